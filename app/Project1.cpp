@@ -1,0 +1,18 @@
+// Corvella: one configured web page in a window of its own.
+
+#include "platform/Application.h"
+#include "ui/Unit3.h"
+
+int main(int argc, char** argv) {
+    TApplication application(argc, argv);
+    Application->Initialize();
+    Application->MainFormOnTaskBar = true;
+    Application->Title = QStringLiteral("Corvella");
+    try {
+        Application->CreateForm(&Form3);
+    } catch (const std::exception& e) {
+        ShowLastResortError(e);
+        return 1;
+    }
+    return Application->Run();
+}

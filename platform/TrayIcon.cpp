@@ -1,0 +1,137 @@
+#include "platform/TrayIcon.h"
+
+#include "platform/Application.h"
+#include "platform/Form.h"
+#include "platform/ProgramIcon.h"
+
+#include <QCursor>
+#include <QJsonObject>
+#include <QSystemTrayIcon>
+
+TMenuItem::TMenuItem(QObject* parent) : QAction(parent) {
+    connect(this, &QAction::triggered, this, [this] {
+        if (onClick_)
+            Application->Dispatch([this] { onClick_(this); });
+    });
+}
+
+void TMenuItem::SetProperty(const QString& property, const QJsonValue& value) {
+    if (property == u"Caption")
+        setText(AsString(value));
+    else
+        TComponent::SetProperty(property, value);
+}
+
+void TMenuItem::SetEvent(const QString& event, const TEventHandler& handler) {
+    if (event == u"OnClick")
+        onClick_ = HandlerAs<TNotifyEvent>(handler);
+    else
+        TComponent::SetEvent(event, handler);
+}
+
+TPopupMenu::TPopupMenu(TForm* owner) : QMenu(owner), owner_(owner) {}
+
+void TPopupMenu::SetProperty(const QString& property, const QJsonValue& value) {
+    if (property == u"Items") {
+        // Items are named components of the owning window.
+        for (const auto& entry : value.toArray()) {
+            const QJsonObject item = entry.toObject();
+            auto* menuItem = new TMenuItem(this);
+            menuItem->Name = item.value(u"name").toString();
+            if (const auto* field = owner_->Field(menuItem->Name))
+                (*field)(menuItem);
+            for (const auto& p : item.value(u"properties").toArray()) {
+                const QJsonArray pair = p.toArray();
+                const QString name = pair.at(0).toString();
+                if (name.startsWith(u"On")) {
+                    const TEventHandler* handler = owner_->Handler(pair.at(1).toString());
+                    if (!handler)
+                        throw Exception(QStringLiteral("Invalid property value"));
+                    menuItem->SetEvent(name, *handler);
+                } else {
+                    menuItem->SetProperty(name, pair.at(1));
+                }
+            }
+            addAction(menuItem);
+        }
+    } else {
+        TComponent::SetProperty(property, value);
+    }
+}
+
+void TPopupMenu::Popup(const QPoint& at) {
+    popup(at);
+}
+
+TTrayIcon::TTrayIcon(TForm* owner)
+    : QObject(owner), owner_(owner), icon_(new QSystemTrayIcon(this)),
+      hint_(Application->Title.left(127)) {
+    icon_->setToolTip(hint_);
+    connect(icon_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                // A double-click arrives as Trigger then DoubleClick: one click.
+                if (reason == QSystemTrayIcon::Trigger)
+                    Click();
+                else if (reason == QSystemTrayIcon::Context)
+                    MenuRequest(QCursor::pos());
+            });
+}
+
+TTrayIcon::~TTrayIcon() {
+    icon_->hide();
+}
+
+bool TTrayIcon::Visible() const {
+    return icon_->isVisible();
+}
+
+void TTrayIcon::SetVisible(bool visible) {
+    if (visible && !QSystemTrayIcon::isSystemTrayAvailable())
+        throw Exception(QStringLiteral("Cannot create shell notification icon"));
+    // When the tray host restarts, the icon embeds itself again with the same tooltip.
+    icon_->setVisible(visible);
+}
+
+void TTrayIcon::Click() {
+    if (onClick_)
+        Application->Dispatch([this] { onClick_(this); });
+}
+
+void TTrayIcon::MenuRequest(const QPoint& at) {
+    if (!popupMenu_)
+        return;
+    Application->ProcessMessages();
+    if (popupMenu_)
+        popupMenu_->Popup(at);
+}
+
+void TTrayIcon::Loaded() {
+    if (popupMenuName_.isEmpty())
+        return;
+    for (auto* menu : owner_->findChildren<TPopupMenu*>())
+        if (menu->Name == popupMenuName_)
+            popupMenu_ = menu;
+    if (!popupMenu_)
+        throw Exception(QStringLiteral("Menu %1 not found").arg(popupMenuName_));
+}
+
+void TTrayIcon::SetEvent(const QString& event, const TEventHandler& handler) {
+    if (event == u"OnClick")
+        onClick_ = HandlerAs<TNotifyEvent>(handler);
+    else
+        TComponent::SetEvent(event, handler);
+}
+
+void TTrayIcon::SetProperty(const QString& property, const QJsonValue& value) {
+    if (property == u"Icon") {
+        icon_->setIcon(ProgramIcon(AsString(value)));
+    } else if (property == u"BalloonTitle") {
+        BalloonTitle = AsString(value);
+    } else if (property == u"PopupMenu") {
+        popupMenuName_ = AsString(value);
+    } else if (property == u"Visible") {
+        SetVisible(AsBool(value));
+    } else {
+        TComponent::SetProperty(property, value);
+    }
+}

@@ -1,0 +1,73 @@
+#include "ui/Unit3.h"
+
+#include "platform/Application.h"
+#include "platform/ApplicationEvents.h"
+#include "platform/ProgressBar.h"
+#include "platform/SkinData.h"
+#include "platform/StatusBar.h"
+#include "platform/StrToInt.h"
+#include "platform/TrayIcon.h"
+#include "platform/WebBrowser.h"
+#include "settings/Settings.h"
+
+TForm3* Form3 = nullptr;
+
+TForm3::TForm3(TForm3** reference) {
+    *reference = this;
+    PublishField(u"WebBrowser1"_qs, FieldOf(WebBrowser1));
+    PublishField(u"StatusBar1"_qs, FieldOf(StatusBar1));
+    PublishField(u"ProgressBar1"_qs, FieldOf(ProgressBar1));
+    PublishField(u"TrayIcon1"_qs, FieldOf(TrayIcon1));
+    PublishField(u"PopupMenu1"_qs, FieldOf(PopupMenu1));
+    PublishField(u"N1"_qs, FieldOf(N1));
+    PublishField(u"ApplicationEvents1"_qs, FieldOf(ApplicationEvents1));
+    PublishField(u"SkinData1"_qs, FieldOf(SkinData1));
+    PublishHandler(u"FormCreate"_qs, TNotifyEvent([this](QObject* s) { FormCreate(s); }));
+    PublishHandler(u"WebBrowser1ProgressChange"_qs,
+                   TProgressChangeEvent([this](QObject* s, int progress, int progressMax) {
+                       WebBrowser1ProgressChange(s, progress, progressMax);
+                   }));
+    PublishHandler(u"TrayIcon1Click"_qs, TNotifyEvent([this](QObject* s) { TrayIcon1Click(s); }));
+    PublishHandler(u"N1Click"_qs, TNotifyEvent([this](QObject* s) { N1Click(s); }));
+    PublishHandler(u"ApplicationEvents1Minimize"_qs,
+                   TNotifyEvent([this](QObject* s) { ApplicationEvents1Minimize(s); }));
+    LoadDescription(QStringLiteral(":/ui/Unit3.json"));
+}
+
+void TForm3::FormCreate(QObject*) {
+    OpenSettings();
+    SetCaption(ReadSetting(u"title"_qs, Settings::DefaultTitle));
+    WebBrowser1->SetWidth(StrToInt(ReadSetting(u"width"_qs, Settings::DefaultWidth)) + 12);
+    WebBrowser1->SetHeight(StrToInt(ReadSetting(u"height"_qs, Settings::DefaultHeight)) - 20);
+    SetWidth(StrToInt(ReadSetting(u"width"_qs, Settings::DefaultWidth)));
+    SetHeight(StrToInt(ReadSetting(u"height"_qs, Settings::DefaultHeight)));
+    StatusBar1->SetPanelText(0, ReadSetting(u"p1"_qs, Settings::DefaultP1));
+    StatusBar1->SetPanelText(1, ReadSetting(u"p2"_qs, Settings::DefaultP2));
+    StatusBar1->SetPanelText(3, ReadSetting(u"p4"_qs, Settings::DefaultP4));
+    WebBrowser1->Navigate(ReadSetting(u"u"_qs, Settings::DefaultU));
+}
+
+void TForm3::WebBrowser1ProgressChange(QObject*, int Progress, int ProgressMax) {
+    ProgressBar1->SetMin(0);
+    ProgressBar1->SetMax(ProgressMax);
+    if (Progress >= 0 && Progress <= ProgressMax) {
+        ProgressBar1->SetPosition(Progress);
+        Application->ProcessMessages();
+    } else {
+        ProgressBar1->SetVisible(false);
+    }
+}
+
+void TForm3::TrayIcon1Click(QObject*) {
+    Form3->SetWindowState(wsNormal);
+    Form3->Show();
+}
+
+void TForm3::N1Click(QObject*) {
+    TrayIcon1->BeginDestroy();
+    Application->Terminate();
+}
+
+void TForm3::ApplicationEvents1Minimize(QObject*) {
+    Form3->Hide();
+}
