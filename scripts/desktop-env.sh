@@ -15,7 +15,9 @@ corvella_quiet_env() {
 }
 
 corvella_start_desktop() {
-    local display=":${1:-97}"
+    local n=${1:-97}
+    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+    local display=":$n"
     Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     CORVELLA_DESKTOP_PIDS="$!"
     export DISPLAY="$display"

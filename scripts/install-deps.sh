@@ -1,0 +1,30 @@
+#!/bin/bash
+# Installs the Debian packages that building, running and testing Corvella need.
+# Idempotent: packages already present are not fetched again.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-webengine-dev
+    # a desktop for runs without a display: X server, window manager, tray host, X tools
+    xvfb xauth openbox trayer xdotool x11-utils imagemagick
+    # Chinese text in captions, status panels, boxes and menus
+    fonts-wqy-microhei
+    # the demo page's server
+    python3
+    # fuzzing
+    clang libclang-rt-14-dev
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    sudo=""
+    [ "$(id -u)" = 0 ] || sudo="sudo"
+    echo "Installing: ${missing[*]}"
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+        "${missing[@]}" >/dev/null
+fi
