@@ -1,0 +1,328 @@
+#include "support/Desktop.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QTcpSocket>
+#include <QTest>
+#include <QThread>
+#include <unistd.h>
+
+bool WaitUntil(const std::function<bool()>& condition, int ms) {
+    QDeadlineTimer deadline(ms);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(100);
+    }
+    return true;
+}
+
+namespace {
+
+std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments,
+                                 const QProcessEnvironment& env) {
+    auto process = std::make_unique<QProcess>();
+    process->setProcessEnvironment(env);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->setStandardErrorFile(QProcess::nullDevice());
+    process->start(program, arguments);
+    process->waitForStarted();
+    return process;
+}
+
+void Stop(std::unique_ptr<QProcess>& process) {
+    if (!process)
+        return;
+    process->terminate();
+    if (!process->waitForFinished(3000))
+        process->kill();
+    process->waitForFinished(1000);
+    process.reset();
+}
+
+} // namespace
+
+Desktop::Desktop() : Desktop(Options{}) {}
+
+Desktop::Desktop(const Options& options) : options_(options) {
+    int n = 300 + (getpid() % 200);
+    while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
+        ++n;
+    display_ = QStringLiteral(":%1").arg(n);
+    xvfb_ =
+        Launch(QStringLiteral("Xvfb"),
+               {display_, u"-screen"_qs, u"0"_qs, u"1280x1024x24"_qs, u"-nolisten"_qs, u"tcp"_qs},
+               QProcessEnvironment::systemEnvironment());
+    ready_ = WaitUntil(
+        [this] {
+            QProcess probe;
+            probe.setProcessEnvironment(Environment());
+            probe.start(u"xdpyinfo"_qs, {});
+            return probe.waitForFinished(2000) && probe.exitCode() == 0;
+        },
+        10000);
+    if (!ready_)
+        return;
+    if (options_.windowManager)
+        StartWindowManager();
+    if (options_.trayHost)
+        StartTrayHost();
+}
+
+Desktop::~Desktop() {
+    Stop(trayHost_);
+    Stop(windowManager_);
+    Stop(xvfb_);
+}
+
+QProcessEnvironment Desktop::Environment() const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"DISPLAY"_qs, display_);
+    return env;
+}
+
+void Desktop::StartWindowManager() {
+    windowManager_ = Launch(u"openbox"_qs, {u"--sm-disable"_qs}, Environment());
+    WaitUntil([this] { return !Property(u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs).isEmpty(); },
+              5000);
+}
+
+void Desktop::StopWindowManager() {
+    Stop(windowManager_);
+}
+
+void Desktop::StartTrayHost() {
+    QStringList arguments = options_.trayArguments;
+    if (arguments.isEmpty())
+        arguments = {u"--edge"_qs,       u"bottom"_qs, u"--align"_qs,  u"right"_qs,
+                     u"--widthtype"_qs,  u"pixel"_qs,  u"--width"_qs,  u"120"_qs,
+                     u"--heighttype"_qs, u"pixel"_qs,  u"--height"_qs, u"32"_qs};
+    trayHost_ = Launch(u"trayer"_qs, arguments, Environment());
+    // The tray host owns the tray selection once it is ready.
+    WaitUntil([this] { return !SearchClass(u"^trayer$"_qs).isEmpty(); }, 5000);
+    QTest::qWait(300);
+}
+
+void Desktop::StopTrayHost() {
+    Stop(trayHost_);
+}
+
+QString Desktop::X(const QString& program, const QStringList& arguments) const {
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(program, arguments);
+    process.waitForFinished(10000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QStringList Desktop::SearchName(const QString& pattern) const {
+    return X(u"xdotool"_qs, {u"search"_qs, u"--name"_qs, pattern}).split(u'\n', Qt::SkipEmptyParts);
+}
+
+QStringList Desktop::SearchClass(const QString& pattern) const {
+    return X(u"xdotool"_qs, {u"search"_qs, u"--class"_qs, pattern})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+namespace {
+int Field(const QString& text, const QString& label) {
+    const QRegularExpression re(QRegularExpression::escape(label) + u":\\s*(-?\\d+)"_qs);
+    const auto match = re.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+} // namespace
+
+QRect Desktop::FrameGeometry(const QString& window) const {
+    const QString info = X(u"xwininfo"_qs, {u"-id"_qs, window, u"-frame"_qs});
+    return QRect(Field(info, u"Absolute upper-left X"_qs), Field(info, u"Absolute upper-left Y"_qs),
+                 Field(info, u"Width"_qs), Field(info, u"Height"_qs));
+}
+
+QRect Desktop::Geometry(const QString& window) const {
+    const QString info = X(u"xwininfo"_qs, {u"-id"_qs, window});
+    return QRect(Field(info, u"Absolute upper-left X"_qs), Field(info, u"Absolute upper-left Y"_qs),
+                 Field(info, u"Width"_qs), Field(info, u"Height"_qs));
+}
+
+bool Desktop::IsViewable(const QString& window) const {
+    return X(u"xwininfo"_qs, {u"-id"_qs, window}).contains(u"IsViewable"_qs);
+}
+
+QString Desktop::Property(const QString& window, const QString& name) const {
+    const QStringList target =
+        window == u"-root" ? QStringList{u"-root"_qs} : QStringList{u"-id"_qs, window};
+    const QString out = X(u"xprop"_qs, target + QStringList{name});
+    if (out.contains(u"not found"_qs) || out.contains(u"no such atom"_qs))
+        return QString();
+    const auto at = out.indexOf(u'=');
+    return at < 0 ? QString() : out.mid(at + 1).trimmed();
+}
+
+QStringList Desktop::ClientList() const {
+    QStringList ids;
+    for (const QString& hex : Property(u"-root"_qs, u"_NET_CLIENT_LIST"_qs)
+                                  .remove(u"window id # "_qs)
+                                  .split(u", "_qs, Qt::SkipEmptyParts))
+        ids << QString::number(hex.trimmed().toULongLong(nullptr, 16));
+    return ids;
+}
+
+QString Desktop::ActiveWindow() const {
+    return X(u"xdotool"_qs, {u"getactivewindow"_qs});
+}
+
+QImage Desktop::Screenshot() const {
+    QProcess process;
+    process.setProcessEnvironment(Environment());
+    process.start(u"import"_qs, {u"-window"_qs, u"root"_qs, u"png:-"_qs});
+    process.waitForFinished(20000);
+    return QImage::fromData(process.readAllStandardOutput(), "PNG");
+}
+
+QString Desktop::TrayIconWindow(const QString& programClass) const {
+    for (const QString& window : SearchClass(u"^"_qs + programClass + u"$"_qs)) {
+        const QRect r = Geometry(window);
+        // The tray host gives icons a cell of about its own height.
+        if (r.width() > 0 && r.width() <= 40 && r.height() > 0 && r.height() <= 40 &&
+            IsViewable(window))
+            return window;
+    }
+    return QString();
+}
+
+PageServer::PageServer() {
+    listen(QHostAddress::LocalHost);
+    connect(this, &QTcpServer::newConnection, this, [this] {
+        while (QTcpSocket* socket = nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                const QByteArray request = socket->readAll();
+                const QString path = QString::fromLatin1(request.split(' ').value(1));
+                requests_ << path;
+                const QString bare = path.section(u'?', 0, 0);
+                QByteArray body;
+                QByteArray status = "200 OK";
+                if (pages_.contains(bare))
+                    body = pages_.value(bare);
+                else
+                    status = "404 Not Found";
+                socket->write("HTTP/1.1 " + status +
+                              "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+                              QByteArray::number(body.size()) +
+                              "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body);
+                socket->disconnectFromHost();
+            });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    });
+}
+
+QString PageServer::Url(const QString& path) const {
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+}
+
+bool PageServer::Requested(const QString& prefix) const {
+    for (const QString& r : requests_)
+        if (r.startsWith(prefix))
+            return true;
+    return false;
+}
+
+ProgramRun::ProgramRun(const Desktop& desktop) : desktop_(desktop) {
+    QFile::copy(QStringLiteral(CORVELLA_PROGRAM), folder_.filePath(u"corvella"_qs));
+    QDir(folder_.path()).mkpath(u"home"_qs);
+    workingDirectory_ = folder_.path();
+}
+
+ProgramRun::~ProgramRun() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QByteArray ProgramRun::EncodeValue(const QString& text) {
+    QStringEncoder encoder("GBK");
+    return QByteArray(encoder(text)).toBase64();
+}
+
+void ProgramRun::WriteSettings(const QList<std::pair<QString, QString>>& values) {
+    QByteArray content = "[config]\r\n";
+    for (const auto& [key, value] : values)
+        content += key.toLatin1() + '=' + EncodeValue(value) + "\r\n";
+    WriteSettingsFile(content);
+}
+
+void ProgramRun::WriteSettingsFile(const QByteArray& content) {
+    QFile file(folder_.filePath(u"dat.ini"_qs));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(content);
+}
+
+void ProgramRun::InstallSkin(const QString& folder) {
+    const QString target =
+        (folder.isEmpty() ? workingDirectory_ : folder) + u"/System4-BLACK2.skn"_qs;
+    QFile::copy(QStringLiteral(CORVELLA_SOURCE_DIR "/demo/System4-BLACK2.skn"), target);
+}
+
+void ProgramRun::Start() {
+    QProcessEnvironment env = desktop_.Environment();
+    env.insert(u"HOME"_qs, folder_.filePath(u"home"_qs));
+    // A UTF-8 locale that names no language: window titles stay searchable, code page 936.
+    env.insert(u"LANG"_qs, u"C.UTF-8"_qs);
+    env.remove(u"LC_ALL"_qs);
+    env.remove(u"LC_CTYPE"_qs);
+    env.insert(u"QT_LOGGING_RULES"_qs, u"qt.webenginecontext.info=false"_qs);
+    env.insert(u"XDG_RUNTIME_DIR"_qs, folder_.filePath(u"home"_qs));
+    QFile::setPermissions(folder_.filePath(u"home"_qs),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (getuid() == 0)
+        env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_qs, u"1"_qs);
+    for (auto it = extraEnv_.cbegin(); it != extraEnv_.cend(); ++it)
+        env.insert(it.key(), it.value());
+    process_.setProcessEnvironment(env);
+    process_.setWorkingDirectory(workingDirectory_);
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.start(folder_.filePath(u"corvella"_qs), {});
+    process_.waitForStarted();
+}
+
+QString ProgramRun::ErrorOutput() {
+    errorOutput_ += QString::fromUtf8(process_.readAllStandardError());
+    return errorOutput_;
+}
+
+bool ProgramRun::WaitForErrorOutput(const QString& text, int ms) {
+    return WaitUntil([&] { return ErrorOutput().contains(text); }, ms);
+}
+
+QString ProgramRun::WaitForWindow(const QString& titlePattern, int ms) {
+    QString found;
+    WaitUntil(
+        [&] {
+            for (const QString& w : desktop_.SearchName(titlePattern)) {
+                if (desktop_.IsViewable(w) && desktop_.Geometry(w).width() > 50) {
+                    found = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        ms);
+    return found;
+}
+
+int ProgramRun::WaitForExit(int ms) {
+    if (!WaitUntil([this] { return process_.state() == QProcess::NotRunning; }, ms))
+        return -1;
+    ErrorOutput();
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+void ProgramRun::Dismiss(const QString& window) {
+    desktop_.X(u"xdotool"_qs, {u"windowfocus"_qs, u"--sync"_qs, window});
+    desktop_.X(u"xdotool"_qs, {u"key"_qs, u"--window"_qs, window, u"Return"_qs});
+}
