@@ -137,9 +137,14 @@ int Field(const QString& text, const QString& label) {
 } // namespace
 
 QRect Desktop::FrameGeometry(const QString& window) const {
-    const QString info = X(u"xwininfo"_qs, {u"-id"_qs, window, u"-frame"_qs});
-    return QRect(Field(info, u"Absolute upper-left X"_qs), Field(info, u"Absolute upper-left Y"_qs),
-                 Field(info, u"Width"_qs), Field(info, u"Height"_qs));
+    // _NET_FRAME_EXTENTS: left, right, top, bottom.
+    const QStringList extents =
+        Property(window, u"_NET_FRAME_EXTENTS"_qs).split(u',', Qt::SkipEmptyParts);
+    const QRect client = Geometry(window);
+    if (extents.size() != 4)
+        return client;
+    return client.adjusted(-extents[0].trimmed().toInt(), -extents[2].trimmed().toInt(),
+                           extents[1].trimmed().toInt(), extents[3].trimmed().toInt());
 }
 
 QRect Desktop::Geometry(const QString& window) const {
