@@ -148,13 +148,9 @@ void TForm::CentreOnScreen() {
     // window off centre.
     const int left = std::max(work.left() + (work.width() - outer_.width()) / 2, desktop.left());
     const int top = std::max(work.top() + (work.height() - outer_.height()) / 2, desktop.top());
-    if (windowHandle()) {
-        // Place the window itself inside the frame, so that the result does not depend on
-        // how the window manager reads a frame position.
-        windowHandle()->setPosition(left + systemFrame_.left(), top + systemFrame_.top());
-    } else {
-        move(left, top);
-    }
+    // Place the window itself inside the frame (geometry excludes the frame), so that the
+    // result does not depend on how the window manager reads a frame position.
+    setGeometry(QRect(QPoint(left + systemFrame_.left(), top + systemFrame_.top()), size()));
 }
 
 void TForm::UpdateSystemFrame() {
