@@ -55,6 +55,9 @@ class TApplication : public QObject {
     // recently registered first.
     void Minimize();
     bool IsMinimized() const { return minimized_; }
+    // The main form is back on screen: the application no longer counts as minimised, even
+    // where the window system did not make it active.
+    void MainFormRestored() { minimized_ = false; }
     void AddMinimizeListener(QObject* owner, std::function<void()> listener);
     void RemoveMinimizeListener(QObject* owner);
 

@@ -167,6 +167,8 @@ void TForm::UpdateSystemFrame() {
 
 void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    if (Application && Application->MainForm() == this && !isMinimized())
+        Application->MainFormRestored();
     if (shownOnce_)
         return;
     shownOnce_ = true;

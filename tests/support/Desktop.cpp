@@ -69,6 +69,8 @@ Desktop::Desktop(const Options& options) : options_(options) {
         return;
     if (options_.windowManager)
         StartWindowManager();
+    if (!ready_)
+        return;
     if (options_.trayHost)
         StartTrayHost();
 }
@@ -86,9 +88,17 @@ QProcessEnvironment Desktop::Environment() const {
 }
 
 void Desktop::StartWindowManager() {
-    windowManager_ = Launch(u"openbox"_qs, {u"--sm-disable"_qs}, Environment());
-    WaitUntil([this] { return !Property(u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs).isEmpty(); },
-              5000);
+    // A window manager that did not come up is started once more before giving up.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        windowManager_ = Launch(u"openbox"_qs, {u"--sm-disable"_qs}, Environment());
+        if (WaitUntil(
+                [this] { return !Property(u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs).isEmpty(); },
+                5000))
+            return;
+        qWarning("openbox did not start on %s", qPrintable(display_));
+        Stop(windowManager_);
+    }
+    ready_ = false;
 }
 
 void Desktop::StopWindowManager() {
@@ -163,8 +173,11 @@ QString Desktop::Property(const QString& window, const QString& name) const {
     const QString out = X(u"xprop"_qs, target + QStringList{name});
     if (out.contains(u"not found"_qs) || out.contains(u"no such atom"_qs))
         return QString();
-    const auto at = out.indexOf(u'=');
-    return at < 0 ? QString() : out.mid(at + 1).trimmed();
+    // "NAME(TYPE) = value" or, for window lists, "NAME(TYPE): window id # value".
+    const auto type = out.indexOf(u')');
+    if (type < 0 || type + 1 >= out.size())
+        return QString();
+    return out.mid(type + 2).trimmed();
 }
 
 QStringList Desktop::ClientList() const {

@@ -1,0 +1,168 @@
+// The tray icon, minimise-to-tray and exit, driven as a user would on a desktop with a window
+// manager (openbox) and a tray host (trayer).
+#include "support/Desktop.h"
+
+#include <QTest>
+
+namespace {
+
+struct Session {
+    Desktop desktop;
+    ProgramRun run{desktop};
+    QString window;
+    QString icon;
+
+    bool Start(const QString& title = u"托盘测试"_qs) {
+        if (!desktop.Ready())
+            return false;
+        run.WriteSettings(
+            {{u"title"_qs, title}, {u"width"_qs, u"640"_qs}, {u"height"_qs, u"480"_qs}});
+        run.Start();
+        window = run.WaitForWindow(u"^"_qs + title + u"$"_qs);
+        WaitUntil([&] { return !(icon = desktop.TrayIconWindow(u"corvella"_qs)).isEmpty(); },
+                  10000);
+        return !window.isEmpty() && !icon.isEmpty();
+    }
+    bool Shown() const {
+        return desktop.IsViewable(window) && desktop.ClientList().contains(window);
+    }
+    bool Hidden() const {
+        return !desktop.IsViewable(window) && !desktop.ClientList().contains(window);
+    }
+    void Minimize() { desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, window}); }
+    void ClickIcon(int button, int repeat = 1) {
+        desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, icon, u"10"_qs, u"10"_qs,
+                                  u"click"_qs, u"--repeat"_qs, QString::number(repeat),
+                                  u"--delay"_qs, u"80"_qs, QString::number(button)});
+    }
+};
+
+} // namespace
+
+class TestTray : public QObject {
+    Q_OBJECT
+  private slots:
+    void minimiseHidesAndClickRestores_data();
+    void minimiseHidesAndClickRestores();
+    void clickOnShownWindowBringsItToFront();
+    void exitFromMenuWhileHidden();
+    void closeEndsProgram();
+    void trayHostRestartBringsIconBack();
+};
+
+void TestTray::minimiseHidesAndClickRestores_data() {
+    QTest::addColumn<int>("clicks");
+    QTest::newRow("single click") << 1;
+    QTest::newRow("double click") << 2;
+}
+
+void TestTray::minimiseHidesAndClickRestores() {
+    QFETCH(int, clicks);
+    Session s;
+    QVERIFY2(s.Start(), qPrintable(s.run.ErrorOutput()));
+    const QRect before = s.desktop.Geometry(s.window);
+
+    s.Minimize();
+    // Hidden, and gone from the window manager's list (the taskbar).
+    QVERIFY(WaitUntil([&] { return s.Hidden(); }, 10000));
+
+    s.ClickIcon(1, clicks);
+    QVERIFY(WaitUntil([&] { return s.Shown(); }, 10000));
+    // It stays restored: not minimised again, at its last position.
+    QTest::qWait(1500);
+    QVERIFY(s.Shown());
+    QVERIFY(!s.desktop.Property(s.window, u"_NET_WM_STATE"_qs).contains(u"HIDDEN"_qs));
+    QCOMPARE(s.desktop.Geometry(s.window).topLeft(), before.topLeft());
+
+    // And the round trip works again.
+    s.Minimize();
+    QVERIFY(WaitUntil([&] { return s.Hidden(); }, 10000));
+    s.ClickIcon(1);
+    QVERIFY(WaitUntil([&] { return s.Shown(); }, 10000));
+    QVERIFY2(!s.run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(s.run.ErrorOutput()));
+}
+
+void TestTray::clickOnShownWindowBringsItToFront() {
+    Session s;
+    QVERIFY2(s.Start(), qPrintable(s.run.ErrorOutput()));
+    QProcess cover;
+    cover.setProcessEnvironment(s.desktop.Environment());
+    cover.start(u"xmessage"_qs, {u"-geometry"_qs, u"1200x900+0+0"_qs, u"cover"_qs});
+    QVERIFY(WaitUntil([&] { return !s.desktop.SearchName(u"^xmessage$"_qs).isEmpty(); }, 10000));
+    QVERIFY(WaitUntil([&] { return s.desktop.ActiveWindow() != s.window; }, 5000));
+
+    s.ClickIcon(1);
+    QVERIFY(WaitUntil([&] { return s.desktop.ActiveWindow() == s.window; }, 10000));
+    // Above the window that covered it (panels may stay above both).
+    const QString stacking = s.desktop.Property(u"-root"_qs, u"_NET_CLIENT_LIST_STACKING"_qs);
+    const QString coverId = s.desktop.SearchName(u"^xmessage$"_qs).value(0);
+    auto hex = [](const QString& id) { return u"0x"_qs + QString::number(id.toULongLong(), 16); };
+    QVERIFY2(stacking.indexOf(hex(s.window)) > stacking.indexOf(hex(coverId)),
+             qPrintable(stacking));
+    cover.kill();
+    cover.waitForFinished();
+}
+
+void TestTray::exitFromMenuWhileHidden() {
+    Session s;
+    QVERIFY2(s.Start(), qPrintable(s.run.ErrorOutput()));
+    s.Minimize();
+    QVERIFY(WaitUntil([&] { return s.Hidden(); }, 10000));
+
+    s.ClickIcon(3);
+    // The menu opens as a small pop-up window of the program.
+    QString menu;
+    QVERIFY(WaitUntil(
+        [&] {
+            for (const QString& w : s.desktop.SearchClass(u"^corvella$"_qs)) {
+                const QRect r = s.desktop.Geometry(w);
+                if (w != s.icon && w != s.window && s.desktop.IsViewable(w) && r.height() > 10 &&
+                    r.height() < 80 && r.width() > 20) {
+                    menu = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        10000));
+    s.desktop.X(u"xdotool"_qs,
+                {u"mousemove"_qs, u"--window"_qs, menu, u"15"_qs, u"10"_qs, u"click"_qs, u"1"_qs});
+    bool shownAgain = false;
+    QVERIFY(WaitUntil(
+        [&] {
+            shownAgain = shownAgain || s.desktop.IsViewable(s.window);
+            return s.run.Process().state() == QProcess::NotRunning;
+        },
+        10000));
+    QCOMPARE(s.run.WaitForExit(), 0);
+    QVERIFY(!shownAgain);
+    // The icon is gone from the tray.
+    QVERIFY(s.desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
+}
+
+void TestTray::closeEndsProgram() {
+    Session s;
+    QVERIFY2(s.Start(), qPrintable(s.run.ErrorOutput()));
+    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
+    s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"alt+F4"_qs});
+    QCOMPARE(s.run.WaitForExit(), 0);
+}
+
+void TestTray::trayHostRestartBringsIconBack() {
+    Session s;
+    QVERIFY2(s.Start(), qPrintable(s.run.ErrorOutput()));
+    s.desktop.StopTrayHost();
+    QVERIFY(WaitUntil([&] { return s.desktop.TrayIconWindow(u"corvella"_qs).isEmpty(); }, 5000));
+    s.desktop.StartTrayHost();
+    QVERIFY(WaitUntil(
+        [&] { return !(s.icon = s.desktop.TrayIconWindow(u"corvella"_qs)).isEmpty(); }, 10000));
+    // Minimise-to-tray still works through the new icon.
+    s.Minimize();
+    QVERIFY(WaitUntil([&] { return s.Hidden(); }, 10000));
+    s.ClickIcon(1);
+    QVERIFY(WaitUntil([&] { return s.Shown(); }, 10000));
+    QCOMPARE(s.run.Process().state(), QProcess::Running);
+}
+
+QTEST_GUILESS_MAIN(TestTray)
+#include "tst_tray.moc"
