@@ -123,6 +123,7 @@ void TForm::SetWindowState(TWindowState state) {
 }
 
 void TForm::Show() {
+    restoring_ = !isVisible();
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -187,7 +188,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
         // size is corrected then, so that the outer size is the one asked for.
         UpdateSystemFrame();
         if (event->type() == QEvent::Expose && windowHandle()->isExposed())
-            placing_ = false;
+            placing_ = restoring_ = false;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -208,6 +209,10 @@ void TForm::changeEvent(QEvent* event) {
     if (event->type() != QEvent::WindowStateChange || !event->spontaneous())
         return;
     const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if (isMinimized() && restoring_) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        return;
+    }
     if (isMinimized() && !(old & Qt::WindowMinimized) && Application &&
         Application->MainForm() == this) {
         // The window manager reports a minimise after the fact. Route it through the

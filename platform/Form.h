@@ -100,6 +100,9 @@ class TForm : public QWidget, public TComponent {
     TPosition position_ = poDesigned;
     bool shownOnce_ = false;
     bool placing_ = false;
+    // Between a restore and the window being on screen again, a minimise that the window
+    // system reports is a late echo of the last minimise, not a new one.
+    bool restoring_ = false;
     TNotifyEvent onCreate_;
     QHash<QString, FieldSetter> fields_;
     QHash<QString, TEventHandler> handlers_;

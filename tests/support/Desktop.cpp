@@ -24,11 +24,12 @@ bool WaitUntil(const std::function<bool()>& condition, int ms) {
 namespace {
 
 std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments,
-                                 const QProcessEnvironment& env) {
+                                 const QProcessEnvironment& env,
+                                 const QString& errorFile = QString()) {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(env);
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(QProcess::nullDevice());
+    process->setStandardErrorFile(errorFile.isEmpty() ? QProcess::nullDevice() : errorFile);
     process->start(program, arguments);
     process->waitForStarted();
     return process;
@@ -89,13 +90,16 @@ QProcessEnvironment Desktop::Environment() const {
 
 void Desktop::StartWindowManager() {
     // A window manager that did not come up is started once more before giving up.
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        windowManager_ = Launch(u"openbox"_qs, {u"--sm-disable"_qs}, Environment());
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        windowManager_ = Launch(u"openbox"_qs, {u"--sm-disable"_qs}, Environment(),
+                                u"/tmp/openbox-"_qs + display_.mid(1) + u".log"_qs);
         if (WaitUntil(
                 [this] { return !Property(u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs).isEmpty(); },
                 5000))
             return;
-        qWarning("openbox did not start on %s", qPrintable(display_));
+        qWarning("openbox did not start on %s (%s, exit %d)", qPrintable(display_),
+                 windowManager_->state() == QProcess::NotRunning ? "exited" : "running",
+                 windowManager_->exitCode());
         Stop(windowManager_);
     }
     ready_ = false;
@@ -177,7 +181,10 @@ QString Desktop::Property(const QString& window, const QString& name) const {
     const auto type = out.indexOf(u')');
     if (type < 0 || type + 1 >= out.size())
         return QString();
-    return out.mid(type + 2).trimmed();
+    QString value = out.mid(type + 1).trimmed();
+    if (value.startsWith(u'=') || value.startsWith(u':'))
+        value.remove(0, 1);
+    return value.trimmed();
 }
 
 QStringList Desktop::ClientList() const {
