@@ -50,7 +50,10 @@ void Stop(std::unique_ptr<QProcess>& process) {
 Desktop::Desktop() : Desktop(Options{}) {}
 
 Desktop::Desktop(const Options& options) : options_(options) {
-    int n = 300 + (getpid() % 200);
+    // A display number not used before in this process, so that nothing of an earlier
+    // desktop (a server still shutting down, its clients) can meet this one.
+    static int used = 0;
+    int n = 300 + (getpid() % 100) * 10 + used++;
     while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
         ++n;
     display_ = QStringLiteral(":%1").arg(n);
@@ -92,7 +95,7 @@ void Desktop::StartWindowManager() {
     // A window manager that did not come up is started once more before giving up.
     for (int attempt = 0; attempt < 3; ++attempt) {
         windowManager_ = Launch(u"openbox"_qs, {u"--sm-disable"_qs}, Environment(),
-                                u"/tmp/openbox-"_qs + display_.mid(1) + u".log"_qs);
+                                u"/tmp/openbox-"_qs + display_.mid(1) + u"-"_qs + QString::number(attempt) + u".log"_qs);
         if (WaitUntil(
                 [this] { return !Property(u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs).isEmpty(); },
                 5000))

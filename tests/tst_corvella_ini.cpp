@@ -1,0 +1,163 @@
+// The dat.ini tool: values round-trip through the program's own decoder, files are edited
+// without touching anything else, and the check command finds what the program would hit.
+#include "platform/AnsiCodePage.h"
+#include "platform/IniFile.h"
+#include "settings/Base64.h"
+#include "settings/Settings.h"
+#include "tools/SettingsEditor.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+int RunTool(const QStringList& arguments, QString* output = nullptr) {
+    QProcess tool;
+    tool.start(QStringLiteral(CORVELLA_INI), arguments);
+    tool.waitForFinished(10000);
+    if (output)
+        *output = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+void WriteAll(const QString& path, const QByteArray& content) {
+    QFile f(path);
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(content);
+}
+
+} // namespace
+
+class TestCorvellaIni : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void unwritableCharacterRefusedFileUntouched();
+    void editKeepsEverythingElse_data();
+    void editKeepsEverythingElse();
+    void check_data();
+    void check();
+
+private:
+    QTemporaryDir dir_;
+};
+
+void TestCorvellaIni::roundTrip_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<uint>("codePage");
+    QTest::newRow("ascii address") << "https://example.org/a?b=c&d=%20" << 936u;
+    QTest::newRow("chinese, 936") << "软件开发：我的网站" << 936u;
+    QTest::newRow("cyrillic, 1251") << "Привет, мир" << 1251u;
+    QTest::newRow("japanese, 932") << "日本語のタイトル" << 932u;
+    QTest::newRow("long address") << QString(5000, u'a') << 936u;
+}
+
+void TestCorvellaIni::roundTrip() {
+    QFETCH(QString, text);
+    QFETCH(uint, codePage);
+    const QString path = dir_.filePath(u"round.ini"_qs);
+    QFile::remove(path);
+    QCOMPARE(RunTool({u"new"_qs, path, u"--codepage"_qs, QString::number(codePage),
+                      u"title="_qs + text}),
+             0);
+    // The program's own path from file to display text.
+    const QString value = *FindIniValue(IniFileText(ReadAll(path), codePage), u"config"_qs,
+                                        u"title"_qs);
+    QCOMPARE(Base64DecodeText(DisplayToAnsi(value, codePage).bytes, codePage), text);
+    if (codePage == 936) // the code page of this test's locale: ReadSetting's own path
+        QCOMPARE(ReadSettingFrom(path, u"title"_qs, QString()), text);
+}
+
+void TestCorvellaIni::unwritableCharacterRefusedFileUntouched() {
+    const QString path = dir_.filePath(u"keep.ini"_qs);
+    const QByteArray before = "; mine\r\n[config]\r\ntitle=eA==\r\n";
+    WriteAll(path, before);
+    QString output;
+    QCOMPARE(RunTool({u"set"_qs, path, u"p1=ok"_qs, u"title=smile 😀"_qs}, &output), 1);
+    QVERIFY2(output.contains(u"title: the character \"😀\" (U+1f600) cannot be written in code "
+                             "page 936"_qs),
+             qPrintable(output));
+    QCOMPARE(ReadAll(path), before);
+    QCOMPARE(QDir(dir_.path()).entryList({u"keep.ini*"_qs}, QDir::Files | QDir::Hidden).size(), 1);
+}
+
+void TestCorvellaIni::editKeepsEverythingElse_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("after");
+    const QByteArray file = "; site A\r\n[other]\r\ntitle=keep\r\n\r\n[Config]\r\n  TITLE = "
+                            "old \r\nwidth=ODM4\r\n; end\r\n[more]\r\nx=1\r\n";
+    QTest::newRow("set an existing key in place")
+        << file << QStringList{u"set"_qs, u"title=A"_qs}
+        << QByteArray("; site A\r\n[other]\r\ntitle=keep\r\n\r\n[Config]\r\ntitle=QQ==\r\n"
+                      "width=ODM4\r\n; end\r\n[more]\r\nx=1\r\n");
+    QTest::newRow("add a key after the section's last key")
+        << file << QStringList{u"set"_qs, u"u=a"_qs}
+        << QByteArray("; site A\r\n[other]\r\ntitle=keep\r\n\r\n[Config]\r\n  TITLE = old \r\n"
+                      "width=ODM4\r\nu=YQ==\r\n; end\r\n[more]\r\nx=1\r\n");
+    QTest::newRow("remove a key")
+        << file << QStringList{u"remove"_qs, u"width"_qs}
+        << QByteArray("; site A\r\n[other]\r\ntitle=keep\r\n\r\n[Config]\r\n  TITLE = old \r\n"
+                      "; end\r\n[more]\r\nx=1\r\n");
+    QTest::newRow("add the section when missing, LF file without final newline")
+        << QByteArray("[other]\nx=1") << QStringList{u"set"_qs, u"p1=a"_qs}
+        << QByteArray("[other]\nx=1\n[config]\np1=YQ==\n");
+    QTest::newRow("remove an absent key changes nothing")
+        << file << QStringList{u"remove"_qs, u"p4"_qs} << file;
+}
+
+void TestCorvellaIni::editKeepsEverythingElse() {
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, after);
+    const QString path = dir_.filePath(u"edit.ini"_qs);
+    WriteAll(path, before);
+    arguments.insert(1, path);
+    QCOMPARE(RunTool(arguments), 0);
+    QCOMPARE(ReadAll(path), after);
+}
+
+void TestCorvellaIni::check_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QStringList>("findings");
+    QTest::newRow("all good") << QByteArray("[config]\nwidth=ODM4\nu=YQ==\n") << 0
+                              << QStringList{u"width: \"838\""_qs, u"title: absent"_qs};
+    QTest::newRow("plain text, not base64")
+        << QByteArray("[config]\ntitle=Hello\nu=YQ==\n") << 1
+        << QStringList{u"not well-formed Base64"_qs};
+    QTest::newRow("invalid in the code page")
+        << QByteArray("[config]\ntitle=gSA=\nu=YQ==\n") << 1
+        << QStringList{u"not valid text in code page 936"_qs};
+    QTest::newRow("width not a number")
+        << QByteArray("[config]\nwidth=MTIg\nu=YQ==\n") << 1
+        << QStringList{u"''12 '' is not a valid integer value"_qs};
+    QTest::newRow("empty address") << QByteArray("[config]\nu=\n") << 1
+                                   << QStringList{u"the address is empty"_qs};
+    QTest::newRow("no address at all") << QByteArray("[config]\n") << 1
+                                       << QStringList{u"u: absent"_qs, u"the address is empty"_qs};
+}
+
+void TestCorvellaIni::check() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, exitCode);
+    QFETCH(QStringList, findings);
+    const QString path = dir_.filePath(u"check.ini"_qs);
+    WriteAll(path, content);
+    QString output;
+    QCOMPARE(RunTool({u"check"_qs, path}, &output), exitCode);
+    for (const QString& f : findings)
+        QVERIFY2(output.contains(f), qPrintable(output));
+}
+
+QTEST_GUILESS_MAIN(TestCorvellaIni)
+#include "tst_corvella_ini.moc"
