@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <cmath>
 
 namespace {
 
@@ -23,7 +24,8 @@ QColor ColorOf(const QJsonObject& colors, const char* key) {
 int IntOf(const QJsonObject& object, const char* key, int min, int max) {
     const QJsonValue value = object.value(QLatin1String(key));
     const double number = value.toDouble(-1);
-    if (!value.isDouble() || number != static_cast<int>(number) || number < min || number > max)
+    // Range first: converting a double outside int's range is undefined.
+    if (!value.isDouble() || !(number >= min && number <= max) || number != std::floor(number))
         throw Invalid{QStringLiteral("\"%1\" must be a whole number from %2 to %3")
                           .arg(QLatin1String(key))
                           .arg(min)

@@ -10,5 +10,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 . "$top/scripts/desktop-env.sh"
 corvella_quiet_env
 corvella_start_desktop 92
-cd "$top/build"
-ctest --output-on-failure --timeout 600 "$@"
+
+(cd "$top/build" && ctest --output-on-failure --timeout 600 "$@")
+
+# The window-free logic again, built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzz target for a few seconds from its seed corpus.
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCORVELLA_LOGIC_ONLY=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$top/build-fuzz"
+(cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure)
+"$top/scripts/fuzz.sh" "${CORVELLA_FUZZ_SECONDS:-5}"

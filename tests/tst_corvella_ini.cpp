@@ -38,7 +38,7 @@ void WriteAll(const QString& path, const QByteArray& content) {
 
 class TestCorvellaIni : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void roundTrip_data();
     void roundTrip();
     void unwritableCharacterRefusedFileUntouched();
@@ -47,7 +47,7 @@ private slots:
     void check_data();
     void check();
 
-private:
+  private:
     QTemporaryDir dir_;
 };
 
@@ -70,8 +70,8 @@ void TestCorvellaIni::roundTrip() {
                       u"title="_qs + text}),
              0);
     // The program's own path from file to display text.
-    const QString value = *FindIniValue(IniFileText(ReadAll(path), codePage), u"config"_qs,
-                                        u"title"_qs);
+    const QString value =
+        *FindIniValue(IniFileText(ReadAll(path), codePage), u"config"_qs, u"title"_qs);
     QCOMPARE(Base64DecodeText(DisplayToAnsi(value, codePage).bytes, codePage), text);
     if (codePage == 936) // the code page of this test's locale: ReadSetting's own path
         QCOMPARE(ReadSettingFrom(path, u"title"_qs, QString()), text);
@@ -132,17 +132,14 @@ void TestCorvellaIni::check_data() {
     QTest::addColumn<QStringList>("findings");
     QTest::newRow("all good") << QByteArray("[config]\nwidth=ODM4\nu=YQ==\n") << 0
                               << QStringList{u"width: \"838\""_qs, u"title: absent"_qs};
-    QTest::newRow("plain text, not base64")
-        << QByteArray("[config]\ntitle=Hello\nu=YQ==\n") << 1
-        << QStringList{u"not well-formed Base64"_qs};
-    QTest::newRow("invalid in the code page")
-        << QByteArray("[config]\ntitle=gSA=\nu=YQ==\n") << 1
-        << QStringList{u"not valid text in code page 936"_qs};
-    QTest::newRow("width not a number")
-        << QByteArray("[config]\nwidth=MTIg\nu=YQ==\n") << 1
-        << QStringList{u"''12 '' is not a valid integer value"_qs};
-    QTest::newRow("empty address") << QByteArray("[config]\nu=\n") << 1
-                                   << QStringList{u"the address is empty"_qs};
+    QTest::newRow("plain text, not base64") << QByteArray("[config]\ntitle=Hello\nu=YQ==\n") << 1
+                                            << QStringList{u"not well-formed Base64"_qs};
+    QTest::newRow("invalid in the code page") << QByteArray("[config]\ntitle=gSA=\nu=YQ==\n") << 1
+                                              << QStringList{u"not valid text in code page 936"_qs};
+    QTest::newRow("width not a number") << QByteArray("[config]\nwidth=MTIg\nu=YQ==\n") << 1
+                                        << QStringList{u"''12 '' is not a valid integer value"_qs};
+    QTest::newRow("empty address")
+        << QByteArray("[config]\nu=\n") << 1 << QStringList{u"the address is empty"_qs};
     QTest::newRow("no address at all") << QByteArray("[config]\n") << 1
                                        << QStringList{u"u: absent"_qs, u"the address is empty"_qs};
 }

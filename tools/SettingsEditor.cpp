@@ -153,7 +153,8 @@ QByteArray RemoveIniKey(const QByteArray& content, const QString& key) {
 }
 
 QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage) {
-    static const QRegularExpression wellFormed(u"^([A-Za-z0-9+/]{4})*([A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$"_qs);
+    static const QRegularExpression wellFormed(
+        u"^([A-Za-z0-9+/]{4})*([A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$"_qs);
     const QString text = IniFileText(content, codePage);
     QList<SettingReport> reports;
     for (const QString& key : SettingKeys()) {
