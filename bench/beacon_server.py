@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Serves the benchmark page on 127.0.0.1 and records when each page reports itself painted.
+
+The page's onload handler waits two animation frames, then requests /beacon?run=ID; the
+server appends "ID <epoch seconds>" to the file given as the second argument.
+"""
+import http.server
+import sys
+import time
+
+PAGE = b"""<!DOCTYPE html><html><head><meta charset="utf-8"><title>bench</title>
+<style>body{font-family:sans-serif;margin:24px;background:#f3f5f8}
+.card{background:#fff;border-radius:8px;padding:16px;margin:12px 0;box-shadow:0 1px 3px #0002}
+</style></head><body><h1>Benchmark page</h1>
+<div class="card">A small page with text, styles and a script.</div>
+<div class="card">It reports itself once loaded and painted.</div>
+<script>
+onload = () => requestAnimationFrame(() => requestAnimationFrame(() => {
+  fetch('/beacon' + location.search, {cache: 'no-store'});
+}));
+</script></body></html>"""
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        if self.path.startswith("/beacon"):
+            with open(sys.argv[2], "a") as log:
+                log.write("%s %.6f\n" % (self.path.partition("run=")[2], time.time()))
+            body = b""
+        else:
+            body = PAGE
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(body)))
+        self.send_header("Cache-Control", "no-store")
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), Handler).serve_forever()
