@@ -1,14 +1,14 @@
 // The settings work of window creation alone: the ten reads of a full dat.ini, and of one
 // whose address is 1 MB long.
-#include "settings/Settings.h"
 #include "platform/StrToInt.h"
+#include "settings/Settings.h"
 
 #include <QTemporaryDir>
 #include <QTest>
 
 class BenchSettings : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void formCreateReads_data();
     void formCreateReads();
 };

@@ -72,6 +72,9 @@ void TForm::ApplyGeometry() {
     else
         outer_.setHeight(clientSize_.height() + frameH);
 
+    // A window needs at least one pixel to be shown at all; a size of 0 or less still gives
+    // a window the user can see and minimise.
+    clientSize_ = clientSize_.expandedTo(QSize(1, 1));
     const QSize top(clientSize_.width() + skinFrame_.left() + skinFrame_.right(),
                     clientSize_.height() + skinFrame_.top() + skinFrame_.bottom());
     if (borderStyle_ == bsSizeable) {
@@ -123,7 +126,8 @@ void TForm::SetWindowState(TWindowState state) {
 }
 
 void TForm::Show() {
-    restoring_ = !isVisible();
+    // Only a window coming back from the tray can meet a late echo of its minimise.
+    restoring_ = !isVisible() && isMinimized();
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -206,6 +210,8 @@ void TForm::closeEvent(QCloseEvent* event) {
 
 void TForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        placing_ = restoring_ = false; // on screen and in use
     if (event->type() != QEvent::WindowStateChange || !event->spontaneous())
         return;
     const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();

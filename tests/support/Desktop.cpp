@@ -262,6 +262,7 @@ bool PageServer::Requested(const QString& prefix) const {
 ProgramRun::ProgramRun(const Desktop& desktop) : desktop_(desktop) {
     QFile::copy(QStringLiteral(CORVELLA_PROGRAM), folder_.filePath(u"corvella"_qs));
     QDir(folder_.path()).mkpath(u"home"_qs);
+    QDir(folder_.path()).mkpath(u"runtime"_qs);
     workingDirectory_ = folder_.path();
 }
 
@@ -304,8 +305,8 @@ void ProgramRun::Start() {
     env.remove(u"LC_ALL"_qs);
     env.remove(u"LC_CTYPE"_qs);
     env.insert(u"QT_LOGGING_RULES"_qs, u"qt.webenginecontext.info=false"_qs);
-    env.insert(u"XDG_RUNTIME_DIR"_qs, folder_.filePath(u"home"_qs));
-    QFile::setPermissions(folder_.filePath(u"home"_qs),
+    env.insert(u"XDG_RUNTIME_DIR"_qs, folder_.filePath(u"runtime"_qs));
+    QFile::setPermissions(folder_.filePath(u"runtime"_qs),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (getuid() == 0)
         env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_qs, u"1"_qs);

@@ -75,6 +75,8 @@ class ProgramRun {
     ~ProgramRun();
 
     QString Folder() const { return folder_.path(); }
+    // The program's HOME: empty at start.
+    QString Home() const { return folder_.filePath(QStringLiteral("home")); }
     // Writes dat.ini beside the program. Values are encoded as the program expects (936).
     void WriteSettings(const QList<std::pair<QString, QString>>& values);
     void WriteSettingsFile(const QByteArray& content);
