@@ -136,7 +136,18 @@ void TForm::Show() {
 }
 
 void TForm::ShowMinimizedAtStart() {
-    showMinimized();
+    // The window manager ignores a minimise for a window it has not taken yet: the window is
+    // shown, and minimised as soon as it is on screen.
+    minimizeWhenShown_ = true;
+    show();
+}
+
+void TForm::OnScreen() {
+    placing_ = restoring_ = false;
+    if (minimizeWhenShown_) {
+        minimizeWhenShown_ = false;
+        showMinimized();
+    }
 }
 
 void TForm::ShowMaximizedAtStart() {
@@ -192,7 +203,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
         // size is corrected then, so that the outer size is the one asked for.
         UpdateSystemFrame();
         if (event->type() == QEvent::Expose && windowHandle()->isExposed())
-            placing_ = restoring_ = false;
+            OnScreen();
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -211,7 +222,7 @@ void TForm::closeEvent(QCloseEvent* event) {
 void TForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        placing_ = restoring_ = false; // on screen and in use
+        OnScreen();
     if (event->type() != QEvent::WindowStateChange || !event->spontaneous())
         return;
     const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();

@@ -85,6 +85,8 @@ class TForm : public QWidget, public TComponent {
     void ApplyWindowFlags();
     void CentreOnScreen();
     void UpdateSystemFrame();
+    // The window is mapped and placed by the window manager.
+    void OnScreen();
 
     QWidget* client_;
     QSize clientSize_{0, 0};
@@ -103,6 +105,7 @@ class TForm : public QWidget, public TComponent {
     // Between a restore and the window being on screen again, a minimise that the window
     // system reports is a late echo of the last minimise, not a new one.
     bool restoring_ = false;
+    bool minimizeWhenShown_ = false;
     TNotifyEvent onCreate_;
     QHash<QString, FieldSetter> fields_;
     QHash<QString, TEventHandler> handlers_;

@@ -42,6 +42,7 @@ class TestForm3 : public QObject {
     void progress();
     void reentrantProgressEvents();
     void secondNavigationShowsNoBar();
+    void browserSizeGoesOverAsExtent();
 };
 
 void TestForm3::initTestCase() {
@@ -136,6 +137,25 @@ void TestForm3::secondNavigationShowsNoBar() {
     disconnect(done);
     QVERIFY(!everVisible);
     QVERIFY(!bar->Visible());
+}
+
+// Sizes reach the browser control as HIMETRIC extents; one it refuses leaves the size as it
+// was, and loading the saved state at the first navigation keeps the size set before it.
+void TestForm3::browserSizeGoesOverAsExtent() {
+    TWebBrowser* browser = Form3->WebBrowser1;
+    // Defaults 838 x 580: the design size, 850 x 560 = 22490 x 14817 HIMETRIC at 96 dpi.
+    QCOMPARE(browser->size(), QSize(850, 560));
+    QCOMPARE(browser->Extent(), QSize(22490, 14817));
+    QCOMPARE(browser->pos(), QPoint(0, -9));
+    QCOMPARE(TWebBrowser::PixelsToHiMetric(100, 120), 2117);
+
+    browser->SetHeight(-5);
+    QCOMPARE(browser->size(), QSize(850, 560));
+    QCOMPARE(browser->Extent(), QSize(22490, 14817));
+    browser->SetWidth(100);
+    QCOMPARE(browser->size(), QSize(100, 560));
+    QCOMPARE(browser->Extent(), QSize(2646, 14817));
+    browser->SetWidth(850);
 }
 
 int main(int argc, char** argv) {

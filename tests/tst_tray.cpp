@@ -48,6 +48,7 @@ class TestTray : public QObject {
     void exitFromMenuWhileHidden();
     void closeEndsProgram();
     void trayHostRestartBringsIconBack();
+    void startedMinimisedStaysOnTaskbar();
 };
 
 void TestTray::minimiseHidesAndClickRestores_data() {
@@ -162,6 +163,28 @@ void TestTray::trayHostRestartBringsIconBack() {
     s.ClickIcon(1);
     QVERIFY(WaitUntil([&] { return s.Shown(); }, 10000));
     QCOMPARE(s.run.Process().state(), QProcess::Running);
+}
+
+// The show command for a minimised start: minimised with a taskbar entry, not in the tray.
+void TestTray::startedMinimisedStaysOnTaskbar() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun run(desktop);
+    run.WriteSettings({{u"title"_qs, u"Iconic"_qs}});
+    run.SetEnvironment(u"CORVELLA_SHOW"_qs, u"minimized"_qs);
+    run.Start();
+    QString window;
+    QVERIFY(WaitUntil(
+        [&] {
+            window = desktop.SearchName(u"^Iconic$"_qs).value(0);
+            return !window.isEmpty() && desktop.ClientList().contains(window);
+        },
+        30000));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        desktop.Property(window, u"_NET_WM_STATE"_qs).contains(u"_NET_WM_STATE_HIDDEN"_qs), 5000);
+    QTest::qWait(1000);
+    QVERIFY(desktop.ClientList().contains(window));
+    QCOMPARE(run.Process().state(), QProcess::Running);
 }
 
 QTEST_GUILESS_MAIN(TestTray)
