@@ -126,8 +126,9 @@ void TForm::SetWindowState(TWindowState state) {
 }
 
 void TForm::Show() {
-    // Only a window coming back from the tray can meet a late echo of its minimise.
-    restoring_ = !isVisible() && isMinimized();
+    // Only a window coming back from the tray can meet a late echo of its minimise: the
+    // window manager may map it iconic once more, reporting a minimise nobody asked for.
+    restoring_ = shownOnce_ && !isVisible();
     if (isMinimized())
         setWindowState(windowState() & ~Qt::WindowMinimized);
     show();
@@ -143,7 +144,6 @@ void TForm::ShowMinimizedAtStart() {
 }
 
 void TForm::OnScreen() {
-    placing_ = restoring_ = false;
     if (minimizeWhenShown_) {
         minimizeWhenShown_ = false;
         showMinimized();
@@ -202,8 +202,11 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
         // The window manager reports its frame only once it has taken the window: the client
         // size is corrected then, so that the outer size is the one asked for.
         UpdateSystemFrame();
-        if (event->type() == QEvent::Expose && windowHandle()->isExposed())
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            // Mapped again: a minimise reported from now on is the user's.
+            placing_ = restoring_ = false;
             OnScreen();
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

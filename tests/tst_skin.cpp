@@ -137,7 +137,8 @@ void TestSkin::skinnedFrameAndButtons() {
     QVERIFY(WaitUntil([&] { return !desktop.IsViewable(window); }, 10000));
     desktop.X(u"xdotool"_qs,
               {u"mousemove"_qs, u"--window"_qs, icon, u"10"_qs, u"10"_qs, u"click"_qs, u"1"_qs});
-    QVERIFY(WaitUntil([&] { return desktop.IsViewable(window); }, 10000));
+    QVERIFY2(WaitUntil([&] { return desktop.IsViewable(window); }, 10000),
+             qPrintable(run.ErrorOutput()));
     QTest::qWait(500);
 
     // The skinned close button ends the program.
