@@ -18,7 +18,8 @@ corvella_start_desktop() {
     local n=${1:-97}
     while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
     local display=":$n"
-    Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+    # -noreset: the server would otherwise restart when its first client (the probe) leaves.
+    Xvfb "$display" -noreset -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
     CORVELLA_DESKTOP_PIDS="$!"
     export DISPLAY="$display"
     for _ in $(seq 100); do

@@ -28,8 +28,13 @@ std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& argu
                                  const QString& errorFile = QString()) {
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(env);
-    process->setStandardOutputFile(QProcess::nullDevice());
-    process->setStandardErrorFile(errorFile.isEmpty() ? QProcess::nullDevice() : errorFile);
+    if (errorFile.isEmpty()) {
+        process->setStandardOutputFile(QProcess::nullDevice());
+        process->setStandardErrorFile(QProcess::nullDevice());
+    } else {
+        process->setProcessChannelMode(QProcess::MergedChannels);
+        process->setStandardOutputFile(errorFile);
+    }
     process->start(program, arguments);
     process->waitForStarted();
     return process;
@@ -57,10 +62,10 @@ Desktop::Desktop(const Options& options) : options_(options) {
     while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
         ++n;
     display_ = QStringLiteral(":%1").arg(n);
-    xvfb_ =
-        Launch(QStringLiteral("Xvfb"),
-               {display_, u"-screen"_qs, u"0"_qs, u"1280x1024x24"_qs, u"-nolisten"_qs, u"tcp"_qs},
-               QProcessEnvironment::systemEnvironment());
+    xvfb_ = Launch(QStringLiteral("Xvfb"),
+                   {display_, u"-noreset"_qs, u"-screen"_qs, u"0"_qs, u"1280x1024x24"_qs,
+                    u"-nolisten"_qs, u"tcp"_qs},
+                   QProcessEnvironment::systemEnvironment());
     ready_ = WaitUntil(
         [this] {
             QProcess probe;
@@ -95,7 +100,8 @@ void Desktop::StartWindowManager() {
     // A window manager that did not come up is started once more before giving up.
     for (int attempt = 0; attempt < 3; ++attempt) {
         windowManager_ = Launch(u"openbox"_qs, {u"--sm-disable"_qs}, Environment(),
-                                u"/tmp/openbox-"_qs + display_.mid(1) + u"-"_qs + QString::number(attempt) + u".log"_qs);
+                                u"/tmp/openbox-"_qs + display_.mid(1) + u"-"_qs +
+                                    QString::number(attempt) + u".log"_qs);
         if (WaitUntil(
                 [this] { return !Property(u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs).isEmpty(); },
                 5000))
