@@ -88,10 +88,10 @@ void TSkinData::SkinForm(TForm* form) {
     pal.setColor(QPalette::Window, skin.buttonFace);
     form->ClientArea()->setPalette(pal);
     form->ClientArea()->setAutoFillBackground(true);
-    SkinControls_(form);
+    ApplyToControls(form);
 }
 
-void TSkinData::SkinControls_(TForm* form) {
+void TSkinData::ApplyToControls(TForm* form) {
     const Skin& skin = *skin_;
     // The browser is left as it is.
     for (auto* bar : form->findChildren<TStatusBar*>()) {

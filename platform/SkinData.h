@@ -37,7 +37,7 @@ class TSkinData : public QObject, public TComponent {
   private:
     void LoadSkinFile();
     void SkinForm(TForm* form);
-    void SkinControls_(TForm* form);
+    void ApplyToControls(TForm* form);
     void SkinDialog(QWidget* dialog);
 
     TForm* owner_;

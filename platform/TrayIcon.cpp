@@ -4,8 +4,10 @@
 #include "platform/Form.h"
 #include "platform/ProgramIcon.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QJsonObject>
+#include <QMouseEvent>
 #include <QSystemTrayIcon>
 
 TMenuItem::TMenuItem(QObject* parent) : QAction(parent) {
@@ -69,7 +71,9 @@ TTrayIcon::TTrayIcon(TForm* owner)
     icon_->setToolTip(hint_);
     connect(icon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
-                // A double-click arrives as Trigger then DoubleClick: one click.
+                // Only where the icon's own window is not watched (a tray that is not an
+                // embedding one). A double-click arrives as Trigger then DoubleClick: one click.
+                WatchIconWindow();
                 if (reason == QSystemTrayIcon::Trigger)
                     Click();
                 else if (reason == QSystemTrayIcon::Context)
@@ -90,6 +94,45 @@ void TTrayIcon::SetVisible(bool visible) {
         throw Exception(QStringLiteral("Cannot create shell notification icon"));
     // When the tray host restarts, the icon embeds itself again with the same tooltip.
     icon_->setVisible(visible);
+    if (visible)
+        WatchIconWindow();
+}
+
+// On an embedding (XEmbed) tray the icon is a small window of ours, and Qt reports a click as
+// soon as a button goes down. Its mouse events are taken here instead: a click is a left
+// press and release over the icon, a double-click counts once, and the menu opens when the
+// right button is released.
+void TTrayIcon::WatchIconWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->inherits("QSystemTrayIconSys") || watched_.contains(widget))
+            continue;
+        widget->installEventFilter(this);
+        watched_ << widget;
+    }
+}
+
+bool TTrayIcon::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        leftDown_ = static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+        return true;
+    case QEvent::MouseButtonDblClick:
+        leftDown_ = false; // the second click of a double-click
+        return true;
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        auto* widget = static_cast<QWidget*>(watched);
+        const bool over = widget->rect().contains(mouse->position().toPoint());
+        if (mouse->button() == Qt::LeftButton && leftDown_ && over)
+            Click();
+        else if (mouse->button() == Qt::RightButton)
+            MenuRequest(mouse->globalPosition().toPoint());
+        leftDown_ = false;
+        return true;
+    }
+    default:
+        return QObject::eventFilter(watched, event);
+    }
 }
 
 void TTrayIcon::Click() {

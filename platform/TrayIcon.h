@@ -59,8 +59,12 @@ class TTrayIcon : public QObject, public TComponent {
     void Click();
     void MenuRequest(const QPoint& at);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void SetVisible(bool visible);
+    void WatchIconWindow();
 
     TForm* owner_;
     QSystemTrayIcon* icon_;
@@ -68,5 +72,7 @@ class TTrayIcon : public QObject, public TComponent {
     QString popupMenuName_;
     QPointer<TPopupMenu> popupMenu_;
     bool destroying_ = false;
+    bool leftDown_ = false;
+    QList<QPointer<QObject>> watched_;
     TNotifyEvent onClick_;
 };

@@ -49,6 +49,7 @@ class TestTray : public QObject {
     void closeEndsProgram();
     void trayHostRestartBringsIconBack();
     void startedMinimisedStaysOnTaskbar();
+    void onlyALeftClickOverTheIconRestores();
 };
 
 void TestTray::minimiseHidesAndClickRestores_data() {
@@ -185,6 +186,24 @@ void TestTray::startedMinimisedStaysOnTaskbar() {
     QTest::qWait(1000);
     QVERIFY(desktop.ClientList().contains(window));
     QCOMPARE(run.Process().state(), QProcess::Running);
+}
+
+// A press that is released away from the icon, or another button, is not a click.
+void TestTray::onlyALeftClickOverTheIconRestores() {
+    Session s;
+    QVERIFY2(s.Start(), qPrintable(s.run.ErrorOutput()));
+    s.Minimize();
+    QVERIFY(WaitUntil([&] { return s.Hidden(); }, 10000));
+
+    s.desktop.X(u"xdotool"_qs,
+                {u"mousemove"_qs, u"--window"_qs, s.icon, u"10"_qs, u"10"_qs, u"mousedown"_qs,
+                 u"1"_qs, u"mousemove"_qs, u"600"_qs, u"300"_qs, u"mouseup"_qs, u"1"_qs});
+    s.ClickIcon(2);
+    QTest::qWait(1500);
+    QVERIFY(s.Hidden());
+
+    s.ClickIcon(1);
+    QVERIFY(WaitUntil([&] { return s.Shown(); }, 10000));
 }
 
 QTEST_GUILESS_MAIN(TestTray)
