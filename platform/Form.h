@@ -63,6 +63,10 @@ class TForm : public QWidget, public TComponent {
     const FieldSetter* Field(const QString& name) const;
     const TEventHandler* Handler(const QString& name) const;
 
+    // Applies stored properties to a component of this window, in order; "On..." entries bind
+    // events to this window's handlers. Raises EReadError "Error reading <Name>.<Property>: ...".
+    void ApplyProperties(TComponent& component, const QJsonArray& properties);
+
     template <class T> static FieldSetter FieldOf(T*& member) {
         return [&member](TComponent* component) {
             member = dynamic_cast<T*>(component);

@@ -42,18 +42,7 @@ void TPopupMenu::SetProperty(const QString& property, const QJsonValue& value) {
             menuItem->Name = item.value(u"name").toString();
             if (const auto* field = owner_->Field(menuItem->Name))
                 (*field)(menuItem);
-            for (const auto& p : item.value(u"properties").toArray()) {
-                const QJsonArray pair = p.toArray();
-                const QString name = pair.at(0).toString();
-                if (name.startsWith(u"On")) {
-                    const TEventHandler* handler = owner_->Handler(pair.at(1).toString());
-                    if (!handler)
-                        throw Exception(QStringLiteral("Invalid property value"));
-                    menuItem->SetEvent(name, *handler);
-                } else {
-                    menuItem->SetProperty(name, pair.at(1));
-                }
-            }
+            owner_->ApplyProperties(*menuItem, item.value(u"properties").toArray());
             addAction(menuItem);
         }
     } else {

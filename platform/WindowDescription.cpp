@@ -23,7 +23,9 @@ namespace {
     throw EReadError(QStringLiteral("Error reading %1: %2").arg(what, why));
 }
 
-void ApplyProperties(TForm& form, TComponent& component, const QJsonArray& properties) {
+} // namespace
+
+void TForm::ApplyProperties(TComponent& component, const QJsonArray& properties) {
     for (const auto& entry : properties) {
         const QJsonArray pair = entry.toArray();
         const QString property = pair.at(0).toString();
@@ -31,7 +33,7 @@ void ApplyProperties(TForm& form, TComponent& component, const QJsonArray& prope
             Fail(component.Name, QStringLiteral("Malformed property entry"));
         try {
             if (property.startsWith(u"On") && property.size() > 2 && property[2].isUpper()) {
-                const TEventHandler* handler = form.Handler(pair.at(1).toString());
+                const TEventHandler* handler = Handler(pair.at(1).toString());
                 if (!handler)
                     throw Exception(QStringLiteral("Invalid property value"));
                 component.SetEvent(property, *handler);
@@ -46,8 +48,6 @@ void ApplyProperties(TForm& form, TComponent& component, const QJsonArray& prope
     }
 }
 
-} // namespace
-
 void TForm::LoadDescription(const QString& resource) {
     QFile file(resource);
     if (!file.open(QIODevice::ReadOnly))
@@ -60,7 +60,7 @@ void TForm::LoadDescription(const QString& resource) {
     const QJsonObject root = document.object();
 
     Name = root.value(u"name").toString();
-    ApplyProperties(*this, *this, root.value(u"properties").toArray());
+    ApplyProperties(*this, root.value(u"properties").toArray());
 
     QList<TComponent*> components;
     for (const auto& entry : root.value(u"components").toArray()) {
@@ -78,7 +78,7 @@ void TForm::LoadDescription(const QString& resource) {
                 Fail(name, e.Message());
             }
         }
-        ApplyProperties(*this, *component, description.value(u"properties").toArray());
+        ApplyProperties(*component, description.value(u"properties").toArray());
         components << component;
     }
     // References between components are resolved once all of them exist.
