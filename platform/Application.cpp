@@ -1,5 +1,6 @@
 #include "platform/Application.h"
 
+#include "platform/Compositing.h"
 #include "platform/Dialogs.h"
 #include "platform/Exceptions.h"
 #include "platform/Form.h"
@@ -49,6 +50,7 @@ TApplication::TApplication(int& argc, char** argv) {
     // The browser engine shares GL contexts with the window system.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     app_ = std::make_unique<GuardedApplication>(argc, argv);
+    Compositing::Choose();
     // The main form's close ends the program through Terminate, and a form hidden to the
     // tray must not end it.
     app_->setQuitOnLastWindowClosed(false);

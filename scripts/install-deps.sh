@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-webengine-dev
+    qt6-base-dev qt6-declarative-dev qt6-webengine-dev
     # a desktop for runs without a display: X server, window manager, tray host, X tools
     xvfb xauth openbox trayer xdotool x11-utils imagemagick
     # Chinese text in captions, status panels, boxes and menus

@@ -44,6 +44,8 @@ class TestMainWindow : public QObject {
     void badHeightReportsAndKeepsDesign();
     void pageLoadEndsWithBarHidden_data();
     void pageLoadEndsWithBarHidden();
+    void pageShownWithEitherCompositing_data();
+    void pageShownWithEitherCompositing();
 };
 
 void TestMainWindow::settingsApplied_data() {
@@ -181,6 +183,41 @@ void TestMainWindow::pageLoadEndsWithBarHidden() {
     }
     QCOMPARE(run.Process().state(), QProcess::Running);
     QVERIFY2(!run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(run.ErrorOutput()));
+}
+
+// The test desktop's only GL is Mesa's CPU rasteriser, so the program composites the page in
+// software there; Qt's own QT_QUICK_BACKEND still forces GL. The page must show either way.
+void TestMainWindow::pageShownWithEitherCompositing_data() {
+    QTest::addColumn<QString>("backend");
+    QTest::addColumn<bool>("glDisabled");
+    QTest::newRow("chosen for a CPU rasteriser: software") << QString() << true;
+    QTest::newRow("forced GL") << "rhi" << false;
+}
+
+void TestMainWindow::pageShownWithEitherCompositing() {
+    QFETCH(QString, backend);
+    QFETCH(bool, glDisabled);
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    PageServer server;
+    server.SetPage(u"/"_qs, kSizePage);
+    ProgramRun run(desktop);
+    // The engine reports its GL set-up on this logging category.
+    run.SetEnvironment(u"QT_LOGGING_RULES"_qs, u"qt.webenginecontext.debug=true"_qs);
+    if (!backend.isEmpty())
+        run.SetEnvironment(u"QT_QUICK_BACKEND"_qs, backend);
+    run.WriteSettings({{u"title"_qs, u"Compositing"_qs}, {u"u"_qs, server.Url(u"/"_qs)}});
+    run.Start();
+    const QString window = run.WaitForWindow(u"^Compositing$"_qs);
+    QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
+    QVERIFY2(WaitUntil([&] { return BeaconSize(server).isValid(); }, 30000),
+             qPrintable(run.ErrorOutput()));
+    QCOMPARE(BeaconSize(server), QSize(850, 560));
+    const QRect client = desktop.Geometry(window);
+    QTRY_COMPARE_WITH_TIMEOUT(QColor(desktop.Screenshot().pixel(client.center())),
+                              QColor(u"#3c8d2f"_qs), 5000);
+    QVERIFY2(run.WaitForErrorOutput(u"GL Type:"_qs), qPrintable(run.ErrorOutput()));
+    QCOMPARE(run.ErrorOutput().contains(u"GL Type: disabled"_qs), glDisabled);
 }
 
 QTEST_GUILESS_MAIN(TestMainWindow)
