@@ -2,7 +2,8 @@
 """Serves the benchmark page on 127.0.0.1 and records when each page reports itself painted.
 
 The page's onload handler waits two animation frames, then requests /beacon?run=ID; the
-server appends "ID <epoch seconds>" to the file given as the second argument.
+server appends "ID <epoch seconds>" to the file given as the second argument, and
+"request:ID <epoch seconds>" when the page itself is requested.
 """
 import http.server
 import sys
@@ -21,13 +22,21 @@ onload = () => requestAnimationFrame(() => requestAnimationFrame(() => {
 </script></body></html>"""
 
 
+def record(run, when):
+    with open(sys.argv[2], "a") as log:
+        log.write("%s %.6f\n" % (run, when))
+
+
 class Handler(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
+        run = self.path.partition("run=")[2]
         if self.path.startswith("/beacon"):
-            with open(sys.argv[2], "a") as log:
-                log.write("%s %.6f\n" % (self.path.partition("run=")[2], time.time()))
+            record(run, time.time())
             body = b""
         else:
+            # When the page itself was asked for splits start-up into "until the request"
+            # and "from the request to painted".
+            record("request:" + run, time.time())
             body = PAGE
         self.send_response(200)
         self.send_header("Content-Type", "text/html; charset=utf-8")
