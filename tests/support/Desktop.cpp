@@ -311,6 +311,9 @@ void ProgramRun::Start() {
     env.remove(u"LC_ALL"_qs);
     env.remove(u"LC_CTYPE"_qs);
     env.insert(u"QT_LOGGING_RULES"_qs, u"qt.webenginecontext.info=false"_qs);
+    // The program picks the browser's compositing itself unless a test asks otherwise.
+    env.remove(u"QT_QUICK_BACKEND"_qs);
+    env.remove(u"QMLSCENE_DEVICE"_qs);
     env.insert(u"XDG_RUNTIME_DIR"_qs, folder_.filePath(u"runtime"_qs));
     QFile::setPermissions(folder_.filePath(u"runtime"_qs),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
