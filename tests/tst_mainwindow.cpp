@@ -14,6 +14,13 @@ const QByteArray kSizePage = R"(<!DOCTYPE html><html><body style="margin:0;backg
   new Image().src = '/beacon?w=' + innerWidth + '&h=' + innerHeight; }));</script>
 </body></html>)";
 
+// The size page's background, and the colour in the middle of a window.
+const QColor kPageColour(0x3c, 0x8d, 0x2f);
+
+QColor CentreColour(const Desktop& desktop, const QString& window) {
+    return QColor(desktop.Screenshot().pixel(desktop.Geometry(window).center()));
+}
+
 QSize BeaconSize(const PageServer& server) {
     for (const QString& r : server.Requests()) {
         if (!r.startsWith(u"/beacon"_qs))
@@ -178,8 +185,7 @@ void TestMainWindow::pageLoadEndsWithBarHidden() {
     if (address == u"server") {
         QVERIFY(WaitUntil([&] { return BeaconSize(server).isValid(); }, 30000));
         // The page itself is on screen: its background fills the middle of the window.
-        const QRect client = desktop.Geometry(window);
-        QCOMPARE(QColor(desktop.Screenshot().pixel(client.center())), QColor(u"#3c8d2f"_qs));
+        QCOMPARE(CentreColour(desktop, window), kPageColour);
     }
     QCOMPARE(run.Process().state(), QProcess::Running);
     QVERIFY2(!run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(run.ErrorOutput()));
@@ -213,9 +219,7 @@ void TestMainWindow::pageShownWithEitherCompositing() {
     QVERIFY2(WaitUntil([&] { return BeaconSize(server).isValid(); }, 30000),
              qPrintable(run.ErrorOutput()));
     QCOMPARE(BeaconSize(server), QSize(850, 560));
-    const QRect client = desktop.Geometry(window);
-    QTRY_COMPARE_WITH_TIMEOUT(QColor(desktop.Screenshot().pixel(client.center())),
-                              QColor(u"#3c8d2f"_qs), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(CentreColour(desktop, window), kPageColour, 5000);
     QVERIFY2(run.WaitForErrorOutput(u"GL Type:"_qs), qPrintable(run.ErrorOutput()));
     QCOMPARE(run.ErrorOutput().contains(u"GL Type: disabled"_qs), glDisabled);
 }
