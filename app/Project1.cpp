@@ -1,6 +1,6 @@
 // Corvella: one configured web page in a window of its own.
 
-#include "platform/Application.h"
+#include "platform/forms/Application.h"
 #include "ui/Unit3.h"
 
 int main(int argc, char** argv) {

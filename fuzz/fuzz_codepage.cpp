@@ -1,6 +1,6 @@
 // Code-page conversion on any bytes: no crash, nothing lost at the end, and text without
 // replacement characters converts back to the same bytes.
-#include "platform/AnsiCodePage.h"
+#include "platform/core/AnsiCodePage.h"
 
 #include <cstdlib>
 

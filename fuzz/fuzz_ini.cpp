@@ -1,5 +1,5 @@
 // The INI reader on any file content: no crash, and a value never spans lines.
-#include "platform/IniFile.h"
+#include "platform/core/IniFile.h"
 
 #include <cstdlib>
 

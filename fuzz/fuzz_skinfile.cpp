@@ -1,5 +1,5 @@
 // The skin-file reader on any content: a skin, an old version or a reason, never a crash.
-#include "platform/SkinFile.h"
+#include "platform/core/SkinFile.h"
 
 #include <cstdlib>
 

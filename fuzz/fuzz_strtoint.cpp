@@ -1,5 +1,5 @@
 // The integer conversion against a plain reference parser of the same rules.
-#include "platform/StrToInt.h"
+#include "platform/core/StrToInt.h"
 
 #include <cstdlib>
 #include <optional>

@@ -1,5 +1,6 @@
 # Sourced by the run and test scripts: a desktop for the program when there is no display.
-# Starts Xvfb, a window manager (openbox) and a tray host (trayer), and stops them on exit.
+# Starts Xvfb, a window manager (openbox) and a tray host (trayer) through
+# scripts/test-desktop, and stops them on exit.
 
 corvella_quiet_env() {
     export QT_LOGGING_RULES='qt.webenginecontext.info=false'
@@ -15,27 +16,18 @@ corvella_quiet_env() {
 }
 
 corvella_start_desktop() {
-    local n=${1:-97}
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    local display=":$n"
-    # -noreset: the server would otherwise restart when its first client (the probe) leaves.
-    Xvfb "$display" -noreset -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    CORVELLA_DESKTOP_PIDS="$!"
-    export DISPLAY="$display"
-    for _ in $(seq 100); do
-        xdpyinfo >/dev/null 2>&1 && break
-        sleep 0.1
-    done
-    openbox --sm-disable >/dev/null 2>&1 &
-    CORVELLA_DESKTOP_PIDS="$CORVELLA_DESKTOP_PIDS $!"
-    trayer --edge bottom --align right --widthtype pixel --width 120 \
-        --heighttype pixel --height 32 >/dev/null 2>&1 &
-    CORVELLA_DESKTOP_PIDS="$CORVELLA_DESKTOP_PIDS $!"
-    sleep 1
+    local desktop here
+    here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+    CORVELLA_TEST_DESKTOP=$here/test-desktop
+    desktop=$("$CORVELLA_TEST_DESKTOP" xserver "${1:-97}")
+    export DISPLAY=${desktop% *}
+    CORVELLA_DESKTOP_PIDS=${desktop#* }
     trap corvella_stop_desktop EXIT
+    CORVELLA_DESKTOP_PIDS="$("$CORVELLA_TEST_DESKTOP" wm) $CORVELLA_DESKTOP_PIDS"
+    CORVELLA_DESKTOP_PIDS="$("$CORVELLA_TEST_DESKTOP" tray) $CORVELLA_DESKTOP_PIDS"
 }
 
 corvella_stop_desktop() {
     # shellcheck disable=SC2086
-    kill $CORVELLA_DESKTOP_PIDS 2>/dev/null || true
+    [ -z "${CORVELLA_DESKTOP_PIDS:-}" ] || "$CORVELLA_TEST_DESKTOP" stop $CORVELLA_DESKTOP_PIDS
 }

@@ -1,6 +1,6 @@
 #include "settings/Base64.h"
 
-#include "platform/AnsiCodePage.h"
+#include "platform/core/AnsiCodePage.h"
 
 #include <array>
 
@@ -59,12 +59,16 @@ uint32_t Base64DecodeInto(const uint8_t* bytes, uint32_t n, uint8_t* out) {
     return size.length;
 }
 
-QString Base64DecodeText(const QByteArray& text, unsigned codePage) {
+QByteArray Base64DecodeBytes(const QByteArray& text) {
     const auto* bytes = reinterpret_cast<const uint8_t*>(text.constData());
     const auto n = static_cast<uint32_t>(text.size());
     QByteArray decoded(Base64DecodedLength(bytes, n).length, '\0');
     Base64DecodeInto(bytes, n, reinterpret_cast<uint8_t*>(decoded.data()));
-    QString display = AnsiToDisplay(decoded, codePage);
+    return decoded;
+}
+
+QString Base64DecodeText(const QByteArray& text, unsigned codePage) {
+    QString display = AnsiToDisplay(Base64DecodeBytes(text), codePage);
     if (const auto nul = display.indexOf(QChar(u'\0')); nul >= 0)
         display.truncate(nul);
     return display;

@@ -19,6 +19,9 @@ Base64Length Base64DecodedLength(const uint8_t* bytes, uint32_t n);
 // (and "=") are worth 0. A byte of `out` that the groups do not supply is left as it was.
 uint32_t Base64DecodeInto(const uint8_t* bytes, uint32_t n, uint8_t* out);
 
+// Decodes 8-bit text into a zero-filled buffer of Base64DecodedLength bytes.
+QByteArray Base64DecodeBytes(const QByteArray& text);
+
 // Decodes 8-bit text and reads the bytes as text in the ANSI code page. The output buffer
 // starts zero-filled, so the one byte that an input of 4q+2 or 4q+3 characters does not
 // supply is a zero byte. Display text ends at its first NUL character, as every place that

@@ -1,4 +1,4 @@
-#include "platform/AnsiCodePage.h"
+#include "platform/core/AnsiCodePage.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 // Which GL renderers count as rasterising on the CPU, so that the browser composites in
 // software on them.
-#include "platform/Compositing.h"
+#include "platform/forms/Compositing.h"
 
 #include <QTest>
 

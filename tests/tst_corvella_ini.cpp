@@ -1,9 +1,9 @@
 // The dat.ini tool: values round-trip through the program's own decoder, files are edited
 // without touching anything else, and the check command finds what the program would hit.
-#include "platform/AnsiCodePage.h"
-#include "platform/IniFile.h"
+#include "platform/core/AnsiCodePage.h"
+#include "platform/core/IniFile.h"
 #include "settings/Base64.h"
-#include "settings/Settings.h"
+#include "settings/SettingsFile.h"
 #include "tools/SettingsEditor.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // The main window in this process: its tray icon settings and the page-load progress handler.
-#include "platform/Application.h"
-#include "platform/ProgressBar.h"
-#include "platform/TrayIcon.h"
-#include "platform/WebBrowser.h"
+#include "platform/components/ProgressBar.h"
+#include "platform/components/TrayIcon.h"
+#include "platform/components/WebBrowser.h"
+#include "platform/forms/Application.h"
 #include "ui/Unit3.h"
 
 #include <QApplication>

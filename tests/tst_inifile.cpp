@@ -1,4 +1,4 @@
-#include "platform/IniFile.h"
+#include "platform/core/IniFile.h"
 
 #include <QTemporaryDir>
 #include <QTest>

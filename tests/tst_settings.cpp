@@ -1,4 +1,5 @@
-#include "settings/Settings.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,7 +55,7 @@ void TestSettings::readSetting() {
 }
 
 void TestSettings::missingFileGivesDefaults() {
-    QCOMPARE(ReadSettingFrom(dir_.filePath(u"none.ini"_qs), u"p4"_qs, Settings::DefaultP4),
+    QCOMPARE(ReadSettingFrom(dir_.filePath(u"none.ini"_qs), u"p4"_qs, SettingDefault(u"p4"_qs)),
              u"软件开发：Quillmark"_qs);
 }
 

@@ -1,4 +1,4 @@
-#include "platform/SkinFile.h"
+#include "platform/core/SkinFile.h"
 
 #include <QFile>
 #include <QTest>

@@ -6,11 +6,6 @@
 #include <QStringList>
 #include <optional>
 
-// The keys the program reads, in the order it reads them.
-const QStringList& SettingKeys();
-// The value the program uses when a key is absent.
-QString SettingDefault(const QString& key);
-
 struct EncodeResult {
     QByteArray base64;
     QString error; // set when the text cannot be written in the code page

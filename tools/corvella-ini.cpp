@@ -1,6 +1,7 @@
 // corvella-ini: writes and checks the dat.ini files that configure Corvella.
 
-#include "platform/AnsiCodePage.h"
+#include "platform/core/AnsiCodePage.h"
+#include "settings/SettingKeys.h"
 #include "tools/SettingsEditor.h"
 
 #include <QCoreApplication>
@@ -29,14 +30,7 @@ Commands:
   check   show each key as the program will see it, and every problem it would hit
 
 Keys:
-  title   window caption                     (default "Corvella")
-  width   outer window width in pixels       (default 838)
-  height  outer window height in pixels      (default 580)
-  p1      status bar panel 1 text
-  p2      status bar panel 2 text
-  p4      status bar panel 4 text
-  u       address of the page to show        (default: none, a blank page)
-
+%2
 Options:
   --codepage N  code page to write or read in: 874, 932, 936, 949, 950, 1250-1258
                 (default: the one Corvella picks on this machine, here %1)
@@ -116,6 +110,20 @@ int Check(const QString& path, unsigned codePage) {
     return problems ? Problems : Ok;
 }
 
+// One line a key: name, meaning and default, from the settings' own table.
+QString KeyHelp() {
+    QString lines;
+    for (const SettingKey& key : SettingKeyTable()) {
+        QString line = QStringLiteral("  %1 %2").arg(key.name, -7).arg(key.meaning, -48);
+        if (!key.fallback.isEmpty())
+            line += QStringLiteral(" (default \"%1\")").arg(key.fallback);
+        while (line.endsWith(u' '))
+            line.chop(1);
+        lines += line + u'\n';
+    }
+    return lines;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -123,7 +131,7 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     unsigned codePage = AnsiCodePage();
     bool force = false;
-    const QString help = QString::fromUtf8(kHelp).arg(codePage);
+    const QString help = QString::fromUtf8(kHelp).arg(codePage).arg(KeyHelp());
     if (args.isEmpty() || args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
         (args.isEmpty() ? Err() : Out()) << help;
         return args.isEmpty() ? Usage : Ok;

@@ -1,14 +1,19 @@
 #include "ui/Unit3.h"
 
-#include "platform/Application.h"
-#include "platform/ApplicationEvents.h"
-#include "platform/ProgressBar.h"
-#include "platform/SkinData.h"
-#include "platform/StatusBar.h"
-#include "platform/StrToInt.h"
-#include "platform/TrayIcon.h"
-#include "platform/WebBrowser.h"
-#include "settings/Settings.h"
+#include "platform/components/ApplicationEvents.h"
+#include "platform/components/ComponentClasses.h"
+#include "platform/components/MenuItem.h"
+#include "platform/components/ProgressBar.h"
+#include "platform/components/StatusBar.h"
+#include "platform/components/TrayIcon.h"
+#include "platform/components/WebBrowser.h"
+#include "platform/core/StrToInt.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/DescriptionReader.h"
+#include "platform/skin/SkinClasses.h"
+#include "platform/skin/SkinData.h"
+#include "settings/SettingKeys.h"
+#include "ui/OpenSettings.h"
 
 TForm3* Form3 = nullptr;
 
@@ -31,20 +36,23 @@ TForm3::TForm3(TForm3** reference) {
     PublishHandler(u"N1Click"_qs, TNotifyEvent([this](QObject* s) { N1Click(s); }));
     PublishHandler(u"ApplicationEvents1Minimize"_qs,
                    TNotifyEvent([this](QObject* s) { ApplicationEvents1Minimize(s); }));
-    LoadDescription(QStringLiteral(":/ui/Unit3.json"));
+    // The component classes the description names.
+    RegisterComponentClasses();
+    RegisterSkinClasses();
+    DescriptionReader(*this).Load(QStringLiteral(":/ui/Unit3.json"));
 }
 
 void TForm3::FormCreate(QObject*) {
     OpenSettings();
-    SetCaption(ReadSetting(u"title"_qs, Settings::DefaultTitle));
-    WebBrowser1->SetWidth(StrToInt(ReadSetting(u"width"_qs, Settings::DefaultWidth)) + 12);
-    WebBrowser1->SetHeight(StrToInt(ReadSetting(u"height"_qs, Settings::DefaultHeight)) - 20);
-    SetWidth(StrToInt(ReadSetting(u"width"_qs, Settings::DefaultWidth)));
-    SetHeight(StrToInt(ReadSetting(u"height"_qs, Settings::DefaultHeight)));
-    StatusBar1->SetPanelText(0, ReadSetting(u"p1"_qs, Settings::DefaultP1));
-    StatusBar1->SetPanelText(1, ReadSetting(u"p2"_qs, Settings::DefaultP2));
-    StatusBar1->SetPanelText(3, ReadSetting(u"p4"_qs, Settings::DefaultP4));
-    WebBrowser1->Navigate(ReadSetting(u"u"_qs, Settings::DefaultU));
+    SetCaption(ReadSetting(u"title"_qs, SettingDefault(u"title"_qs)));
+    WebBrowser1->SetWidth(StrToInt(ReadSetting(u"width"_qs, SettingDefault(u"width"_qs))) + 12);
+    WebBrowser1->SetHeight(StrToInt(ReadSetting(u"height"_qs, SettingDefault(u"height"_qs))) - 20);
+    SetWidth(StrToInt(ReadSetting(u"width"_qs, SettingDefault(u"width"_qs))));
+    SetHeight(StrToInt(ReadSetting(u"height"_qs, SettingDefault(u"height"_qs))));
+    StatusBar1->SetPanelText(0, ReadSetting(u"p1"_qs, SettingDefault(u"p1"_qs)));
+    StatusBar1->SetPanelText(1, ReadSetting(u"p2"_qs, SettingDefault(u"p2"_qs)));
+    StatusBar1->SetPanelText(3, ReadSetting(u"p4"_qs, SettingDefault(u"p4"_qs)));
+    WebBrowser1->Navigate(ReadSetting(u"u"_qs, SettingDefault(u"u"_qs)));
 }
 
 void TForm3::WebBrowser1ProgressChange(QObject*, int Progress, int ProgressMax) {

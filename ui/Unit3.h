@@ -2,7 +2,7 @@
 // page-load progress bar and a notification-area icon.
 #pragma once
 
-#include "platform/Form.h"
+#include "platform/forms/Form.h"
 
 class TWebBrowser;
 class TStatusBar;

@@ -23,31 +23,27 @@ bool WaitUntil(const std::function<bool()>& condition, int ms) {
 
 namespace {
 
-std::unique_ptr<QProcess> Launch(const QString& program, const QStringList& arguments,
-                                 const QProcessEnvironment& env,
-                                 const QString& errorFile = QString()) {
-    auto process = std::make_unique<QProcess>();
-    process->setProcessEnvironment(env);
-    if (errorFile.isEmpty()) {
-        process->setStandardOutputFile(QProcess::nullDevice());
-        process->setStandardErrorFile(QProcess::nullDevice());
-    } else {
-        process->setProcessChannelMode(QProcess::MergedChannels);
-        process->setStandardOutputFile(errorFile);
+// Starts one piece of the desktop through the one script that starts test desktops, and
+// returns what the script printed (its process id; for the X server the display too).
+QString StartPiece(const QStringList& arguments, const QProcessEnvironment& env) {
+    QProcess script;
+    script.setProcessEnvironment(env);
+    script.setStandardErrorFile(QProcess::nullDevice());
+    script.start(QStringLiteral(CORVELLA_SOURCE_DIR "/scripts/test-desktop"), arguments);
+    if (!script.waitForFinished(30000) || script.exitStatus() != QProcess::NormalExit ||
+        script.exitCode() != 0) {
+        qWarning("test-desktop %s did not come up", qPrintable(arguments.join(u' ')));
+        return QString();
     }
-    process->start(program, arguments);
-    process->waitForStarted();
-    return process;
+    return QString::fromLatin1(script.readAllStandardOutput()).trimmed();
 }
 
-void Stop(std::unique_ptr<QProcess>& process) {
-    if (!process)
+void StopPiece(QString& pid) {
+    if (pid.isEmpty())
         return;
-    process->terminate();
-    if (!process->waitForFinished(3000))
-        process->kill();
-    process->waitForFinished(1000);
-    process.reset();
+    QProcess::execute(QStringLiteral(CORVELLA_SOURCE_DIR "/scripts/test-desktop"),
+                      {u"stop"_qs, pid});
+    pid.clear();
 }
 
 } // namespace
@@ -58,24 +54,16 @@ Desktop::Desktop(const Options& options) : options_(options) {
     // A display number not used before in this process, so that nothing of an earlier
     // desktop (a server still shutting down, its clients) can meet this one.
     static int used = 0;
-    int n = 300 + (getpid() % 100) * 10 + used++;
-    while (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
-        ++n;
-    display_ = QStringLiteral(":%1").arg(n);
-    xvfb_ = Launch(QStringLiteral("Xvfb"),
-                   {display_, u"-noreset"_qs, u"-screen"_qs, u"0"_qs, u"1280x1024x24"_qs,
-                    u"-nolisten"_qs, u"tcp"_qs},
-                   QProcessEnvironment::systemEnvironment());
-    ready_ = WaitUntil(
-        [this] {
-            QProcess probe;
-            probe.setProcessEnvironment(Environment());
-            probe.start(u"xdpyinfo"_qs, {});
-            return probe.waitForFinished(2000) && probe.exitCode() == 0;
-        },
-        10000);
-    if (!ready_)
+    const int first = 300 + (getpid() % 100) * 10 + used++;
+    const QStringList started = StartPiece({u"xserver"_qs, QString::number(first)},
+                                           QProcessEnvironment::systemEnvironment())
+                                    .split(u' ');
+    if (started.size() != 2)
         return;
+    display_ = started[0];
+    xvfb_ = started[1];
+    used += display_.mid(1).toInt() - first;
+    ready_ = true;
     if (options_.windowManager)
         StartWindowManager();
     if (!ready_)
@@ -85,9 +73,9 @@ Desktop::Desktop(const Options& options) : options_(options) {
 }
 
 Desktop::~Desktop() {
-    Stop(trayHost_);
-    Stop(windowManager_);
-    Stop(xvfb_);
+    StopPiece(trayHost_);
+    StopPiece(windowManager_);
+    StopPiece(xvfb_);
 }
 
 QProcessEnvironment Desktop::Environment() const {
@@ -97,41 +85,20 @@ QProcessEnvironment Desktop::Environment() const {
 }
 
 void Desktop::StartWindowManager() {
-    // A window manager that did not come up is started once more before giving up.
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        windowManager_ = Launch(u"openbox"_qs, {u"--sm-disable"_qs}, Environment(),
-                                u"/tmp/openbox-"_qs + display_.mid(1) + u"-"_qs +
-                                    QString::number(attempt) + u".log"_qs);
-        if (WaitUntil(
-                [this] { return !Property(u"-root"_qs, u"_NET_SUPPORTING_WM_CHECK"_qs).isEmpty(); },
-                5000))
-            return;
-        qWarning("openbox did not start on %s (%s, exit %d)", qPrintable(display_),
-                 windowManager_->state() == QProcess::NotRunning ? "exited" : "running",
-                 windowManager_->exitCode());
-        Stop(windowManager_);
-    }
-    ready_ = false;
+    windowManager_ = StartPiece({u"wm"_qs}, Environment());
+    ready_ = !windowManager_.isEmpty();
 }
 
 void Desktop::StopWindowManager() {
-    Stop(windowManager_);
+    StopPiece(windowManager_);
 }
 
 void Desktop::StartTrayHost() {
-    QStringList arguments = options_.trayArguments;
-    if (arguments.isEmpty())
-        arguments = {u"--edge"_qs,       u"bottom"_qs, u"--align"_qs,  u"right"_qs,
-                     u"--widthtype"_qs,  u"pixel"_qs,  u"--width"_qs,  u"120"_qs,
-                     u"--heighttype"_qs, u"pixel"_qs,  u"--height"_qs, u"32"_qs};
-    trayHost_ = Launch(u"trayer"_qs, arguments, Environment());
-    // The tray host owns the tray selection once it is ready.
-    WaitUntil([this] { return !SearchClass(u"^trayer$"_qs).isEmpty(); }, 5000);
-    QTest::qWait(300);
+    trayHost_ = StartPiece(QStringList{u"tray"_qs} + options_.trayArguments, Environment());
 }
 
 void Desktop::StopTrayHost() {
-    Stop(trayHost_);
+    StopPiece(trayHost_);
 }
 
 QString Desktop::X(const QString& program, const QStringList& arguments) const {

@@ -1,4 +1,5 @@
-// Test support: a private X desktop (Xvfb, optionally openbox and trayer), the X tools to
+// Test support: a private X desktop (Xvfb, optionally openbox and trayer, started through
+// scripts/test-desktop as the run and test scripts start theirs), the X tools to
 // drive it, a local HTTP server, and the real program started in a folder of its own.
 #pragma once
 
@@ -50,7 +51,8 @@ class Desktop {
     bool ready_ = false;
     QString display_;
     Options options_;
-    std::unique_ptr<QProcess> xvfb_, windowManager_, trayHost_;
+    // Process ids of the desktop's pieces, as scripts/test-desktop started them.
+    QString xvfb_, windowManager_, trayHost_;
 };
 
 // A local HTTP server. Serves pages from a table and records every request path.

@@ -1,0 +1,53 @@
+// The notification-area icon. Its pop-up menu is another component of the window, named in
+// its "PopupMenu" property.
+#pragma once
+
+#include "platform/components/PopupMenu.h"
+#include "platform/forms/Component.h"
+
+#include <QObject>
+#include <QPointer>
+
+class QSystemTrayIcon;
+
+class TTrayIcon : public QObject, public TComponent {
+    Q_OBJECT
+  public:
+    explicit TTrayIcon(QObject* owner);
+    ~TTrayIcon() override;
+
+    // The tooltip is the application title as it is when the icon is created, at most 127
+    // characters. It never changes afterwards.
+    QString Hint() const { return hint_; }
+    QString BalloonTitle;
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    bool Visible() const;
+    // Being destroyed: set on the way out; changes nothing visible.
+    bool Destroying() const { return destroying_; }
+    void BeginDestroy() { destroying_ = true; }
+
+    void SetProperty(const QString& property, const QJsonValue& value) override;
+    void SetEvent(const QString& event, const TEventHandler& handler) override;
+    void Loaded() override;
+
+    // What the desktop reports for the icon: clicks and the menu request.
+    void Click();
+    void MenuRequest(const QPoint& at);
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void SetVisible(bool visible);
+    void WatchIconWindow();
+
+    QObject* owner_;
+    QSystemTrayIcon* icon_;
+    QString hint_;
+    QString popupMenuName_;
+    QPointer<TPopupMenu> popupMenu_;
+    bool destroying_ = false;
+    bool leftDown_ = false;
+    QList<QPointer<QObject>> watched_;
+    TNotifyEvent onClick_;
+};

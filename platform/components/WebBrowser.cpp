@@ -1,0 +1,137 @@
+#include "platform/components/WebBrowser.h"
+
+#include "platform/components/BrowserControlState.h"
+
+#include "platform/forms/Application.h"
+
+#include <QCoreApplication>
+#include <QScreen>
+#include <QUrl>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+#include <cmath>
+
+namespace {
+
+double ScreenPixelsPerInch(const QWidget* widget) {
+    const QScreen* screen = widget->screen();
+    return screen ? screen->logicalDotsPerInchY() : 96.0;
+}
+
+} // namespace
+
+TWebBrowser::TWebBrowser(QWidget* parent) : QWidget(parent), view_(new QWebEngineView(this)) {
+    view_->setPage(new QWebEnginePage(Profile(), view_));
+    auto* page = view_->page();
+    // Queued, so that the handler, which handles pending events itself, never runs inside
+    // the engine's own call stack.
+    connect(
+        page, &QWebEnginePage::loadProgress, this,
+        [this](int progress) { ProgressChange(progress, 100); }, Qt::QueuedConnection);
+    connect(
+        page, &QWebEnginePage::loadFinished, this, [this](bool) { ProgressChange(-1, 100); },
+        Qt::QueuedConnection);
+}
+
+QWebEngineProfile* TWebBrowser::Profile() {
+    // A named profile keeps cookies and cache between runs, under the per-user data and cache
+    // folders; the engine's default profile keeps nothing.
+    static QWebEngineProfile* profile = [] {
+        auto* p = new QWebEngineProfile(QStringLiteral("corvella"), QCoreApplication::instance());
+        p->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        return p;
+    }();
+    return profile;
+}
+
+int TWebBrowser::PixelsToHiMetric(int pixels, double pixelsPerInch) {
+    return static_cast<int>(std::lround(pixels * 2540.0 / pixelsPerInch));
+}
+
+bool TWebBrowser::SetControlExtent(const QSize& extent) {
+    if (extent.width() < 0 || extent.height() < 0)
+        return false;
+    extent_ = extent;
+    return true;
+}
+
+void TWebBrowser::SetSize(const QSize& size) {
+    const double ppi = ScreenPixelsPerInch(this);
+    const QSize extent(PixelsToHiMetric(size.width(), ppi), PixelsToHiMetric(size.height(), ppi));
+    if (SetControlExtent(extent))
+        resize(size);
+}
+
+void TWebBrowser::SetWidth(int width) {
+    SetSize(QSize(width, height()));
+}
+
+void TWebBrowser::SetHeight(int height) {
+    SetSize(QSize(width(), height));
+}
+
+void TWebBrowser::EnsureStateLoaded() {
+    if (stateLoaded_)
+        return;
+    stateLoaded_ = true;
+    const auto state = BrowserControlState::Parse(controlData_);
+    if (!state)
+        return;
+    // The saved extent applies only to a control that has none yet: a size the host set
+    // before the state was loaded stays.
+    if (extent_.isEmpty() && SetControlExtent(state->extent)) {
+        const double ppi = ScreenPixelsPerInch(this);
+        resize(static_cast<int>(std::lround(state->extent.width() * ppi / 2540.0)),
+               static_cast<int>(std::lround(state->extent.height() * ppi / 2540.0)));
+    }
+}
+
+void TWebBrowser::Navigate(const QString& address) {
+    EnsureStateLoaded();
+    view_->setUrl(QUrl(address));
+}
+
+void TWebBrowser::ProgressChange(int progress, int progressMax) {
+    if (onProgressChange_)
+        Application->Dispatch([&] { onProgressChange_(this, progress, progressMax); });
+}
+
+void TWebBrowser::showEvent(QShowEvent* event) {
+    EnsureStateLoaded();
+    QWidget::showEvent(event);
+}
+
+void TWebBrowser::resizeEvent(QResizeEvent*) {
+    view_->setGeometry(rect());
+}
+
+void TWebBrowser::SetEvent(const QString& event, const TEventHandler& handler) {
+    if (event == u"OnProgressChange")
+        onProgressChange_ = HandlerAs<TProgressChangeEvent>(handler);
+    else
+        TComponent::SetEvent(event, handler);
+}
+
+void TWebBrowser::SetProperty(const QString& property, const QJsonValue& value) {
+    if (property == u"Left") {
+        SetLeft(AsInt(value));
+    } else if (property == u"Top") {
+        SetTop(AsInt(value));
+    } else if (property == u"Width") {
+        SetWidth(AsInt(value));
+    } else if (property == u"Height") {
+        SetHeight(AsInt(value));
+    } else if (property == u"TabOrder") {
+        AsInt(value);
+        setFocusPolicy(Qt::StrongFocus);
+    } else if (property == u"ControlData") {
+        const auto data = QByteArray::fromBase64Encoding(AsString(value).toLatin1(),
+                                                         QByteArray::AbortOnBase64DecodingErrors);
+        if (!data || !BrowserControlState::Parse(*data))
+            throw Exception(QStringLiteral("Invalid property value"));
+        controlData_ = *data;
+    } else {
+        TComponent::SetProperty(property, value);
+    }
+}

@@ -1,0 +1,198 @@
+#include "platform/core/AnsiCodePage.h"
+
+#include <QHash>
+#include <cerrno>
+#include <cstdlib>
+#include <iconv.h>
+
+namespace {
+
+unsigned CodePageForLanguage(const QString& language, const QString& territory,
+                             const QString& modifier) {
+    if (language == u"zh") {
+        static const QStringList traditional = {u"TW"_qs, u"HK"_qs, u"MO"_qs};
+        return traditional.contains(territory) ? 950 : 936;
+    }
+    if (language == u"sr")
+        return modifier == u"latin" ? 1250 : 1251;
+    if (language == u"uz")
+        return modifier == u"cyrillic" ? 1251 : 1254;
+    if (language == u"az")
+        return modifier == u"cyrillic" ? 1251 : 1254;
+
+    static const QHash<QString, unsigned> byLanguage = {
+        {u"ja"_qs, 932},
+        {u"ko"_qs, 949},
+        {u"th"_qs, 874},
+        {u"vi"_qs, 1258},
+        {u"el"_qs, 1253},
+        {u"tr"_qs, 1254},
+        {u"he"_qs, 1255},
+        {u"iw"_qs, 1255},
+        {u"yi"_qs, 1255},
+        {u"ar"_qs, 1256},
+        {u"fa"_qs, 1256},
+        {u"ur"_qs, 1256},
+        {u"ps"_qs, 1256},
+        {u"ug"_qs, 1256},
+        {u"et"_qs, 1257},
+        {u"lv"_qs, 1257},
+        {u"lt"_qs, 1257},
+        // Central European
+        {u"pl"_qs, 1250},
+        {u"cs"_qs, 1250},
+        {u"sk"_qs, 1250},
+        {u"hu"_qs, 1250},
+        {u"sl"_qs, 1250},
+        {u"hr"_qs, 1250},
+        {u"ro"_qs, 1250},
+        {u"sq"_qs, 1250},
+        {u"bs"_qs, 1250},
+        {u"hsb"_qs, 1250},
+        {u"dsb"_qs, 1250},
+        // Cyrillic
+        {u"ru"_qs, 1251},
+        {u"uk"_qs, 1251},
+        {u"be"_qs, 1251},
+        {u"bg"_qs, 1251},
+        {u"mk"_qs, 1251},
+        {u"kk"_qs, 1251},
+        {u"ky"_qs, 1251},
+        {u"tt"_qs, 1251},
+        {u"mn"_qs, 1251},
+        {u"tg"_qs, 1251},
+        {u"ba"_qs, 1251},
+        {u"cv"_qs, 1251},
+        {u"sah"_qs, 1251},
+    };
+    return byLanguage.value(language, 1252);
+}
+
+// Runs iconv over the whole input. An invalid or cut-off sequence in the input is replaced
+// by `replacement` (already in the target encoding) and skipped one byte at a time.
+QByteArray Convert(const char* to, const char* from, const QByteArray& input,
+                   const QByteArray& replacement, qsizetype step, bool* replaced) {
+    QByteArray output;
+    if (replaced)
+        *replaced = false;
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1))
+        return output;
+    output.resize(input.size() * 4 + 16);
+    char* in = const_cast<char*>(input.constData());
+    size_t inLeft = static_cast<size_t>(input.size());
+    char* out = output.data();
+    size_t outLeft = static_cast<size_t>(output.size());
+    auto grow = [&] {
+        const qsizetype used = out - output.data();
+        output.resize(output.size() * 2);
+        out = output.data() + used;
+        outLeft = static_cast<size_t>(output.size() - used);
+    };
+    while (inLeft > 0) {
+        if (iconv(cd, &in, &inLeft, &out, &outLeft) != static_cast<size_t>(-1))
+            break;
+        if (errno == E2BIG) {
+            grow();
+            continue;
+        }
+        // EILSEQ or EINVAL: one unit that does not convert.
+        while (outLeft < static_cast<size_t>(replacement.size()))
+            grow();
+        memcpy(out, replacement.constData(), static_cast<size_t>(replacement.size()));
+        out += replacement.size();
+        outLeft -= static_cast<size_t>(replacement.size());
+        const size_t skip = std::min(inLeft, static_cast<size_t>(step));
+        in += skip;
+        inLeft -= skip;
+        if (replaced)
+            *replaced = true;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    // Flush any shift state.
+    while (iconv(cd, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1) && errno == E2BIG)
+        grow();
+    iconv_close(cd);
+    output.resize(out - output.data());
+    return output;
+}
+
+} // namespace
+
+unsigned CodePageForLocale(const QString& localeName) {
+    QString name = localeName;
+    QString modifier;
+    if (const auto at = name.indexOf(u'@'); at >= 0) {
+        modifier = name.mid(at + 1).toLower();
+        name.truncate(at);
+    }
+    if (const auto dot = name.indexOf(u'.'); dot >= 0)
+        name.truncate(dot);
+    if (name.isEmpty() || name == u"C" || name == u"POSIX")
+        return 936;
+    const auto parts = name.split(u'_');
+    const QString language = parts.value(0).toLower();
+    const QString territory = parts.value(1).toUpper();
+    return CodePageForLanguage(language, territory, modifier);
+}
+
+unsigned AnsiCodePage() {
+    static const unsigned codePage = [] {
+        for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+            const char* value = std::getenv(variable);
+            if (value && *value)
+                return CodePageForLocale(QString::fromLocal8Bit(value));
+        }
+        return CodePageForLocale(QString());
+    }();
+    return codePage;
+}
+
+std::optional<QByteArray> CodePageCharset(unsigned codePage) {
+    static const QList<unsigned> known = {874,  932,  936,  949,  950,  1250, 1251,
+                                          1252, 1253, 1254, 1255, 1256, 1257, 1258};
+    if (!known.contains(codePage))
+        return std::nullopt;
+    return "CP" + QByteArray::number(codePage);
+}
+
+QString AnsiToDisplay(const QByteArray& bytes, unsigned codePage) {
+    if (bytes.isEmpty())
+        return QString();
+    const auto charset = CodePageCharset(codePage).value_or("CP936");
+    const QByteArray utf16 =
+        Convert("UTF-16LE", charset.constData(), bytes, QByteArray("\xFD\xFF", 2), 1, nullptr);
+    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+}
+
+QString AnsiToDisplay(const QByteArray& bytes) {
+    return AnsiToDisplay(bytes, AnsiCodePage());
+}
+
+AnsiConversion DisplayToAnsi(const QString& text, unsigned codePage) {
+    AnsiConversion result;
+    if (text.isEmpty())
+        return result;
+    const auto charset = CodePageCharset(codePage).value_or("CP936");
+    // Convert one character at a time only when something fails, to name it.
+    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    bool replaced = false;
+    result.bytes = Convert(charset.constData(), "UTF-16LE", utf16, "?", 2, &replaced);
+    if (replaced) {
+        for (const char32_t c : text.toUcs4()) {
+            const QString one = QString::fromUcs4(&c, 1);
+            const QByteArray unit(reinterpret_cast<const char*>(one.utf16()), one.size() * 2);
+            bool bad = false;
+            Convert(charset.constData(), "UTF-16LE", unit, "?", 2, &bad);
+            if (bad) {
+                result.unmappable = c;
+                break;
+            }
+        }
+    }
+    return result;
+}
+
+QByteArray DisplayToAnsi(const QString& text) {
+    return DisplayToAnsi(text, AnsiCodePage()).bytes;
+}

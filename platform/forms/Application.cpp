@@ -1,0 +1,158 @@
+#include "platform/forms/Application.h"
+
+#include "platform/core/Exceptions.h"
+#include "platform/forms/Compositing.h"
+#include "platform/forms/Dialogs.h"
+
+#include <QEvent>
+#include <QFileInfo>
+#include <QTextStream>
+#include <QWidget>
+#include <cstdlib>
+
+TApplication* Application = nullptr;
+
+namespace {
+
+const QEvent::Type QuitMessage = static_cast<QEvent::Type>(QEvent::User + 1);
+
+// The last guard: no exception may unwind through Qt's own code.
+class GuardedApplication : public QApplication {
+  public:
+    using QApplication::QApplication;
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const Exception& e) {
+            if (Application)
+                Application->ShowException(e);
+        } catch (const std::exception& e) {
+            if (Application)
+                Application->ShowException(Exception(QString::fromUtf8(e.what())));
+        }
+        return false;
+    }
+};
+
+// Text of the standard error box: the message, with "." added when its last character
+// sorts above ".".
+QString ErrorBoxText(const QString& message) {
+    if (!message.isEmpty() && message.back() > u'.')
+        return message + u'.';
+    return message;
+}
+
+} // namespace
+
+TApplication::TApplication(int& argc, char** argv) {
+    Application = this;
+    // The browser engine shares GL contexts with the window system.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    app_ = std::make_unique<GuardedApplication>(argc, argv);
+    Compositing::Choose();
+    // The main form's close ends the program through Terminate, and a form hidden to the
+    // tray must not end it.
+    app_->setQuitOnLastWindowClosed(false);
+    handle_ = std::make_unique<QWidget>(nullptr, Qt::Tool | Qt::FramelessWindowHint);
+    handle_->resize(0, 0);
+    connect(app_.get(), &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState state) {
+                if (state == Qt::ApplicationActive)
+                    minimized_ = false;
+            });
+}
+
+TApplication::~TApplication() {
+    delete mainForm_;
+    mainForm_ = nullptr;
+    handle_.reset();
+    Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    // Names the per-user folders of the browser's storage.
+    QCoreApplication::setApplicationName(QStringLiteral("corvella"));
+}
+
+int TApplication::Run() {
+    if (mainForm_) {
+        // Linux launchers pass no show command; CORVELLA_SHOW stands in for it.
+        const QByteArray show = qgetenv("CORVELLA_SHOW").toLower();
+        if (show == "minimized" || show == "minimised")
+            mainForm_->ShowAtStart(wsMinimized);
+        else if (show == "maximized" || show == "maximised")
+            mainForm_->ShowAtStart(wsMaximized);
+        else
+            mainForm_->ShowAtStart(wsNormal);
+    }
+    if (terminated_)
+        return 0;
+    return app_->exec();
+}
+
+void TApplication::Terminate() {
+    QCoreApplication::postEvent(this, new QEvent(QuitMessage));
+}
+
+bool TApplication::event(QEvent* e) {
+    if (e->type() == QuitMessage) {
+        terminated_ = true;
+        QCoreApplication::exit(0);
+        return true;
+    }
+    return QObject::event(e);
+}
+
+void TApplication::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::Minimize() {
+    if (minimized_)
+        return;
+    minimized_ = true;
+    if (mainForm_ && !mainForm_->Window()->isMinimized())
+        mainForm_->Window()->showMinimized();
+    const auto listeners = minimizeListeners_;
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it)
+        if (it->owner)
+            Dispatch(it->call);
+}
+
+void TApplication::AddMinimizeListener(QObject* owner, std::function<void()> listener) {
+    minimizeListeners_.push_back({owner, std::move(listener)});
+}
+
+void TApplication::RemoveMinimizeListener(QObject* owner) {
+    std::erase_if(minimizeListeners_, [owner](const Listener& l) { return l.owner == owner; });
+}
+
+void TApplication::Dispatch(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const Exception& e) {
+        ShowException(e);
+    } catch (const std::exception& e) {
+        ShowException(Exception(QString::fromUtf8(e.what())));
+    }
+}
+
+void TApplication::ShowException(const Exception& e) {
+    QWidget* owner = QApplication::activeWindow();
+    MessageBox(owner ? owner : handle_.get(), ErrorBoxText(e.Message()), Title,
+               QMessageBox::Critical);
+}
+
+void ShowLastResortError(const std::exception& e) {
+    const auto* known = dynamic_cast<const Exception*>(&e);
+    const QString className = QString::fromLatin1(known ? known->ClassName() : "Exception");
+    QString message = known ? known->Message() : QString::fromUtf8(e.what());
+    if (!message.endsWith(u'.'))
+        message += u'.';
+    const auto address = reinterpret_cast<quintptr>(known ? known->Address() : nullptr);
+    const QString text =
+        QStringLiteral("Exception %1 in module %2 at %3.\n%4\n")
+            .arg(className, QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                 QStringLiteral("%1").arg(address, 16, 16, QChar(u'0')).toUpper(), message);
+    MessageBox(nullptr, text, QStringLiteral("Application Error"), QMessageBox::Critical);
+}

@@ -1,0 +1,90 @@
+// The application object: title, main form, termination, the minimise operation and the
+// message loop. One per process, reachable as `Application`.
+#pragma once
+
+#include "platform/forms/CustomForm.h"
+#include "platform/forms/Events.h"
+
+#include <QApplication>
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <memory>
+
+class Exception;
+
+class TApplication : public QObject {
+    Q_OBJECT
+  public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    void Initialize();
+    bool MainFormOnTaskBar = false;
+    QString Title;
+
+    // The main form's window; nullptr before the first form exists.
+    QWidget* MainForm() const { return mainForm_ ? mainForm_->Window() : nullptr; }
+
+    // Creates a form; the first form created becomes the main form. A failure during the
+    // form's construction propagates to the caller.
+    template <class Form> void CreateForm(Form** reference) {
+        Form* form = nullptr;
+        try {
+            form = new Form(reference);
+        } catch (...) {
+            *reference = nullptr;
+            throw;
+        }
+        if (!mainForm_)
+            mainForm_ = form;
+    }
+
+    // Shows the main form and runs the message loop until the quit message is taken.
+    // Returns the exit code.
+    int Run();
+
+    // Posts the quit message. Nothing else changes until the loop takes it.
+    void Terminate();
+    bool Terminated() const { return terminated_; }
+
+    // Handles every event that is already waiting, then returns.
+    void ProcessMessages();
+
+    // Minimises the application: nothing when it already counts as minimised; otherwise
+    // marks it, minimises the main form, then notifies OnMinimize listeners, the most
+    // recently registered first.
+    void Minimize();
+    // The main form is back on screen: the application no longer counts as minimised, even
+    // where the window system did not make it active.
+    void MainFormRestored() { minimized_ = false; }
+    void AddMinimizeListener(QObject* owner, std::function<void()> listener);
+    void RemoveMinimizeListener(QObject* owner);
+
+    // Runs an event handler. An exception that escapes it is shown in the standard error box
+    // and discarded.
+    void Dispatch(const std::function<void()>& handler);
+    void ShowException(const Exception& e);
+
+    // The hidden application window: owner of boxes when no window is active.
+    QWidget* Handle() const { return handle_.get(); }
+
+  private:
+    bool event(QEvent* e) override;
+
+    std::unique_ptr<QApplication> app_;
+    std::unique_ptr<QWidget> handle_;
+    TCustomForm* mainForm_ = nullptr;
+    bool terminated_ = false;
+    bool minimized_ = false;
+    struct Listener {
+        QPointer<QObject> owner;
+        std::function<void()> call;
+    };
+    std::vector<Listener> minimizeListeners_;
+};
+
+extern TApplication* Application;
+
+// The last-resort report for an error nobody handled: a task-modal "Application Error" box.
+void ShowLastResortError(const std::exception& e);

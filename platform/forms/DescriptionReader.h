@@ -1,0 +1,35 @@
+// Reading a window description: a JSON resource holding the window's own properties and its
+// components in creation order, each with its properties in the order they are applied.
+//
+//   { "name": "Form3", "class": "TForm3",
+//     "properties": [ ["Caption", "..."], ["OnCreate", "FormCreate"] ],
+//     "components": [ { "name": "...", "class": "...", "properties": [ ... ] } ] }
+//
+// A property whose name starts with "On" binds an event to the window's handler of that
+// name. A component's items property holds components of its own: [ { "name": "...",
+// "properties": [ ... ] } ]. Any failure raises EReadError "Error reading
+// <Component>.<Property>: <why>".
+#pragma once
+
+#include <QJsonArray>
+#include <QString>
+
+class TComponent;
+class TForm;
+
+class DescriptionReader {
+  public:
+    explicit DescriptionReader(TForm& form) : form_(form) {}
+
+    // Builds the window's components from a description resource, binds them to the window's
+    // published fields, resolves references between them, then runs the window's OnCreate.
+    void Load(const QString& resource);
+
+  private:
+    // Applies stored properties to a component, in order.
+    void ApplyProperties(TComponent& component, const QJsonArray& properties);
+    void ReadItems(TComponent& component, const QJsonArray& items);
+    void BindField(TComponent& component);
+
+    TForm& form_;
+};

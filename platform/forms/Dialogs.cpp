@@ -1,0 +1,16 @@
+#include "platform/forms/Dialogs.h"
+
+#include <QTextStream>
+#include <cstdio>
+
+void MessageBox(QWidget* owner, const QString& text, const QString& caption,
+                QMessageBox::Icon icon) {
+    QTextStream(stderr) << "corvella: [" << caption << "] " << QString(text).replace(u'\r', u' ')
+                        << Qt::endl;
+    // A carriage return breaks the line, as it does in the desktop's own boxes.
+    QString shown = text;
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
+    QMessageBox box(icon, caption, shown, QMessageBox::Ok, owner);
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    box.exec();
+}

@@ -1,0 +1,113 @@
+// A top-level window built from a stored window description (see DescriptionReader). Its components
+// live in the client area; its frame is the window manager's, or a skin's when one takes it over.
+#pragma once
+
+#include "platform/forms/Component.h"
+#include "platform/forms/CustomForm.h"
+
+#include <QHash>
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+enum TBorderStyle { bsNone, bsSingle, bsSizeable };
+enum TPosition { poDesigned, poScreenCenter };
+
+class TForm : public QWidget, public TComponent, public TCustomForm {
+    Q_OBJECT
+  public:
+    TForm();
+    ~TForm() override;
+
+    // The area the components are placed in; coordinates of components are relative to it.
+    QWidget* ClientArea() const { return client_; }
+
+    QString Caption() const { return windowTitle(); }
+    void SetCaption(const QString& caption) { setWindowTitle(caption); }
+
+    // Outer size, frame included.
+    int Width() const { return outer_.width(); }
+    int Height() const { return outer_.height(); }
+    void SetWidth(int width);
+    void SetHeight(int height);
+    QSize ClientSize() const { return client_->size(); }
+    void SetClientSize(const QSize& size);
+
+    TWindowState WindowState() const;
+    void SetWindowState(TWindowState state);
+    // Visible, restored when minimised, on top and active.
+    void Show();
+    void Hide() { hide(); }
+    QWidget* Window() override { return this; }
+    void ShowAtStart(TWindowState state) override;
+
+    // The frame drawn around the client area by a skin; none by default.
+    QMargins SkinFrame() const { return skinFrame_; }
+    void SetSkinFrame(const QMargins& frame);
+
+    bool HasBorderIcon(const QString& icon) const { return borderIcons_.contains(icon); }
+    bool Resizable() const { return borderStyle_ == bsSizeable; }
+
+    // What the window manager's frame adds around the window, as last reported.
+    QMargins SystemFrame() const { return systemFrame_; }
+
+    void SetProperty(const QString& property, const QJsonValue& value) override;
+    void SetEvent(const QString& event, const TEventHandler& handler) override;
+
+    // Lookup tables for the window description: member fields by component name and
+    // handler methods by name.
+    using FieldSetter = std::function<void(TComponent*)>;
+    void PublishField(const QString& name, FieldSetter setter) { fields_[name] = setter; }
+    void PublishHandler(const QString& name, TEventHandler handler) { handlers_[name] = handler; }
+    const FieldSetter* Field(const QString& name) const;
+    const TEventHandler* Handler(const QString& name) const;
+
+    // Runs the OnCreate handler: the window's components are all built by then.
+    void DoCreate();
+
+    template <class T> static FieldSetter FieldOf(T*& member) {
+        return [&member](TComponent* component) {
+            member = dynamic_cast<T*>(component);
+            if (!member)
+                throw Exception(QStringLiteral("Invalid component type"));
+        };
+    }
+
+  protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    void ApplyGeometry();
+    void ApplyWindowFlags();
+    void CentreOnScreen();
+    void UpdateSystemFrame();
+    void ShowMinimizedAtStart();
+    // The window is mapped and placed by the window manager.
+    void OnScreen();
+
+    QWidget* client_;
+    QSize clientSize_{0, 0};
+    QSize outer_{0, 0};
+    // Which dimensions were set as outer sizes: those keep their outer size when a frame
+    // changes, the others keep their client size.
+    bool outerWidthSet_ = false;
+    bool outerHeightSet_ = false;
+    QMargins skinFrame_;
+    QMargins systemFrame_;
+    TBorderStyle borderStyle_ = bsSizeable;
+    QStringList borderIcons_ = {u"biSystemMenu"_qs, u"biMinimize"_qs, u"biMaximize"_qs};
+    TPosition position_ = poDesigned;
+    bool shownOnce_ = false;
+    bool placing_ = false;
+    // Between a restore and the window being on screen again, a minimise that the window
+    // system reports is a late echo of the last minimise, not a new one.
+    bool restoring_ = false;
+    bool minimizeWhenShown_ = false;
+    TNotifyEvent onCreate_;
+    QHash<QString, FieldSetter> fields_;
+    QHash<QString, TEventHandler> handlers_;
+};

@@ -1,0 +1,4 @@
+// How a window is shown: normal, minimised or maximised.
+#pragma once
+
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };

@@ -1,0 +1,50 @@
+#include "platform/skin/SkinCaptionButton.h"
+
+#include <QEvent>
+#include <QPainter>
+
+SkinCaptionButton::SkinCaptionButton(Kind kind, const Skin& skin, bool hints, QWidget* parent)
+    : QAbstractButton(parent), kind_(kind), skin_(skin), hints_(hints) {
+    setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+bool SkinCaptionButton::event(QEvent* e) {
+    // Hover changes repaint the button; nothing polls the mouse.
+    if (e->type() == QEvent::HoverEnter || e->type() == QEvent::HoverLeave)
+        update();
+    if (e->type() == QEvent::ToolTip)
+        setToolTip(hints_ ? Hint() : QString());
+    return QAbstractButton::event(e);
+}
+
+QString SkinCaptionButton::Hint() const {
+    switch (kind_) {
+    case Minimize:
+        return QStringLiteral("Minimize");
+    case Maximize:
+        return window()->isMaximized() ? QStringLiteral("Restore") : QStringLiteral("Maximize");
+    case Close:
+        break;
+    }
+    return QStringLiteral("Close");
+}
+
+void SkinCaptionButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (isDown())
+        p.fillRect(rect(), kind_ == Close ? skin_.closeHover.darker(120) : skin_.buttonPressed);
+    else if (underMouse())
+        p.fillRect(rect(), kind_ == Close ? skin_.closeHover : skin_.buttonHover);
+    const QList<QLineF>* glyph = &skin_.closeGlyph;
+    if (kind_ == Minimize)
+        glyph = &skin_.minimizeGlyph;
+    else if (kind_ == Maximize)
+        glyph = window()->isMaximized() ? &skin_.restoreGlyph : &skin_.maximizeGlyph;
+    const qreal scale = 1.0;
+    const QPointF origin(width() / 2.0 - 5 * scale, height() / 2.0 - 5 * scale);
+    p.setPen(QPen(skin_.glyph, skin_.glyphWidth, Qt::SolidLine, Qt::SquareCap));
+    for (const QLineF& line : *glyph)
+        p.drawLine(QLineF(origin + line.p1() * scale, origin + line.p2() * scale));
+}

@@ -1,0 +1,23 @@
+// A caption button of a skinned window: minimise, maximise or close, drawn from the skin.
+#pragma once
+
+#include "platform/core/SkinFile.h"
+
+#include <QAbstractButton>
+
+class SkinCaptionButton : public QAbstractButton {
+    Q_OBJECT
+  public:
+    enum Kind { Minimize, Maximize, Close };
+    SkinCaptionButton(Kind kind, const Skin& skin, bool hints, QWidget* parent);
+    QString Hint() const;
+
+  protected:
+    void paintEvent(QPaintEvent*) override;
+    bool event(QEvent* e) override;
+
+  private:
+    Kind kind_;
+    const Skin& skin_;
+    bool hints_;
+};

@@ -1,0 +1,127 @@
+#include "platform/skin/SkinData.h"
+
+#include "platform/components/ProgressBar.h"
+#include "platform/components/StatusBar.h"
+#include "platform/components/TrayIcon.h"
+#include "platform/forms/Application.h"
+#include "platform/forms/Dialogs.h"
+#include "platform/forms/Form.h"
+#include "platform/skin/SkinCaption.h"
+#include "platform/skin/SkinFramePainter.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+
+TSkinData::TSkinData(TForm* owner) : QObject(owner), owner_(owner) {}
+
+void TSkinData::SetProperty(const QString& property, const QJsonValue& value) {
+    if (property == u"Active")
+        Active = AsBool(value);
+    else if (property == u"SkinFile")
+        SkinFile = AsString(value);
+    else if (property == u"SkinFormtype")
+        SkinFormtype = AsString(value);
+    else if (property == u"DisableTag")
+        DisableTag = AsInt(value);
+    else if (property == u"SkinControls")
+        SkinControls = AsStringList(value);
+    else if (property == u"Options")
+        Options = AsStringList(value);
+    else if (property == u"MenuUpdate")
+        MenuUpdate = AsBool(value);
+    else if (property == u"MenuMerge")
+        MenuMerge = AsBool(value);
+    else if (property == u"SkinStore") {
+        // Skins are only read from files; no skin is stored in a window description.
+        if (AsString(value) != u"(none)")
+            throw Exception(QStringLiteral("Invalid property value"));
+    } else
+        TComponent::SetProperty(property, value);
+}
+
+void TSkinData::Loaded() {
+    if (!Active || SkinFile.isEmpty())
+        return;
+    LoadSkinFile();
+    if (!skin_)
+        return;
+    if (owner_->Tag != DisableTag)
+        SkinForm(owner_);
+    qApp->installEventFilter(this);
+}
+
+void TSkinData::LoadSkinFile() {
+    // The bare name is looked up in the current working directory.
+    const QFileInfo info(SkinFile);
+    if (!info.exists())
+        return; // no skin: the standard look, without a word
+    QFile file(SkinFile);
+    if (info.isDir() || !file.open(QIODevice::ReadOnly))
+        throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
+                              .arg(info.absoluteFilePath(), info.isDir()
+                                                                ? QStringLiteral("Is a directory")
+                                                                : file.errorString()));
+    const SkinParseResult result = ParseSkin(file.readAll());
+    if (const auto* skin = std::get_if<Skin>(&result)) {
+        skin_ = *skin;
+    } else if (std::holds_alternative<SkinOldVersion>(result)) {
+        MessageBox(nullptr,
+                   QStringLiteral("This is Older Skin File\rPlease update to new version !"),
+                   Application->Title, QMessageBox::NoIcon);
+    } else {
+        MessageBox(nullptr,
+                   QStringLiteral("The skin file \"%1\" cannot be used: %2.\nThe window keeps "
+                                  "the standard look.")
+                       .arg(info.absoluteFilePath(), std::get<SkinMalformed>(result).reason),
+                   Application->Title, QMessageBox::Warning);
+    }
+}
+
+void TSkinData::SkinForm(TForm* form) {
+    const Skin& skin = *skin_;
+    form->SetSkinFrame(skin.Frame());
+    new SkinFramePainter(form, skin);
+    new SkinCaption(form, skin, Options.contains(u"CaptionButtonHints"));
+
+    QPalette pal = form->ClientArea()->palette();
+    pal.setColor(QPalette::Window, skin.buttonFace);
+    form->ClientArea()->setPalette(pal);
+    form->ClientArea()->setAutoFillBackground(true);
+    ApplyToControls(form);
+}
+
+void TSkinData::ApplyToControls(TForm* form) {
+    const Skin& skin = *skin_;
+    // The browser is left as it is.
+    for (auto* bar : form->findChildren<TStatusBar*>()) {
+        if (bar->Tag == DisableTag || !SkinControls.contains(u"StatusBar"))
+            continue;
+        bar->SkinBackground = skin.statusBackground;
+        bar->SkinText = skin.statusText;
+        bar->SkinEdge = skin.statusEdge;
+        bar->update();
+    }
+    for (auto* bar : form->findChildren<TProgressBar*>())
+        if (bar->Tag != DisableTag && SkinControls.contains(u"ProgressBar"))
+            bar->setStyleSheet(skin.progressBarStyle);
+    for (auto* menu : form->findChildren<TPopupMenu*>())
+        if (menu->Tag != DisableTag && SkinControls.contains(u"PopupMenu"))
+            menu->setStyleSheet(skin.menuStyle);
+}
+
+void TSkinData::SkinDialog(QWidget* dialog) {
+    dialog->setProperty("corvellaSkinned", true);
+    dialog->setStyleSheet(skin_->dialogStyle);
+}
+
+bool TSkinData::eventFilter(QObject* watched, QEvent* event) {
+    // Message boxes take the skin when they first come up.
+    if (event->type() == QEvent::Show) {
+        auto* box = qobject_cast<QMessageBox*>(watched);
+        if (box && !box->property("corvellaSkinned").toBool())
+            SkinDialog(box);
+    }
+    return QObject::eventFilter(watched, event);
+}

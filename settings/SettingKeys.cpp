@@ -1,0 +1,31 @@
+#include "settings/SettingKeys.h"
+
+const QList<SettingKey>& SettingKeyTable() {
+    static const QList<SettingKey> table = {
+        {u"title"_qs, u"Corvella"_qs, u"window caption"_qs},
+        {u"width"_qs, u"838"_qs, u"outer window width in pixels, frame included"_qs},
+        {u"height"_qs, u"580"_qs, u"outer window height in pixels, frame included"_qs},
+        {u"p1"_qs, u"Brennholt"_qs, u"status bar panel 1 text"_qs},
+        {u"p2"_qs, u"QQ:80431562"_qs, u"status bar panel 2 text"_qs},
+        {u"p4"_qs, u"软件开发：Quillmark"_qs, u"status bar panel 4 text"_qs},
+        {u"u"_qs, QString(), u"address of the page to show (none: a blank page)"_qs},
+    };
+    return table;
+}
+
+const QStringList& SettingKeys() {
+    static const QStringList keys = [] {
+        QStringList names;
+        for (const SettingKey& key : SettingKeyTable())
+            names << key.name;
+        return names;
+    }();
+    return keys;
+}
+
+QString SettingDefault(const QString& key) {
+    for (const SettingKey& entry : SettingKeyTable())
+        if (entry.name == key)
+            return entry.fallback;
+    return {};
+}

@@ -1,0 +1,25 @@
+#include "settings/SettingsFile.h"
+
+#include "platform/core/AnsiCodePage.h"
+#include "platform/core/IniFile.h"
+#include "settings/Base64.h"
+#include "settings/SettingKeys.h"
+
+#include <QCoreApplication>
+
+QString SettingsFilePath() {
+    // applicationDirPath() comes from /proc/self/exe: the executable's own folder, whatever
+    // the current directory is.
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/dat.ini");
+}
+
+QString DecodeSetting(const QString& stored, unsigned codePage) {
+    return Base64DecodeText(DisplayToAnsi(stored, codePage).bytes, codePage);
+}
+
+QString ReadSettingFrom(const QString& fileName, const QString& key, const QString& fallback) {
+    const auto value = TIniFile(fileName).ReadValue(SettingsSection.toString(), key);
+    if (!value)
+        return fallback;
+    return DecodeSetting(*value, AnsiCodePage());
+}

@@ -1,0 +1,18 @@
+// The installation's settings file: "dat.ini" beside the executable, section "config", every
+// value Base64 text of its bytes in the ANSI code page. The one way from a stored value to
+// the text the program shows, for the program and its tools alike.
+#pragma once
+
+#include <QString>
+
+// The folder of the running executable followed by "dat.ini". The current directory plays
+// no part.
+QString SettingsFilePath();
+
+// A stored value as the program sees it: converted to bytes in the code page, then
+// Base64-decoded as text in that code page.
+QString DecodeSetting(const QString& stored, unsigned codePage);
+
+// One setting of a settings file as display text: `fallback` when the key (or the file) is
+// absent, otherwise the decoded value. A present but empty value gives "".
+QString ReadSettingFrom(const QString& fileName, const QString& key, const QString& fallback);

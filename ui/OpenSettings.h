@@ -1,0 +1,14 @@
+// The settings of this run: the settings file is checked once at start-up and then read key
+// by key while the window is created.
+#pragma once
+
+#include <QString>
+
+// Checks that the settings file exists (a directory does not count). When it does not, shows
+// the warning "配置文件不存在" and asks the application to end; start-up goes on with the
+// defaults. Either way the settings file is opened for reading, for the rest of the run.
+void OpenSettings();
+
+// One setting as display text: `fallback` when the key (or the file) is absent, otherwise the
+// value converted to ANSI bytes and Base64-decoded. A present but empty value gives "".
+QString ReadSetting(const QString& key, const QString& fallback);
