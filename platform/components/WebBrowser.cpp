@@ -1,11 +1,15 @@
 #include "platform/components/WebBrowser.h"
 
 #include "platform/components/BrowserControlState.h"
+#include "platform/components/BrowserWindows.h"
+#include "platform/components/Downloads.h"
+#include "platform/components/PagePrinter.h"
 
 #include "platform/forms/Application.h"
 
 #include <QCoreApplication>
 #include <QScreen>
+#include <QShortcut>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -21,9 +25,16 @@ double ScreenPixelsPerInch(const QWidget* widget) {
 
 } // namespace
 
-TWebBrowser::TWebBrowser(QWidget* parent) : QWidget(parent), view_(new QWebEngineView(this)) {
+TWebBrowser::TWebBrowser(QWidget* parent)
+    : QWidget(parent), view_(new QWebEngineView(this)), windows_(new BrowserWindows(this, this)),
+      downloads_(new Downloads(Profile(), this, this)) {
     view_->setPage(new QWebEnginePage(Profile(), view_));
     auto* page = view_->page();
+    windows_->Watch(page);
+    connect(page, &QWebEnginePage::printRequested, this, [this] { PagePrinter::Print(view_); });
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    print->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(print, &QShortcut::activated, this, [this] { PagePrinter::Print(view_); });
     // Queued, so that the handler, which handles pending events itself, never runs inside
     // the engine's own call stack.
     connect(

@@ -1,7 +1,8 @@
 // The embedded browser component. It hosts a browser control (the engine's view) and talks to
 // it the way a control host does: sizes go over as an extent in HIMETRIC units that the
 // control may refuse, and the control's saved state is loaded the first time the control is
-// used or shown.
+// used or shown. Like a desktop browser it opens the windows its pages ask for, saves
+// downloads where the user says, and prints (window.print(), Ctrl+P).
 #pragma once
 
 #include "platform/forms/Component.h"
@@ -10,6 +11,8 @@
 #include <QSize>
 #include <QWidget>
 
+class BrowserWindows;
+class Downloads;
 class QWebEngineView;
 class QWebEngineProfile;
 
@@ -52,6 +55,8 @@ class TWebBrowser : public QWidget, public TComponent {
     static QWebEngineProfile* Profile();
 
     QWebEngineView* view_;
+    BrowserWindows* windows_;
+    Downloads* downloads_;
     QSize extent_;
     QByteArray controlData_;
     bool stateLoaded_ = false;

@@ -201,28 +201,61 @@ PageServer::PageServer() {
         while (QTcpSocket* socket = nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                 const QByteArray request = socket->readAll();
+                if (socket->property("answered").toBool())
+                    return;
+                socket->setProperty("answered", true);
                 const QString path = QString::fromLatin1(request.split(' ').value(1));
                 requests_ << path;
                 const QString bare = path.section(u'?', 0, 0);
-                QByteArray body;
-                QByteArray status = "200 OK";
-                if (pages_.contains(bare))
-                    body = pages_.value(bare);
-                else
-                    status = "404 Not Found";
-                socket->write("HTTP/1.1 " + status +
-                              "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
-                              QByteArray::number(body.size()) +
-                              "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n" + body);
-                socket->disconnectFromHost();
+                if (!pages_.contains(bare)) {
+                    socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n"
+                                  "Connection: close\r\n\r\n");
+                    socket->disconnectFromHost();
+                    return;
+                }
+                Stream(socket, pages_.value(bare));
             });
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         }
     });
 }
 
-QString PageServer::Url(const QString& path) const {
-    return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+QByteArray PageServer::Generated(qint64 offset, qint64 size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (qint64 i = 0; i < size; ++i)
+        bytes[i] = static_cast<char>(((offset + i) * 7 + (offset + i) / 251) & 0xFF);
+    return bytes;
+}
+
+void PageServer::Stream(QTcpSocket* socket, const Response& response) {
+    const qint64 size = response.generatedSize >= 0 ? response.generatedSize : response.body.size();
+    socket->write("HTTP/1.1 200 OK\r\n" + response.headers +
+                  "Content-Length: " + QByteArray::number(size) +
+                  "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n");
+    if (response.generatedSize < 0) {
+        socket->write(response.body);
+        socket->disconnectFromHost();
+        return;
+    }
+    // Generated bodies go out a piece at a time, as the client takes them.
+    const qint64 end = response.hangUpAfter >= 0 ? std::min(response.hangUpAfter, size) : size;
+    auto sent = std::make_shared<qint64>(0);
+    auto more = [socket, sent, end, size] {
+        while (*sent < end && socket->bytesToWrite() < 1 << 20) {
+            const qint64 n = std::min<qint64>(256 * 1024, end - *sent);
+            socket->write(Generated(*sent, n));
+            *sent += n;
+        }
+        // Cut short, the connection simply ends: fewer bytes than the length said.
+        if (*sent >= end && socket->bytesToWrite() == 0)
+            socket->disconnectFromHost();
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, more);
+    more();
+}
+
+QString PageServer::Url(const QString& path, const QString& host) const {
+    return QStringLiteral("http://%1:%2%3").arg(host).arg(serverPort()).arg(path);
 }
 
 bool PageServer::Requested(const QString& prefix) const {

@@ -1,0 +1,59 @@
+#include "platform/components/BrowserWindow.h"
+
+#include "platform/components/PagePrinter.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QShortcut>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+namespace {
+// A window that asks for no size gets this much, within the work area.
+const QSize DefaultSize(800, 600);
+} // namespace
+
+BrowserWindow::BrowserWindow(QWebEngineProfile* profile, const QIcon& programIcon)
+    : QWidget(nullptr, Qt::Window), view_(new QWebEngineView(this)), programIcon_(programIcon) {
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(programIcon_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(view_);
+    view_->setPage(new QWebEnginePage(profile, view_));
+    QWebEnginePage* page = view_->page();
+    connect(page, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
+    connect(page, &QWebEnginePage::iconChanged, this,
+            [this](const QIcon& icon) { setWindowIcon(icon.isNull() ? programIcon_ : icon); });
+    connect(page, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
+    connect(page, &QWebEnginePage::printRequested, this, [this] { PagePrinter::Print(view_); });
+    auto* print = new QShortcut(QKeySequence::Print, this);
+    print->setContext(Qt::WindowShortcut);
+    connect(print, &QShortcut::activated, this, [this] { PagePrinter::Print(view_); });
+}
+
+QWebEnginePage* BrowserWindow::Page() const {
+    return view_->page();
+}
+
+void BrowserWindow::Place(const QRect& requested, const QWidget* near) {
+    const QScreen* screen =
+        near && near->screen() ? near->screen() : QGuiApplication::primaryScreen();
+    const QRect work = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    QSize size =
+        requested.size().isValid() && !requested.size().isEmpty() ? requested.size() : DefaultSize;
+    size = size.boundedTo(work.size()).expandedTo(QSize(100, 100));
+    resize(size);
+    QPoint at;
+    if (requested.isValid() && (requested.x() != 0 || requested.y() != 0))
+        at = requested.topLeft();
+    else
+        at = work.center() - QPoint(size.width() / 2, size.height() / 2);
+    // Within the work area, frame aside.
+    at.setX(
+        std::clamp(at.x(), work.left(), std::max(work.left(), work.right() + 1 - size.width())));
+    at.setY(
+        std::clamp(at.y(), work.top(), std::max(work.top(), work.bottom() + 1 - size.height())));
+    move(at);
+}

@@ -1,0 +1,29 @@
+// A window that a page opened (window.open, a link with a new-window target): a plain
+// top-level window with the window manager's frame and nothing but the page. Its caption is
+// the page's title, its icon the page's icon (the program icon until the page has one).
+// window.close() closes it; closing it deletes it.
+#pragma once
+
+#include <QIcon>
+#include <QWidget>
+
+class QWebEnginePage;
+class QWebEngineProfile;
+class QWebEngineView;
+
+class BrowserWindow : public QWidget {
+    Q_OBJECT
+  public:
+    BrowserWindow(QWebEngineProfile* profile, const QIcon& programIcon);
+
+    QWebEnginePage* Page() const;
+    QWebEngineView* View() const { return view_; }
+
+    // Places the window: the page's wish (client area, in screen coordinates) within the work
+    // area, or a default size centred on `near`'s screen when it has none.
+    void Place(const QRect& requested, const QWidget* near);
+
+  private:
+    QWebEngineView* view_;
+    QIcon programIcon_;
+};

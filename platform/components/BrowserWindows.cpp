@@ -1,0 +1,53 @@
+#include "platform/components/BrowserWindows.h"
+
+#include "platform/components/BrowserWindow.h"
+
+#include <QDesktopServices>
+#include <QTextStream>
+#include <QWebEngineNewWindowRequest>
+#include <QWebEnginePage>
+#include <QWidget>
+
+BrowserWindows::BrowserWindows(QWidget* main, QObject* parent) : QObject(parent), main_(main) {}
+
+BrowserWindows::~BrowserWindows() {
+    for (const auto& window : windows_)
+        delete window.data();
+}
+
+void BrowserWindows::Watch(QWebEnginePage* page) {
+    connect(page, &QWebEnginePage::newWindowRequested, this,
+            [this, page](QWebEngineNewWindowRequest& request) { Open(request, page); });
+}
+
+int BrowserWindows::Count() const {
+    return static_cast<int>(std::count_if(windows_.cbegin(), windows_.cend(),
+                                          [](const auto& w) { return !w.isNull(); }));
+}
+
+bool BrowserWindows::LeavesSite(const QUrl& link, const QUrl& page) {
+    return link.host().compare(page.host(), Qt::CaseInsensitive) != 0;
+}
+
+void BrowserWindows::Open(QWebEngineNewWindowRequest& request, QWebEnginePage* opener) {
+    const QUrl url = request.requestedUrl();
+    const bool linkWindow = request.destination() != QWebEngineNewWindowRequest::InNewDialog;
+    if (request.isUserInitiated() && linkWindow &&
+        (url.scheme() == u"http" || url.scheme() == u"https") && LeavesSite(url, opener->url())) {
+        QDesktopServices::openUrl(url);
+        return;
+    }
+    windows_.removeAll(nullptr);
+    if (windows_.size() >= MaxWindows) {
+        QTextStream(stderr) << "corvella: a page asked for more than " << MaxWindows
+                            << " windows; refused " << url.toDisplayString() << Qt::endl;
+        return;
+    }
+    QWidget* near = main_ ? main_->window() : nullptr;
+    auto* window = new BrowserWindow(opener->profile(), near ? near->windowIcon() : QIcon());
+    windows_ << window;
+    Watch(window->Page());
+    window->Place(request.requestedGeometry(), near);
+    request.openIn(window->Page());
+    window->show();
+}

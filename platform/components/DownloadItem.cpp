@@ -1,0 +1,93 @@
+#include "platform/components/DownloadItem.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QUrl>
+#include <QWebEngineDownloadRequest>
+
+namespace {
+
+QString Path(const QWebEngineDownloadRequest* download) {
+    return QDir(download->downloadDirectory()).filePath(download->downloadFileName());
+}
+
+} // namespace
+
+DownloadItem::DownloadItem(QWebEngineDownloadRequest* download, QWidget* parent)
+    : QWidget(parent), download_(download), name_(new QLabel(download->downloadFileName())),
+      bar_(new QProgressBar), status_(new QLabel), cancel_(new QPushButton(u"Cancel"_qs)),
+      open_(new QPushButton(u"Open"_qs)), folder_(new QPushButton(u"Show in folder"_qs)) {
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(name_, 0, 0, 1, 3);
+    grid->addWidget(bar_, 1, 0, 1, 3);
+    grid->addWidget(status_, 2, 0);
+    grid->addWidget(cancel_, 2, 2);
+    grid->addWidget(open_, 2, 1);
+    grid->addWidget(folder_, 2, 2);
+    name_->setToolTip(Path(download));
+    connect(cancel_, &QPushButton::clicked, download, &QWebEngineDownloadRequest::cancel);
+    connect(open_, &QPushButton::clicked, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(Path(download_))); });
+    connect(folder_, &QPushButton::clicked, this, [this] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(download_->downloadDirectory()));
+    });
+    connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, this,
+            &DownloadItem::Update);
+    connect(download, &QWebEngineDownloadRequest::totalBytesChanged, this, &DownloadItem::Update);
+    connect(download, &QWebEngineDownloadRequest::stateChanged, this, &DownloadItem::Update);
+    Update();
+}
+
+QString DownloadItem::Progress(qint64 received, qint64 total) {
+    const QLocale c = QLocale::c();
+    if (total <= 0)
+        return c.formattedDataSize(received, 1, QLocale::DataSizeSIFormat);
+    return QStringLiteral("%1 of %2")
+        .arg(c.formattedDataSize(received, 1, QLocale::DataSizeSIFormat),
+             c.formattedDataSize(total, 1, QLocale::DataSizeSIFormat));
+}
+
+void DownloadItem::Update() {
+    const qint64 received = download_->receivedBytes();
+    const qint64 total = download_->totalBytes();
+    bar_->setRange(0, total > 0 ? 1000 : 0);
+    if (total > 0)
+        bar_->setValue(static_cast<int>(received * 1000 / total));
+    QString state;
+    switch (download_->state()) {
+    case QWebEngineDownloadRequest::DownloadRequested:
+    case QWebEngineDownloadRequest::DownloadInProgress:
+        state = Progress(received, total);
+        break;
+    case QWebEngineDownloadRequest::DownloadCompleted:
+        state = QStringLiteral("Done, %1").arg(Progress(received, -1));
+        bar_->setRange(0, 1);
+        bar_->setValue(1);
+        break;
+    case QWebEngineDownloadRequest::DownloadCancelled:
+        // A download that failed is cancelled with its failure noted (see Downloads).
+        if (const QString failure = download_->property("failure").toString(); !failure.isEmpty())
+            state = QStringLiteral("Failed: %1").arg(failure);
+        else
+            state = QStringLiteral("Cancelled");
+        break;
+    case QWebEngineDownloadRequest::DownloadInterrupted:
+        state = QStringLiteral("Failed: %1").arg(download_->interruptReasonString());
+        break;
+    }
+    status_->setText(state);
+    const bool running = !download_->isFinished();
+    const bool done = download_->state() == QWebEngineDownloadRequest::DownloadCompleted;
+    cancel_->setVisible(running);
+    open_->setVisible(done);
+    folder_->setVisible(done);
+    if (!running && !done) {
+        bar_->setRange(0, 1);
+        bar_->setValue(0);
+    }
+}

@@ -1,0 +1,25 @@
+#include "platform/components/DownloadsWindow.h"
+
+#include "platform/components/DownloadItem.h"
+
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+DownloadsWindow::DownloadsWindow(const QIcon& icon) : QWidget(nullptr, Qt::Window) {
+    setWindowTitle(QStringLiteral("Downloads"));
+    setWindowIcon(icon);
+    resize(460, 300);
+    auto* list = new QWidget;
+    rows_ = new QVBoxLayout(list);
+    rows_->addStretch();
+    auto* scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setWidget(list);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(scroll);
+}
+
+void DownloadsWindow::Add(QWebEngineDownloadRequest* download) {
+    rows_->insertWidget(rows_->count() - 1, new DownloadItem(download));
+}
