@@ -33,7 +33,8 @@ void TestStartup::missingSettingsWarnsThenExitsZero() {
 
     const QString box = run.WaitForWindow(u"^警告$"_qs);
     QVERIFY2(!box.isEmpty(), qPrintable(run.ErrorOutput()));
-    QVERIFY(run.ErrorOutput().contains(u"[警告] 配置文件不存在"_qs));
+    // The box can be mapped before the line written just ahead of it has been read.
+    QVERIFY2(run.WaitForErrorOutput(u"[警告] 配置文件不存在"_qs), qPrintable(run.ErrorOutput()));
     // The warning comes before the main window.
     for (const QString& w : desktop.SearchName(u"^Corvella$"_qs))
         QVERIFY(!desktop.IsViewable(w) || desktop.Geometry(w).width() < 50);
@@ -55,6 +56,7 @@ void TestStartup::noTrayHostEndsWithApplicationError() {
 
     const QString box = run.WaitForWindow(u"^Application Error$"_qs);
     QVERIFY2(!box.isEmpty(), qPrintable(run.ErrorOutput()));
+    QVERIFY(run.WaitForErrorOutput(u"notification icon."_qs));
     const QString text = run.ErrorOutput();
     QVERIFY2(text.contains(QRegularExpression(
                  u"\\[Application Error\\] Exception EReadError in module corvella at "
