@@ -1,5 +1,7 @@
 #include "platform/components/BrowserWindow.h"
 
+#include "platform/components/BrowserKeys.h"
+#include "platform/components/BrowserPage.h"
 #include "platform/components/PagePrinter.h"
 
 #include <QGuiApplication>
@@ -21,7 +23,8 @@ BrowserWindow::BrowserWindow(QWebEngineProfile* profile, const QIcon& programIco
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    view_->setPage(new QWebEnginePage(profile, view_));
+    view_->setPage(new BrowserPage(profile, view_));
+    keys_ = new BrowserKeys(view_);
     QWebEnginePage* page = view_->page();
     connect(page, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
     connect(page, &QWebEnginePage::iconChanged, this,
@@ -56,4 +59,14 @@ void BrowserWindow::Place(const QRect& requested, const QWidget* near) {
     at.setY(
         std::clamp(at.y(), work.top(), std::max(work.top(), work.bottom() + 1 - size.height())));
     move(at);
+}
+
+void BrowserWindow::keyPressEvent(QKeyEvent* event) {
+    if (!keys_->Key(event))
+        QWidget::keyPressEvent(event);
+}
+
+void BrowserWindow::wheelEvent(QWheelEvent* event) {
+    if (!keys_->Wheel(event))
+        QWidget::wheelEvent(event);
 }

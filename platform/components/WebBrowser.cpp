@@ -1,9 +1,13 @@
 #include "platform/components/WebBrowser.h"
 
 #include "platform/components/BrowserControlState.h"
+#include "platform/components/BrowserKeys.h"
+#include "platform/components/BrowserPage.h"
 #include "platform/components/BrowserWindows.h"
+#include "platform/components/DesktopNotifications.h"
 #include "platform/components/Downloads.h"
 #include "platform/components/PagePrinter.h"
+#include "platform/components/TrayIcon.h"
 
 #include "platform/forms/Application.h"
 
@@ -11,6 +15,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QUrl>
+#include <QWebEngineNotification>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -27,10 +32,13 @@ double ScreenPixelsPerInch(const QWidget* widget) {
 
 TWebBrowser::TWebBrowser(QWidget* parent)
     : QWidget(parent), view_(new QWebEngineView(this)), windows_(new BrowserWindows(this, this)),
-      downloads_(new Downloads(Profile(), this, this)) {
-    view_->setPage(new QWebEnginePage(Profile(), view_));
-    auto* page = view_->page();
+      downloads_(new Downloads(Profile(), this, this)), page_(new BrowserPage(Profile(), view_)),
+      keys_(new BrowserKeys(view_)) {
+    view_->setPage(page_);
+    auto* page = page_;
     windows_->Watch(page);
+    connect(Notifications(), &DesktopNotifications::Activated, this,
+            &TWebBrowser::NotificationClicked);
     connect(page, &QWebEnginePage::printRequested, this, [this] { PagePrinter::Print(view_); });
     auto* print = new QShortcut(QKeySequence::Print, this);
     print->setContext(Qt::WidgetWithChildrenShortcut);
@@ -51,9 +59,38 @@ QWebEngineProfile* TWebBrowser::Profile() {
     static QWebEngineProfile* profile = [] {
         auto* p = new QWebEngineProfile(QStringLiteral("corvella"), QCoreApplication::instance());
         p->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        auto* notifications = new DesktopNotifications(p);
+        p->setNotificationPresenter([notifications](std::unique_ptr<QWebEngineNotification> n) {
+            notifications->Present(std::move(n));
+        });
         return p;
     }();
     return profile;
+}
+
+DesktopNotifications* TWebBrowser::Notifications() {
+    return Profile()->findChild<DesktopNotifications*>();
+}
+
+// A click on a site's notification brings the window back as a click on the tray icon does.
+void TWebBrowser::NotificationClicked() {
+    for (TTrayIcon* tray : window()->findChildren<TTrayIcon*>()) {
+        tray->Click();
+        return;
+    }
+    window()->showNormal();
+    window()->raise();
+    window()->activateWindow();
+}
+
+void TWebBrowser::keyPressEvent(QKeyEvent* event) {
+    if (!keys_->Key(event))
+        QWidget::keyPressEvent(event);
+}
+
+void TWebBrowser::wheelEvent(QWheelEvent* event) {
+    if (!keys_->Wheel(event))
+        QWidget::wheelEvent(event);
 }
 
 int TWebBrowser::PixelsToHiMetric(int pixels, double pixelsPerInch) {
@@ -110,6 +147,7 @@ void TWebBrowser::ProgressChange(int progress, int progressMax) {
 
 void TWebBrowser::showEvent(QShowEvent* event) {
     EnsureStateLoaded();
+    Notifications()->SetIcon(window()->windowIcon());
     QWidget::showEvent(event);
 }
 

@@ -2,7 +2,9 @@
 // it the way a control host does: sizes go over as an extent in HIMETRIC units that the
 // control may refuse, and the control's saved state is loaded the first time the control is
 // used or shown. Like a desktop browser it opens the windows its pages ask for, saves
-// downloads where the user says, and prints (window.print(), Ctrl+P).
+// downloads where the user says, prints (window.print(), Ctrl+P), asks the user for sign-ins
+// and permissions, shows site notifications on the desktop, starts a crashed page again and
+// takes a desktop browser's keys.
 #pragma once
 
 #include "platform/forms/Component.h"
@@ -11,7 +13,10 @@
 #include <QSize>
 #include <QWidget>
 
+class BrowserKeys;
+class BrowserPage;
 class BrowserWindows;
+class DesktopNotifications;
 class Downloads;
 class QWebEngineView;
 class QWebEngineProfile;
@@ -45,6 +50,9 @@ class TWebBrowser : public QWidget, public TComponent {
 
   protected:
     void showEvent(QShowEvent* event) override;
+    // Keys and wheel turns the page did not take.
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -53,10 +61,14 @@ class TWebBrowser : public QWidget, public TComponent {
     bool SetControlExtent(const QSize& extent);
     void EnsureStateLoaded();
     static QWebEngineProfile* Profile();
+    static DesktopNotifications* Notifications();
+    void NotificationClicked();
 
     QWebEngineView* view_;
     BrowserWindows* windows_;
     Downloads* downloads_;
+    BrowserPage* page_;
+    BrowserKeys* keys_;
     QSize extent_;
     QByteArray controlData_;
     bool stateLoaded_ = false;

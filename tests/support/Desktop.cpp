@@ -5,10 +5,12 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSslSocket>
 #include <QStringDecoder>
 #include <QTcpSocket>
 #include <QTest>
 #include <QThread>
+#include <csignal>
 #include <unistd.h>
 
 bool WaitUntil(const std::function<bool()>& condition, int ms) {
@@ -198,26 +200,101 @@ QString Desktop::TrayIconWindow(const QString& programClass) const {
 PageServer::PageServer() {
     listen(QHostAddress::LocalHost);
     connect(this, &QTcpServer::newConnection, this, [this] {
-        while (QTcpSocket* socket = nextPendingConnection()) {
-            connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                const QByteArray request = socket->readAll();
-                if (socket->property("answered").toBool())
-                    return;
-                socket->setProperty("answered", true);
-                const QString path = QString::fromLatin1(request.split(' ').value(1));
-                requests_ << path;
-                const QString bare = path.section(u'?', 0, 0);
-                if (!pages_.contains(bare)) {
-                    socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n"
-                                  "Connection: close\r\n\r\n");
-                    socket->disconnectFromHost();
-                    return;
-                }
-                Stream(socket, pages_.value(bare));
-            });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        }
+        while (QTcpSocket* socket = nextPendingConnection())
+            Answer(socket);
     });
+}
+
+PageServer::PageServer(const QString& certificateFile, const QString& keyFile) : PageServer() {
+    certificateFile_ = certificateFile;
+    keyFile_ = keyFile;
+}
+
+void PageServer::incomingConnection(qintptr descriptor) {
+    ++connections_;
+    if (certificateFile_.isEmpty()) {
+        QTcpServer::incomingConnection(descriptor);
+        return;
+    }
+    auto* socket = new QSslSocket(this);
+    if (!socket->setSocketDescriptor(descriptor)) {
+        delete socket;
+        return;
+    }
+    socket->setLocalCertificate(certificateFile_);
+    socket->setPrivateKey(keyFile_);
+    // Only what comes through the handshake counts as a request.
+    connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->abort(); });
+    socket->startServerEncryption();
+    addPendingConnection(socket);
+}
+
+void PageServer::Answer(QTcpSocket* socket) {
+    connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+        const QByteArray request = socket->readAll();
+        if (socket->property("answered").toBool())
+            return;
+        socket->setProperty("answered", true);
+        const QString path = QString::fromLatin1(request.split(' ').value(1));
+        requests_ << path;
+        const QString bare = path.section(u'?', 0, 0);
+        QByteArray authorization;
+        for (const QByteArray& line : request.split('\n'))
+            if (line.toLower().startsWith("authorization:"))
+                authorization = line.mid(14).trimmed();
+        authorizations_.append({bare, authorization});
+        if (!pages_.contains(bare)) {
+            socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n"
+                          "Connection: close\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
+        const Response& response = pages_[bare];
+        if (!response.authorization.isEmpty() && authorization != response.authorization) {
+            const QByteArray body =
+                "<html><body><h1>401 page</h1><script>fetch('/saw-401')</script></body></html>";
+            socket->write("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"" +
+                          response.realm +
+                          "\"\r\nContent-Type: text/html\r\n"
+                          "Content-Length: " +
+                          QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+            socket->disconnectFromHost();
+            return;
+        }
+        Stream(socket, response);
+    });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+}
+
+QList<QByteArray> PageServer::Authorizations(const QString& path) const {
+    QList<QByteArray> found;
+    for (const auto& [p, authorization] : authorizations_)
+        if (p == path)
+            found << authorization;
+    return found;
+}
+
+SessionBus::SessionBus() {
+    QProcess daemon;
+    daemon.start(u"dbus-daemon"_qs, {u"--session"_qs, u"--fork"_qs, u"--nosyslog"_qs,
+                                     u"--print-address=1"_qs, u"--print-pid=1"_qs});
+    if (!daemon.waitForFinished(10000) || daemon.exitCode() != 0)
+        return;
+    const QStringList lines =
+        QString::fromUtf8(daemon.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    if (lines.size() < 2)
+        return;
+    address_ = lines[0].trimmed();
+    pid_ = lines[1].trimmed().toLongLong();
+}
+
+SessionBus::~SessionBus() {
+    if (pid_ > 0)
+        ::kill(static_cast<pid_t>(pid_), SIGTERM);
+}
+
+QDBusConnection SessionBus::Connect(const QString& name) const {
+    return QDBusConnection::connectToBus(address_, name);
 }
 
 QByteArray PageServer::Generated(qint64 offset, qint64 size) {

@@ -3,6 +3,7 @@
 // drive it, a local HTTP server, and the real program started in a folder of its own.
 #pragma once
 
+#include <QDBusConnection>
 #include <QImage>
 #include <QProcess>
 #include <QRect>
@@ -56,6 +57,21 @@ class Desktop {
     QString xvfb_, windowManager_, trayHost_;
 };
 
+// A private D-Bus session bus (dbus-daemon --session), ended with this object.
+class SessionBus {
+  public:
+    SessionBus();
+    ~SessionBus();
+    bool Ready() const { return !address_.isEmpty(); }
+    QString Address() const { return address_; }
+    // A connection of the test's own to this bus, under a name of the test's choosing.
+    QDBusConnection Connect(const QString& name) const;
+
+  private:
+    QString address_;
+    qint64 pid_ = 0;
+};
+
 // A local HTTP server. Serves pages from a table and records every request path.
 class PageServer : public QTcpServer {
     Q_OBJECT
@@ -67,20 +83,41 @@ class PageServer : public QTcpServer {
         // takes it; the connection is cut after `hangUpAfter` of them when that is set.
         qint64 generatedSize = -1;
         qint64 hangUpAfter = -1;
+        // When set, a request without exactly this Authorization header gets a 401 with a
+        // Basic challenge for `realm` and a body that asks for /saw-401 when it is shown.
+        QByteArray authorization;
+        QByteArray realm = "Test realm";
     };
     PageServer();
+    // An HTTPS server with this certificate and key (PEM files).
+    PageServer(const QString& certificateFile, const QString& keyFile);
     QString Url(const QString& path, const QString& host = u"127.0.0.1"_qs) const;
-    void SetPage(const QString& path, const QByteArray& html) { pages_[path] = {.body = html}; }
+    void SetPage(const QString& path, const QByteArray& html) {
+        Response response;
+        response.body = html;
+        pages_[path] = response;
+    }
     void SetResponse(const QString& path, const Response& response) { pages_[path] = response; }
     QStringList Requests() const { return requests_; }
     bool Requested(const QString& prefix) const;
+    // The Authorization header of each request for `path`, in order (empty when none).
+    QList<QByteArray> Authorizations(const QString& path) const;
+    // Connections taken (on HTTPS: before any handshake).
+    int Connections() const { return connections_; }
     // The generated body's bytes from `offset` on.
     static QByteArray Generated(qint64 offset, qint64 size);
 
+  protected:
+    void incomingConnection(qintptr descriptor) override;
+
   private:
+    void Answer(QTcpSocket* socket);
     void Stream(QTcpSocket* socket, const Response& response);
     QHash<QString, Response> pages_;
     QStringList requests_;
+    QList<std::pair<QString, QByteArray>> authorizations_;
+    QString certificateFile_, keyFile_;
+    int connections_ = 0;
 };
 
 // The real program, copied into a folder of its own with a chosen dat.ini.

@@ -1,0 +1,41 @@
+// Site notifications as desktop notifications: each notification a page shows goes to the
+// desktop's notification service (org.freedesktop.Notifications on the session bus) with its
+// title, its body and the program icon. A click on it (its default action) tells the page and
+// emits Activated; its closing tells the page; a page that closes its notification closes it
+// on the desktop too. Without a session bus or a service the notification is dropped and the
+// page goes on.
+#pragma once
+
+#include <QHash>
+#include <QIcon>
+#include <QObject>
+#include <memory>
+
+class QDBusMessage;
+class QWebEngineNotification;
+
+class DesktopNotifications : public QObject {
+    Q_OBJECT
+  public:
+    explicit DesktopNotifications(QObject* parent);
+    ~DesktopNotifications() override;
+
+    void SetIcon(const QIcon& icon) { icon_ = icon; }
+    void Present(std::unique_ptr<QWebEngineNotification> notification);
+
+  signals:
+    // The user clicked a notification.
+    void Activated();
+
+  private slots:
+    void ActionInvoked(uint id, const QString& action);
+    void NotificationClosed(uint id, uint reason);
+
+  private:
+    void Shown(QWebEngineNotification* notification, uint id);
+    void Forget(uint id);
+
+    QIcon icon_;
+    bool connected_ = false;
+    QHash<uint, QWebEngineNotification*> shown_;
+};

@@ -1,0 +1,31 @@
+// What the user allowed a site to do in this run. A site's request for a feature (notifications,
+// location, camera, microphone, screen sharing, pointer lock) is asked once, in a question box
+// that names the site and the feature; the answer holds for that site and feature until the
+// program ends and is never stored. A box closed without an answer is a denial.
+#pragma once
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QWebEnginePage>
+
+class SitePermissions : public QObject {
+    Q_OBJECT
+  public:
+    static SitePermissions& Instance();
+
+    // Answers the page's request, asking the user when this run has no answer yet. The answer
+    // goes to the page later, from the event loop, never from inside the engine's call.
+    void Request(QWebEnginePage* page, const QUrl& origin, QWebEnginePage::Feature feature);
+
+    // The site as the box names it: scheme, host and a port other than the scheme's own.
+    static QString Site(const QUrl& origin);
+    // What the site wants, as the box says it ("show notifications", ...).
+    static QString FeatureText(QWebEnginePage::Feature feature);
+
+  private:
+    SitePermissions() = default;
+    bool Ask(QWidget* owner, const QString& site, QWebEnginePage::Feature feature) const;
+
+    QHash<QString, bool> answers_; // "<site> <feature>" -> allowed
+};

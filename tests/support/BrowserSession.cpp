@@ -1,0 +1,75 @@
+#include "support/BrowserSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+QByteArray PageWith(const QByteArray& control, const QByteArray& head) {
+    return "<!doctype html><html><head><title>Main</title><style>body{margin:0}"
+           "a,button{position:absolute;left:0;top:40px;width:400px;height:200px;display:block;"
+           "font-size:30px}</style>" +
+           head +
+           "</head><body><script>"
+           "addEventListener('message', e => fetch('/got?' + encodeURIComponent(e.data)));"
+           "</script>" +
+           control + "</body></html>";
+}
+
+const QByteArray ChildPage =
+    "<!doctype html><html><head><title>Child</title><script>"
+    "document.title = 'Child ' + location.search.substring(1);"
+    "if (window.opener) window.opener.postMessage('hello ' + location.search.substring(1), '*');"
+    "if (location.search.includes('close')) setTimeout(() => window.close(), 300);"
+    "</script></head><body>child</body></html>";
+
+bool BrowserSession::Start(const QByteArray& page, const QString& title) {
+    if (!desktop.Ready())
+        return false;
+    server.SetPage(u"/main"_qs, page);
+    server.SetPage(u"/child"_qs, ChildPage);
+    QDir(run.Folder()).mkpath(u"bin"_qs);
+    const QString opener = run.Folder() + u"/bin/xdg-open"_qs;
+    QFile script(opener);
+    script.open(QIODevice::WriteOnly);
+    script.write("#!/bin/sh\necho \"$@\" >> \"" + run.Folder().toUtf8() + "/opened\"\n");
+    script.close();
+    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    run.SetEnvironment(u"PATH"_qs, run.Folder() + u"/bin:"_qs + qEnvironmentVariable("PATH"));
+    QDir(run.Home()).mkpath(u"Downloads"_qs);
+    run.WriteSettings({{u"title"_qs, title},
+                       {u"width"_qs, u"700"_qs},
+                       {u"height"_qs, u"500"_qs},
+                       {u"u"_qs, server.Url(u"/main"_qs)}});
+    run.Start();
+    window = run.WaitForWindow(u"^"_qs + QRegularExpression::escape(title) + u"$"_qs);
+    return !window.isEmpty() && WaitUntil([&] { return server.Requested(u"/main"_qs); }, 20000);
+}
+
+void BrowserSession::ClickControl(int button, const QString& modifier) {
+    desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, window});
+    QTest::qWait(1500); // the page has painted and takes input
+    if (!modifier.isEmpty())
+        desktop.X(u"xdotool"_qs, {u"keydown"_qs, modifier});
+    desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, window, u"100"_qs, u"120"_qs,
+                              u"click"_qs, QString::number(button)});
+    if (!modifier.isEmpty())
+        desktop.X(u"xdotool"_qs, {u"keyup"_qs, modifier});
+}
+
+void BrowserSession::Key(const QString& target, const QString& key) {
+    desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, target});
+    desktop.X(u"xdotool"_qs, {u"key"_qs, key});
+}
+
+QStringList BrowserSession::Windows(const QString& pattern) const {
+    QStringList shown;
+    for (const QString& w : desktop.SearchName(pattern))
+        if (desktop.IsViewable(w))
+            shown << w;
+    return shown;
+}
+
+QString BrowserSession::Opened() const {
+    QFile file(run.Folder() + u"/opened"_qs);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}

@@ -1,0 +1,32 @@
+// A run of the real program in front of a page from a local server, on a desktop of its own,
+// with the desktop's opener (xdg-open) replaced by a stand-in that records what it was asked
+// to open.
+#pragma once
+
+#include "support/Desktop.h"
+
+// A page whose one control covers the top-left of the page, where the test clicks. Messages
+// posted to the page are reported to the server as /got?<message>.
+QByteArray PageWith(const QByteArray& control, const QByteArray& head = QByteArray());
+
+// A page opened in a new window: it tells its opener it is there, and closes itself when
+// asked to.
+extern const QByteArray ChildPage;
+
+class BrowserSession {
+  public:
+    Desktop desktop;
+    ProgramRun run{desktop};
+    PageServer server;
+    QString window;
+
+    // Starts the program on `page` (served as /main) and waits for its window and request.
+    bool Start(const QByteArray& page, const QString& title = u"Browser"_qs);
+
+    // Clicks the page's control (button 1 left, 2 middle) with optional modifier keys.
+    void ClickControl(int button = 1, const QString& modifier = QString());
+    void Key(const QString& target, const QString& key);
+    QStringList Windows(const QString& pattern) const;
+    QString Opened() const;
+    bool Running() { return run.Process().state() == QProcess::Running; }
+};
