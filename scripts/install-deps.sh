@@ -8,8 +8,8 @@ packages=(
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev
     # a desktop for runs without a display: X server, window manager, tray host, X tools
     xvfb xauth openbox trayer xdotool x11-utils imagemagick
-    # PDF text for the printing tests
-    poppler-utils
+    # PDF text for the printing tests; a certificate for the HTTPS test; a private session bus
+    poppler-utils openssl dbus-daemon
     # Chinese text in captions, status panels, boxes and menus
     fonts-wqy-microhei
     # the demo page's server

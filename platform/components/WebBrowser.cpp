@@ -18,6 +18,7 @@
 #include <QWebEngineNotification>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <cmath>
 
@@ -59,6 +60,8 @@ QWebEngineProfile* TWebBrowser::Profile() {
     static QWebEngineProfile* profile = [] {
         auto* p = new QWebEngineProfile(QStringLiteral("corvella"), QCoreApplication::instance());
         p->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+        // Pages may ask for full screen (a video's button); BrowserPage grants it.
+        p->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
         auto* notifications = new DesktopNotifications(p);
         p->setNotificationPresenter([notifications](std::unique_ptr<QWebEngineNotification> n) {
             notifications->Present(std::move(n));
