@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QTest>
+#include <csignal>
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -11,6 +12,8 @@ class TestStartup : public QObject {
     void missingSettingsWarnsThenExitsZero_data();
     void missingSettingsWarnsThenExitsZero();
     void noTrayHostEndsWithApplicationError();
+    void terminationSignalEndsCleanly_data();
+    void terminationSignalEndsCleanly();
 };
 
 void TestStartup::missingSettingsWarnsThenExitsZero_data() {
@@ -67,6 +70,41 @@ void TestStartup::noTrayHostEndsWithApplicationError() {
     QVERIFY(run.WaitForWindow(u"^标题$"_qs, 500).isEmpty());
     run.Dismiss(box);
     QCOMPARE(run.WaitForExit(), 1);
+}
+
+void TestStartup::terminationSignalEndsCleanly_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+// Ended by a signal as a logout ends it: exit code 0, the icon gone from the tray, and a
+// cookie the page set a second before is there on the next start.
+void TestStartup::terminationSignalEndsCleanly() {
+    QFETCH(int, signal);
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    PageServer server;
+    server.SetPage(u"/main"_qs, "<!doctype html><script>if (document.cookie.includes('sid=')) "
+                                "fetch('/cookie?' + document.cookie); else { document.cookie = "
+                                "'sid=kept; max-age=864000; path=/'; fetch('/set') }</script>");
+    server.SetPage(u"/set"_qs, "");
+    server.SetPage(u"/cookie"_qs, "");
+    ProgramRun run(desktop);
+    run.WriteSettings({{u"title"_qs, u"Signal"_qs}, {u"u"_qs, server.Url(u"/main"_qs)}});
+    run.Start();
+    QVERIFY(!run.WaitForWindow(u"^Signal$"_qs).isEmpty());
+    QVERIFY(WaitUntil([&] { return server.Requested(u"/set"_qs); }, 30000));
+    QVERIFY(!desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
+    QTest::qWait(1000);
+    ::kill(static_cast<pid_t>(run.Process().processId()), signal);
+    QCOMPARE(run.WaitForExit(), 0);
+    QVERIFY(desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
+
+    run.Start();
+    QVERIFY2(WaitUntil([&] { return server.Requested(u"/cookie?sid=kept"_qs); }, 30000),
+             qPrintable(server.Requests().join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -3,9 +3,11 @@
 #include "platform/core/Exceptions.h"
 #include "platform/forms/Compositing.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/TerminationSignals.h"
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QSessionManager>
 #include <QTextStream>
 #include <QWidget>
 #include <cstdlib>
@@ -50,6 +52,11 @@ TApplication::TApplication(int& argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     app_ = std::make_unique<GuardedApplication>(argc, argv);
     Compositing::Choose();
+    // Ended by the session or a terminal: the program's own exit, through the loop.
+    terminationSignals_ =
+        std::make_unique<TerminationSignals>([this](int) { Terminate(); }, nullptr);
+    // Asked by the session manager whether the session may end: yes.
+    connect(app_.get(), &QGuiApplication::commitDataRequest, this, [](QSessionManager&) {});
     // The main form's close ends the program through Terminate, and a form hidden to the
     // tray must not end it.
     app_->setQuitOnLastWindowClosed(false);

@@ -12,6 +12,7 @@
 #include <memory>
 
 class Exception;
+class TerminationSignals;
 
 class TApplication : public QObject {
     Q_OBJECT
@@ -73,6 +74,7 @@ class TApplication : public QObject {
     bool event(QEvent* e) override;
 
     std::unique_ptr<QApplication> app_;
+    std::unique_ptr<TerminationSignals> terminationSignals_;
     std::unique_ptr<QWidget> handle_;
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;

@@ -1,0 +1,48 @@
+#include "platform/forms/TerminationSignals.h"
+
+#include <QSocketNotifier>
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+int pipeEnds[2] = {-1, -1};
+constexpr std::array<int, 3> Signals = {SIGTERM, SIGINT, SIGHUP};
+} // namespace
+
+void TerminationSignals::Handler(int signal) {
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(pipeEnds[1], &byte, 1);
+    errno = saved;
+}
+
+TerminationSignals::TerminationSignals(std::function<void(int)> requested, QObject* parent)
+    : QObject(parent), requested_(std::move(requested)) {
+    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
+        return;
+    notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
+    connect(notifier_, &QSocketNotifier::activated, this, [this] {
+        unsigned char byte = 0;
+        while (::read(pipeEnds[0], &byte, 1) == 1)
+            requested_(byte);
+    });
+    struct sigaction action = {};
+    action.sa_handler = &TerminationSignals::Handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : Signals)
+        ::sigaction(signal, &action, nullptr);
+}
+
+TerminationSignals::~TerminationSignals() {
+    // From here on a signal ends the process the default way again.
+    for (int signal : Signals)
+        ::signal(signal, SIG_DFL);
+    delete notifier_;
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    pipeEnds[0] = pipeEnds[1] = -1;
+}

@@ -1,0 +1,22 @@
+// SIGTERM, SIGINT and SIGHUP (what a logout, a shutdown, Ctrl+C or a closed terminal send) as
+// requests to end the program through its message loop, the way its own exit goes: the
+// handler only writes the signal's number to a pipe; the loop reads it and calls back.
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class QSocketNotifier;
+
+class TerminationSignals : public QObject {
+    Q_OBJECT
+  public:
+    TerminationSignals(std::function<void(int signal)> requested, QObject* parent);
+    ~TerminationSignals() override;
+
+  private:
+    static void Handler(int signal);
+
+    std::function<void(int)> requested_;
+    QSocketNotifier* notifier_ = nullptr;
+};
