@@ -99,6 +99,9 @@ void TTrayIcon::Loaded() {
             popupMenu_ = menu;
     if (!popupMenu_)
         throw Exception(QStringLiteral("Menu %1 not found").arg(popupMenuName_));
+    // A StatusNotifierItem host draws the menu the item exports and chooses from it itself;
+    // an embedding tray never sees this (the icon window's clicks are taken above).
+    icon_->setContextMenu(popupMenu_);
 }
 
 void TTrayIcon::SetEvent(const QString& event, const TEventHandler& handler) {

@@ -294,7 +294,8 @@ SessionBus::~SessionBus() {
 }
 
 QDBusConnection SessionBus::Connect(const QString& name) const {
-    return QDBusConnection::connectToBus(address_, name);
+    // Connections are kept by name: one per bus.
+    return QDBusConnection::connectToBus(address_, name + u'@' + address_);
 }
 
 QByteArray PageServer::Generated(qint64 offset, qint64 size) {

@@ -1,0 +1,257 @@
+// The tray icon on a StatusNotifierItem tray (a watcher and host on the session bus, no
+// embedding tray): what the host sees of the item and what its clicks and menu do. The
+// watcher and host are the test's own, speaking the protocol over a private session bus.
+#include "support/Desktop.h"
+
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QTest>
+
+// org.kde.StatusNotifierWatcher with one host registered.
+class Watcher : public QObject, protected QDBusContext {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
+    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ Items)
+    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ HostRegistered)
+    Q_PROPERTY(int ProtocolVersion READ Version)
+  public:
+    explicit Watcher(QDBusConnection bus) : bus_(bus) {}
+    bool Serve() {
+        return bus_.registerObject(u"/StatusNotifierWatcher"_qs, this,
+                                   QDBusConnection::ExportAllSlots |
+                                       QDBusConnection::ExportAllProperties |
+                                       QDBusConnection::ExportAllSignals) &&
+               bus_.registerService(u"org.kde.StatusNotifierWatcher"_qs);
+    }
+    void Stop() {
+        bus_.unregisterService(u"org.kde.StatusNotifierWatcher"_qs);
+        bus_.unregisterObject(u"/StatusNotifierWatcher"_qs);
+        items_.clear();
+    }
+    QStringList Items() const { return items_; }
+    bool HostRegistered() const { return true; }
+    int Version() const { return 0; }
+    // The bus name of the item that registered last.
+    QString itemService;
+
+  public slots:
+    void RegisterStatusNotifierItem(const QString& service) {
+        itemService = service.startsWith(u'/') ? message().service() : service;
+        items_ << itemService;
+        emit StatusNotifierItemRegistered(itemService);
+    }
+    void RegisterStatusNotifierHost(const QString&) {}
+
+  signals:
+    void StatusNotifierItemRegistered(const QString& service);
+
+  private:
+    QDBusConnection bus_;
+    QStringList items_;
+};
+
+namespace {
+
+QVariant ItemProperty(QDBusConnection bus, const QString& service, const QString& name) {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        service, u"/StatusNotifierItem"_qs, u"org.freedesktop.DBus.Properties"_qs, u"Get"_qs);
+    get << u"org.kde.StatusNotifierItem"_qs << name;
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 10000);
+    return reply.arguments().value(0).value<QDBusVariant>().variant();
+}
+
+// The tooltip's title: the third field of (s a(iiay) s s).
+QString ToolTipTitle(const QVariant& toolTip) {
+    const QDBusArgument argument = toolTip.value<QDBusArgument>();
+    QString iconName, title, text;
+    argument.beginStructure();
+    argument >> iconName;
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        int w, h;
+        QByteArray data;
+        argument.beginStructure();
+        argument >> w >> h >> data;
+        argument.endStructure();
+    }
+    argument.endArray();
+    argument >> title >> text;
+    argument.endStructure();
+    return title;
+}
+
+struct MenuEntry {
+    int id;
+    QString label;
+    bool visible;
+};
+
+// The menu's top-level entries, from com.canonical.dbusmenu's GetLayout.
+QList<MenuEntry> MenuEntries(QDBusConnection bus, const QString& service, const QString& path) {
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, u"com.canonical.dbusmenu"_qs,
+                                                       u"GetLayout"_qs);
+    call << 0 << -1 << QStringList();
+    const QDBusMessage reply = bus.call(call, QDBus::Block, 10000);
+    QList<MenuEntry> entries;
+    if (reply.type() != QDBusMessage::ReplyMessage)
+        return entries;
+    const QDBusArgument layout = reply.arguments().value(1).value<QDBusArgument>();
+    int id;
+    QVariantMap properties;
+    QVariantList children;
+    layout.beginStructure();
+    layout >> id >> properties >> children;
+    layout.endStructure();
+    for (const QVariant& child : children) {
+        // Each child is a variant holding (ia{sv}av).
+        const QVariant inner =
+            child.canConvert<QDBusVariant>() ? child.value<QDBusVariant>().variant() : child;
+        const QDBusArgument item = inner.value<QDBusArgument>();
+        QVariantMap itemProperties;
+        QVariantList grandChildren;
+        item.beginStructure();
+        item >> id >> itemProperties >> grandChildren;
+        item.endStructure();
+        entries << MenuEntry{id, itemProperties.value(u"label"_qs).toString(),
+                             itemProperties.value(u"visible"_qs, true).toBool()};
+    }
+    return entries;
+}
+
+struct Session {
+    Desktop desktop{[] {
+        Desktop::Options options;
+        options.trayHost = false;
+        return options;
+    }()};
+    SessionBus bus;
+    QDBusConnection connection = bus.Connect(u"host"_qs);
+    Watcher watcher{connection};
+    ProgramRun run{desktop};
+    QString window;
+
+    bool Start() {
+        if (!desktop.Ready() || !bus.Ready() || !connection.isConnected() || !watcher.Serve())
+            return false;
+        run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+        run.WriteSettings({{u"title"_qs, u"Tray"_qs}});
+        run.Start();
+        window = run.WaitForWindow(u"^Tray$"_qs);
+        return !window.isEmpty() && Registered();
+    }
+    bool Registered() {
+        return WaitUntil([&] { return !watcher.itemService.isEmpty(); }, 20000);
+    }
+    QDBusMessage Call(const QString& interface, const QString& path, const QString& method,
+                      const QVariantList& arguments) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(watcher.itemService, path, interface, method);
+        call.setArguments(arguments);
+        return connection.call(call, QDBus::Block, 10000);
+    }
+    void Activate() {
+        Call(u"org.kde.StatusNotifierItem"_qs, u"/StatusNotifierItem"_qs, u"Activate"_qs, {0, 0});
+    }
+    void Minimize() { desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, window}); }
+    bool Viewable(bool viewable) {
+        return WaitUntil([&] { return desktop.IsViewable(window) == viewable; }, 10000);
+    }
+};
+
+} // namespace
+
+class TestStatusNotifier : public QObject {
+    Q_OBJECT
+  private slots:
+    void itemShowsTitleAndActivationRestores();
+    void menuQuitEndsHidden();
+    void watcherRestartRegistersAgain();
+    void noTrayAtAllFailsConstruction();
+};
+
+void TestStatusNotifier::itemShowsTitleAndActivationRestores() {
+    Session s;
+    QVERIFY(s.Start());
+    QCOMPARE(ToolTipTitle(ItemProperty(s.connection, s.watcher.itemService, u"ToolTip"_qs)),
+             u"Corvella"_qs);
+    // No embedded icon as well: one kind of icon only.
+    QVERIFY(s.desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
+    s.Minimize();
+    QVERIFY(s.Viewable(false));
+    QVERIFY(!s.desktop.ClientList().contains(s.window));
+    s.Activate();
+    QVERIFY(s.Viewable(true));
+    QCOMPARE(s.desktop.Property(s.window, u"WM_STATE"_qs).contains(u"Normal"_qs), true);
+    // A shown window stays shown and comes to the front.
+    s.Activate();
+    QTest::qWait(500);
+    QVERIFY(s.desktop.IsViewable(s.window));
+}
+
+void TestStatusNotifier::menuQuitEndsHidden() {
+    Session s;
+    QVERIFY(s.Start());
+    const QString menuPath = ItemProperty(s.connection, s.watcher.itemService, u"Menu"_qs)
+                                 .value<QDBusObjectPath>()
+                                 .path();
+    QVERIFY2(!menuPath.isEmpty() && menuPath != u"/NO_DBUSMENU", qPrintable(menuPath));
+    QList<MenuEntry> entries;
+    QVERIFY(WaitUntil(
+        [&] {
+            return !(entries = MenuEntries(s.connection, s.watcher.itemService, menuPath))
+                        .isEmpty();
+        },
+        10000));
+    QStringList labels;
+    for (const MenuEntry& e : entries)
+        if (e.visible)
+            labels << e.label;
+    QCOMPARE(labels, QStringList{u"退出"_qs});
+    s.Minimize();
+    QVERIFY(s.Viewable(false));
+    s.Call(u"com.canonical.dbusmenu"_qs, menuPath, u"Event"_qs,
+           {entries.first().id, u"clicked"_qs, QVariant::fromValue(QDBusVariant(0)), 0u});
+    QCOMPARE(s.run.WaitForExit(), 0);
+    // It never came back on the way out.
+    QVERIFY(!s.desktop.IsViewable(s.window));
+}
+
+void TestStatusNotifier::watcherRestartRegistersAgain() {
+    Session s;
+    QVERIFY(s.Start());
+    s.watcher.Stop();
+    s.watcher.itemService.clear();
+    QTest::qWait(1000);
+    QVERIFY(s.watcher.Serve());
+    QVERIFY(s.Registered());
+    s.Minimize();
+    QVERIFY(s.Viewable(false));
+    s.Activate();
+    QVERIFY(s.Viewable(true));
+}
+
+// A session bus without a watcher, and no embedding tray: the icon cannot be created.
+void TestStatusNotifier::noTrayAtAllFailsConstruction() {
+    Desktop::Options options;
+    options.trayHost = false;
+    Desktop desktop(options);
+    SessionBus bus;
+    QVERIFY(desktop.Ready() && bus.Ready());
+    ProgramRun run(desktop);
+    run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    run.WriteSettings({{u"title"_qs, u"Tray"_qs}});
+    run.Start();
+    const QString box = run.WaitForWindow(u"^Application Error$"_qs);
+    QVERIFY2(!box.isEmpty(), qPrintable(run.ErrorOutput()));
+    QVERIFY(run.WaitForErrorOutput(u"Error reading TrayIcon1.Visible: Cannot create shell "
+                                   "notification icon."_qs));
+    run.Dismiss(box);
+    QCOMPARE(run.WaitForExit(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestStatusNotifier)
+#include "tst_statusnotifier.moc"
