@@ -5,9 +5,9 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
-    qt6-base-dev qt6-declarative-dev qt6-webengine-dev
+    qt6-base-dev qt6-declarative-dev qt6-webengine-dev libxcb1-dev
     # a desktop for runs without a display: X server, window manager, tray host, X tools
-    xvfb xauth openbox trayer xdotool x11-utils imagemagick
+    xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils imagemagick
     # PDF text for the printing tests; a certificate for the HTTPS test; a private session bus
     poppler-utils openssl dbus-daemon
     # Chinese text in captions, status panels, boxes and menus

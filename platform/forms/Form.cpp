@@ -2,6 +2,7 @@
 
 #include "platform/forms/Application.h"
 #include "platform/forms/ProgramIcon.h"
+#include "platform/forms/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -60,17 +61,20 @@ void TForm::SetSkinFrame(const QMargins& frame) {
 }
 
 void TForm::ApplyGeometry() {
-    const QMargins frame = skinFrame_ + systemFrame_;
-    const int frameW = frame.left() + frame.right();
-    const int frameH = frame.top() + frame.bottom();
+    // The window manager's frame in logical pixels with its fractions (a scaled screen), so
+    // that outer sizes come out right in device pixels.
+    const qreal frameW =
+        skinFrame_.left() + skinFrame_.right() + systemFrameF_.left() + systemFrameF_.right();
+    const qreal frameH =
+        skinFrame_.top() + skinFrame_.bottom() + systemFrameF_.top() + systemFrameF_.bottom();
     if (outerWidthSet_)
-        clientSize_.setWidth(std::max(0, outer_.width() - frameW));
+        clientSize_.setWidth(std::max(0, qRound(outer_.width() - frameW)));
     else
-        outer_.setWidth(clientSize_.width() + frameW);
+        outer_.setWidth(clientSize_.width() + qRound(frameW));
     if (outerHeightSet_)
-        clientSize_.setHeight(std::max(0, outer_.height() - frameH));
+        clientSize_.setHeight(std::max(0, qRound(outer_.height() - frameH)));
     else
-        outer_.setHeight(clientSize_.height() + frameH);
+        outer_.setHeight(clientSize_.height() + qRound(frameH));
 
     // A window needs at least one pixel to be shown at all; a size of 0 or less still gives
     // a window the user can see and minimise.
@@ -182,10 +186,11 @@ void TForm::CentreOnScreen() {
 void TForm::UpdateSystemFrame() {
     if (!windowHandle() || !skinFrame_.isNull())
         return;
-    const QMargins frame = windowHandle()->frameMargins();
-    if (frame == systemFrame_)
+    const QMarginsF frame = WindowFrame::Extents(windowHandle());
+    if (frame == systemFrameF_)
         return;
-    systemFrame_ = frame;
+    systemFrameF_ = frame;
+    systemFrame_ = frame.toMargins();
     ApplyGeometry();
     if (placing_ && position_ == poScreenCenter)
         CentreOnScreen();

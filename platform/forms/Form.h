@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMargins>
+#include <QMarginsF>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -98,6 +99,7 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
     bool outerHeightSet_ = false;
     QMargins skinFrame_;
     QMargins systemFrame_;
+    QMarginsF systemFrameF_;
     TBorderStyle borderStyle_ = bsSizeable;
     QStringList borderIcons_ = {u"biSystemMenu"_qs, u"biMinimize"_qs, u"biMaximize"_qs};
     TPosition position_ = poDesigned;
