@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/forms/Compositing.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/SessionPlatform.h"
 #include "platform/forms/TerminationSignals.h"
 
 #include <QEvent>
@@ -50,6 +51,7 @@ TApplication::TApplication(int& argc, char** argv) {
     Application = this;
     // The browser engine shares GL contexts with the window system.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    SessionPlatform::Choose();
     app_ = std::make_unique<GuardedApplication>(argc, argv);
     Compositing::Choose();
     // Ended by the session or a terminal: the program's own exit, through the loop.

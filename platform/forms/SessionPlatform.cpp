@@ -1,0 +1,20 @@
+#include "platform/forms/SessionPlatform.h"
+
+#include <QtGlobal>
+
+QString SessionPlatform::For(const QString& qpaPlatform, const QString& waylandDisplay,
+                             const QString& sessionType, const QString& display) {
+    if (!qpaPlatform.isEmpty())
+        return QString();
+    const bool wayland =
+        !waylandDisplay.isEmpty() || sessionType.compare(u"wayland", Qt::CaseInsensitive) == 0;
+    return wayland && !display.isEmpty() ? QStringLiteral("xcb") : QString();
+}
+
+void SessionPlatform::Choose() {
+    const QString platform =
+        For(qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("WAYLAND_DISPLAY"),
+            qEnvironmentVariable("XDG_SESSION_TYPE"), qEnvironmentVariable("DISPLAY"));
+    if (!platform.isEmpty())
+        qputenv("QT_QPA_PLATFORM", platform.toUtf8());
+}
