@@ -1,7 +1,10 @@
 #!/bin/bash
-# Configures and builds into build/ (or $CORVELLA_BUILD).
+# Configures and builds into build/ (or $CORVELLA_BUILD): the targets named, or everything.
+#   scripts/build.sh [target...]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVELLA_BUILD:-$top/build}
 cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build"
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build "$build" "${targets[@]}"

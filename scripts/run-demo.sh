@@ -6,7 +6,8 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-"$top/scripts/build.sh"
+# Only the program: the tests and benchmarks are built by run-tests.sh.
+"$top/scripts/build.sh" corvella
 # shellcheck source=desktop-env.sh
 . "$top/scripts/desktop-env.sh"
 corvella_quiet_env

@@ -57,9 +57,11 @@ Desktop::Desktop(const Options& options) : options_(options) {
     // desktop (a server still shutting down, its clients) can meet this one.
     static int used = 0;
     const int first = 300 + (getpid() % 100) * 10 + used++;
-    const QStringList started = StartPiece({u"xserver"_qs, QString::number(first)},
-                                           QProcessEnvironment::systemEnvironment())
-                                    .split(u' ');
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!options_.screen.isEmpty())
+        env.insert(u"CORVELLA_TEST_SCREEN"_qs, options_.screen);
+    const QStringList started =
+        StartPiece({u"xserver"_qs, QString::number(first)}, env).split(u' ');
     if (started.size() != 2)
         return;
     display_ = started[0];

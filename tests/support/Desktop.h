@@ -18,6 +18,7 @@ class Desktop {
         bool windowManager = true;
         bool trayHost = true;
         QStringList trayArguments; // replaces the default placement of the tray host
+        QString screen;            // the X screen's size, "WxH"; 1280x1024 when empty
     };
     Desktop();
     explicit Desktop(const Options& options);
