@@ -8,6 +8,8 @@ packages=(
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev libxcb1-dev
     # a desktop for runs without a display: X server, window manager, tray host, X tools
     xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils imagemagick
+    # a Wayland session for the tests: GNOME's compositor, XWayland, Qt's Wayland plugin
+    mutter xwayland qt6-wayland
     # PDF text for the printing tests; a certificate for the HTTPS test; a private session bus
     poppler-utils openssl dbus-daemon
     # Chinese text in captions, status panels, boxes and menus

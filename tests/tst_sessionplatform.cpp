@@ -25,17 +25,17 @@ void TestSessionPlatform::choice_data() {
                                            << "wayland-0"
                                            << "wayland"
                                            << ":0"
-                                           << "xcb";
+                                           << "xcb;wayland";
     QTest::newRow("Wayland socket only, XWayland") << ""
                                                    << "wayland-0"
                                                    << ""
                                                    << ":1"
-                                                   << "xcb";
+                                                   << "xcb;wayland";
     QTest::newRow("session type only, XWayland") << ""
                                                  << ""
                                                  << "Wayland"
                                                  << ":1"
-                                                 << "xcb";
+                                                 << "xcb;wayland";
     QTest::newRow("Wayland without XWayland") << ""
                                               << "wayland-0"
                                               << "wayland"

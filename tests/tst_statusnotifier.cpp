@@ -2,6 +2,7 @@
 // embedding tray): what the host sees of the item and what its clicks and menu do. The
 // watcher and host are the test's own, speaking the protocol over a private session bus.
 #include "support/Desktop.h"
+#include "support/StatusNotifierWatcher.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -10,49 +11,6 @@
 #include <QDBusMessage>
 #include <QDBusVariant>
 #include <QTest>
-
-// org.kde.StatusNotifierWatcher with one host registered.
-class Watcher : public QObject, protected QDBusContext {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-    Q_PROPERTY(QStringList RegisteredStatusNotifierItems READ Items)
-    Q_PROPERTY(bool IsStatusNotifierHostRegistered READ HostRegistered)
-    Q_PROPERTY(int ProtocolVersion READ Version)
-  public:
-    explicit Watcher(QDBusConnection bus) : bus_(bus) {}
-    bool Serve() {
-        return bus_.registerObject(u"/StatusNotifierWatcher"_qs, this,
-                                   QDBusConnection::ExportAllSlots |
-                                       QDBusConnection::ExportAllProperties |
-                                       QDBusConnection::ExportAllSignals) &&
-               bus_.registerService(u"org.kde.StatusNotifierWatcher"_qs);
-    }
-    void Stop() {
-        bus_.unregisterService(u"org.kde.StatusNotifierWatcher"_qs);
-        bus_.unregisterObject(u"/StatusNotifierWatcher"_qs);
-        items_.clear();
-    }
-    QStringList Items() const { return items_; }
-    bool HostRegistered() const { return true; }
-    int Version() const { return 0; }
-    // The bus name of the item that registered last.
-    QString itemService;
-
-  public slots:
-    void RegisterStatusNotifierItem(const QString& service) {
-        itemService = service.startsWith(u'/') ? message().service() : service;
-        items_ << itemService;
-        emit StatusNotifierItemRegistered(itemService);
-    }
-    void RegisterStatusNotifierHost(const QString&) {}
-
-  signals:
-    void StatusNotifierItemRegistered(const QString& service);
-
-  private:
-    QDBusConnection bus_;
-    QStringList items_;
-};
 
 namespace {
 
@@ -130,7 +88,7 @@ struct Session {
     }()};
     SessionBus bus;
     QDBusConnection connection = bus.Connect(u"host"_qs);
-    Watcher watcher{connection};
+    StatusNotifierWatcher watcher{connection};
     ProgramRun run{desktop};
     QString window;
 

@@ -8,7 +8,8 @@ QString SessionPlatform::For(const QString& qpaPlatform, const QString& waylandD
         return QString();
     const bool wayland =
         !waylandDisplay.isEmpty() || sessionType.compare(u"wayland", Qt::CaseInsensitive) == 0;
-    return wayland && !display.isEmpty() ? QStringLiteral("xcb") : QString();
+    // Wayland still, should XWayland not take the connection.
+    return wayland && !display.isEmpty() ? QStringLiteral("xcb;wayland") : QString();
 }
 
 void SessionPlatform::Choose() {

@@ -2,8 +2,8 @@
 // XWayland (DISPLAY set) the program runs on X11 through XWayland: there the window manager
 // takes minimise requests, reports frame sizes and embeds tray icons, which minimise-to-tray
 // and the window's configured outer size rest on; a native Wayland window can neither
-// minimise itself nor be placed. Without XWayland Qt chooses. A QT_QPA_PLATFORM the user set
-// always wins.
+// minimise itself nor be placed. Should XWayland refuse the connection, native Wayland is
+// next. Without XWayland Qt chooses. A QT_QPA_PLATFORM the user set always wins.
 #pragma once
 
 #include <QString>

@@ -53,6 +53,13 @@ void StopPiece(QString& pid) {
 Desktop::Desktop() : Desktop(Options{}) {}
 
 Desktop::Desktop(const Options& options) : options_(options) {
+    if (!options_.display.isEmpty()) {
+        display_ = options_.display;
+        ready_ = true;
+        if (options_.trayHost)
+            StartTrayHost();
+        return;
+    }
     // A display number not used before in this process, so that nothing of an earlier
     // desktop (a server still shutting down, its clients) can meet this one.
     static int used = 0;
@@ -85,6 +92,8 @@ Desktop::~Desktop() {
 QProcessEnvironment Desktop::Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"DISPLAY"_qs, display_);
+    for (auto it = options_.environment.cbegin(); it != options_.environment.cend(); ++it)
+        env.insert(it.key(), it.value());
     return env;
 }
 

@@ -19,6 +19,10 @@ class Desktop {
         bool trayHost = true;
         QStringList trayArguments; // replaces the default placement of the tray host
         QString screen;            // the X screen's size, "WxH"; 1280x1024 when empty
+        // An X display that is already there (a compositor's XWayland) instead of a new X
+        // server, with what its clients need in their environment; no window manager then.
+        QString display;
+        QHash<QString, QString> environment;
     };
     Desktop();
     explicit Desktop(const Options& options);
