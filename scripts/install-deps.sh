@@ -10,6 +10,8 @@ packages=(
     xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils imagemagick
     # a Wayland session for the tests: GNOME's compositor, XWayland, Qt's Wayland plugin
     mutter xwayland qt6-wayland
+    # a real StatusNotifierItem host for the tests: Xfce's panel and its status tray
+    xfce4-panel xfconf
     # PDF text for the printing tests; a certificate for the HTTPS test; a private session bus
     poppler-utils openssl dbus-daemon
     # Chinese text in captions, status panels, boxes and menus

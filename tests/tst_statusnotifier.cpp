@@ -10,6 +10,9 @@
 #include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusVariant>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -129,6 +132,7 @@ class TestStatusNotifier : public QObject {
     void menuQuitEndsHidden();
     void watcherRestartRegistersAgain();
     void noTrayAtAllFailsConstruction();
+    void xfcePanel();
 };
 
 void TestStatusNotifier::itemShowsTitleAndActivationRestores() {
@@ -209,6 +213,100 @@ void TestStatusNotifier::noTrayAtAllFailsConstruction() {
                                    "notification icon."_qs));
     run.Dismiss(box);
     QCOMPARE(run.WaitForExit(), 1);
+}
+
+// A real host: Xfce's panel with its status tray alone, at the top of the screen.
+void TestStatusNotifier::xfcePanel() {
+    QTemporaryDir config;
+    const QString channels = config.filePath(u"xfce4/xfconf/xfce-perchannel-xml"_qs);
+    QVERIFY(QDir().mkpath(channels));
+    QFile panel(channels + u"/xfce4-panel.xml"_qs);
+    QVERIFY(panel.open(QIODevice::WriteOnly));
+    panel.write(R"(<?xml version="1.0" encoding="UTF-8"?>
+<channel name="xfce4-panel" version="1.0">
+  <property name="configver" type="int" value="2"/>
+  <property name="panels" type="array">
+    <value type="int" value="1"/>
+    <property name="panel-1" type="empty">
+      <property name="position" type="string" value="p=6;x=0;y=0"/>
+      <property name="length" type="uint" value="100"/>
+      <property name="position-locked" type="bool" value="true"/>
+      <property name="size" type="uint" value="32"/>
+      <property name="plugin-ids" type="array"><value type="int" value="1"/></property>
+    </property>
+  </property>
+  <property name="plugins" type="empty">
+    <property name="plugin-1" type="string" value="systray"/>
+  </property>
+</channel>
+)");
+    panel.close();
+    Desktop::Options options;
+    options.trayHost = false;
+    Desktop desktop(options);
+    // The panel's settings service is started by the bus: it reads the folder given here.
+    SessionBus bus({{u"XDG_CONFIG_HOME"_qs, config.path()}});
+    QVERIFY(desktop.Ready() && bus.Ready());
+    QDBusConnection connection = bus.Connect(u"observer"_qs);
+    QProcess host;
+    QProcessEnvironment env = desktop.Environment();
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    env.insert(u"XDG_CONFIG_HOME"_qs, config.path());
+    host.setProcessEnvironment(env);
+    host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    host.start(u"xfce4-panel"_qs, {});
+    QVERIFY(WaitUntil(
+        [&] {
+            return connection.interface()->isServiceRegistered(u"org.kde.StatusNotifierWatcher"_qs);
+        },
+        30000));
+    QTest::qWait(1000);
+    const QImage empty = desktop.Screenshot().copy(0, 0, 64, 32);
+
+    ProgramRun run(desktop);
+    run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    run.InstallSkin();
+    run.WriteSettings(
+        {{u"title"_qs, u"Xfce"_qs}, {u"width"_qs, u"600"_qs}, {u"height"_qs, u"400"_qs}});
+    run.Start();
+    const QString window = run.WaitForWindow(u"^Xfce$"_qs);
+    QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
+    // The icon is drawn in the panel's first cell.
+    QVERIFY(WaitUntil([&] { return desktop.Screenshot().copy(0, 0, 64, 32) != empty; }, 10000));
+    const QString shots = qEnvironmentVariable("CORVELLA_TEST_SHOTS");
+    if (!shots.isEmpty())
+        desktop.Screenshot().save(shots + u"/xfce-panel.png"_qs);
+    // No embedded icon besides.
+    QVERIFY(desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
+
+    desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, window});
+    QVERIFY(WaitUntil([&] { return !desktop.IsViewable(window); }, 10000));
+    desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"11"_qs, u"15"_qs, u"click"_qs, u"1"_qs});
+    QVERIFY(WaitUntil([&] { return desktop.IsViewable(window); }, 10000));
+
+    // Hidden again, the panel's menu for the icon: the program's own, "退出" its one item.
+    desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, window});
+    QVERIFY(WaitUntil([&] { return !desktop.IsViewable(window); }, 10000));
+    desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"11"_qs, u"15"_qs, u"click"_qs, u"3"_qs});
+    QRect menu;
+    QVERIFY(WaitUntil(
+        [&] {
+            for (const QString& w : desktop.SearchClass(u"^wrapper-2.0$"_qs)) {
+                const QRect r = desktop.Geometry(w);
+                if (desktop.IsViewable(w) && r.width() > 20 && r.height() > 10 && r.top() >= 30)
+                    menu = r;
+            }
+            return menu.isValid();
+        },
+        10000));
+    if (!shots.isEmpty())
+        desktop.Screenshot().copy(0, 0, 300, 150).save(shots + u"/xfce-menu.png"_qs);
+    desktop.X(u"xdotool"_qs, {u"mousemove"_qs, QString::number(menu.center().x()),
+                              QString::number(menu.center().y()), u"click"_qs, u"1"_qs});
+    QCOMPARE(run.WaitForExit(), 0);
+    QVERIFY(!desktop.IsViewable(window));
+    host.terminate();
+    host.waitForFinished(5000);
 }
 
 QTEST_GUILESS_MAIN(TestStatusNotifier)

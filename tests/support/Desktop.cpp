@@ -285,8 +285,12 @@ QList<QByteArray> PageServer::Authorizations(const QString& path) const {
     return found;
 }
 
-SessionBus::SessionBus() {
+SessionBus::SessionBus(const QHash<QString, QString>& environment) {
     QProcess daemon;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    daemon.setProcessEnvironment(env);
     daemon.start(u"dbus-daemon"_qs, {u"--session"_qs, u"--fork"_qs, u"--nosyslog"_qs,
                                      u"--print-address=1"_qs, u"--print-pid=1"_qs});
     if (!daemon.waitForFinished(10000) || daemon.exitCode() != 0)

@@ -65,7 +65,8 @@ class Desktop {
 // A private D-Bus session bus (dbus-daemon --session), ended with this object.
 class SessionBus {
   public:
-    SessionBus();
+    // `environment` goes to the daemon, and with it to the services it starts on demand.
+    explicit SessionBus(const QHash<QString, QString>& environment = {});
     ~SessionBus();
     bool Ready() const { return !address_.isEmpty(); }
     QString Address() const { return address_; }
