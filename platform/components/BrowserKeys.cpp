@@ -15,6 +15,8 @@ constexpr std::array<qreal, 17> Levels = {0.25, 1.0 / 3, 0.5,  2.0 / 3, 0.75, 0.
 
 BrowserKeys::BrowserKeys(QWebEngineView* view) : QObject(view), view_(view) {
     view_->installEventFilter(this);
+    if (QWidget* parent = view_->parentWidget())
+        parent->installEventFilter(this);
     WatchInput();
 }
 
@@ -38,6 +40,13 @@ void BrowserKeys::WatchInput() {
 }
 
 bool BrowserKeys::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == view_->parentWidget()) {
+        if (event->type() == QEvent::KeyPress)
+            return Key(static_cast<QKeyEvent*>(event));
+        if (event->type() == QEvent::Wheel)
+            return Wheel(static_cast<QWheelEvent*>(event));
+        return false;
+    }
     if (watched == view_) {
         if (event->type() == QEvent::ChildAdded)
             WatchInput();

@@ -2,7 +2,7 @@
 // reload (with Shift or Ctrl+F5 past the cache), Alt+Left/Alt+Right and the mouse's back and
 // forward buttons go through the history, Ctrl with +, -, 0 or the wheel zooms, Esc stops a
 // load. Keys reach this only when the page did not take them: the engine hands the keys and
-// wheel turns a page leaves alone to the view's parent, which passes them here.
+// wheel turns a page leaves alone to the view's parent, where this object watches for them.
 #pragma once
 
 #include <QObject>
@@ -14,7 +14,8 @@ class QWheelEvent;
 class BrowserKeys : public QObject {
     Q_OBJECT
   public:
-    // Watches the view's mouse buttons; the view's parent passes keys and wheel turns.
+    // Watches the view's mouse buttons, and its parent for the keys and wheel turns the page
+    // left alone.
     explicit BrowserKeys(QWebEngineView* view);
 
     bool Key(QKeyEvent* event);

@@ -24,7 +24,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile* profile, const QIcon& programIco
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     view_->setPage(new BrowserPage(profile, view_));
-    keys_ = new BrowserKeys(view_);
+    new BrowserKeys(view_);
     QWebEnginePage* page = view_->page();
     connect(page, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
     connect(page, &QWebEnginePage::iconChanged, this,
@@ -59,14 +59,4 @@ void BrowserWindow::Place(const QRect& requested, const QWidget* near) {
     at.setY(
         std::clamp(at.y(), work.top(), std::max(work.top(), work.bottom() + 1 - size.height())));
     move(at);
-}
-
-void BrowserWindow::keyPressEvent(QKeyEvent* event) {
-    if (!keys_->Key(event))
-        QWidget::keyPressEvent(event);
-}
-
-void BrowserWindow::wheelEvent(QWheelEvent* event) {
-    if (!keys_->Wheel(event))
-        QWidget::wheelEvent(event);
 }

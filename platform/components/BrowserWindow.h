@@ -7,7 +7,6 @@
 #include <QIcon>
 #include <QWidget>
 
-class BrowserKeys;
 class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -24,13 +23,7 @@ class BrowserWindow : public QWidget {
     // area, or a default size centred on `near`'s screen when it has none.
     void Place(const QRect& requested, const QWidget* near);
 
-  protected:
-    // Keys and wheel turns the page did not take.
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
-
   private:
     QWebEngineView* view_;
-    BrowserKeys* keys_;
     QIcon programIcon_;
 };

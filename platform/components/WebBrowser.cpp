@@ -33,24 +33,23 @@ double ScreenPixelsPerInch(const QWidget* widget) {
 
 TWebBrowser::TWebBrowser(QWidget* parent)
     : QWidget(parent), view_(new QWebEngineView(this)), windows_(new BrowserWindows(this, this)),
-      downloads_(new Downloads(Profile(), this, this)), page_(new BrowserPage(Profile(), view_)),
-      keys_(new BrowserKeys(view_)) {
+      downloads_(new Downloads(Profile(), this, this)), page_(new BrowserPage(Profile(), view_)) {
     view_->setPage(page_);
-    auto* page = page_;
-    windows_->Watch(page);
+    new BrowserKeys(view_);
+    windows_->Watch(page_);
     connect(Notifications(), &DesktopNotifications::Activated, this,
             &TWebBrowser::NotificationClicked);
-    connect(page, &QWebEnginePage::printRequested, this, [this] { PagePrinter::Print(view_); });
+    connect(page_, &QWebEnginePage::printRequested, this, [this] { PagePrinter::Print(view_); });
     auto* print = new QShortcut(QKeySequence::Print, this);
     print->setContext(Qt::WidgetWithChildrenShortcut);
     connect(print, &QShortcut::activated, this, [this] { PagePrinter::Print(view_); });
     // Queued, so that the handler, which handles pending events itself, never runs inside
     // the engine's own call stack.
     connect(
-        page, &QWebEnginePage::loadProgress, this,
+        page_, &QWebEnginePage::loadProgress, this,
         [this](int progress) { ProgressChange(progress, 100); }, Qt::QueuedConnection);
     connect(
-        page, &QWebEnginePage::loadFinished, this, [this](bool) { ProgressChange(-1, 100); },
+        page_, &QWebEnginePage::loadFinished, this, [this](bool) { ProgressChange(-1, 100); },
         Qt::QueuedConnection);
 }
 
@@ -77,23 +76,13 @@ DesktopNotifications* TWebBrowser::Notifications() {
 
 // A click on a site's notification brings the window back as a click on the tray icon does.
 void TWebBrowser::NotificationClicked() {
-    for (TTrayIcon* tray : window()->findChildren<TTrayIcon*>()) {
+    if (auto* tray = window()->findChild<TTrayIcon*>()) {
         tray->Click();
         return;
     }
     window()->showNormal();
     window()->raise();
     window()->activateWindow();
-}
-
-void TWebBrowser::keyPressEvent(QKeyEvent* event) {
-    if (!keys_->Key(event))
-        QWidget::keyPressEvent(event);
-}
-
-void TWebBrowser::wheelEvent(QWheelEvent* event) {
-    if (!keys_->Wheel(event))
-        QWidget::wheelEvent(event);
 }
 
 int TWebBrowser::PixelsToHiMetric(int pixels, double pixelsPerInch) {

@@ -13,7 +13,6 @@
 #include <QSize>
 #include <QWidget>
 
-class BrowserKeys;
 class BrowserPage;
 class BrowserWindows;
 class DesktopNotifications;
@@ -50,9 +49,6 @@ class TWebBrowser : public QWidget, public TComponent {
 
   protected:
     void showEvent(QShowEvent* event) override;
-    // Keys and wheel turns the page did not take.
-    void keyPressEvent(QKeyEvent* event) override;
-    void wheelEvent(QWheelEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
@@ -68,7 +64,6 @@ class TWebBrowser : public QWidget, public TComponent {
     BrowserWindows* windows_;
     Downloads* downloads_;
     BrowserPage* page_;
-    BrowserKeys* keys_;
     QSize extent_;
     QByteArray controlData_;
     bool stateLoaded_ = false;
