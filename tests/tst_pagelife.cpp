@@ -284,10 +284,7 @@ void TestPageLife::notifications() {
         "})\">notify</button>",
         "<script>let count = 0;</script>")));
     s.ClickControl();
-    const QString box = s.run.WaitForWindow(u"^Permission$"_qs, 20000);
-    QVERIFY(!box.isEmpty());
-    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, box});
-    s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"alt+a"_qs});
+    QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
     QVERIFY2(WaitUntil([&] { return service.shown.size() == 1; }, 20000),
              qPrintable(s.run.ErrorOutput()));
     s.ClickControl();
@@ -326,10 +323,7 @@ void TestPageLife::notificationsWithoutService() {
                              "new Notification('Title', {body: 'Body'}); fetch('/after') })\">"
                              "notify</button>")));
     s.ClickControl();
-    const QString box = s.run.WaitForWindow(u"^Permission$"_qs, 20000);
-    QVERIFY(!box.isEmpty());
-    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, box});
-    s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"alt+a"_qs});
+    QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
     QVERIFY(WaitUntil([&] { return s.server.Requested(u"/after"_qs); }, 20000));
     s.ClickControl();
     QVERIFY(WaitUntil([&] { return s.server.Requests().count(u"/after"_qs) == 2; }, 20000));

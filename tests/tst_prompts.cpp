@@ -10,22 +10,6 @@ namespace {
 
 const QByteArray RightCredentials = "Basic " + QByteArray("user:secret").toBase64();
 
-// Waits for a window whose title matches and types into it, key names as xdotool takes them.
-bool Answer(BrowserSession& s, const QString& title, const QStringList& keys) {
-    const QString box = s.run.WaitForWindow(title, 20000);
-    if (box.isEmpty())
-        return false;
-    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, box});
-    QTest::qWait(300);
-    for (const QString& key : keys) {
-        if (key.startsWith(u"text:"))
-            s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"20"_qs, key.mid(5)});
-        else
-            s.desktop.X(u"xdotool"_qs, {u"key"_qs, key});
-    }
-    return true;
-}
-
 // Keys for the sign-in box: user name, Tab, password, then Return (OK) or Escape (Cancel).
 QStringList SignIn(const QString& user, const QString& password) {
     return {u"text:"_qs + user, u"Tab"_qs, u"text:"_qs + password, u"Return"_qs};
@@ -78,7 +62,7 @@ void TestPrompts::signIn() {
     QVERIFY(s.Start(PageWith("<script>location.href = '/private'</script>")));
     for (const QStringList& keys : answers) {
         const int before = s.server.Authorizations(u"/private"_qs).size();
-        QVERIFY2(Answer(s, u"^Sign in$"_qs, keys), qPrintable(s.run.ErrorOutput()));
+        QVERIFY2(s.Answer(u"^Sign in$"_qs, keys), qPrintable(s.run.ErrorOutput()));
         if (keys.last() == u"Return")
             QVERIFY(WaitUntil(
                 [&] { return s.server.Authorizations(u"/private"_qs).size() > before; }, 20000));
@@ -143,15 +127,10 @@ void TestPrompts::permission() {
                              ".then(p => fetch('/perm?' + p + '&' + Notification.permission))\">"
                              "ask</button>")));
     s.ClickControl();
-    const QString box = s.run.WaitForWindow(u"^Permission$"_qs, 20000);
-    QVERIFY2(!box.isEmpty(), qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(s.Answer(u"^Permission$"_qs, {answer}), qPrintable(s.run.ErrorOutput()));
     QVERIFY2(
         s.run.WaitForErrorOutput(s.server.Url(QString()) + u" wants to show notifications."_qs),
         qPrintable(s.run.ErrorOutput()));
-    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, box});
-    QTest::qWait(300);
-    for (const QString& key : answer.split(u' '))
-        s.desktop.X(u"xdotool"_qs, {u"key"_qs, key});
     const QString expected = u"/perm?%1&%1"_qs.arg(result);
     QVERIFY2(WaitUntil([&] { return s.server.Requested(expected); }, 20000),
              qPrintable(s.server.Requests().join(u' ')));
@@ -190,7 +169,7 @@ void TestPrompts::scriptDialog() {
     s.server.SetPage(u"/said"_qs, "");
     QVERIFY(s.Start(PageWith("<button onclick=\"fetch('/said?' + " + call + ")\">go</button>")));
     s.ClickControl();
-    QVERIFY2(Answer(s, u"^JavaScript|Javascript"_qs, keys), qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(s.Answer(u"^JavaScript|Javascript"_qs, keys), qPrintable(s.run.ErrorOutput()));
     QVERIFY2(WaitUntil([&] { return s.server.Requested(reported); }, 20000),
              qPrintable(s.server.Requests().join(u' ')));
 }
@@ -214,7 +193,7 @@ void TestPrompts::leavePageConfirmation() {
     s.ClickControl(); // a page the user never touched may not ask
     QVERIFY(WaitUntil([&] { return s.server.Requested(u"/touched"_qs); }, 20000));
     s.Key(s.window, u"F5"_qs);
-    QVERIFY2(Answer(s, u"^JavaScript|Javascript|[Ll]eave"_qs, {key}),
+    QVERIFY2(s.Answer(u"^JavaScript|Javascript|[Ll]eave"_qs, {key}),
              qPrintable(s.run.ErrorOutput()));
     QTest::qWait(2000);
     QCOMPARE(s.server.Requests().count(u"/main"_qs), left ? 2 : 1);
@@ -255,7 +234,7 @@ void TestPrompts::fileChooser() {
                                  ? QStringList{u"Escape"_qs}
                                  : QStringList{u"ctrl+a"_qs, u"text:"_qs + s.run.Home() + u"/"_qs,
                                                u"Return"_qs, u"text:"_qs + typed, u"Return"_qs};
-    QVERIFY2(Answer(s, u"^Open$"_qs, keys), qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(s.Answer(u"^Open$"_qs, keys), qPrintable(s.run.ErrorOutput()));
     QVERIFY2(WaitUntil([&] { return s.server.Requested(reported); }, 20000),
              qPrintable(s.server.Requests().join(u' ')));
 }

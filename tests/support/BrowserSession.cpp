@@ -73,3 +73,18 @@ QString BrowserSession::Opened() const {
     QFile file(run.Folder() + u"/opened"_qs);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
+
+bool BrowserSession::Answer(const QString& title, const QStringList& keys) {
+    const QString box = run.WaitForWindow(title, 20000);
+    if (box.isEmpty())
+        return false;
+    desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, box});
+    QTest::qWait(300);
+    for (const QString& key : keys) {
+        if (key.startsWith(u"text:"))
+            desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"20"_qs, key.mid(5)});
+        else
+            desktop.X(u"xdotool"_qs, {u"key"_qs, key});
+    }
+    return true;
+}

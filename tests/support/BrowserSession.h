@@ -26,6 +26,9 @@ class BrowserSession {
     // Clicks the page's control (button 1 left, 2 middle) with optional modifier keys.
     void ClickControl(int button = 1, const QString& modifier = QString());
     void Key(const QString& target, const QString& key);
+    // Waits for a window of the program whose title matches and types into it: key names as
+    // xdotool takes them, or "text:..." to type text.
+    bool Answer(const QString& title, const QStringList& keys);
     QStringList Windows(const QString& pattern) const;
     QString Opened() const;
     bool Running() { return run.Process().state() == QProcess::Running; }
