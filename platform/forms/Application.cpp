@@ -8,7 +8,6 @@
 
 #include <QEvent>
 #include <QFileInfo>
-#include <QSessionManager>
 #include <QTextStream>
 #include <QWidget>
 #include <cstdlib>
@@ -57,8 +56,6 @@ TApplication::TApplication(int& argc, char** argv) {
     // Ended by the session or a terminal: the program's own exit, through the loop.
     terminationSignals_ =
         std::make_unique<TerminationSignals>([this](int) { Terminate(); }, nullptr);
-    // Asked by the session manager whether the session may end: yes.
-    connect(app_.get(), &QGuiApplication::commitDataRequest, this, [](QSessionManager&) {});
     // The main form's close ends the program through Terminate, and a form hidden to the
     // tray must not end it.
     app_->setQuitOnLastWindowClosed(false);
