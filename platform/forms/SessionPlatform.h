@@ -1,9 +1,9 @@
 // Which of Qt's window-system plugins the program runs on. In a Wayland session with
 // XWayland (DISPLAY set) the program runs on X11 through XWayland: there the window manager
 // takes minimise requests, reports frame sizes and embeds tray icons, which minimise-to-tray
-// and the window's configured outer size rest on; a native Wayland window can neither
-// minimise itself nor be placed. Should XWayland refuse the connection, native Wayland is
-// next. Without XWayland Qt chooses. A QT_QPA_PLATFORM the user set always wins.
+// and the window's configured outer size rest on; a native Wayland program is never told that
+// its window was minimised and cannot place its window. Should XWayland refuse the connection,
+// native Wayland is next. Without XWayland Qt chooses. A QT_QPA_PLATFORM the user set always wins.
 #pragma once
 
 #include <QString>
