@@ -1,26 +1,33 @@
 #!/bin/bash
-# Installs the Debian packages that building, running and testing Corvella need.
-# Idempotent: packages already present are not fetched again.
+# Installs the Debian packages that building and running Corvella need, and with "tests"
+# also what its tests need. Idempotent: packages already present are not fetched again.
+#   scripts/install-deps.sh [tests]
 set -euo pipefail
 
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev libxcb1-dev
     # a desktop for runs without a display: X server, window manager, tray host, X tools
-    xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils imagemagick
-    # a Wayland session for the tests: GNOME's compositor, XWayland, Qt's Wayland plugin
-    mutter xwayland qt6-wayland
-    # a real StatusNotifierItem host for the tests: Xfce's panel and its status tray
-    xfce4-panel xfconf
-    # PDF text for the printing tests; a certificate for the HTTPS test; a private session bus
-    poppler-utils openssl dbus-daemon
+    xvfb xauth openbox trayer xdotool x11-utils imagemagick
     # Chinese text in captions, status panels, boxes and menus
     fonts-wqy-microhei
     # the demo page's server
     python3
-    # fuzzing
-    clang libclang-rt-14-dev
 )
+if [ "${1:-}" = tests ]; then
+    packages+=(
+        # screen resources (Xft.dpi) for the scaling tests
+        x11-xserver-utils
+        # a Wayland session: GNOME's compositor, XWayland, Qt's Wayland plugin
+        mutter xwayland qt6-wayland
+        # a real StatusNotifierItem host: Xfce's panel and its status tray
+        xfce4-panel xfconf
+        # PDF text for printing; a certificate for HTTPS; a private session bus
+        poppler-utils openssl dbus-daemon
+        # fuzzing
+        clang libclang-rt-14-dev
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do

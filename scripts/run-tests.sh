@@ -4,7 +4,7 @@
 # (no tray host, a restarted window manager) start their own.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/scripts/install-deps.sh"
+"$top/scripts/install-deps.sh" tests
 "$top/scripts/build.sh"
 # shellcheck source=desktop-env.sh
 . "$top/scripts/desktop-env.sh"
