@@ -40,6 +40,7 @@ class TestBrowser : public QObject {
     void download_data();
     void download();
     void largeDownloadWhileInTray();
+    void printToPdf_data();
     void printToPdf();
 };
 
@@ -246,12 +247,23 @@ void TestBrowser::largeDownloadWhileInTray() {
     QVERIFY2(peak - before < 100 * 1024, qPrintable(QString::number((peak - before) / 1024)));
 }
 
+void TestBrowser::printToPdf_data() {
+    QTest::addColumn<bool>("byScript");
+    QTest::newRow("Ctrl+P") << false;
+    QTest::newRow("window.print()") << true;
+}
+
 void TestBrowser::printToPdf() {
+    QFETCH(bool, byScript);
     BrowserSession s;
-    QVERIFY(s.Start("<!doctype html><html><head><title>Receipt</title></head><body>"
-                    "<h1>Receipt number 4711</h1></body></html>"));
+    QVERIFY(s.Start(PageWith("<button onclick='window.print()'>print</button>",
+                             "<script>document.title = 'Receipt'</script>")
+                        .replace("</body>", "<h1>Receipt number 4711</h1></body>")));
     QTest::qWait(1500);
-    s.Key(s.window, u"ctrl+p"_qs);
+    if (byScript)
+        s.ClickControl();
+    else
+        s.Key(s.window, u"ctrl+p"_qs);
     QString dialog;
     QVERIFY(
         WaitUntil([&] { return !(dialog = s.Windows(u"^Print$"_qs).value(0)).isEmpty(); }, 15000));

@@ -1,5 +1,7 @@
 #include "platform/components/BrowserKeys.h"
 
+#include "platform/components/PagePrinter.h"
+
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -87,6 +89,8 @@ bool BrowserKeys::Key(QKeyEvent* event) {
         view_->setZoomFactor(ZoomStep(view_->zoomFactor(), false));
     else if (key == Qt::Key_0 && mods == Qt::ControlModifier)
         view_->setZoomFactor(1.0);
+    else if (event->matches(QKeySequence::Print))
+        PagePrinter::Print(view_);
     else
         return false;
     return true;

@@ -2,6 +2,7 @@
 
 #include "platform/components/FullScreenWindow.h"
 #include "platform/components/LoginDialog.h"
+#include "platform/components/PagePrinter.h"
 #include "platform/components/SitePermissions.h"
 
 #include <QAuthenticator>
@@ -48,6 +49,10 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
         QTextStream(stderr) << "corvella: certificate refused for " << error.url().host() << ": "
                             << error.description() << Qt::endl;
         error.rejectCertificate();
+    });
+    connect(this, &QWebEnginePage::printRequested, this, [this] {
+        if (QWebEngineView* view = QWebEngineView::forPage(this))
+            PagePrinter::Print(view);
     });
     connect(this, &QWebEnginePage::renderProcessTerminated, this,
             [this](RenderProcessTerminationStatus status, int) { RendererEnded(status); });

@@ -3,6 +3,7 @@
 //   did not type, and Cancel sends nothing more.
 // - Requests for permissions are answered by SitePermissions; full screen is granted and
 //   shown in a FullScreenWindow.
+// - window.print() opens the print dialog (PagePrinter).
 // - Certificate errors are refused (the engine's own error page): nothing offers to go on.
 // - A renderer that ends abnormally is started again on the page's last address; after
 //   RendererRecovery gives up, a page of ours says so and offers to try again.

@@ -2,11 +2,9 @@
 
 #include "platform/components/BrowserKeys.h"
 #include "platform/components/BrowserPage.h"
-#include "platform/components/PagePrinter.h"
 
 #include <QGuiApplication>
 #include <QScreen>
-#include <QShortcut>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -30,10 +28,6 @@ BrowserWindow::BrowserWindow(QWebEngineProfile* profile, const QIcon& programIco
     connect(page, &QWebEnginePage::iconChanged, this,
             [this](const QIcon& icon) { setWindowIcon(icon.isNull() ? programIcon_ : icon); });
     connect(page, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
-    connect(page, &QWebEnginePage::printRequested, this, [this] { PagePrinter::Print(view_); });
-    auto* print = new QShortcut(QKeySequence::Print, this);
-    print->setContext(Qt::WindowShortcut);
-    connect(print, &QShortcut::activated, this, [this] { PagePrinter::Print(view_); });
 }
 
 QWebEnginePage* BrowserWindow::Page() const {

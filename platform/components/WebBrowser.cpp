@@ -6,14 +6,12 @@
 #include "platform/components/BrowserWindows.h"
 #include "platform/components/DesktopNotifications.h"
 #include "platform/components/Downloads.h"
-#include "platform/components/PagePrinter.h"
 #include "platform/components/TrayIcon.h"
 
 #include "platform/forms/Application.h"
 
 #include <QCoreApplication>
 #include <QScreen>
-#include <QShortcut>
 #include <QUrl>
 #include <QWebEngineNotification>
 #include <QWebEnginePage>
@@ -39,10 +37,6 @@ TWebBrowser::TWebBrowser(QWidget* parent)
     windows_->Watch(page_);
     connect(Notifications(), &DesktopNotifications::Activated, this,
             &TWebBrowser::NotificationClicked);
-    connect(page_, &QWebEnginePage::printRequested, this, [this] { PagePrinter::Print(view_); });
-    auto* print = new QShortcut(QKeySequence::Print, this);
-    print->setContext(Qt::WidgetWithChildrenShortcut);
-    connect(print, &QShortcut::activated, this, [this] { PagePrinter::Print(view_); });
     // Queued, so that the handler, which handles pending events itself, never runs inside
     // the engine's own call stack.
     connect(

@@ -54,8 +54,7 @@ TApplication::TApplication(int& argc, char** argv) {
     app_ = std::make_unique<GuardedApplication>(argc, argv);
     Compositing::Choose();
     // Ended by the session or a terminal: the program's own exit, through the loop.
-    terminationSignals_ =
-        std::make_unique<TerminationSignals>([this](int) { Terminate(); }, nullptr);
+    terminationSignals_ = std::make_unique<TerminationSignals>([this] { Terminate(); });
     // The main form's close ends the program through Terminate, and a form hidden to the
     // tray must not end it.
     app_->setQuitOnLastWindowClosed(false);

@@ -19,15 +19,15 @@ void TerminationSignals::Handler(int signal) {
     errno = saved;
 }
 
-TerminationSignals::TerminationSignals(std::function<void(int)> requested, QObject* parent)
-    : QObject(parent), requested_(std::move(requested)) {
+TerminationSignals::TerminationSignals(std::function<void()> requested)
+    : requested_(std::move(requested)) {
     if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         unsigned char byte = 0;
         while (::read(pipeEnds[0], &byte, 1) == 1)
-            requested_(byte);
+            requested_();
     });
     struct sigaction action = {};
     action.sa_handler = &TerminationSignals::Handler;

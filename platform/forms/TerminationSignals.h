@@ -11,12 +11,12 @@ class QSocketNotifier;
 class TerminationSignals : public QObject {
     Q_OBJECT
   public:
-    TerminationSignals(std::function<void(int signal)> requested, QObject* parent);
+    explicit TerminationSignals(std::function<void()> requested);
     ~TerminationSignals() override;
 
   private:
     static void Handler(int signal);
 
-    std::function<void(int)> requested_;
+    std::function<void()> requested_;
     QSocketNotifier* notifier_ = nullptr;
 };
