@@ -175,14 +175,8 @@ void TestBadInput::windowManagerRestart() {
     desktop.StartWindowManager();
     QVERIFY(desktop.Ready());
     QVERIFY(WaitUntil([&] { return desktop.ClientList().contains(window); }, 10000));
-    desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, window});
-    QVERIFY(WaitUntil([&] { return !desktop.IsViewable(window); }, 10000));
-    QString icon;
-    QVERIFY(WaitUntil([&] { return !(icon = desktop.TrayIconWindow(u"corvella"_qs)).isEmpty(); },
-                      10000));
-    desktop.X(u"xdotool"_qs,
-              {u"mousemove"_qs, u"--window"_qs, icon, u"10"_qs, u"10"_qs, u"click"_qs, u"1"_qs});
-    QVERIFY(WaitUntil([&] { return desktop.IsViewable(window); }, 10000));
+    QVERIFY(desktop.HideToTray(window));
+    QVERIFY(desktop.RestoreFromTray(window));
     QCOMPARE(run.Process().state(), QProcess::Running);
 }
 

@@ -156,8 +156,7 @@ void TestBrowser::windowLoopIsBounded() {
     QTest::qWait(3000);
     QCOMPARE(s.Windows(u"^Child loop"_qs).size(), 20);
     // Still answering: the main window goes to the tray and the program ends on a close.
-    s.desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, s.window});
-    QVERIFY(WaitUntil([&] { return !s.desktop.IsViewable(s.window); }, 10000));
+    QVERIFY(s.desktop.HideToTray(s.window));
 }
 
 void TestBrowser::download_data() {
@@ -227,8 +226,7 @@ void TestBrowser::largeDownloadWhileInTray() {
     QTest::qWait(500);
     s.Key(dialog, u"Return"_qs);
     QVERIFY(WaitUntil([&] { return !s.Windows(u"^Downloads$"_qs).isEmpty(); }, 10000));
-    s.desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, s.window});
-    QVERIFY(WaitUntil([&] { return !s.desktop.IsViewable(s.window); }, 10000));
+    QVERIFY(s.desktop.HideToTray(s.window));
     qint64 peak = 0;
     QVERIFY(WaitUntil(
         [&] {

@@ -77,13 +77,8 @@ void TestMonitors::restoredOnTheMonitorItWasOn() {
     m.desktop.X(u"xdotool"_qs, {u"windowmove"_qs, m.window, u"1700"_qs, u"300"_qs});
     QVERIFY(WaitUntil([&] { return m.desktop.FrameGeometry(m.window).left() >= 1280; }, 5000));
     const QRect before = m.desktop.FrameGeometry(m.window);
-    m.desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, m.window});
-    QVERIFY(WaitUntil([&] { return !m.desktop.IsViewable(m.window); }, 10000));
-    const QString icon = m.desktop.TrayIconWindow(u"corvella"_qs);
-    QVERIFY(!icon.isEmpty());
-    m.desktop.X(u"xdotool"_qs,
-                {u"mousemove"_qs, u"--window"_qs, icon, u"5"_qs, u"5"_qs, u"click"_qs, u"1"_qs});
-    QVERIFY(WaitUntil([&] { return m.desktop.IsViewable(m.window); }, 10000));
+    QVERIFY(m.desktop.HideToTray(m.window));
+    QVERIFY(m.desktop.RestoreFromTray(m.window));
     QTest::qWait(500);
     QCOMPARE(m.desktop.FrameGeometry(m.window), before);
 }

@@ -136,8 +136,7 @@ void TestPageLife::rendererKilledEveryTimeEndsOnOurPage() {
     s.Key(s.window, u"Tab"_qs);
     s.Key(s.window, u"Return"_qs);
     QVERIFY(WaitUntil([&] { return s.server.Requests().count(u"/painted"_qs) == 5; }, 20000));
-    s.desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, s.window});
-    QVERIFY(WaitUntil([&] { return !s.desktop.IsViewable(s.window); }, 10000));
+    QVERIFY(s.desktop.HideToTray(s.window));
     QVERIFY(s.Running());
 }
 
@@ -298,8 +297,7 @@ void TestPageLife::notifications() {
     service.Emit(u"NotificationClosed"_qs, {2u, 2u});
     QVERIFY(WaitUntil([&] { return s.server.Requested(u"/closed?2"_qs); }, 20000));
 
-    s.desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, s.window});
-    QVERIFY(WaitUntil([&] { return !s.desktop.IsViewable(s.window); }, 10000));
+    QVERIFY(s.desktop.HideToTray(s.window));
     service.Emit(u"ActionInvoked"_qs, {1u, u"default"_qs});
     QVERIFY(WaitUntil([&] { return s.desktop.IsViewable(s.window); }, 10000));
     QVERIFY(WaitUntil([&] { return s.server.Requested(u"/clicked?1"_qs); }, 20000));

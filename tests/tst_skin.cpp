@@ -135,10 +135,7 @@ void TestSkin::skinnedFrameAndButtons() {
               {u"mousemove"_qs, u"--window"_qs, window, QString::number(700 - 4 - 34 - 17),
                QString::number(captionY), u"click"_qs, u"1"_qs});
     QVERIFY(WaitUntil([&] { return !desktop.IsViewable(window); }, 10000));
-    desktop.X(u"xdotool"_qs,
-              {u"mousemove"_qs, u"--window"_qs, icon, u"10"_qs, u"10"_qs, u"click"_qs, u"1"_qs});
-    QVERIFY2(WaitUntil([&] { return desktop.IsViewable(window); }, 10000),
-             qPrintable(run.ErrorOutput()));
+    QVERIFY2(desktop.RestoreFromTray(window), qPrintable(run.ErrorOutput()));
     QTest::qWait(500);
 
     // The skinned close button ends the program.

@@ -117,7 +117,6 @@ struct Session {
     void Activate() {
         Call(u"org.kde.StatusNotifierItem"_qs, u"/StatusNotifierItem"_qs, u"Activate"_qs, {0, 0});
     }
-    void Minimize() { desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, window}); }
     bool Viewable(bool viewable) {
         return WaitUntil([&] { return desktop.IsViewable(window) == viewable; }, 10000);
     }
@@ -142,8 +141,7 @@ void TestStatusNotifier::itemShowsTitleAndActivationRestores() {
              u"Corvella"_qs);
     // No embedded icon as well: one kind of icon only.
     QVERIFY(s.desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
-    s.Minimize();
-    QVERIFY(s.Viewable(false));
+    QVERIFY(s.desktop.HideToTray(s.window));
     QVERIFY(!s.desktop.ClientList().contains(s.window));
     s.Activate();
     QVERIFY(s.Viewable(true));
@@ -173,8 +171,7 @@ void TestStatusNotifier::menuQuitEndsHidden() {
         if (e.visible)
             labels << e.label;
     QCOMPARE(labels, QStringList{u"退出"_qs});
-    s.Minimize();
-    QVERIFY(s.Viewable(false));
+    QVERIFY(s.desktop.HideToTray(s.window));
     s.Call(u"com.canonical.dbusmenu"_qs, menuPath, u"Event"_qs,
            {entries.first().id, u"clicked"_qs, QVariant::fromValue(QDBusVariant(0)), 0u});
     QCOMPARE(s.run.WaitForExit(), 0);
@@ -190,8 +187,7 @@ void TestStatusNotifier::watcherRestartRegistersAgain() {
     QTest::qWait(1000);
     QVERIFY(s.watcher.Serve());
     QVERIFY(s.Registered());
-    s.Minimize();
-    QVERIFY(s.Viewable(false));
+    QVERIFY(s.desktop.HideToTray(s.window));
     s.Activate();
     QVERIFY(s.Viewable(true));
 }
@@ -279,14 +275,12 @@ void TestStatusNotifier::xfcePanel() {
     // No embedded icon besides.
     QVERIFY(desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
 
-    desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, window});
-    QVERIFY(WaitUntil([&] { return !desktop.IsViewable(window); }, 10000));
+    QVERIFY(desktop.HideToTray(window));
     desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"11"_qs, u"15"_qs, u"click"_qs, u"1"_qs});
     QVERIFY(WaitUntil([&] { return desktop.IsViewable(window); }, 10000));
 
     // Hidden again, the panel's menu for the icon: the program's own, "退出" its one item.
-    desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, window});
-    QVERIFY(WaitUntil([&] { return !desktop.IsViewable(window); }, 10000));
+    QVERIFY(desktop.HideToTray(window));
     desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"11"_qs, u"15"_qs, u"click"_qs, u"3"_qs});
     QRect menu;
     QVERIFY(WaitUntil(

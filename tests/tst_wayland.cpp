@@ -71,17 +71,13 @@ void TestWayland::runsThroughXWayland() {
 
     if (statusNotifier)
         QVERIFY(WaitUntil([&] { return !watcher.itemService.isEmpty(); }, 20000));
-    desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, window});
-    QVERIFY(WaitUntil([&] { return !desktop.IsViewable(window); }, 10000));
+    QVERIFY(desktop.HideToTray(window));
     if (statusNotifier) {
         watcher.ActivateItem();
+        QVERIFY(WaitUntil([&] { return desktop.IsViewable(window); }, 10000));
     } else {
-        const QString icon = desktop.TrayIconWindow(u"corvella"_qs);
-        QVERIFY(!icon.isEmpty());
-        desktop.X(u"xdotool"_qs,
-                  {u"mousemove"_qs, u"--window"_qs, icon, u"5"_qs, u"5"_qs, u"click"_qs, u"1"_qs});
+        QVERIFY(desktop.RestoreFromTray(window));
     }
-    QVERIFY(WaitUntil([&] { return desktop.IsViewable(window); }, 10000));
     QCOMPARE(desktop.FrameGeometry(window).size(), QSize(500, 400));
 }
 

@@ -208,6 +208,20 @@ QString Desktop::TrayIconWindow(const QString& programClass) const {
     return QString();
 }
 
+bool Desktop::HideToTray(const QString& window) const {
+    X(u"xdotool"_qs, {u"windowminimize"_qs, window});
+    return WaitUntil([&] { return !IsViewable(window); }, 10000);
+}
+
+bool Desktop::RestoreFromTray(const QString& window) const {
+    QString icon;
+    if (!WaitUntil([&] { return !(icon = TrayIconWindow(u"corvella"_qs)).isEmpty(); }, 10000))
+        return false;
+    X(u"xdotool"_qs,
+      {u"mousemove"_qs, u"--window"_qs, icon, u"10"_qs, u"10"_qs, u"click"_qs, u"1"_qs});
+    return WaitUntil([&] { return IsViewable(window); }, 10000);
+}
+
 PageServer::PageServer() {
     listen(QHostAddress::LocalHost);
     connect(this, &QTcpServer::newConnection, this, [this] {

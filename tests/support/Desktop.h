@@ -53,6 +53,10 @@ class Desktop {
     void StopWindowManager();
     // The icon of a program in the tray host: the small window of that class.
     QString TrayIconWindow(const QString& programClass) const;
+    // Minimises a window as the window manager's iconify does and waits until it is hidden.
+    bool HideToTray(const QString& window) const;
+    // Clicks the program's icon in the embedding tray host and waits until `window` is shown.
+    bool RestoreFromTray(const QString& window) const;
 
   private:
     bool ready_ = false;
