@@ -114,9 +114,8 @@ struct Session {
         call.setArguments(arguments);
         return connection.call(call, QDBus::Block, 10000);
     }
-    void Activate() {
-        Call(u"org.kde.StatusNotifierItem"_qs, u"/StatusNotifierItem"_qs, u"Activate"_qs, {0, 0});
-    }
+    // The item answers; its error otherwise.
+    QString Activate() { return watcher.ActivateItem(); }
     bool Viewable(bool viewable) {
         return WaitUntil([&] { return desktop.IsViewable(window) == viewable; }, 10000);
     }
@@ -143,11 +142,11 @@ void TestStatusNotifier::itemShowsTitleAndActivationRestores() {
     QVERIFY(s.desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
     QVERIFY(s.desktop.HideToTray(s.window));
     QVERIFY(!s.desktop.ClientList().contains(s.window));
-    s.Activate();
+    QCOMPARE(s.Activate(), QString());
     QVERIFY(s.Viewable(true));
     QCOMPARE(s.desktop.Property(s.window, u"WM_STATE"_qs).contains(u"Normal"_qs), true);
     // A shown window stays shown and comes to the front.
-    s.Activate();
+    QCOMPARE(s.Activate(), QString());
     QTest::qWait(500);
     QVERIFY(s.desktop.IsViewable(s.window));
 }
@@ -188,8 +187,12 @@ void TestStatusNotifier::watcherRestartRegistersAgain() {
     QVERIFY(s.watcher.Serve());
     QVERIFY(s.Registered());
     QVERIFY(s.desktop.HideToTray(s.window));
-    s.Activate();
-    QVERIFY(s.Viewable(true));
+    // The item may register more than once while it comes back: the host clicks the one that
+    // answers.
+    QString error;
+    QVERIFY2(WaitUntil([&] { return (error = s.Activate()).isEmpty(); }, 10000),
+             qPrintable(error + s.watcher.Items().join(u' ')));
+    QVERIFY2(s.Viewable(true), qPrintable(s.watcher.Items().join(u' ')));
 }
 
 // A session bus without a watcher, and no embedding tray: the icon cannot be created.

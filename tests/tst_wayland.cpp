@@ -73,7 +73,7 @@ void TestWayland::runsThroughXWayland() {
         QVERIFY(WaitUntil([&] { return !watcher.itemService.isEmpty(); }, 20000));
     QVERIFY(desktop.HideToTray(window));
     if (statusNotifier) {
-        watcher.ActivateItem();
+        QCOMPARE(watcher.ActivateItem(), QString());
         QVERIFY(WaitUntil([&] { return desktop.IsViewable(window); }, 10000));
     } else {
         QVERIFY(desktop.RestoreFromTray(window));

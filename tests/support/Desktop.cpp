@@ -210,7 +210,10 @@ QString Desktop::TrayIconWindow(const QString& programClass) const {
 
 bool Desktop::HideToTray(const QString& window) const {
     X(u"xdotool"_qs, {u"windowminimize"_qs, window});
-    return WaitUntil([&] { return !IsViewable(window); }, 10000);
+    // Unmapped comes first (iconified); hidden to the tray is when the window manager no
+    // longer lists it. A tray click before that would race the program's own hiding.
+    return WaitUntil([&] { return !IsViewable(window) && !ClientList().contains(window); },
+                     10000);
 }
 
 bool Desktop::RestoreFromTray(const QString& window) const {

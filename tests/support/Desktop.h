@@ -53,7 +53,8 @@ class Desktop {
     void StopWindowManager();
     // The icon of a program in the tray host: the small window of that class.
     QString TrayIconWindow(const QString& programClass) const;
-    // Minimises a window as the window manager's iconify does and waits until it is hidden.
+    // Minimises a window as the window manager's iconify does and waits until it is hidden to
+    // the tray: unmapped and gone from the window manager's list.
     bool HideToTray(const QString& window) const;
     // Clicks the program's icon in the embedding tray host and waits until `window` is shown.
     bool RestoreFromTray(const QString& window) const;

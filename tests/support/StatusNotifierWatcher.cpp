@@ -23,9 +23,10 @@ void StatusNotifierWatcher::RegisterStatusNotifierItem(const QString& service) {
     emit StatusNotifierItemRegistered(itemService);
 }
 
-void StatusNotifierWatcher::ActivateItem() {
+QString StatusNotifierWatcher::ActivateItem() {
     QDBusMessage call = QDBusMessage::createMethodCall(
         itemService, u"/StatusNotifierItem"_qs, u"org.kde.StatusNotifierItem"_qs, u"Activate"_qs);
     call << 0 << 0;
-    bus_.call(call, QDBus::Block, 10000);
+    const QDBusMessage reply = bus_.call(call, QDBus::Block, 10000);
+    return reply.type() == QDBusMessage::ReplyMessage ? QString() : reply.errorMessage() + u" "_qs;
 }

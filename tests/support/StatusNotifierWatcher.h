@@ -18,8 +18,9 @@ class StatusNotifierWatcher : public QObject, protected QDBusContext {
     // Takes the watcher's name on the bus; Stop gives it up, as a host that goes away does.
     bool Serve();
     void Stop();
-    // What a host does on a left click on the item that registered last.
-    void ActivateItem();
+    // What a host does on a left click on the item that registered last. Returns the item's
+    // error, empty when it took the call.
+    QString ActivateItem();
     QStringList Items() const { return items_; }
     bool HostRegistered() const { return true; }
     int Version() const { return 0; }
