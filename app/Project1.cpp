@@ -6,6 +6,9 @@
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     Application->Initialize();
+    // Started again while it runs: the running program brings its window back instead.
+    if (const auto handedOver = Application->HandOverToRunningProgram())
+        return *handedOver;
     Application->MainFormOnTaskBar = true;
     Application->Title = QStringLiteral("Corvella");
     try {

@@ -34,7 +34,7 @@ QByteArray Utf16(const QString& text) {
 QString MainWindow(const Desktop& desktop) {
     QString best;
     int bestArea = 0;
-    for (const QString& w : desktop.SearchClass(u"^corvella$"_qs)) {
+    for (const QString& w : desktop.SearchInstance(u"^corvella$"_qs)) {
         const QRect r = desktop.Geometry(w);
         if (desktop.IsViewable(w) && r.width() * r.height() >= bestArea && r.height() > 30) {
             bestArea = r.width() * r.height();
@@ -252,7 +252,11 @@ void TestBadInput::writesNothingOutsideBrowserStorage() {
     }
     QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
     // The browser's storage is really there: a login would survive a restart.
-    QVERIFY(QDir(run.Home() + u"/.local/share/corvella/QtWebEngine/corvella"_qs).exists());
+    const QStringList sites = QDir(run.Home() + u"/.local/share/corvella"_qs)
+                                  .entryList({u"corvella-*"_qs}, QDir::Dirs);
+    QCOMPARE(sites.size(), 1);
+    QVERIFY(QDir(run.Home() + u"/.local/share/corvella/"_qs + sites[0] + u"/QtWebEngine/browser"_qs)
+                .exists());
 }
 
 QTEST_GUILESS_MAIN(TestBadInput)

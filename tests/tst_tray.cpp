@@ -116,7 +116,7 @@ void TestTray::exitFromMenuWhileHidden() {
     QString menu;
     QVERIFY(WaitUntil(
         [&] {
-            for (const QString& w : s.desktop.SearchClass(u"^corvella$"_qs)) {
+            for (const QString& w : s.desktop.SearchInstance(u"^corvella$"_qs)) {
                 const QRect r = s.desktop.Geometry(w);
                 if (w != s.icon && w != s.window && s.desktop.IsViewable(w) && r.height() > 10 &&
                     r.height() < 80 && r.width() > 20) {

@@ -1,5 +1,6 @@
 #include "platform/components/BrowserPage.h"
 
+#include "platform/components/Browser.h"
 #include "platform/components/FullScreenWindow.h"
 #include "platform/components/LoginDialog.h"
 #include "platform/components/PagePrinter.h"
@@ -37,7 +38,7 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
             });
     connect(this, &QWebEnginePage::featurePermissionRequested, this,
             [this](const QUrl& origin, Feature feature) {
-                SitePermissions::Instance().Request(this, origin, feature);
+                Browser::Instance().Permissions().Request(this, origin, feature);
             });
     connect(this, &QWebEnginePage::fullScreenRequested, this,
             [this](QWebEngineFullScreenRequest request) {

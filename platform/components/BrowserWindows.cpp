@@ -8,7 +8,7 @@
 #include <QWebEnginePage>
 #include <QWidget>
 
-BrowserWindows::BrowserWindows(QWidget* main, QObject* parent) : QObject(parent), main_(main) {}
+BrowserWindows::BrowserWindows(QObject* parent) : QObject(parent) {}
 
 BrowserWindows::~BrowserWindows() {
     for (const auto& window : windows_)
@@ -18,11 +18,6 @@ BrowserWindows::~BrowserWindows() {
 void BrowserWindows::Watch(QWebEnginePage* page) {
     connect(page, &QWebEnginePage::newWindowRequested, this,
             [this, page](QWebEngineNewWindowRequest& request) { Open(request, page); });
-}
-
-int BrowserWindows::Count() const {
-    return static_cast<int>(std::count_if(windows_.cbegin(), windows_.cend(),
-                                          [](const auto& w) { return !w.isNull(); }));
 }
 
 bool BrowserWindows::LeavesSite(const QUrl& link, const QUrl& page) {

@@ -6,7 +6,7 @@
 // - everything else (window.open, links to the same host, forms) opens a BrowserWindow of
 //   the program, in the same profile, so the opener relationship and sign-ins hold;
 // - at most MaxWindows program windows are open at a time: a page that opens more gets none.
-// The windows go with this object, so all of them close with the main window.
+// The windows go with this object, which the program's Browser holds.
 #pragma once
 
 #include <QIcon>
@@ -25,13 +25,14 @@ class BrowserWindows : public QObject {
   public:
     static constexpr int MaxWindows = 20;
 
-    // `main` is the window of the component's own page: new windows are placed on its screen.
-    BrowserWindows(QWidget* main, QObject* parent);
+    explicit BrowserWindows(QObject* parent);
     ~BrowserWindows() override;
+
+    // The main browser view: new windows are placed on its window's screen.
+    void SetMain(QWidget* main) { main_ = main; }
 
     // Handles the new-window requests of a page.
     void Watch(QWebEnginePage* page);
-    int Count() const;
 
     // Whether a link opened in a new window leaves the site of the page it is on.
     static bool LeavesSite(const QUrl& link, const QUrl& page);
@@ -39,6 +40,6 @@ class BrowserWindows : public QObject {
   private:
     void Open(QWebEngineNewWindowRequest& request, QWebEnginePage* opener);
 
-    QWidget* main_;
+    QPointer<QWidget> main_;
     QList<QPointer<BrowserWindow>> windows_;
 };

@@ -6,6 +6,7 @@
 #include <QDBusMetaType>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
 #include <QWebEngineNotification>
@@ -68,7 +69,7 @@ void DesktopNotifications::Present(std::unique_ptr<QWebEngineNotification> notif
                 replaces = it.key();
     }
     QVariantMap hints;
-    hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("corvella"));
+    hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
     if (!icon_.isNull())
         hints.insert(QStringLiteral("image-data"),
                      QVariant::fromValue(NotificationImage{icon_.pixmap(64, 64).toImage()}));

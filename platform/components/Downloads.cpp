@@ -28,8 +28,7 @@ QString Downloads::Folder() {
     return QDir(downloads).exists() ? downloads : QDir::homePath();
 }
 
-Downloads::Downloads(QWebEngineProfile* profile, QWidget* main, QObject* parent)
-    : QObject(parent), main_(main) {
+Downloads::Downloads(QWebEngineProfile* profile, QObject* parent) : QObject(parent) {
     connect(profile, &QWebEngineProfile::downloadRequested, this, &Downloads::Requested);
 }
 

@@ -16,9 +16,11 @@ class QWidget;
 class Downloads : public QObject {
     Q_OBJECT
   public:
-    // `main`: the window the save dialog belongs to when the main window is on screen.
-    Downloads(QWebEngineProfile* profile, QWidget* main, QObject* parent);
+    Downloads(QWebEngineProfile* profile, QObject* parent);
     ~Downloads() override;
+
+    // The main browser view: its window owns the save dialog while it is on screen.
+    void SetMain(QWidget* main) { main_ = main; }
 
     // The user's Downloads folder where it exists, else the home folder: where files the user
     // saves are first offered to go.
@@ -28,7 +30,7 @@ class Downloads : public QObject {
     void Requested(QWebEngineDownloadRequest* download);
     void Finished(QWebEngineDownloadRequest* download);
 
-    QWidget* main_;
+    QPointer<QWidget> main_;
     // Made at the first download.
     QPointer<DownloadsWindow> window_;
 };

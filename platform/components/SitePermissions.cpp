@@ -7,11 +7,6 @@
 #include <QTimer>
 #include <QWebEngineView>
 
-SitePermissions& SitePermissions::Instance() {
-    static SitePermissions instance;
-    return instance;
-}
-
 QString SitePermissions::Site(const QUrl& origin) {
     return origin.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
                            QUrl::RemoveFragment | QUrl::StripTrailingSlash);

@@ -12,7 +12,7 @@
 class SitePermissions : public QObject {
     Q_OBJECT
   public:
-    static SitePermissions& Instance();
+    explicit SitePermissions(QObject* parent) : QObject(parent) {}
 
     // Answers the page's request, asking the user when this run has no answer yet. The answer
     // goes to the page later, from the event loop, never from inside the engine's call.
@@ -24,7 +24,6 @@ class SitePermissions : public QObject {
     static QString FeatureText(QWebEnginePage::Feature feature);
 
   private:
-    SitePermissions() = default;
     bool Ask(QWidget* owner, const QString& site, QWebEnginePage::Feature feature) const;
 
     QHash<QString, bool> answers_; // "<site> <feature>" -> allowed

@@ -22,6 +22,8 @@ TTrayIcon::TTrayIcon(QObject* owner)
                 else if (reason == QSystemTrayIcon::Context)
                     MenuRequest(QCursor::pos());
             });
+    // The program is asked for its window from elsewhere: as if the icon were clicked.
+    connect(Application, &TApplication::BringBackRequested, this, &TTrayIcon::Click);
 }
 
 TTrayIcon::~TTrayIcon() {

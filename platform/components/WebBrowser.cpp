@@ -1,22 +1,16 @@
 #include "platform/components/WebBrowser.h"
 
+#include "platform/components/Browser.h"
 #include "platform/components/BrowserControlState.h"
 #include "platform/components/BrowserKeys.h"
 #include "platform/components/BrowserPage.h"
 #include "platform/components/BrowserWindows.h"
-#include "platform/components/DesktopNotifications.h"
-#include "platform/components/Downloads.h"
-#include "platform/components/TrayIcon.h"
 
 #include "platform/forms/Application.h"
 
-#include <QCoreApplication>
 #include <QScreen>
 #include <QUrl>
-#include <QWebEngineNotification>
 #include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
 #include <QWebEngineView>
 #include <cmath>
 
@@ -30,13 +24,16 @@ double ScreenPixelsPerInch(const QWidget* widget) {
 } // namespace
 
 TWebBrowser::TWebBrowser(QWidget* parent)
-    : QWidget(parent), view_(new QWebEngineView(this)), windows_(new BrowserWindows(this, this)),
-      downloads_(new Downloads(Profile(), this, this)), page_(new BrowserPage(Profile(), view_)) {
+    : QWidget(parent), view_(new QWebEngineView(this)),
+      page_(new BrowserPage(Browser::Instance().Profile(), view_)) {
     view_->setPage(page_);
     new BrowserKeys(view_);
-    windows_->Watch(page_);
-    connect(Notifications(), &DesktopNotifications::Activated, this,
-            &TWebBrowser::NotificationClicked);
+    Browser& browser = Browser::Instance();
+    browser.SetMainView(this);
+    browser.Windows().Watch(page_);
+    // A click on a site's notification brings the window back as a click on the tray icon
+    // does.
+    connect(&browser, &Browser::NotificationClicked, this, [] { Application->BringBack(); });
     // Queued, so that the handler, which handles pending events itself, never runs inside
     // the engine's own call stack.
     connect(
@@ -45,38 +42,6 @@ TWebBrowser::TWebBrowser(QWidget* parent)
     connect(
         page_, &QWebEnginePage::loadFinished, this, [this](bool) { ProgressChange(-1, 100); },
         Qt::QueuedConnection);
-}
-
-QWebEngineProfile* TWebBrowser::Profile() {
-    // A named profile keeps cookies and cache between runs, under the per-user data and cache
-    // folders; the engine's default profile keeps nothing.
-    static QWebEngineProfile* profile = [] {
-        auto* p = new QWebEngineProfile(QStringLiteral("corvella"), QCoreApplication::instance());
-        p->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
-        // Pages may ask for full screen (a video's button); BrowserPage grants it.
-        p->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-        auto* notifications = new DesktopNotifications(p);
-        p->setNotificationPresenter([notifications](std::unique_ptr<QWebEngineNotification> n) {
-            notifications->Present(std::move(n));
-        });
-        return p;
-    }();
-    return profile;
-}
-
-DesktopNotifications* TWebBrowser::Notifications() {
-    return Profile()->findChild<DesktopNotifications*>();
-}
-
-// A click on a site's notification brings the window back as a click on the tray icon does.
-void TWebBrowser::NotificationClicked() {
-    if (auto* tray = window()->findChild<TTrayIcon*>()) {
-        tray->Click();
-        return;
-    }
-    window()->showNormal();
-    window()->raise();
-    window()->activateWindow();
 }
 
 int TWebBrowser::PixelsToHiMetric(int pixels, double pixelsPerInch) {
@@ -133,7 +98,6 @@ void TWebBrowser::ProgressChange(int progress, int progressMax) {
 
 void TWebBrowser::showEvent(QShowEvent* event) {
     EnsureStateLoaded();
-    Notifications()->SetIcon(window()->windowIcon());
     QWidget::showEvent(event);
 }
 

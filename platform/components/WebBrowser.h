@@ -14,11 +14,7 @@
 #include <QWidget>
 
 class BrowserPage;
-class BrowserWindows;
-class DesktopNotifications;
-class Downloads;
 class QWebEngineView;
-class QWebEngineProfile;
 
 class TWebBrowser : public QWidget, public TComponent {
     Q_OBJECT
@@ -56,13 +52,8 @@ class TWebBrowser : public QWidget, public TComponent {
     // The control accepts any extent that is not negative.
     bool SetControlExtent(const QSize& extent);
     void EnsureStateLoaded();
-    static QWebEngineProfile* Profile();
-    static DesktopNotifications* Notifications();
-    void NotificationClicked();
 
     QWebEngineView* view_;
-    BrowserWindows* windows_;
-    Downloads* downloads_;
     BrowserPage* page_;
     QSize extent_;
     QByteArray controlData_;

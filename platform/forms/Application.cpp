@@ -4,7 +4,10 @@
 #include "platform/forms/Compositing.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/SessionPlatform.h"
+#include "platform/forms/SingleInstance.h"
 #include "platform/forms/TerminationSignals.h"
+#include "platform/forms/WindowActivation.h"
+#include "settings/Deployment.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -51,6 +54,8 @@ TApplication::TApplication(int& argc, char** argv) {
     // The browser engine shares GL contexts with the window system.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     SessionPlatform::Choose();
+    // Qt takes the launcher's startup-notification id out of the environment as it starts.
+    startupId_ = qgetenv("DESKTOP_STARTUP_ID");
     app_ = std::make_unique<GuardedApplication>(argc, argv);
     Compositing::Choose();
     // Ended by the session or a terminal: the program's own exit, through the loop.
@@ -75,19 +80,54 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-    // Names the per-user folders of the browser's storage.
-    QCoreApplication::setApplicationName(QStringLiteral("corvella"));
+    // Each deployment is an application of its own on the desktop: its windows' class
+    // (WM_CLASS, Wayland's app id) and the desktop entry its launcher installs are named
+    // after it, so task bars group and name each site apart. Its folders (the browser's
+    // storage) are under the organisation's: ~/.local/share/corvella/<name>/ and so on.
+    const QString name = Deployment::AppName(Deployment::Id(Deployment::Folder()));
+    QCoreApplication::setOrganizationName(Deployment::Organization());
+    QCoreApplication::setApplicationName(name);
+    QGuiApplication::setDesktopFileName(name);
+}
+
+std::optional<int> TApplication::HandOverToRunningProgram() {
+    singleInstance_ = new SingleInstance(QCoreApplication::applicationName(), this);
+    switch (singleInstance_->Claim(startupId_)) {
+    case SingleInstance::Outcome::HandedOver:
+        return 0;
+    case SingleInstance::Outcome::NoAnswer:
+        QTextStream(stderr) << "corvella: this deployment is already running but does not "
+                               "answer; not starting it twice"
+                            << Qt::endl;
+        return 1;
+    case SingleInstance::Outcome::First:
+        break;
+    }
+    connect(singleInstance_, &SingleInstance::Activated, this,
+            [this](const QByteArray& startupId) { BringBack(startupId); });
+    return std::nullopt;
+}
+
+void TApplication::BringBack(const QByteArray& startupId) {
+    // Before the main form exists (a box of the first start still open), it shows anyway.
+    if (!mainForm_)
+        return;
+    emit BringBackRequested();
+    if (QWidget* window = mainForm_->Window(); window->isVisible())
+        WindowActivation::Activate(window->windowHandle(), startupId);
 }
 
 int TApplication::Run() {
     if (mainForm_) {
-        // Linux launchers pass no show command; CORVELLA_SHOW stands in for it.
+        // Linux launchers pass no show command; CORVELLA_SHOW stands in for it. "tray" starts
+        // in the tray (at login): the window is built and its page loads, and it first shows
+        // when the tray icon is clicked.
         const QByteArray show = qgetenv("CORVELLA_SHOW").toLower();
         if (show == "minimized" || show == "minimised")
             mainForm_->ShowAtStart(wsMinimized);
         else if (show == "maximized" || show == "maximised")
             mainForm_->ShowAtStart(wsMaximized);
-        else
+        else if (show != "tray")
             mainForm_->ShowAtStart(wsNormal);
     }
     if (terminated_)

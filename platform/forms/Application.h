@@ -10,8 +10,10 @@
 #include <QPointer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class Exception;
+class SingleInstance;
 class TerminationSignals;
 
 class TApplication : public QObject {
@@ -20,7 +22,12 @@ class TApplication : public QObject {
     TApplication(int& argc, char** argv);
     ~TApplication() override;
 
+    // Names the application after its deployment: its windows' class, its desktop entry.
     void Initialize();
+    // Another start of this deployment already runs: it is asked to bring its window back,
+    // and the exit code of this start is returned (0 once it took over). Without one, nothing
+    // is returned and this start runs, taking later starts' requests.
+    std::optional<int> HandOverToRunningProgram();
     bool MainFormOnTaskBar = false;
     QString Title;
 
@@ -59,6 +66,10 @@ class TApplication : public QObject {
     // The main form is back on screen: the application no longer counts as minimised, even
     // where the window system did not make it active.
     void MainFormRestored() { minimized_ = false; }
+    // Brings the main form back as a click on the tray icon does, and gives it the focus: for
+    // a request that came from elsewhere (another start, a desktop notification).
+    // `startupId` is the requester's startup-notification id, if it has one.
+    void BringBack(const QByteArray& startupId = QByteArray());
     void AddMinimizeListener(QObject* owner, std::function<void()> listener);
     void RemoveMinimizeListener(QObject* owner);
 
@@ -70,12 +81,18 @@ class TApplication : public QObject {
     // The hidden application window: owner of boxes when no window is active.
     QWidget* Handle() const { return handle_.get(); }
 
+  signals:
+    // BringBack: what a click on the tray icon does is to happen.
+    void BringBackRequested();
+
   private:
     bool event(QEvent* e) override;
 
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<TerminationSignals> terminationSignals_;
     std::unique_ptr<QWidget> handle_;
+    SingleInstance* singleInstance_ = nullptr;
+    QByteArray startupId_;
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool minimized_ = false;

@@ -131,6 +131,11 @@ QStringList Desktop::SearchClass(const QString& pattern) const {
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
+QStringList Desktop::SearchInstance(const QString& pattern) const {
+    return X(u"xdotool"_qs, {u"search"_qs, u"--classname"_qs, pattern})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
 namespace {
 int Field(const QString& text, const QString& label) {
     const QRegularExpression re(QRegularExpression::escape(label) + u":\\s*(-?\\d+)"_qs);
@@ -197,8 +202,8 @@ QImage Desktop::Screenshot() const {
     return QImage::fromData(process.readAllStandardOutput(), "PNG");
 }
 
-QString Desktop::TrayIconWindow(const QString& programClass) const {
-    for (const QString& window : SearchClass(u"^"_qs + programClass + u"$"_qs)) {
+QString Desktop::TrayIconWindow(const QString& program) const {
+    for (const QString& window : SearchInstance(u"^"_qs + program + u"$"_qs)) {
         const QRect r = Geometry(window);
         // The tray host gives icons a cell of about its own height.
         if (r.width() > 0 && r.width() <= 40 && r.height() > 0 && r.height() <= 40 &&

@@ -35,7 +35,10 @@ class Desktop {
     // Runs an X tool on this desktop and returns its standard output, trimmed.
     QString X(const QString& program, const QStringList& arguments) const;
     QStringList SearchName(const QString& pattern) const;
+    // Windows by the class (WM_CLASS's second part: the program's deployment) or by the
+    // instance name (its first part: the program's executable name).
     QStringList SearchClass(const QString& pattern) const;
+    QStringList SearchInstance(const QString& pattern) const;
     // Geometry of a window including the window manager's frame.
     QRect FrameGeometry(const QString& window) const;
     // Geometry of the window itself (client), in root coordinates.
@@ -51,8 +54,8 @@ class Desktop {
     void StopTrayHost();
     void StartWindowManager();
     void StopWindowManager();
-    // The icon of a program in the tray host: the small window of that class.
-    QString TrayIconWindow(const QString& programClass) const;
+    // The icon of a program in the tray host: the small window of that instance name.
+    QString TrayIconWindow(const QString& program) const;
     // Minimises a window as the window manager's iconify does and waits until it is hidden to
     // the tray: unmapped and gone from the window manager's list.
     bool HideToTray(const QString& window) const;

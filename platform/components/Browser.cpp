@@ -1,0 +1,90 @@
+#include "platform/components/Browser.h"
+
+#include "platform/components/BrowserWindows.h"
+#include "platform/components/DesktopNotifications.h"
+#include "platform/components/Downloads.h"
+#include "platform/components/SitePermissions.h"
+#include "settings/Deployment.h"
+
+#include <QCoreApplication>
+#include <QIcon>
+#include <QTextStream>
+#include <QWebEngineNotification>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWidget>
+
+namespace {
+
+QWebEngineProfile* MakeProfile(QObject* parent) {
+    const QString dataHome = Deployment::DataHome();
+    const QString cacheHome = Deployment::CacheHome();
+    const Deployment::Storage own =
+        Deployment::StorageOf(QCoreApplication::applicationName(), dataHome, cacheHome);
+    const Deployment::Storage shared = Deployment::SharedStorage(dataHome, cacheHome);
+    QString error;
+    switch (Deployment::AdoptSharedStorage(shared, own, &error)) {
+    case Deployment::Adoption::Adopted:
+        QTextStream(stderr) << "corvella: moved the browser storage of an earlier version from "
+                            << shared.data << " to " << own.data << Qt::endl;
+        break;
+    case Deployment::Adoption::Failed:
+        QTextStream(stderr) << "corvella: the browser storage of an earlier version stays where "
+                               "it is ("
+                            << error << "); this deployment starts with its own" << Qt::endl;
+        break;
+    case Deployment::Adoption::NotNeeded:
+        break;
+    }
+    // A named profile keeps its storage; the engine's default profile keeps nothing. Its
+    // folders are the engine's own choice for this application (named after the deployment),
+    // set again so that they are exactly where the storage was adopted to.
+    auto* profile = new QWebEngineProfile(Deployment::ProfileName(), parent);
+    profile->setPersistentStoragePath(own.data);
+    profile->setCachePath(own.cache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    // Pages may ask for full screen (a video's button); BrowserPage grants it.
+    profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    return profile;
+}
+
+} // namespace
+
+Browser& Browser::Instance() {
+    // Goes with the application object, after every window and page.
+    static Browser* browser = new Browser;
+    return *browser;
+}
+
+Browser::Browser()
+    : QObject(QCoreApplication::instance()), profile_(MakeProfile(this)),
+      windows_(new BrowserWindows(this)), downloads_(new Downloads(profile_, this)),
+      notifications_(new DesktopNotifications(this)), permissions_(new SitePermissions(this)) {
+    profile_->setNotificationPresenter(
+        [this](std::unique_ptr<QWebEngineNotification> n) {
+            const QWidget* main = MainWindow();
+            notifications_->SetIcon(main ? main->windowIcon() : QIcon());
+            notifications_->Present(std::move(n));
+        });
+    connect(notifications_, &DesktopNotifications::Activated, this,
+            &Browser::NotificationClicked);
+}
+
+Browser::~Browser() {
+    // Every page and download before the profile they belong to.
+    delete windows_;
+    delete downloads_;
+    delete notifications_;
+    delete permissions_;
+    delete profile_;
+}
+
+void Browser::SetMainView(QWidget* view) {
+    mainView_ = view;
+    windows_->SetMain(view);
+    downloads_->SetMain(view);
+}
+
+QWidget* Browser::MainWindow() const {
+    return mainView_ ? mainView_->window() : nullptr;
+}

@@ -1,0 +1,103 @@
+#include "settings/Deployment.h"
+
+#include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+const int MaxNameLength = 24;
+
+QString XdgHome(const char* variable, const QString& fallback) {
+    // The base directory specification: a relative path is invalid and ignored.
+    const QString value = qEnvironmentVariable(variable);
+    if (!value.isEmpty() && QDir::isAbsolutePath(value))
+        return QDir::cleanPath(value);
+    return QDir::homePath() + fallback;
+}
+
+} // namespace
+
+QString Deployment::Folder() {
+    const QString folder = QCoreApplication::applicationDirPath();
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    return canonical.isEmpty() ? folder : canonical;
+}
+
+QString Deployment::Id(const QString& canonicalFolder) {
+    QString name;
+    for (const QChar c : QFileInfo(canonicalFolder).fileName().toLower()) {
+        const bool plain = (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+        if (plain)
+            name += c;
+        else if (!name.isEmpty() && !name.endsWith(u'-'))
+            name += u'-';
+    }
+    name.truncate(MaxNameLength);
+    while (name.endsWith(u'-'))
+        name.chop(1);
+    if (name.isEmpty())
+        name = QStringLiteral("site");
+    const QByteArray hash =
+        QCryptographicHash::hash(QFile::encodeName(canonicalFolder), QCryptographicHash::Sha256);
+    return name + u'-' + QString::fromLatin1(hash.toHex().left(8));
+}
+
+QString Deployment::AppName(const QString& id) {
+    return QStringLiteral("corvella-") + id;
+}
+
+QString Deployment::Organization() {
+    return QStringLiteral("corvella");
+}
+
+QString Deployment::ProfileName() {
+    return QStringLiteral("browser");
+}
+
+Deployment::Storage Deployment::StorageOf(const QString& appName, const QString& dataHome,
+                                          const QString& cacheHome) {
+    const QString tail =
+        u'/' + Organization() + u'/' + appName + u"/QtWebEngine/"_qs + ProfileName();
+    return {dataHome + tail, cacheHome + tail};
+}
+
+Deployment::Storage Deployment::SharedStorage(const QString& dataHome, const QString& cacheHome) {
+    // Where the engine put a profile named "corvella" of an application named "corvella".
+    const QString tail = QStringLiteral("/corvella/QtWebEngine/corvella");
+    return {dataHome + tail, cacheHome + tail};
+}
+
+QString Deployment::DataHome() {
+    return XdgHome("XDG_DATA_HOME", QStringLiteral("/.local/share"));
+}
+
+QString Deployment::CacheHome() {
+    return XdgHome("XDG_CACHE_HOME", QStringLiteral("/.cache"));
+}
+
+Deployment::Adoption Deployment::AdoptSharedStorage(const Storage& shared, const Storage& own,
+                                                    QString* error) {
+    if (QFileInfo::exists(own.data) || !QFileInfo(shared.data).isDir())
+        return Adoption::NotNeeded;
+    const QString parent = QFileInfo(own.data).absolutePath();
+    if (!QDir().mkpath(parent)) {
+        if (error)
+            *error = QStringLiteral("cannot make %1").arg(parent);
+        return Adoption::Failed;
+    }
+    if (!QDir().rename(shared.data, own.data)) {
+        // Another deployment starting at the same moment may have taken it first.
+        if (!QFileInfo::exists(shared.data))
+            return Adoption::NotNeeded;
+        if (error)
+            *error = QStringLiteral("cannot move %1 to %2").arg(shared.data, own.data);
+        return Adoption::Failed;
+    }
+    if (QFileInfo(shared.cache).isDir() && !QFileInfo::exists(own.cache) &&
+        QDir().mkpath(QFileInfo(own.cache).absolutePath()))
+        QDir().rename(shared.cache, own.cache);
+    return Adoption::Adopted;
+}

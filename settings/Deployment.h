@@ -1,0 +1,56 @@
+// A deployment: one folder that holds the program and its dat.ini, wrapping one site. What
+// keeps deployments on one machine apart derives from that folder's canonical path (symlinks
+// resolved): the browser's storage folders, the running-instance name and the window class.
+#pragma once
+
+#include <QString>
+
+namespace Deployment {
+
+// The running program's folder, symlinks resolved.
+QString Folder();
+
+// "<name>-<hash>": <name> is the folder's own name in lower-case ASCII letters, digits and
+// dashes (at most 24 characters; "site" when none is left), <hash> the first 8 hexadecimal
+// digits of the SHA-256 of the canonical path's bytes. Stable across runs; two folders differ.
+QString Id(const QString& canonicalFolder);
+
+// "corvella-<id>": the deployment's name as an application: the class of its windows, the
+// name of its desktop entries, of its running instance and of its folders.
+QString AppName(const QString& id);
+// The organisation every deployment's folders are grouped under ("corvella").
+QString Organization();
+// The name of the browser profile inside a deployment's folders.
+QString ProfileName();
+
+// Where a browser keeps its storage: persistent data (cookies, local storage) and cache.
+struct Storage {
+    QString data;
+    QString cache;
+    bool operator==(const Storage&) const = default;
+};
+
+// A deployment's own, where the engine keeps a profile named ProfileName() of an application
+// named `appName` of the organisation Organization():
+// <home>/corvella/<appName>/QtWebEngine/browser for the data and cache homes.
+Storage StorageOf(const QString& appName, const QString& dataHome, const QString& cacheHome);
+// The one storage every deployment shared before each had its own.
+Storage SharedStorage(const QString& dataHome, const QString& cacheHome);
+// The XDG data and cache homes of this user ($XDG_DATA_HOME, $XDG_CACHE_HOME or their
+// defaults under $HOME).
+QString DataHome();
+QString CacheHome();
+
+enum class Adoption {
+    NotNeeded, // the deployment has storage of its own, or there is no shared storage
+    Adopted,   // the shared storage became the deployment's own
+    Failed,    // it could not be moved; it stays where it was, the deployment starts empty
+};
+
+// Moves the shared storage to `own` when `own` has no data yet and the shared data exists:
+// a rename, never a copy, so that two deployments starting together cannot both take it. The
+// cache goes along where it can; a cache left behind is only a cache. `error` says why a
+// move failed.
+Adoption AdoptSharedStorage(const Storage& shared, const Storage& own, QString* error = nullptr);
+
+} // namespace Deployment
