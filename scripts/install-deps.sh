@@ -24,6 +24,8 @@ if [ "${1:-}" = tests ]; then
         xfce4-panel xfconf
         # PDF text for printing; a certificate for HTTPS; a private session bus
         poppler-utils openssl dbus-daemon
+        # checking the desktop entries corvella-ini installs
+        desktop-file-utils
         # fuzzing
         clang libclang-rt-14-dev
     )

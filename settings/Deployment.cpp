@@ -78,6 +78,10 @@ QString Deployment::CacheHome() {
     return XdgHome("XDG_CACHE_HOME", QStringLiteral("/.cache"));
 }
 
+QString Deployment::ConfigHome() {
+    return XdgHome("XDG_CONFIG_HOME", QStringLiteral("/.config"));
+}
+
 Deployment::Adoption Deployment::AdoptSharedStorage(const Storage& shared, const Storage& own,
                                                     QString* error) {
     if (QFileInfo::exists(own.data) || !QFileInfo(shared.data).isDir())

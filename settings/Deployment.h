@@ -36,10 +36,11 @@ struct Storage {
 Storage StorageOf(const QString& appName, const QString& dataHome, const QString& cacheHome);
 // The one storage every deployment shared before each had its own.
 Storage SharedStorage(const QString& dataHome, const QString& cacheHome);
-// The XDG data and cache homes of this user ($XDG_DATA_HOME, $XDG_CACHE_HOME or their
-// defaults under $HOME).
+// The XDG data, cache and config homes of this user ($XDG_DATA_HOME, $XDG_CACHE_HOME,
+// $XDG_CONFIG_HOME or their defaults under $HOME).
 QString DataHome();
 QString CacheHome();
+QString ConfigHome();
 
 enum class Adoption {
     NotNeeded, // the deployment has storage of its own, or there is no shared storage

@@ -252,8 +252,8 @@ void TestBadInput::writesNothingOutsideBrowserStorage() {
     }
     QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
     // The browser's storage is really there: a login would survive a restart.
-    const QStringList sites = QDir(run.Home() + u"/.local/share/corvella"_qs)
-                                  .entryList({u"corvella-*"_qs}, QDir::Dirs);
+    const QStringList sites =
+        QDir(run.Home() + u"/.local/share/corvella"_qs).entryList({u"corvella-*"_qs}, QDir::Dirs);
     QCOMPARE(sites.size(), 1);
     QVERIFY(QDir(run.Home() + u"/.local/share/corvella/"_qs + sites[0] + u"/QtWebEngine/browser"_qs)
                 .exists());

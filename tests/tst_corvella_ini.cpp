@@ -7,14 +7,24 @@
 #include "tools/SettingsEditor.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-int RunTool(const QStringList& arguments, QString* output = nullptr) {
+int RunTool(const QStringList& arguments, QString* output = nullptr,
+            const QString& home = QString()) {
     QProcess tool;
+    if (!home.isEmpty()) {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(u"HOME"_qs, home);
+        for (const char* xdg : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+            env.remove(QString::fromLatin1(xdg));
+        tool.setProcessEnvironment(env);
+    }
     tool.start(QStringLiteral(CORVELLA_INI), arguments);
     tool.waitForFinished(10000);
     if (output)
@@ -34,6 +44,17 @@ void WriteAll(const QString& path, const QByteArray& content) {
     f.write(content);
 }
 
+// Every file and folder under `root`, relative to it.
+QStringList Listing(const QString& root) {
+    QStringList paths;
+    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        paths << QDir(root).relativeFilePath(it.next());
+    paths.sort();
+    return paths;
+}
+
 } // namespace
 
 class TestCorvellaIni : public QObject {
@@ -46,6 +67,9 @@ class TestCorvellaIni : public QObject {
     void editKeepsEverythingElse();
     void check_data();
     void check();
+    void installThenUninstall_data();
+    void installThenUninstall();
+    void installRefusesWhatIsNoDeployment();
 
   private:
     QTemporaryDir dir_;
@@ -154,6 +178,102 @@ void TestCorvellaIni::check() {
     QCOMPARE(RunTool({u"check"_qs, path}, &output), exitCode);
     for (const QString& f : findings)
         QVERIFY2(output.contains(f), qPrintable(output));
+}
+
+void TestCorvellaIni::installThenUninstall_data() {
+    QTest::addColumn<QString>("icon");  // "" the program's own, else a file of this kind
+    QTest::addColumn<QString>("where"); // where the icon lands, under the hicolor theme
+    QTest::addColumn<bool>("autostart");
+    QTest::addColumn<bool>("lived"); // the HOME already has the folders, and more in them
+    QTest::newRow("program icon, new home") << ""
+                                            << "48x48/apps" << false << false;
+    QTest::newRow("program icon, autostart, lived-in home") << ""
+                                                            << "128x128/apps" << true << true;
+    QTest::newRow("PNG of 100 px, scaled up to 128") << "png"
+                                                     << "128x128/apps" << false << true;
+    QTest::newRow("SVG") << "svg"
+                         << "scalable/apps" << true << false;
+}
+
+void TestCorvellaIni::installThenUninstall() {
+    QFETCH(QString, icon);
+    QFETCH(QString, where);
+    QFETCH(bool, autostart);
+    QFETCH(bool, lived);
+    QTemporaryDir home, site;
+    WriteAll(site.filePath(u"dat.ini"_qs), "[config]\ntitle=TXkgU2l0ZQ==\n"); // "My Site"
+    WriteAll(site.filePath(u"corvella"_qs), "#!/bin/sh\n");
+    QFile::setPermissions(site.filePath(u"corvella"_qs), QFile::ReadOwner | QFile::ExeOwner);
+    if (lived) {
+        for (const QString& file : {u".local/share/applications/other.desktop"_qs,
+                                    u".local/share/icons/hicolor/48x48/apps/other.png"_qs,
+                                    u".config/autostart/other.desktop"_qs}) {
+            QDir().mkpath(QFileInfo(home.filePath(file)).absolutePath());
+            WriteAll(home.filePath(file), "x");
+        }
+    }
+    QString iconFile;
+    if (icon == u"png") {
+        iconFile = site.filePath(u"icon.png"_qs);
+        QImage image(100, 100, QImage::Format_ARGB32);
+        image.fill(Qt::red);
+        QVERIFY(image.save(iconFile));
+    } else if (icon == u"svg") {
+        iconFile = site.filePath(u"icon.svg"_qs);
+        WriteAll(iconFile, "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\"/>");
+    }
+    const QStringList before = Listing(home.path());
+
+    QStringList arguments{u"install"_qs, site.path()};
+    if (!iconFile.isEmpty())
+        arguments << u"--icon"_qs << iconFile;
+    if (autostart)
+        arguments << u"--autostart"_qs;
+    QString output;
+    QCOMPARE(RunTool(arguments, &output, home.path()), 0);
+    const QStringList entries =
+        QDir(home.filePath(u".local/share/applications"_qs)).entryList({u"corvella-*"_qs});
+    QCOMPARE(entries.size(), 1);
+    const QString app = entries[0].chopped(8); // ".desktop"
+    QVERIFY2(output.contains(entries[0]), qPrintable(output));
+    QVERIFY(QFile::exists(home.filePath(u".local/share/icons/hicolor/"_qs + where + u'/' + app +
+                                        (icon == u"svg" ? u".svg"_qs : u".png"_qs))));
+    if (icon == u"png")
+        QCOMPARE(QImage(home.filePath(u".local/share/icons/hicolor/"_qs + where + u'/' + app +
+                                      u".png"_qs))
+                     .size(),
+                 QSize(128, 128));
+    QCOMPARE(QFile::exists(home.filePath(u".config/autostart/"_qs + entries[0])), autostart);
+    QVERIFY(ReadAll(home.filePath(u".local/share/applications/"_qs + entries[0]))
+                .contains("\nName=My Site\n"));
+
+    QCOMPARE(RunTool({u"uninstall"_qs, site.path()}, &output, home.path()), 0);
+    QCOMPARE(Listing(home.path()), before);
+    // Nothing left to remove.
+    QCOMPARE(RunTool({u"uninstall"_qs, site.path()}, &output, home.path()), 1);
+}
+
+void TestCorvellaIni::installRefusesWhatIsNoDeployment() {
+    QTemporaryDir home, site;
+    QString output;
+    // No program in the folder.
+    WriteAll(site.filePath(u"dat.ini"_qs), "[config]\n");
+    QCOMPARE(RunTool({u"install"_qs, site.path()}, &output, home.path()), 1);
+    QVERIFY2(output.contains(u"holds no corvella program"_qs), qPrintable(output));
+    // A program, no settings.
+    QFile::remove(site.filePath(u"dat.ini"_qs));
+    WriteAll(site.filePath(u"corvella"_qs), "#!/bin/sh\n");
+    QFile::setPermissions(site.filePath(u"corvella"_qs), QFile::ReadOwner | QFile::ExeOwner);
+    QCOMPARE(RunTool({u"install"_qs, site.path()}, &output, home.path()), 1);
+    QVERIFY2(output.contains(u"holds no dat.ini"_qs), qPrintable(output));
+    // An icon that is not one.
+    WriteAll(site.filePath(u"dat.ini"_qs), "[config]\n");
+    WriteAll(site.filePath(u"icon.png"_qs), "not an image");
+    QCOMPARE(RunTool({u"install"_qs, site.path(), u"--icon"_qs, site.filePath(u"icon.png"_qs)},
+                     &output, home.path()),
+             3);
+    QVERIFY2(output.contains(u"is not an icon"_qs), qPrintable(output));
+    QCOMPARE(Listing(home.path()), QStringList());
 }
 
 QTEST_GUILESS_MAIN(TestCorvellaIni)

@@ -40,6 +40,18 @@ struct TwoMonitors {
         window = run.WaitForWindow(u"^Two$"_qs);
         return !window.isEmpty();
     }
+    // The window's frame once the window manager has finished moving it.
+    QRect SettledFrame() const {
+        QRect last = desktop.FrameGeometry(window);
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(300);
+            const QRect now = desktop.FrameGeometry(window);
+            if (now == last)
+                break;
+            last = now;
+        }
+        return last;
+    }
 };
 
 } // namespace
@@ -50,6 +62,7 @@ class TestMonitors : public QObject {
     void centredOnPrimary();
     void widerThanWorkAreaClampsToLeftEdge();
     void restoredOnTheMonitorItWasOn();
+    void secondStartBringsItBackOnItsMonitor();
 };
 
 void TestMonitors::centredOnPrimary() {
@@ -76,9 +89,28 @@ void TestMonitors::restoredOnTheMonitorItWasOn() {
     QTest::qWait(1000);
     m.desktop.X(u"xdotool"_qs, {u"windowmove"_qs, m.window, u"1700"_qs, u"300"_qs});
     QVERIFY(WaitUntil([&] { return m.desktop.FrameGeometry(m.window).left() >= 1280; }, 5000));
-    const QRect before = m.desktop.FrameGeometry(m.window);
+    const QRect before = m.SettledFrame();
     QVERIFY(m.desktop.HideToTray(m.window));
     QVERIFY(m.desktop.RestoreFromTray(m.window));
+    QTest::qWait(500);
+    QCOMPARE(m.desktop.FrameGeometry(m.window), before);
+}
+
+// Started again while hidden in the tray from the right monitor: back there, with the focus.
+void TestMonitors::secondStartBringsItBackOnItsMonitor() {
+    TwoMonitors m;
+    QVERIFY(m.Ready());
+    QVERIFY(m.Start(600, 400));
+    QTest::qWait(1000);
+    m.desktop.X(u"xdotool"_qs, {u"windowmove"_qs, m.window, u"1700"_qs, u"300"_qs});
+    QVERIFY(WaitUntil([&] { return m.desktop.FrameGeometry(m.window).left() >= 1280; }, 5000));
+    const QRect before = m.SettledFrame();
+    QVERIFY(m.desktop.HideToTray(m.window));
+    std::unique_ptr<QProcess> again = m.run.StartAnother();
+    QVERIFY(WaitUntil([&] { return again->state() == QProcess::NotRunning; }, 20000));
+    QCOMPARE(again->exitCode(), 0);
+    QVERIFY(WaitUntil([&] { return m.desktop.IsViewable(m.window); }, 10000));
+    QTRY_COMPARE_WITH_TIMEOUT(m.desktop.ActiveWindow(), m.window, 5000);
     QTest::qWait(500);
     QCOMPARE(m.desktop.FrameGeometry(m.window), before);
 }

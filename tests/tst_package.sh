@@ -30,6 +30,7 @@ dpkg-deb -x "$deb" "$work/deb"
 desktop="$work/deb/usr/share/applications/corvella.desktop"
 grep -qx 'Path=/usr/lib/corvella' "$desktop" || fail "desktop entry without working directory"
 grep -qx 'Exec=/usr/lib/corvella/corvella' "$desktop" || fail "desktop entry Exec"
+grep -qx 'StartupWMClass=corvella-corvella-[0-9a-f]\{8\}' "$desktop" || fail "desktop entry class"
 
 # The portable archive, unpacked and configured with its own tool, starts from any directory.
 tar xzf "$tgz" -C "$work"

@@ -1,11 +1,14 @@
 // corvella-ini: writes and checks the dat.ini files that configure Corvella.
 
 #include "platform/core/AnsiCodePage.h"
+#include "settings/Deployment.h"
 #include "settings/SettingKeys.h"
+#include "tools/Launcher.h"
 #include "tools/SettingsEditor.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
 
@@ -18,6 +21,8 @@ const char* kHelp = R"(Usage:
   corvella-ini set    FILE [--codepage N] KEY=VALUE...
   corvella-ini remove FILE KEY...
   corvella-ini check  FILE [--codepage N]
+  corvella-ini install   DIR [--icon FILE] [--autostart]
+  corvella-ini uninstall DIR
 
 Writes and checks the dat.ini that configures Corvella. Put dat.ini in the same folder as the
 corvella program. Each value is stored as Base64 of its text in an ANSI code page; the program
@@ -28,6 +33,11 @@ Commands:
   set     set keys in a dat.ini (created when missing); every other line stays as it was
   remove  remove keys from a dat.ini; every other line stays as it was
   check   show each key as the program will see it, and every problem it would hit
+  install make the deployment in DIR (the folder of a corvella program and its dat.ini) an
+          application of this user's desktop: a menu entry named after its title, with its
+          own icon, that starts it in its own folder; with --autostart it also starts at
+          login, in the tray
+  uninstall  remove what install wrote for DIR
 
 Keys:
 %2
@@ -35,6 +45,8 @@ Options:
   --codepage N  code page to write or read in: 874, 932, 936, 949, 950, 1250-1258
                 (default: the one Corvella picks on this machine, here %1)
   --force       let "new" replace an existing file
+  --icon FILE   the menu entry's icon (PNG, SVG or XPM); the program's own icon by default
+  --autostart   "install" also starts the deployment at login, in the tray
 
 Exit status: 0 success; 1 check found problems, or a value cannot be written in the code page;
 2 wrong usage; 3 a file cannot be read or written.
@@ -124,6 +136,42 @@ QString KeyHelp() {
     return lines;
 }
 
+int Install(const QString& dir, const QString& icon, bool autostart) {
+    const QFileInfo folder(dir);
+    const QString canonical = folder.canonicalFilePath();
+    if (canonical.isEmpty() || !folder.isDir())
+        return Fail(FileError, QStringLiteral("%1 is not a folder").arg(dir));
+    if (!QFileInfo(canonical + u"/corvella"_qs).isExecutable())
+        return Fail(Problems, QStringLiteral("%1 holds no corvella program").arg(dir));
+    if (!QFileInfo::exists(canonical + u"/dat.ini"_qs))
+        return Fail(Problems, QStringLiteral("%1 holds no dat.ini: write one first with "
+                                             "\"corvella-ini new %1/dat.ini ...\"")
+                                  .arg(dir));
+    const LauncherPlan plan =
+        PlanLauncher(canonical, Deployment::DataHome(), Deployment::ConfigHome());
+    const LauncherResult result = InstallLauncher(plan, icon, autostart);
+    if (!result.error.isEmpty())
+        return Fail(FileError, result.error + u"; nothing was installed"_qs);
+    for (const QString& path : result.written)
+        Out() << path << '\n';
+    Out().flush();
+    return Ok;
+}
+
+int Uninstall(const QString& dir) {
+    // A deployment moved or deleted since: its path as it was given.
+    const QString canonical = QFileInfo(dir).canonicalFilePath();
+    const QString folder = canonical.isEmpty() ? QFileInfo(dir).absoluteFilePath() : canonical;
+    const QStringList removed =
+        UninstallLauncher(PlanLauncher(folder, Deployment::DataHome(), Deployment::ConfigHome()));
+    if (removed.isEmpty())
+        return Fail(Problems, QStringLiteral("nothing was installed for %1").arg(dir));
+    for (const QString& path : removed)
+        Out() << path << '\n';
+    Out().flush();
+    return Ok;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -131,6 +179,8 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     unsigned codePage = AnsiCodePage();
     bool force = false;
+    bool autostart = false;
+    QString icon;
     const QString help = QString::fromUtf8(kHelp).arg(codePage).arg(KeyHelp());
     if (args.isEmpty() || args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
         (args.isEmpty() ? Err() : Out()) << help;
@@ -140,6 +190,12 @@ int main(int argc, char** argv) {
         if (args[i] == u"--force") {
             force = true;
             args.removeAt(i);
+        } else if (args[i] == u"--autostart") {
+            autostart = true;
+            args.removeAt(i);
+        } else if (args[i] == u"--icon" && i + 1 < args.size()) {
+            icon = args[i + 1];
+            args.remove(i, 2);
         } else if (args[i] == u"--codepage" && i + 1 < args.size()) {
             bool ok = false;
             codePage = args[i + 1].toUInt(&ok);
@@ -157,6 +213,11 @@ int main(int argc, char** argv) {
     const QString command = args.takeFirst();
     const QString path = args.takeFirst();
 
+    if (command == u"install" || command == u"uninstall") {
+        if (!args.isEmpty())
+            return Fail(Usage, QStringLiteral("%1 takes one folder (see --help)").arg(command));
+        return command == u"install" ? Install(path, icon, autostart) : Uninstall(path);
+    }
     if (command == u"check")
         return args.isEmpty() ? Check(path, codePage)
                               : Fail(Usage, u"check takes no keys (see --help)"_qs);

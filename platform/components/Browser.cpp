@@ -60,14 +60,12 @@ Browser::Browser()
     : QObject(QCoreApplication::instance()), profile_(MakeProfile(this)),
       windows_(new BrowserWindows(this)), downloads_(new Downloads(profile_, this)),
       notifications_(new DesktopNotifications(this)), permissions_(new SitePermissions(this)) {
-    profile_->setNotificationPresenter(
-        [this](std::unique_ptr<QWebEngineNotification> n) {
-            const QWidget* main = MainWindow();
-            notifications_->SetIcon(main ? main->windowIcon() : QIcon());
-            notifications_->Present(std::move(n));
-        });
-    connect(notifications_, &DesktopNotifications::Activated, this,
-            &Browser::NotificationClicked);
+    profile_->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> n) {
+        const QWidget* main = MainWindow();
+        notifications_->SetIcon(main ? main->windowIcon() : QIcon());
+        notifications_->Present(std::move(n));
+    });
+    connect(notifications_, &DesktopNotifications::Activated, this, &Browser::NotificationClicked);
 }
 
 Browser::~Browser() {

@@ -217,8 +217,7 @@ bool Desktop::HideToTray(const QString& window) const {
     X(u"xdotool"_qs, {u"windowminimize"_qs, window});
     // Unmapped comes first (iconified); hidden to the tray is when the window manager no
     // longer lists it. A tray click before that would race the program's own hiding.
-    return WaitUntil([&] { return !IsViewable(window) && !ClientList().contains(window); },
-                     10000);
+    return WaitUntil([&] { return !IsViewable(window) && !ClientList().contains(window); }, 10000);
 }
 
 bool Desktop::RestoreFromTray(const QString& window) const {
@@ -271,11 +270,8 @@ void PageServer::Answer(QTcpSocket* socket) {
         const QString path = QString::fromLatin1(request.split(' ').value(1));
         requests_ << path;
         const QString bare = path.section(u'?', 0, 0);
-        QByteArray authorization;
-        for (const QByteArray& line : request.split('\n'))
-            if (line.toLower().startsWith("authorization:"))
-                authorization = line.mid(14).trimmed();
-        authorizations_.append({bare, authorization});
+        heads_.append({bare, request.left(request.indexOf("\r\n\r\n"))});
+        const QByteArray authorization = Headers(bare, "Authorization").constLast();
         if (!pages_.contains(bare)) {
             socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n"
                           "Connection: close\r\n\r\n");
@@ -300,10 +296,21 @@ void PageServer::Answer(QTcpSocket* socket) {
 }
 
 QList<QByteArray> PageServer::Authorizations(const QString& path) const {
+    return Headers(path, "Authorization");
+}
+
+QList<QByteArray> PageServer::Headers(const QString& path, const QByteArray& name) const {
+    const QByteArray prefix = name.toLower() + ':';
     QList<QByteArray> found;
-    for (const auto& [p, authorization] : authorizations_)
-        if (p == path)
-            found << authorization;
+    for (const auto& [p, head] : heads_) {
+        if (p != path)
+            continue;
+        QByteArray value;
+        for (const QByteArray& line : head.split('\n'))
+            if (line.toLower().startsWith(prefix))
+                value = line.mid(prefix.size()).trimmed();
+        found << value;
+    }
     return found;
 }
 
@@ -384,7 +391,16 @@ ProgramRun::ProgramRun(const Desktop& desktop) : desktop_(desktop) {
     QFile::copy(QStringLiteral(CORVELLA_PROGRAM), folder_.filePath(u"corvella"_qs));
     QDir(folder_.path()).mkpath(u"home"_qs);
     QDir(folder_.path()).mkpath(u"runtime"_qs);
+    home_ = folder_.filePath(u"home"_qs);
+    runtime_ = folder_.filePath(u"runtime"_qs);
+    QFile::setPermissions(runtime_,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     workingDirectory_ = folder_.path();
+}
+
+void ProgramRun::ShareSession(const ProgramRun& other) {
+    home_ = other.home_;
+    runtime_ = other.runtime_;
 }
 
 ProgramRun::~ProgramRun() {
@@ -418,9 +434,9 @@ void ProgramRun::InstallSkin(const QString& folder) {
     QFile::copy(QStringLiteral(CORVELLA_SOURCE_DIR "/demo/System4-BLACK2.skn"), target);
 }
 
-void ProgramRun::Start() {
+QProcessEnvironment ProgramRun::Environment() const {
     QProcessEnvironment env = desktop_.Environment();
-    env.insert(u"HOME"_qs, folder_.filePath(u"home"_qs));
+    env.insert(u"HOME"_qs, home_);
     // A UTF-8 locale that names no language: window titles stay searchable, code page 936.
     env.insert(u"LANG"_qs, u"C.UTF-8"_qs);
     env.remove(u"LC_ALL"_qs);
@@ -429,18 +445,36 @@ void ProgramRun::Start() {
     // The program picks the browser's compositing itself unless a test asks otherwise.
     env.remove(u"QT_QUICK_BACKEND"_qs);
     env.remove(u"QMLSCENE_DEVICE"_qs);
-    env.insert(u"XDG_RUNTIME_DIR"_qs, folder_.filePath(u"runtime"_qs));
-    QFile::setPermissions(folder_.filePath(u"runtime"_qs),
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    for (const char* xdg : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        env.remove(QString::fromLatin1(xdg));
+    env.insert(u"XDG_RUNTIME_DIR"_qs, runtime_);
     if (getuid() == 0)
         env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_qs, u"1"_qs);
     for (auto it = extraEnv_.cbegin(); it != extraEnv_.cend(); ++it)
         env.insert(it.key(), it.value());
-    process_.setProcessEnvironment(env);
+    return env;
+}
+
+void ProgramRun::Start() {
+    process_.setProcessEnvironment(Environment());
     process_.setWorkingDirectory(workingDirectory_);
     process_.setStandardOutputFile(QProcess::nullDevice());
     process_.start(folder_.filePath(u"corvella"_qs), {});
     process_.waitForStarted();
+}
+
+std::unique_ptr<QProcess>
+ProgramRun::StartAnother(const QHash<QString, QString>& environment) const {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = Environment();
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(workingDirectory_);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->start(folder_.filePath(u"corvella"_qs), {});
+    process->waitForStarted();
+    return process;
 }
 
 QString ProgramRun::ErrorOutput() {

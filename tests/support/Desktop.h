@@ -116,6 +116,8 @@ class PageServer : public QTcpServer {
     bool Requested(const QString& prefix) const;
     // The Authorization header of each request for `path`, in order (empty when none).
     QList<QByteArray> Authorizations(const QString& path) const;
+    // A header of each request for `path`, in order (empty where a request had none).
+    QList<QByteArray> Headers(const QString& path, const QByteArray& name) const;
     // Connections taken (on HTTPS: before any handshake).
     int Connections() const { return connections_; }
     // The generated body's bytes from `offset` on.
@@ -129,7 +131,8 @@ class PageServer : public QTcpServer {
     void Stream(QTcpSocket* socket, const Response& response);
     QHash<QString, Response> pages_;
     QStringList requests_;
-    QList<std::pair<QString, QByteArray>> authorizations_;
+    // Each request's path (without its query) and head.
+    QList<std::pair<QString, QByteArray>> heads_;
     QString certificateFile_, keyFile_;
     int connections_ = 0;
 };
@@ -142,7 +145,9 @@ class ProgramRun {
 
     QString Folder() const { return folder_.path(); }
     // The program's HOME: empty at start.
-    QString Home() const { return folder_.filePath(QStringLiteral("home")); }
+    QString Home() const { return home_; }
+    // Runs in the HOME and runtime folder of another run: the same user's session.
+    void ShareSession(const ProgramRun& other);
     // Writes dat.ini beside the program. Values are encoded as the program expects (936).
     void WriteSettings(const QList<std::pair<QString, QString>>& values);
     void WriteSettingsFile(const QByteArray& content);
@@ -153,6 +158,9 @@ class ProgramRun {
 
     void Start();
     QProcess& Process() { return process_; }
+    // Another start of the same program, as a user's second launch: same folder, working
+    // directory and environment (plus `environment`).
+    std::unique_ptr<QProcess> StartAnother(const QHash<QString, QString>& environment = {}) const;
     QString ErrorOutput();
     // Waits until the program wrote a line to standard error that contains `text`.
     bool WaitForErrorOutput(const QString& text, int ms = 20000);
@@ -167,7 +175,10 @@ class ProgramRun {
 
   private:
     const Desktop& desktop_;
+    QProcessEnvironment Environment() const;
+
     QTemporaryDir folder_;
+    QString home_, runtime_;
     QString workingDirectory_;
     QHash<QString, QString> extraEnv_;
     QProcess process_;

@@ -1,0 +1,216 @@
+#include "tools/Launcher.h"
+
+#include "settings/Deployment.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+
+namespace {
+
+// The sizes of the hicolor theme's fixed-size folders; an icon of another size is scaled to
+// the nearest larger one (or the largest).
+const int ThemeSizes[] = {16, 22, 24, 32, 36, 48, 64, 72, 96, 128, 192, 256, 512};
+// The program's own icon, compiled into this tool.
+const int ProgramIconSizes[] = {16, 32, 48, 64, 72, 96, 128};
+
+bool Write(const QString& path, const QByteArray& content, LauncherResult& result) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        result.error = QStringLiteral("cannot make the folder of %1").arg(path);
+        return false;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+        !file.commit()) {
+        result.error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    result.written << path;
+    return true;
+}
+
+QString IconPath(const LauncherPlan& plan, const QString& sizeFolder, const QString& suffix) {
+    return plan.iconsRoot + u'/' + sizeFolder + u"/apps/"_qs + plan.appName + u'.' + suffix;
+}
+
+bool WritePng(const LauncherPlan& plan, const QImage& image, LauncherResult& result) {
+    const int side = std::max(image.width(), image.height());
+    int size = ThemeSizes[std::size(ThemeSizes) - 1];
+    for (const int s : ThemeSizes) {
+        if (s >= side) {
+            size = s;
+            break;
+        }
+    }
+    QImage icon = image;
+    if (image.width() != size || image.height() != size)
+        icon = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    const QString path = IconPath(plan, QStringLiteral("%1x%1").arg(size), u"png"_qs);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !icon.save(path, "PNG")) {
+        result.error = QStringLiteral("cannot write %1").arg(path);
+        return false;
+    }
+    result.written << path;
+    return true;
+}
+
+bool InstallIcon(const LauncherPlan& plan, const QString& iconFile, LauncherResult& result) {
+    if (iconFile.isEmpty()) {
+        for (const int size : ProgramIconSizes) {
+            QFile icon(QStringLiteral(":/icons/%1.png").arg(size));
+            if (!icon.open(QIODevice::ReadOnly)) {
+                result.error = QStringLiteral("the program's icon is missing from this tool");
+                return false;
+            }
+            if (!Write(IconPath(plan, QStringLiteral("%1x%1").arg(size), u"png"_qs), icon.readAll(),
+                       result))
+                return false;
+        }
+        return true;
+    }
+    const QString suffix = QFileInfo(iconFile).suffix().toLower();
+    QFile file(iconFile);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("cannot read %1: %2").arg(iconFile, file.errorString());
+        return false;
+    }
+    const QByteArray content = file.readAll();
+    if (suffix == u"svg")
+        return Write(IconPath(plan, u"scalable"_qs, u"svg"_qs), content, result);
+    const QImage image = QImage::fromData(content);
+    if (image.isNull()) {
+        result.error =
+            QStringLiteral("%1 is not an icon (a PNG, SVG or XPM image is needed)").arg(iconFile);
+        return false;
+    }
+    return WritePng(plan, image, result);
+}
+
+// Folders that may have been made for the files, deepest first, up to the data and config
+// homes and their parents inside the home folder (a new user's home has none of them).
+QStringList MadeFolders(const LauncherPlan& plan) {
+    QStringList folders;
+    QDirIterator sizes(plan.iconsRoot, QDir::Dirs | QDir::NoDotAndDotDot);
+    while (sizes.hasNext()) {
+        const QString size = sizes.next();
+        folders << size + u"/apps"_qs << size;
+    }
+    folders << plan.iconsRoot << QFileInfo(plan.iconsRoot).absolutePath()
+            << QFileInfo(plan.entry).absolutePath() << QFileInfo(plan.autostart).absolutePath();
+    const QString home = QDir::homePath() + u'/';
+    for (const QString& base : {plan.dataHome, plan.configHome})
+        for (QString folder = base; folder.startsWith(home);
+             folder = QFileInfo(folder).absolutePath())
+            folders << folder;
+    return folders;
+}
+
+} // namespace
+
+LauncherPlan PlanLauncher(const QString& canonicalFolder, const QString& dataHome,
+                          const QString& configHome) {
+    LauncherPlan plan;
+    plan.folder = canonicalFolder;
+    plan.appName = Deployment::AppName(Deployment::Id(canonicalFolder));
+    const QString settings = canonicalFolder + u"/dat.ini"_qs;
+    plan.name = ReadSettingFrom(settings, u"title"_qs, SettingDefault(u"title"_qs));
+    plan.comment = ReadSettingFrom(settings, u"u"_qs, QString());
+    plan.entry = dataHome + u"/applications/"_qs + plan.appName + u".desktop"_qs;
+    plan.autostart = configHome + u"/autostart/"_qs + plan.appName + u".desktop"_qs;
+    plan.iconsRoot = dataHome + u"/icons/hicolor"_qs;
+    plan.dataHome = dataHome;
+    plan.configHome = configHome;
+    return plan;
+}
+
+QString ExecArgument(const QString& path) {
+    // Inside double quotes, these four are escaped with a backslash...
+    QString quoted = QStringLiteral("\"");
+    for (const QChar c : path) {
+        if (c == u'"' || c == u'`' || c == u'$' || c == u'\\')
+            quoted += u'\\';
+        quoted += c;
+    }
+    quoted += u'"';
+    // ...and the key's value is a string: its backslashes are escaped once more, and a
+    // percent sign would be a field code.
+    return EntryString(quoted).replace(u'%', u"%%"_qs);
+}
+
+QString EntryString(const QString& text) {
+    QString escaped;
+    for (const QChar c : text) {
+        if (c == u'\\')
+            escaped += u"\\\\"_qs;
+        else if (c.category() == QChar::Other_Control)
+            escaped += u' ';
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+QByteArray DesktopEntry(const LauncherPlan& plan, bool inTray) {
+    QString exec = ExecArgument(plan.folder + u"/corvella"_qs);
+    if (inTray)
+        exec = u"env CORVELLA_SHOW=tray "_qs + exec;
+    QString text = u"[Desktop Entry]\n"
+                   "Type=Application\n"
+                   "Name="_qs +
+                   EntryString(plan.name) + u'\n';
+    if (!plan.comment.isEmpty())
+        text += u"Comment="_qs + EntryString(plan.comment) + u'\n';
+    text += u"Exec="_qs + exec + u'\n';
+    // The program reads its skin from the working directory: its own folder.
+    text += u"Path="_qs + EntryString(plan.folder) + u'\n';
+    text += u"Icon="_qs + plan.appName + u'\n';
+    text += u"Terminal=false\n"
+            "Categories=Network;\n"
+            "StartupWMClass="_qs +
+            plan.appName + u'\n';
+    // A start in the tray shows no window that would end a launcher's busy cursor, and is no
+    // menu entry.
+    text += inTray ? u"StartupNotify=false\nNoDisplay=true\n"_qs : u"StartupNotify=true\n"_qs;
+    return text.toUtf8();
+}
+
+LauncherResult InstallLauncher(const LauncherPlan& plan, const QString& iconFile, bool autostart) {
+    LauncherResult result;
+    // Nothing of an earlier install with another icon stays behind.
+    UninstallLauncher(plan);
+    if (InstallIcon(plan, iconFile, result) &&
+        Write(plan.entry, DesktopEntry(plan, false), result) &&
+        (!autostart || Write(plan.autostart, DesktopEntry(plan, true), result)))
+        return result;
+    // Half an install is none.
+    for (const QString& path : std::as_const(result.written))
+        QFile::remove(path);
+    for (const QString& folder : MadeFolders(plan))
+        QDir().rmdir(folder);
+    result.written.clear();
+    return result;
+}
+
+QStringList UninstallLauncher(const LauncherPlan& plan) {
+    QStringList removed;
+    for (const QString& path : {plan.entry, plan.autostart})
+        if (QFile::remove(path))
+            removed << path;
+    QDirIterator icons(
+        plan.iconsRoot,
+        {plan.appName + u".png"_qs, plan.appName + u".svg"_qs, plan.appName + u".xpm"_qs},
+        QDir::Files, QDirIterator::Subdirectories);
+    while (icons.hasNext()) {
+        const QString path = icons.next();
+        if (QFileInfo(path).absolutePath().endsWith(u"/apps") && QFile::remove(path))
+            removed << path;
+    }
+    // rmdir removes only empty folders: those the entries and icons were alone in.
+    for (const QString& folder : MadeFolders(plan))
+        QDir().rmdir(folder);
+    return removed;
+}

@@ -1,0 +1,45 @@
+// Making a deployment folder an application of the user's desktop: a desktop entry in
+// ~/.local/share/applications named after the deployment, its icon in the user's hicolor
+// theme, and at will an entry in ~/.config/autostart that starts it in the tray at login.
+// Uninstalling removes exactly those files, and the folders they made that are left empty.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+struct LauncherPlan {
+    QString folder;    // the deployment, canonical
+    QString appName;   // "corvella-<id>": entry file name, icon name, StartupWMClass
+    QString name;      // the caption from its dat.ini
+    QString comment;   // the page's address
+    QString entry;     // where the menu entry goes
+    QString autostart; // where the autostart entry goes
+    QString iconsRoot; // the user's hicolor theme folder
+    QString dataHome, configHome;
+};
+
+// Where everything goes for the deployment in `canonicalFolder`, under the user's XDG data and
+// config homes.
+LauncherPlan PlanLauncher(const QString& canonicalFolder, const QString& dataHome,
+                          const QString& configHome);
+
+// A program path as one argument of a desktop entry's Exec key: quoted, with the quoting and
+// the string escapes the desktop entry specification asks for.
+QString ExecArgument(const QString& path);
+// Text as a desktop entry's string value: control characters become spaces, and backslashes
+// and line ends are escaped.
+QString EntryString(const QString& text);
+
+// The desktop entry's text. `inTray`: the autostart entry, which starts the program in the
+// tray (CORVELLA_SHOW=tray) instead of showing its window.
+QByteArray DesktopEntry(const LauncherPlan& plan, bool inTray);
+
+// Writes the entries and the icon: `iconFile` (PNG, SVG or XPM), or else the program's own
+// icon in every size it has. Returns the files written, or an error.
+struct LauncherResult {
+    QStringList written;
+    QString error;
+};
+LauncherResult InstallLauncher(const LauncherPlan& plan, const QString& iconFile, bool autostart);
+// Removes what InstallLauncher wrote for the deployment; returns the files removed.
+QStringList UninstallLauncher(const LauncherPlan& plan);
