@@ -14,7 +14,7 @@ export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_erro
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 status=0
-for target in base64 ini strtoint codepage skinfile; do
+for target in base64 ini strtoint codepage skinfile settings_edit; do
     seeds=$top/fuzz/corpus/${target/skinfile/skin}
     mkdir -p "$scratch/$target"
     if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \

@@ -56,10 +56,13 @@ QByteArray SetIniKey(const QByteArray& content, const QString& key, const QByteA
 }
 
 QByteArray RemoveIniKey(const QByteArray& content, const QString& key) {
-    const auto at = ByteScanner::Find(content, SettingsSection, key);
-    if (!at.key)
-        return content;
-    return content.left(at.keyLine.begin) + content.mid(at.keyLine.next);
+    // With one line gone the program reads the next one it finds (a duplicate, or the key in
+    // a repeated section): every such line goes, each shortening the file.
+    QByteArray out = content;
+    for (auto at = ByteScanner::Find(out, SettingsSection, key); at.key;
+         at = ByteScanner::Find(out, SettingsSection, key))
+        out = out.left(at.keyLine.begin) + out.mid(at.keyLine.next);
+    return out;
 }
 
 QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage) {

@@ -17,7 +17,8 @@ EncodeResult EncodeSetting(const QString& key, const QString& text, unsigned cod
 // key line keeps its place, a new key goes after the section's last key, and a missing
 // section is added at the end.
 QByteArray SetIniKey(const QByteArray& content, const QString& key, const QByteArray& value);
-// Removes the first `key` line of section "config"; the rest stays byte for byte.
+// Removes every `key` line of section "config" the program could read (the first, and the
+// duplicates that would be read once it is gone); the rest stays byte for byte.
 QByteArray RemoveIniKey(const QByteArray& content, const QString& key);
 
 struct SettingReport {
