@@ -1,7 +1,11 @@
-// The browser's window-free decisions: when a crashed page is loaded again, and zoom steps.
+// The browser's window-free decisions: when a crashed page is loaded again, which failed
+// loads are tried again and how soon, zoom steps, and what a download is first called.
 #include "platform/components/BrowserKeys.h"
+#include "platform/components/Downloads.h"
+#include "platform/components/LoadRetry.h"
 #include "platform/components/RendererRecovery.h"
 
+#include <QFileInfo>
 #include <QTest>
 
 class TestBrowserLogic : public QObject {
@@ -11,6 +15,11 @@ class TestBrowserLogic : public QObject {
     void recovery();
     void zoomStep_data();
     void zoomStep();
+    void retryable_data();
+    void retryable();
+    void retriesBackOff();
+    void downloadSuggestion_data();
+    void downloadSuggestion();
 };
 
 void TestBrowserLogic::recovery_data() {
@@ -59,6 +68,76 @@ void TestBrowserLogic::zoomStep() {
     QFETCH(bool, in);
     QFETCH(qreal, to);
     QCOMPARE(BrowserKeys::ZoomStep(from, in), to);
+}
+
+void TestBrowserLogic::retryable_data() {
+    QTest::addColumn<int>("domain");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("retried");
+    using I = QWebEngineLoadingInfo;
+    QTest::newRow("connection refused") << int(I::ConnectionErrorDomain) << -102 << true;
+    QTest::newRow("connection reset") << int(I::ConnectionErrorDomain) << -101 << true;
+    QTest::newRow("name not resolved") << int(I::ConnectionErrorDomain) << -105 << true;
+    QTest::newRow("no network") << int(I::ConnectionErrorDomain) << -106 << true;
+    QTest::newRow("dns") << int(I::DnsErrorDomain) << -800 << true;
+    QTest::newRow("timed out") << int(I::InternalErrorDomain) << -7 << true;
+    QTest::newRow("empty response") << int(I::HttpErrorDomain) << -324 << true;
+    QTest::newRow("stopped by the user") << int(I::InternalErrorDomain) << -3 << false;
+    QTest::newRow("certificate refused") << int(I::CertificateErrorDomain) << -202 << false;
+    QTest::newRow("client certificate wanted") << int(I::ConnectionErrorDomain) << -110 << false;
+    QTest::newRow("HTTP 404") << int(I::HttpStatusCodeDomain) << 404 << false;
+    QTest::newRow("HTTP 500") << int(I::HttpStatusCodeDomain) << 500 << false;
+}
+
+void TestBrowserLogic::retryable() {
+    QFETCH(int, domain);
+    QFETCH(int, code);
+    QFETCH(bool, retried);
+    QCOMPARE(LoadRetry::Retryable(QWebEngineLoadingInfo::ErrorDomain(domain), code), retried);
+}
+
+void TestBrowserLogic::retriesBackOff() {
+    QList<int> seconds;
+    for (int attempt = 0; attempt < 9; ++attempt)
+        seconds << LoadRetry::DelayMs(attempt) / 1000;
+    QCOMPARE(seconds, (QList<int>{2, 4, 8, 16, 32, 60, 60, 60, 60}));
+    QCOMPARE(LoadRetry::DelayMs(100000), 60000); // a week of tries
+}
+
+void TestBrowserLogic::downloadSuggestion_data() {
+    QTest::addColumn<QString>("engineName");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("name");
+    const QString url = u"http://example.org/files/report.pdf"_qs;
+    QTest::newRow("plain") << "report.pdf" << url << "report.pdf";
+    QTest::newRow("climbing out") << "../../../../tmp/evil.sh" << url << "tmp_evil.sh";
+    QTest::newRow("absolute") << "/etc/passwd" << url << "etc_passwd";
+    QTest::newRow("dot dot") << ".." << url << "report.pdf";
+    QTest::newRow("hidden") << ".bashrc" << url << "bashrc";
+    QTest::newRow("autostart") << "../.config/autostart/x.desktop" << url
+                               << "config_autostart_x.desktop";
+    QTest::newRow("separators inside") << "a/b" << url << "a_b";
+    QTest::newRow("backslashes") << "a\\b\\c.txt" << url << "a_b_c.txt";
+    QTest::newRow("newline and tab") << "a\nb\tc.txt" << url << "abc.txt";
+    QTest::newRow("right-to-left override") << u"evil\u202Etxt.exe"_qs << url << "eviltxt.exe";
+    QTest::newRow("trailing dots and spaces") << "name. . " << url << "name";
+    QTest::newRow("empty, from the address") << "" << url << "report.pdf";
+    QTest::newRow("empty, address without a file") << ""
+                                                   << "http://example.org/"
+                                                   << "example.org";
+    QTest::newRow("nothing usable anywhere") << "..."
+                                             << "data:,"
+                                             << "download";
+}
+
+void TestBrowserLogic::downloadSuggestion() {
+    QFETCH(QString, engineName);
+    QFETCH(QString, address);
+    QFETCH(QString, name);
+    const QString suggested = Downloads::Suggestion(engineName, QUrl(address));
+    QCOMPARE(QFileInfo(suggested).absolutePath(),
+             QFileInfo(Downloads::Folder()).absoluteFilePath());
+    QCOMPARE(QFileInfo(suggested).fileName(), name);
 }
 
 QTEST_APPLESS_MAIN(TestBrowserLogic)

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QNetworkInformation>
 #include <QTextStream>
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
@@ -81,6 +82,20 @@ void Browser::SetMainView(QWidget* view) {
     mainView_ = view;
     windows_->SetMain(view);
     downloads_->SetMain(view);
+}
+
+void Browser::WatchNetwork() {
+    if (watchingNetwork_)
+        return;
+    watchingNetwork_ = true;
+    // Loaded only now: nothing of it at start-up, which most runs never need.
+    if (!QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
+        return; // no backend: the tries' own schedule alone
+    connect(QNetworkInformation::instance(), &QNetworkInformation::reachabilityChanged, this,
+            [this](QNetworkInformation::Reachability reachability) {
+                if (reachability == QNetworkInformation::Reachability::Online)
+                    emit NetworkBack();
+            });
 }
 
 QWidget* Browser::MainWindow() const {

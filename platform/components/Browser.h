@@ -30,9 +30,15 @@ class Browser : public QObject {
     void SetMainView(QWidget* view);
     QWidget* MainWindow() const;
 
+    // From the first failed load on: listens to the desktop's word that the network is back
+    // (where Qt has a backend for it, such as NetworkManager's), emitting NetworkBack.
+    void WatchNetwork();
+
   signals:
     // The user clicked one of the program's notifications on the desktop.
     void NotificationClicked();
+    // The desktop reports the network reachable again.
+    void NetworkBack();
 
   private:
     Browser();
@@ -44,4 +50,5 @@ class Browser : public QObject {
     Downloads* downloads_;
     DesktopNotifications* notifications_;
     SitePermissions* permissions_;
+    bool watchingNetwork_ = false;
 };

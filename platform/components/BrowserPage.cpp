@@ -2,6 +2,7 @@
 
 #include "platform/components/Browser.h"
 #include "platform/components/FullScreenWindow.h"
+#include "platform/components/LoadRetry.h"
 #include "platform/components/LoginDialog.h"
 #include "platform/components/PagePrinter.h"
 #include "platform/components/SitePermissions.h"
@@ -9,6 +10,9 @@
 #include <QAuthenticator>
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QTextStream>
 #include <QTimer>
 #include <QWebEngineCertificateError>
@@ -57,6 +61,15 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     });
     connect(this, &QWebEnginePage::renderProcessTerminated, this,
             [this](RenderProcessTerminationStatus status, int) { RendererEnded(status); });
+    retry_.setSingleShot(true);
+    connect(&retry_, &QTimer::timeout, this, &BrowserPage::Retry);
+    connect(this, &QWebEnginePage::loadingChanged, this, &BrowserPage::LoadingChanged);
+    connect(&Browser::Instance(), &Browser::NetworkBack, this, [this] {
+        if (retry_.isActive()) {
+            retry_.stop();
+            Retry();
+        }
+    });
     connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
         if (!showingStopped_ && url.scheme() != u"data")
             lastAddress_ = url;
@@ -115,19 +128,82 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 
+void BrowserPage::LoadingChanged(const QWebEngineLoadingInfo& info) {
+    switch (info.status()) {
+    case QWebEngineLoadingInfo::LoadStartedStatus:
+        // A load of the user's own (or the page's) takes the place of the pending try.
+        if (!retrying_)
+            retry_.stop();
+        retrying_ = false;
+        return;
+    case QWebEngineLoadingInfo::LoadSucceededStatus:
+        if (!info.isErrorPage()) {
+            failed_.clear();
+            attempts_ = 0;
+        }
+        return;
+    case QWebEngineLoadingInfo::LoadStoppedStatus:
+        return;
+    case QWebEngineLoadingInfo::LoadFailedStatus:
+        break;
+    }
+    if (!LoadRetry::Retryable(info.errorDomain(), info.errorCode()))
+        return;
+    if (info.url() != failed_)
+        attempts_ = 0;
+    failed_ = info.url();
+    const int delay = LoadRetry::DelayMs(attempts_++);
+    QTextStream(stderr) << "corvella: " << failed_.toDisplayString() << " could not be loaded ("
+                        << info.errorString() << "); trying again in " << delay / 1000 << " s"
+                        << Qt::endl;
+    // In place of the engine's error page, at the failed address: the page's history keeps
+    // the address, not a page of ours.
+    const QString html = FailedPage(
+        failed_, LoadRetry::Reason(info.errorDomain(), info.errorCode(), info.errorString()));
+    runJavaScript(
+        QStringLiteral("document.open();document.write(%1);document.close();")
+            .arg(QString::fromUtf8(QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact))
+                     .mid(1)
+                     .chopped(1)));
+    retry_.start(delay);
+    Browser::Instance().WatchNetwork();
+}
+
+void BrowserPage::Retry() {
+    if (failed_.isEmpty())
+        return;
+    retrying_ = true;
+    load(failed_);
+}
+
+QString BrowserPage::MessagePage(const QString& title, const QString& text, const QUrl& address,
+                                 const QString& next, const QString& action) {
+    static const QString page = [] {
+        QFile file(QStringLiteral(":/browser/message.html"));
+        file.open(QIODevice::ReadOnly);
+        return QString::fromUtf8(file.readAll());
+    }();
+    QString html = page;
+    // Every value is the page's text, never its markup.
+    html.replace(u"{{title}}"_qs, title.toHtmlEscaped())
+        .replace(u"{{text}}"_qs, text.toHtmlEscaped())
+        .replace(u"{{address}}"_qs, address.toDisplayString().toHtmlEscaped())
+        .replace(u"{{next}}"_qs, next.toHtmlEscaped())
+        .replace(u"{{href}}"_qs, QString::fromLatin1(address.toEncoded()).toHtmlEscaped())
+        .replace(u"{{action}}"_qs, action.toHtmlEscaped());
+    return html;
+}
+
 QString BrowserPage::StoppedPage(const QUrl& address, int times) {
-    const QString href = QString::fromLatin1(address.toEncoded()).toHtmlEscaped();
-    return QStringLiteral(
-               "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%1</title>"
-               "<style>body{font-family:sans-serif;margin:2em;color:#222}"
-               "a{display:inline-block;margin-top:1em;padding:.5em 1.2em;border:1px solid #888;"
-               "border-radius:4px;color:#000;background:#eee;text-decoration:none}</style>"
-               "</head><body><h1>%1</h1><p>%2</p><p>%3</p><a id=\"retry\" href=\"%4\">%5</a>"
-               "</body></html>")
-        .arg(tr("This page stopped working"),
-             tr("The process that shows the page ended abnormally %n times in a row, so it is "
-                "not loaded again by itself.",
-                nullptr, times),
-             tr("Address: %1").arg(address.toDisplayString().toHtmlEscaped()), href,
-             tr("Try again"));
+    return MessagePage(tr("This page stopped working"),
+                       tr("The process that shows the page ended abnormally %n times in a row, "
+                          "so it is not loaded again by itself.",
+                          nullptr, times),
+                       address, QString(), tr("Try again"));
+}
+
+QString BrowserPage::FailedPage(const QUrl& address, const QString& reason) {
+    return MessagePage(tr("This page could not be loaded"), reason, address,
+                       tr("It is tried again by itself as soon as it can be reached."),
+                       tr("Try again"));
 }

@@ -7,12 +7,18 @@
 // - Certificate errors are refused (the engine's own error page): nothing offers to go on.
 // - A renderer that ends abnormally is started again on the page's last address; after
 //   RendererRecovery gives up, a page of ours says so and offers to try again.
+// - A load that fails because of the network (LoadRetry) shows a page of ours in place of the
+//   engine's, at the failed address (so no history entry of its own), and is tried again by
+//   itself: soon, then backing off, and at once when the desktop reports the network back.
+//   A success ends the tries; a load of the user's own cancels the one pending.
 #pragma once
 
 #include "platform/components/RendererRecovery.h"
 
 #include <QPointer>
+#include <QTimer>
 #include <QUrl>
+#include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
 
 class FullScreenWindow;
@@ -25,17 +31,29 @@ class BrowserPage : public QWebEnginePage {
 
     // The page that says the renderer was given up, with a link that tries `address` again.
     static QString StoppedPage(const QUrl& address, int times);
+    // The page that says `address` could not be loaded and why; it is tried again by itself.
+    static QString FailedPage(const QUrl& address, const QString& reason);
+    // The program's message page: a heading, a text, the address and a link to it.
+    static QString MessagePage(const QString& title, const QString& text, const QUrl& address,
+                               const QString& next, const QString& action);
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
 
   private:
     void RendererEnded(RenderProcessTerminationStatus status);
+    void LoadingChanged(const QWebEngineLoadingInfo& info);
+    void Retry();
     void FullScreen(bool on);
     QWidget* Owner() const;
 
     RendererRecovery recovery_;
     QUrl lastAddress_;
     bool showingStopped_ = false;
+    // The address that failed and is to be tried again; the tries so far.
+    QUrl failed_;
+    int attempts_ = 0;
+    bool retrying_ = false;
+    QTimer retry_;
     QPointer<FullScreenWindow> fullScreen_;
 };

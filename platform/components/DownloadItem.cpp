@@ -1,5 +1,7 @@
 #include "platform/components/DownloadItem.h"
 
+#include "platform/components/Downloads.h"
+
 #include <QDesktopServices>
 #include <QDir>
 #include <QGridLayout>
@@ -10,18 +12,11 @@
 #include <QUrl>
 #include <QWebEngineDownloadRequest>
 
-namespace {
-
-QString Path(const QWebEngineDownloadRequest* download) {
-    return QDir(download->downloadDirectory()).filePath(download->downloadFileName());
-}
-
-} // namespace
-
 DownloadItem::DownloadItem(QWebEngineDownloadRequest* download, QWidget* parent)
     : QWidget(parent), download_(download), name_(new QLabel(download->downloadFileName())),
       bar_(new QProgressBar), status_(new QLabel), cancel_(new QPushButton(u"Cancel"_qs)),
-      open_(new QPushButton(u"Open"_qs)), folder_(new QPushButton(u"Show in folder"_qs)) {
+      open_(new QPushButton(u"Open"_qs)), folder_(new QPushButton(u"Show in folder"_qs)),
+      retry_(new QPushButton(u"Retry"_qs)) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(name_, 0, 0, 1, 3);
     grid->addWidget(bar_, 1, 0, 1, 3);
@@ -29,10 +24,16 @@ DownloadItem::DownloadItem(QWebEngineDownloadRequest* download, QWidget* parent)
     grid->addWidget(cancel_, 2, 2);
     grid->addWidget(open_, 2, 1);
     grid->addWidget(folder_, 2, 2);
-    name_->setToolTip(Path(download));
+    grid->addWidget(retry_, 2, 2);
+    name_->setToolTip(Downloads::PathOf(download));
+    connect(retry_, &QPushButton::clicked, this, [this] {
+        retry_->setEnabled(false); // once: the new try has a row of its own
+        emit Retry(download_);
+    });
     connect(cancel_, &QPushButton::clicked, download, &QWebEngineDownloadRequest::cancel);
-    connect(open_, &QPushButton::clicked, this,
-            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(Path(download_))); });
+    connect(open_, &QPushButton::clicked, this, [this] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(Downloads::PathOf(download_)));
+    });
     connect(folder_, &QPushButton::clicked, this, [this] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(download_->downloadDirectory()));
     });
@@ -83,9 +84,13 @@ void DownloadItem::Update() {
     status_->setText(state);
     const bool running = !download_->isFinished();
     const bool done = download_->state() == QWebEngineDownloadRequest::DownloadCompleted;
+    const bool failed = !running && !done &&
+                        (download_->state() == QWebEngineDownloadRequest::DownloadInterrupted ||
+                         !download_->property("failure").toString().isEmpty());
     cancel_->setVisible(running);
     open_->setVisible(done);
     folder_->setVisible(done);
+    retry_->setVisible(failed);
     if (!running && !done) {
         bar_->setRange(0, 1);
         bar_->setValue(0);

@@ -1,6 +1,6 @@
 // One row of the downloads window: the file's name, a progress bar, the bytes done and in
 // all, the state, and the actions that fit it (cancel while running; open and show in folder
-// once done, through the desktop).
+// once done, through the desktop; retry once failed).
 #pragma once
 
 #include <QWidget>
@@ -8,7 +8,7 @@
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QWebEngineDownloadRequest;
+#include <QWebEngineDownloadRequest>
 
 class DownloadItem : public QWidget {
     Q_OBJECT
@@ -17,6 +17,10 @@ class DownloadItem : public QWidget {
 
     // "1.5 MB of 200 MB", "12 KB" when the size is unknown.
     static QString Progress(qint64 received, qint64 total);
+
+  signals:
+    // The user asked to try the failed download again.
+    void Retry(QWebEngineDownloadRequest* download);
 
   private:
     void Update();
@@ -28,4 +32,5 @@ class DownloadItem : public QWidget {
     QPushButton* cancel_;
     QPushButton* open_;
     QPushButton* folder_;
+    QPushButton* retry_;
 };

@@ -1,6 +1,7 @@
 #include "platform/components/Downloads.h"
 
 #include "platform/components/DownloadsWindow.h"
+#include "platform/core/FileNames.h"
 
 #include <QDir>
 #include <QFile>
@@ -8,17 +9,25 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QTimer>
 #include <QWebEngineDownloadRequest>
+#include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <QWebEngineView>
 
 namespace {
 
 const char* const FailureProperty = "failure";
 
 void Report(const QString& what, const QWebEngineDownloadRequest* download) {
-    QTextStream(stderr)
-        << "corvella: download " << what << ": "
-        << QDir(download->downloadDirectory()).filePath(download->downloadFileName()) << Qt::endl;
+    QTextStream(stderr) << "corvella: download " << what << ": " << Downloads::PathOf(download)
+                        << Qt::endl;
+}
+
+// Ends a download as failed: what it wrote goes (see Finished).
+void Fail(QWebEngineDownloadRequest* download, const QString& why) {
+    download->setProperty(FailureProperty, why);
+    download->cancel();
 }
 
 } // namespace
@@ -36,16 +45,45 @@ Downloads::~Downloads() {
     delete window_.data();
 }
 
+QString Downloads::PathOf(const QWebEngineDownloadRequest* download) {
+    return QDir(download->downloadDirectory()).filePath(download->downloadFileName());
+}
+
+QString Downloads::Suggestion(const QString& engineName, const QUrl& address) {
+    // The server's name is a proposal: a plain name, inside the folder, whatever it says.
+    const bool named =
+        address.scheme() == u"http" || address.scheme() == u"https" || address.scheme() == u"ftp";
+    const QString fallback = !named                         ? QString()
+                             : address.fileName().isEmpty() ? address.host()
+                                                            : address.fileName();
+    return QDir(Folder()).filePath(SafeFileName(engineName, fallback));
+}
+
+int Downloads::StallLimitMs() {
+    bool ok = false;
+    const int limit = qEnvironmentVariableIntValue("CORVELLA_DOWNLOAD_STALL_MS", &ok);
+    return ok && limit > 0 ? limit : 60000;
+}
+
 void Downloads::Requested(QWebEngineDownloadRequest* download) {
+    // Tried again: to the file the user chose the first time.
+    if (const QString again = retries_.take(download->url()); !again.isEmpty()) {
+        Accept(download, again);
+        return;
+    }
     QWidget* owner = main_ && main_->window()->isVisible() ? main_->window() : nullptr;
-    const QString suggested = QDir(Folder()).filePath(download->suggestedFileName());
     // The dialog itself asks before it replaces an existing file.
     const QString path =
-        QFileDialog::getSaveFileName(owner, QStringLiteral("Save File"), suggested);
+        QFileDialog::getSaveFileName(owner, QStringLiteral("Save File"),
+                                     Suggestion(download->downloadFileName(), download->url()));
     if (path.isEmpty()) {
         download->cancel();
         return;
     }
+    Accept(download, path);
+}
+
+void Downloads::Accept(QWebEngineDownloadRequest* download, const QString& path) {
     const QFileInfo target(path);
     download->setDownloadDirectory(target.absolutePath());
     download->setDownloadFileName(target.fileName());
@@ -55,24 +93,46 @@ void Downloads::Requested(QWebEngineDownloadRequest* download) {
             [download](QWebEngineDownloadRequest::DownloadState state) {
                 // The engine keeps an interrupted download it could resume waiting, possibly
                 // for ever; here it fails, and what it wrote goes.
-                if (state != QWebEngineDownloadRequest::DownloadInterrupted ||
-                    download->isFinished())
-                    return;
-                download->setProperty(FailureProperty, download->interruptReasonString());
-                download->cancel();
+                if (state == QWebEngineDownloadRequest::DownloadInterrupted &&
+                    !download->isFinished())
+                    Fail(download, download->interruptReasonString());
             });
+    // Nothing received for the limit: the server stalled.
+    auto* stall = new QTimer(download);
+    stall->setSingleShot(true);
+    connect(stall, &QTimer::timeout, download, [download] {
+        if (!download->isFinished())
+            Fail(download, QStringLiteral("no data for %1 s").arg(StallLimitMs() / 1000.0));
+    });
+    connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, stall,
+            qOverload<>(&QTimer::start));
+    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, stall, &QTimer::stop);
+    stall->start(StallLimitMs());
     download->accept();
-    if (!window_)
+    if (!window_) {
         window_ = new DownloadsWindow(main_ ? main_->window()->windowIcon() : QIcon());
+        connect(window_, &DownloadsWindow::Retry, this, &Downloads::Retry);
+    }
     window_->Add(download);
     window_->show();
     window_->raise();
 }
 
+void Downloads::Retry(QWebEngineDownloadRequest* download) {
+    QWebEnginePage* page = download->page();
+    if (!page && main_)
+        if (auto* view = main_->findChild<QWebEngineView*>())
+            page = view->page();
+    if (!page)
+        return;
+    retries_.insert(download->url(), PathOf(download));
+    page->download(download->url(), download->downloadFileName());
+}
+
 void Downloads::Finished(QWebEngineDownloadRequest* download) {
     if (!download->isFinished())
         return;
-    const QString path = QDir(download->downloadDirectory()).filePath(download->downloadFileName());
+    const QString path = PathOf(download);
     switch (download->state()) {
     case QWebEngineDownloadRequest::DownloadCompleted:
         Report(QStringLiteral("finished"), download);

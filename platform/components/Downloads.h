@@ -1,12 +1,16 @@
 // The downloads of a browser profile: each one asks where to save it with the desktop's save
-// dialog (starting in the user's Downloads folder, with the suggested name; replacing a file
-// needs the user's yes), then shows in the downloads window until the user closes it. A
-// download the user cancels, or one that fails, leaves no file behind. Each outcome is also
-// written to standard error.
+// dialog (starting in the user's Downloads folder, with the engine's name for it made a plain
+// file name there; replacing a file needs the user's yes), then shows in the downloads window
+// until the user closes it. A download the user cancels, or one that fails, leaves no file
+// behind. It fails when the server hangs up early or sends nothing for StallLimitMs(); the
+// window then offers to try it again, from the beginning, to the same file. Each outcome is
+// also written to standard error.
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QUrl>
 
 class DownloadsWindow;
 class QWebEngineDownloadRequest;
@@ -25,12 +29,25 @@ class Downloads : public QObject {
     // The user's Downloads folder where it exists, else the home folder: where files the user
     // saves are first offered to go.
     static QString Folder();
+    // Where a download goes (or went).
+    static QString PathOf(const QWebEngineDownloadRequest* download);
+    // What the save dialog first offers for a download: a plain file name in Folder().
+    static QString Suggestion(const QString& engineName, const QUrl& address);
+    // How long a download may receive nothing before it fails: 60 s, or
+    // CORVELLA_DOWNLOAD_STALL_MS (for tests).
+    static int StallLimitMs();
+
+    // Starts a failed download again, from the beginning, to the file it was going to.
+    void Retry(QWebEngineDownloadRequest* download);
 
   private:
     void Requested(QWebEngineDownloadRequest* download);
+    void Accept(QWebEngineDownloadRequest* download, const QString& path);
     void Finished(QWebEngineDownloadRequest* download);
 
     QPointer<QWidget> main_;
+    // Addresses being tried again, and the file each goes to: no dialog for them.
+    QHash<QUrl, QString> retries_;
     // Made at the first download.
     QPointer<DownloadsWindow> window_;
 };

@@ -21,5 +21,7 @@ DownloadsWindow::DownloadsWindow(const QIcon& icon) : QWidget(nullptr, Qt::Windo
 }
 
 void DownloadsWindow::Add(QWebEngineDownloadRequest* download) {
-    rows_->insertWidget(rows_->count() - 1, new DownloadItem(download));
+    auto* item = new DownloadItem(download);
+    connect(item, &DownloadItem::Retry, this, &DownloadsWindow::Retry);
+    rows_->insertWidget(rows_->count() - 1, item);
 }

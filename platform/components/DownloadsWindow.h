@@ -4,13 +4,16 @@
 #include <QWidget>
 
 class QVBoxLayout;
-class QWebEngineDownloadRequest;
+#include <QWebEngineDownloadRequest>
 
 class DownloadsWindow : public QWidget {
     Q_OBJECT
   public:
     explicit DownloadsWindow(const QIcon& icon);
     void Add(QWebEngineDownloadRequest* download);
+
+  signals:
+    void Retry(QWebEngineDownloadRequest* download);
 
   private:
     QVBoxLayout* rows_;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSslSocket>
@@ -21,6 +22,15 @@ bool WaitUntil(const std::function<bool()>& condition, int ms) {
         QTest::qWait(100);
     }
     return true;
+}
+
+qint64 TestClock() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
 }
 
 namespace {
@@ -231,6 +241,7 @@ bool Desktop::RestoreFromTray(const QString& window) const {
 
 PageServer::PageServer() {
     listen(QHostAddress::LocalHost);
+    port_ = serverPort();
     connect(this, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = nextPendingConnection())
             Answer(socket);
@@ -244,6 +255,13 @@ PageServer::PageServer(const QString& certificateFile, const QString& keyFile) :
 
 void PageServer::incomingConnection(qintptr descriptor) {
     ++connections_;
+    connectionTimes_ << TestClock();
+    if (cutting_) {
+        QTcpSocket cut;
+        cut.setSocketDescriptor(descriptor);
+        cut.abort();
+        return;
+    }
     if (certificateFile_.isEmpty()) {
         QTcpServer::incomingConnection(descriptor);
         return;
@@ -273,12 +291,13 @@ void PageServer::Answer(QTcpSocket* socket) {
         heads_.append({bare, request.left(request.indexOf("\r\n\r\n"))});
         const QByteArray authorization = Headers(bare, "Authorization").constLast();
         if (!pages_.contains(bare)) {
-            socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n"
-                          "Connection: close\r\n\r\n");
+            socket->write(
+                "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nCache-Control: no-store\r\n"
+                "Connection: close\r\n\r\n");
             socket->disconnectFromHost();
             return;
         }
-        const Response& response = pages_[bare];
+        Response& response = pages_[bare];
         if (!response.authorization.isEmpty() && authorization != response.authorization) {
             const QByteArray body =
                 "<html><body><h1>401 page</h1><script>fetch('/saw-401')</script></body></html>";
@@ -290,7 +309,12 @@ void PageServer::Answer(QTcpSocket* socket) {
             socket->disconnectFromHost();
             return;
         }
-        Stream(socket, response);
+        Response sent = response;
+        if (response.stalls > 0)
+            --response.stalls;
+        else
+            sent.stallAfter = -1;
+        Stream(socket, sent);
     });
     connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
 }
@@ -351,9 +375,16 @@ QByteArray PageServer::Generated(qint64 offset, qint64 size) {
 
 void PageServer::Stream(QTcpSocket* socket, const Response& response) {
     const qint64 size = response.generatedSize >= 0 ? response.generatedSize : response.body.size();
-    socket->write("HTTP/1.1 200 OK\r\n" + response.headers +
+    socket->write("HTTP/1.1 " + response.status + "\r\n" + response.headers +
                   "Content-Length: " + QByteArray::number(size) +
                   "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n");
+    if (response.stallAfter >= 0) {
+        // Part of the body, then silence until the client gives up.
+        socket->write(response.generatedSize >= 0 ? Generated(0, response.stallAfter)
+                                                  : response.body.left(response.stallAfter));
+        connect(socket, &QTcpSocket::disconnected, this, [this] { ++closedWhileStalled_; });
+        return;
+    }
     if (response.generatedSize < 0) {
         socket->write(response.body);
         socket->disconnectFromHost();
@@ -377,7 +408,7 @@ void PageServer::Stream(QTcpSocket* socket, const Response& response) {
 }
 
 QString PageServer::Url(const QString& path, const QString& host) const {
-    return QStringLiteral("http://%1:%2%3").arg(host).arg(serverPort()).arg(path);
+    return QStringLiteral("http://%1:%2%3").arg(host).arg(port_).arg(path);
 }
 
 bool PageServer::Requested(const QString& prefix) const {

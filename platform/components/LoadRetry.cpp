@@ -1,0 +1,76 @@
+#include "platform/components/LoadRetry.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The engine's network error codes this program speaks of.
+enum NetError {
+    TimedOut = -7,
+    NetworkChanged = -21,
+    ConnectionClosed = -100,
+    ConnectionReset = -101,
+    ConnectionRefused = -102,
+    NameNotResolved = -105,
+    InternetDisconnected = -106,
+    AddressUnreachable = -109,
+    ClientCertificateNeeded = -110,
+    ConnectionTimedOut = -118,
+    NameResolutionFailed = -137,
+    EmptyResponse = -324,
+};
+
+QString Tr(const char* text) {
+    return QCoreApplication::translate("LoadRetry", text);
+}
+
+} // namespace
+
+bool LoadRetry::Retryable(QWebEngineLoadingInfo::ErrorDomain domain, int code) {
+    switch (domain) {
+    case QWebEngineLoadingInfo::ConnectionErrorDomain:
+        // A server that wants a client certificate asks again, whatever the network does.
+        return code != ClientCertificateNeeded;
+    case QWebEngineLoadingInfo::DnsErrorDomain:
+        return true;
+    case QWebEngineLoadingInfo::InternalErrorDomain:
+        return code == TimedOut || code == NetworkChanged;
+    case QWebEngineLoadingInfo::HttpErrorDomain:
+        return code == EmptyResponse;
+    default:
+        return false;
+    }
+}
+
+int LoadRetry::DelayMs(int attempt) {
+    int delay = FirstDelayMs;
+    for (int i = 0; i < attempt && delay < MaxDelayMs; ++i)
+        delay *= 2;
+    return std::min(delay, MaxDelayMs);
+}
+
+QString LoadRetry::Reason(QWebEngineLoadingInfo::ErrorDomain domain, int code,
+                          const QString& engineText) {
+    switch (code) {
+    case NameNotResolved:
+    case NameResolutionFailed:
+        return Tr("The server's name could not be found.");
+    case ConnectionRefused:
+        return Tr("The server refused the connection.");
+    case ConnectionReset:
+    case ConnectionClosed:
+    case EmptyResponse:
+        return Tr("The connection to the server was cut off.");
+    case InternetDisconnected:
+    case AddressUnreachable:
+    case NetworkChanged:
+        return Tr("This computer is not connected to the network.");
+    case TimedOut:
+    case ConnectionTimedOut:
+        return Tr("The server took too long to answer.");
+    default:
+        if (domain == QWebEngineLoadingInfo::DnsErrorDomain)
+            return Tr("The server's name could not be found.");
+        return engineText.isEmpty() ? Tr("The page could not be loaded.") : engineText;
+    }
+}

@@ -1,0 +1,12 @@
+// Names that outside input proposes for files of the user's (a download's name, sent by a
+// server) made into plain file names: one name, no folder, nothing hidden.
+#pragma once
+
+#include <QString>
+
+// `proposed` as a name for a file inside a folder the user chose: control and
+// direction-changing characters go, what leads the name up or out ("../", "/", the dot that
+// hides a file) goes, the other path separators become "_", trailing dots and spaces go, and the name is cut to the 255 bytes a Linux file
+// system takes (keeping a short extension). When nothing usable is left, `fallback` made safe
+// the same way, and then "download".
+QString SafeFileName(const QString& proposed, const QString& fallback = QString());
