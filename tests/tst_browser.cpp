@@ -5,6 +5,7 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTest>
 #include <QUrl>
@@ -20,6 +21,20 @@ PageServer::Response Attachment(const QByteArray& name, qint64 size, qint64 hang
     response.generatedSize = size;
     response.hangUpAfter = hangUpAfter;
     return response;
+}
+
+// Every file under a folder, relative to it, leaving out the folders named.
+QStringList Listing(const QString& root, const QStringList& leftOut = {}) {
+    QStringList paths;
+    QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = QDir(root).relativeFilePath(it.next());
+        if (std::none_of(leftOut.cbegin(), leftOut.cend(),
+                         [&](const QString& out) { return path.startsWith(out); }))
+            paths << path;
+    }
+    paths.sort();
+    return paths;
 }
 
 QString Download(const BrowserSession& s, const QString& name) {
@@ -40,6 +55,9 @@ class TestBrowser : public QObject {
     void download_data();
     void download();
     void largeDownloadWhileInTray();
+    void stalledDownloadFailsAndIsTriedAgain();
+    void hostileNamesStayInDownloads_data();
+    void hostileNamesStayInDownloads();
     void printToPdf_data();
     void printToPdf();
 };
@@ -166,6 +184,8 @@ void TestBrowser::download_data() {
     QTest::addColumn<QString>("reported");
     QTest::newRow("accepted") << "Return" << qint64(-1) << true << "download finished";
     QTest::newRow("cancelled in the dialog") << "Escape" << qint64(-1) << false << "";
+    QTest::newRow("server hangs up half-way")
+        << "Return" << qint64(1024 * 1024) << false << "download failed";
 }
 
 void TestBrowser::download() {
@@ -174,6 +194,7 @@ void TestBrowser::download() {
     QFETCH(bool, saved);
     QFETCH(QString, reported);
     BrowserSession s;
+    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, u"3000"_qs);
     const qint64 size = 2 * 1024 * 1024;
     s.server.SetResponse(u"/report.bin"_qs, Attachment("report.bin", size, hangUpAfter));
     QVERIFY(s.Start(PageWith("<a href='/report.bin'>get</a>")));
@@ -186,7 +207,7 @@ void TestBrowser::download() {
     const QString file = Download(s, u"report.bin"_qs);
     if (!reported.isEmpty())
         QVERIFY2(s.run.WaitForErrorOutput(reported, 30000),
-                 qPrintable(s.run.ErrorOutput() + s.server.Requests().join(u' ')));
+                 qPrintable(s.run.ErrorOutput().right(800) + s.server.Requests().join(u' ')));
     else
         QTest::qWait(2000);
     QTest::qWait(500);
@@ -198,6 +219,84 @@ void TestBrowser::download() {
         QCOMPARE(f.readAll(), PageServer::Generated(0, size));
         QVERIFY(!s.Windows(u"^Downloads$"_qs).isEmpty());
     }
+}
+
+// The server sends half and then nothing: the download fails after the stall limit, leaves
+// nothing behind, and "Retry" in the downloads window fetches it whole to the same file.
+void TestBrowser::stalledDownloadFailsAndIsTriedAgain() {
+    BrowserSession s;
+    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, u"3000"_qs);
+    const qint64 size = 2 * 1024 * 1024;
+    PageServer::Response response = Attachment("stall.bin", size);
+    response.stallAfter = size / 2;
+    response.stalls = 1;
+    s.server.SetResponse(u"/stall.bin"_qs, response);
+    QVERIFY(s.Start(PageWith("<a href='/stall.bin'>get</a>")));
+    s.ClickControl();
+    QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
+    QVERIFY2(s.run.WaitForErrorOutput(u"download failed (no data for 3 s)"_qs, 30000),
+             qPrintable(s.run.ErrorOutput()));
+    QTest::qWait(500);
+    QCOMPARE(Listing(s.run.Home() + u"/Downloads"_qs), QStringList());
+
+    QVERIFY(s.Answer(u"^Downloads$"_qs, {u"alt+r"_qs}));
+    QVERIFY2(s.run.WaitForErrorOutput(u"download finished"_qs, 30000),
+             qPrintable(s.run.ErrorOutput()));
+    QCOMPARE(s.server.Requests().count(u"/stall.bin"_qs), 2);
+    QFile f(Download(s, u"stall.bin"_qs));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), PageServer::Generated(0, size));
+    QCOMPARE(Listing(s.run.Home() + u"/Downloads"_qs), QStringList{u"stall.bin"_qs});
+}
+
+void TestBrowser::hostileNamesStayInDownloads_data() {
+    QTest::addColumn<QByteArray>("disposition");
+    QTest::newRow("climbing out") << QByteArray("attachment; filename=\"../../x\"");
+    QTest::newRow("to the login autostart")
+        << QByteArray("attachment; filename=\"../.config/autostart/x.desktop\"");
+    QTest::newRow("absolute") << QByteArray("attachment; filename=\"/etc/x\"");
+    QTest::newRow("dot dot") << QByteArray("attachment; filename=\"..\"");
+    QTest::newRow("hidden") << QByteArray("attachment; filename=\".bashrc\"");
+    QTest::newRow("folder inside") << QByteArray("attachment; filename=\"a/b\"");
+    QTest::newRow("300 bytes") << QByteArray("attachment; filename=\"" + QByteArray(296, 'n') +
+                                             ".txt\"");
+    QTest::newRow("a newline") << QByteArray("attachment; filename*=UTF-8''a%0Ab.txt");
+    QTest::newRow("empty") << QByteArray("attachment; filename=\"\"");
+}
+
+// Whatever name the server sends, accepting the save dialog's suggestion writes one file, in
+// Downloads, with a plain name, and nothing anywhere else.
+void TestBrowser::hostileNamesStayInDownloads() {
+    QFETCH(QByteArray, disposition);
+    BrowserSession s;
+    PageServer::Response response;
+    response.headers =
+        "Content-Type: application/octet-stream\r\nContent-Disposition: " + disposition + "\r\n";
+    response.generatedSize = 1000;
+    s.server.SetResponse(u"/file"_qs, response);
+    QVERIFY(s.Start(PageWith("<a href='/file'>get</a>")));
+    // The browser's storage, the download itself, and what Qt's own file dialog keeps of its
+    // last folder.
+    const QStringList storage{u".local/share/corvella/"_qs, u".cache/"_qs, u"Downloads/"_qs,
+                              u".config/QtProject.conf"_qs};
+    const QStringList home = Listing(s.run.Home(), storage);
+    const QStringList tmp = QDir::temp().entryList(QDir::AllEntries | QDir::Hidden);
+    s.ClickControl();
+    QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
+    QVERIFY2(s.run.WaitForErrorOutput(u"download finished"_qs, 30000),
+             qPrintable(s.run.ErrorOutput()));
+    const QStringList saved = Listing(s.run.Home() + u"/Downloads"_qs);
+    QCOMPARE(saved.size(), 1);
+    const QString name = saved[0];
+    QVERIFY2(!name.contains(u'/') && !name.startsWith(u'.') && name.toUtf8().size() <= 255,
+             qPrintable(name));
+    QVERIFY2(std::none_of(name.cbegin(), name.cend(),
+                          [](QChar c) { return c.category() == QChar::Other_Control; }),
+             qPrintable(name));
+    QCOMPARE(Listing(s.run.Home(), storage), home);
+    for (const QString& entry : QDir::temp().entryList(QDir::AllEntries | QDir::Hidden))
+        QVERIFY2(tmp.contains(entry) || !(entry == u"x" || entry == u"b" || entry == u"x.desktop"),
+                 qPrintable(entry));
 }
 
 namespace {

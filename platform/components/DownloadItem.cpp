@@ -16,7 +16,7 @@ DownloadItem::DownloadItem(QWebEngineDownloadRequest* download, QWidget* parent)
     : QWidget(parent), download_(download), name_(new QLabel(download->downloadFileName())),
       bar_(new QProgressBar), status_(new QLabel), cancel_(new QPushButton(u"Cancel"_qs)),
       open_(new QPushButton(u"Open"_qs)), folder_(new QPushButton(u"Show in folder"_qs)),
-      retry_(new QPushButton(u"Retry"_qs)) {
+      retry_(new QPushButton(u"&Retry"_qs)) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(name_, 0, 0, 1, 3);
     grid->addWidget(bar_, 1, 0, 1, 3);
@@ -41,6 +41,9 @@ DownloadItem::DownloadItem(QWebEngineDownloadRequest* download, QWidget* parent)
             &DownloadItem::Update);
     connect(download, &QWebEngineDownloadRequest::totalBytesChanged, this, &DownloadItem::Update);
     connect(download, &QWebEngineDownloadRequest::stateChanged, this, &DownloadItem::Update);
+    connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this, &DownloadItem::Update);
+    // Started over by the engine: the new request has a row of its own.
+    connect(download, &QObject::destroyed, this, &QObject::deleteLater);
     Update();
 }
 

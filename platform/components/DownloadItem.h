@@ -3,6 +3,7 @@
 // once done, through the desktop; retry once failed).
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -25,7 +26,7 @@ class DownloadItem : public QWidget {
   private:
     void Update();
 
-    QWebEngineDownloadRequest* download_;
+    QPointer<QWebEngineDownloadRequest> download_;
     QLabel* name_;
     QProgressBar* bar_;
     QLabel* status_;

@@ -14,6 +14,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <cstring>
 
 namespace {
 
@@ -28,6 +29,14 @@ void Report(const QString& what, const QWebEngineDownloadRequest* download) {
 void Fail(QWebEngineDownloadRequest* download, const QString& why) {
     download->setProperty(FailureProperty, why);
     download->cancel();
+}
+
+// Why the engine interrupted a download. It calls the end of its own tries at a server that
+// keeps hanging up a cancel by the user, which nobody gave.
+QString Interruption(const QWebEngineDownloadRequest* download) {
+    if (download->interruptReason() == QWebEngineDownloadRequest::UserCanceled)
+        return QStringLiteral("the server ended it early");
+    return download->interruptReasonString();
 }
 
 } // namespace
@@ -56,7 +65,9 @@ QString Downloads::Suggestion(const QString& engineName, const QUrl& address) {
     const QString fallback = !named                         ? QString()
                              : address.fileName().isEmpty() ? address.host()
                                                             : address.fileName();
-    return QDir(Folder()).filePath(SafeFileName(engineName, fallback));
+    // While it downloads the engine writes "<name>.crdownload": that must fit too.
+    const int room = 255 - static_cast<int>(std::strlen(".crdownload"));
+    return QDir(Folder()).filePath(SafeFileName(engineName, fallback, room));
 }
 
 int Downloads::StallLimitMs() {
@@ -66,8 +77,13 @@ int Downloads::StallLimitMs() {
 }
 
 void Downloads::Requested(QWebEngineDownloadRequest* download) {
-    // Tried again: to the file the user chose the first time.
+    // Tried again by the user, or started over by the engine after the server hung up: to
+    // the file the user chose the first time.
     if (const QString again = retries_.take(download->url()); !again.isEmpty()) {
+        Accept(download, again);
+        return;
+    }
+    if (const QString again = running_.value(download->url()); !again.isEmpty()) {
         Accept(download, again);
         return;
     }
@@ -84,6 +100,7 @@ void Downloads::Requested(QWebEngineDownloadRequest* download) {
 }
 
 void Downloads::Accept(QWebEngineDownloadRequest* download, const QString& path) {
+    running_.insert(download->url(), path);
     const QFileInfo target(path);
     download->setDownloadDirectory(target.absolutePath());
     download->setDownloadFileName(target.fileName());
@@ -95,7 +112,7 @@ void Downloads::Accept(QWebEngineDownloadRequest* download, const QString& path)
                 // for ever; here it fails, and what it wrote goes.
                 if (state == QWebEngineDownloadRequest::DownloadInterrupted &&
                     !download->isFinished())
-                    Fail(download, download->interruptReasonString());
+                    Fail(download, Interruption(download));
             });
     // Nothing received for the limit: the server stalled.
     auto* stall = new QTimer(download);
@@ -109,6 +126,9 @@ void Downloads::Accept(QWebEngineDownloadRequest* download, const QString& path)
     connect(download, &QWebEngineDownloadRequest::isFinishedChanged, stall, &QTimer::stop);
     stall->start(StallLimitMs());
     download->accept();
+    // The server may have hung up while the dialog was open.
+    if (download->state() == QWebEngineDownloadRequest::DownloadInterrupted)
+        Fail(download, Interruption(download));
     if (!window_) {
         window_ = new DownloadsWindow(main_ ? main_->window()->windowIcon() : QIcon());
         connect(window_, &DownloadsWindow::Retry, this, &Downloads::Retry);
@@ -132,6 +152,7 @@ void Downloads::Retry(QWebEngineDownloadRequest* download) {
 void Downloads::Finished(QWebEngineDownloadRequest* download) {
     if (!download->isFinished())
         return;
+    running_.remove(download->url());
     const QString path = PathOf(download);
     switch (download->state()) {
     case QWebEngineDownloadRequest::DownloadCompleted:

@@ -46,8 +46,10 @@ class Downloads : public QObject {
     void Finished(QWebEngineDownloadRequest* download);
 
     QPointer<QWidget> main_;
-    // Addresses being tried again, and the file each goes to: no dialog for them.
+    // Addresses being tried again, and those accepted and not finished (which the engine may
+    // start over), and the file each goes to: no dialog for them.
     QHash<QUrl, QString> retries_;
+    QHash<QUrl, QString> running_;
     // Made at the first download.
     QPointer<DownloadsWindow> window_;
 };

@@ -2,8 +2,6 @@
 
 namespace {
 
-// NAME_MAX of the usual Linux file systems, in bytes of the file name's encoding (UTF-8).
-const int MaxNameBytes = 255;
 // An extension longer than this is no extension worth keeping when a name is cut.
 const int MaxExtension = 16;
 
@@ -38,14 +36,14 @@ QString Clean(const QString& proposed) {
 }
 
 // Cuts at a character boundary so that the UTF-8 form fits, keeping a short extension.
-QString Fit(const QString& name) {
-    if (name.toUtf8().size() <= MaxNameBytes)
+QString Fit(const QString& name, int maxBytes) {
+    if (name.toUtf8().size() <= maxBytes)
         return name;
     const qsizetype dot = name.lastIndexOf(u'.');
     const QString extension =
         dot > 0 && name.size() - dot <= MaxExtension + 1 ? name.mid(dot) : QString();
     QString base = name.left(name.size() - extension.size());
-    const qsizetype room = MaxNameBytes - extension.toUtf8().size();
+    const qsizetype room = maxBytes - extension.toUtf8().size();
     while (!base.isEmpty() && base.toUtf8().size() > room) {
         base.chop(1);
         // Never half a surrogate pair.
@@ -57,9 +55,9 @@ QString Fit(const QString& name) {
 
 } // namespace
 
-QString SafeFileName(const QString& proposed, const QString& fallback) {
+QString SafeFileName(const QString& proposed, const QString& fallback, int maxBytes) {
     for (const QString& candidate : {proposed, fallback}) {
-        const QString name = Fit(Clean(candidate));
+        const QString name = Fit(Clean(candidate), maxBytes);
         if (!name.isEmpty())
             return name;
     }
