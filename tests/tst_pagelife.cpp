@@ -318,11 +318,14 @@ void TestPageLife::notificationsWithoutService() {
                          withBus ? bus.Address() : u"unix:path=/nonexistent"_qs);
     s.server.SetPage(u"/after"_qs, "");
     QVERIFY(s.Start(PageWith("<button onclick=\"Notification.requestPermission().then(() => {"
-                             "new Notification('Title', {body: 'Body'}); fetch('/after') })\">"
+                             "const n = new Notification('Title', {body: 'Body'});"
+                             "n.onclose = () => fetch('/closed'); fetch('/after') })\">"
                              "notify</button>")));
     s.ClickControl();
     QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
     QVERIFY(WaitUntil([&] { return s.server.Requested(u"/after"_qs); }, 20000));
+    // The page learns that its notification is gone.
+    QVERIFY(WaitUntil([&] { return s.server.Requested(u"/closed"_qs); }, 20000));
     s.ClickControl();
     QVERIFY(WaitUntil([&] { return s.server.Requests().count(u"/after"_qs) == 2; }, 20000));
     QVERIFY(s.Running());

@@ -51,8 +51,10 @@ DesktopNotifications::~DesktopNotifications() {
 
 void DesktopNotifications::Present(std::unique_ptr<QWebEngineNotification> notification) {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!bus.isConnected()) {
+        notification->close(); // the page learns it is not shown
         return;
+    }
     if (!connected_) {
         connected_ = true;
         bus.connect(Service, Path, Interface, QStringLiteral("ActionInvoked"), this,
@@ -86,7 +88,9 @@ void DesktopNotifications::Present(std::unique_ptr<QWebEngineNotification> notif
         if (!page)
             return;
         if (reply.isError()) {
-            delete page.data();
+            // Not shown (no service, or it refused): closed, as the page sees it.
+            page->close();
+            page->deleteLater();
             return;
         }
         Forget(replaces);

@@ -2,8 +2,8 @@
 // desktop's notification service (org.freedesktop.Notifications on the session bus) with its
 // title, its body and the program icon. A click on it (its default action) tells the page and
 // emits Activated; its closing tells the page; a page that closes its notification closes it
-// on the desktop too. Without a session bus or a service the notification is dropped and the
-// page goes on.
+// on the desktop too. Without a session bus or a service (or when the service refuses it) the
+// notification is reported closed to the page, which goes on.
 #pragma once
 
 #include <QHash>
