@@ -46,8 +46,16 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
             });
     connect(this, &QWebEnginePage::fullScreenRequested, this,
             [this](QWebEngineFullScreenRequest request) {
-                request.accept();
-                FullScreen(request.toggleOn());
+                // Into full screen, the page moves to a view of the screen's size before it
+                // is told (a desktop browser's order): it sees that size when its
+                // fullscreenchange comes, not its window's.
+                if (request.toggleOn()) {
+                    FullScreen(true);
+                    request.accept();
+                } else {
+                    request.accept();
+                    FullScreen(false);
+                }
             });
     // Refused, as the engine does when nobody accepts: said here so that it is a choice.
     connect(this, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
