@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev libxcb1-dev
+    # translations: the tools that compile the program's catalogues, and Qt's own catalogues
+    qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
     # a desktop for runs without a display: X server, window manager, tray host, X tools
     xvfb xauth openbox trayer xdotool x11-utils imagemagick
     # Chinese text in captions, status panels, boxes and menus
@@ -26,6 +28,8 @@ if [ "${1:-}" = tests ]; then
         poppler-utils openssl dbus-daemon
         # checking the desktop entries corvella-ini installs
         desktop-file-utils
+        # the sessions the language tests run the program in
+        locales
         # fuzzing
         clang libclang-rt-14-dev
     )
@@ -42,4 +46,25 @@ if [ ${#missing[@]} -gt 0 ]; then
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get update -qq
     $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
         "${missing[@]}" >/dev/null
+fi
+
+# The language tests start the program in Chinese, English and German sessions, as on a
+# desktop where those locales are generated.
+if [ "${1:-}" = tests ]; then
+    wanted=(zh_CN.UTF-8 zh_TW.UTF-8 en_US.UTF-8 de_DE.UTF-8)
+    have=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/')
+    missing=()
+    for l in "${wanted[@]}"; do
+        low=$(tr 'A-Z' 'a-z' <<<"$l" | sed 's/utf-8/utf8/')
+        grep -qx "$low" <<<"$have" || missing+=("$l")
+    done
+    if [ ${#missing[@]} -gt 0 ]; then
+        sudo=""
+        [ "$(id -u)" = 0 ] || sudo="sudo"
+        for l in "${missing[@]}"; do
+            $sudo sed -i "s/^# *\($l UTF-8\)/\1/" /etc/locale.gen
+            grep -q "^$l UTF-8" /etc/locale.gen || echo "$l UTF-8" | $sudo tee -a /etc/locale.gen >/dev/null
+        done
+        $sudo locale-gen >/dev/null
+    fi
 fi

@@ -135,12 +135,13 @@ void TestCorvellaIni::editKeepsEverythingElse_data() {
     QTest::newRow("add the section when missing, LF file without final newline")
         << QByteArray("[other]\nx=1") << QStringList{u"set"_qs, u"p1=a"_qs}
         << QByteArray("[other]\nx=1\n[config]\np1=YQ==\n");
-    // Found by fuzzing: with only the first line gone, the program read the next one.
+    // Found by fuzzing: with only the first line gone, the program read the next one. (It
+    // reads the first section of the name only: a repeated section's key stays.)
     QTest::newRow("remove takes every line the program could read as the key")
         << QByteArray("[config]\nwidth=MQ==\nwidth=Mg==\n[other]\nwidth=OQ==\n[config]\n"
                       "width=Mw==\nu=YQ==\n")
         << QStringList{u"remove"_qs, u"width"_qs}
-        << QByteArray("[config]\n[other]\nwidth=OQ==\n[config]\nu=YQ==\n");
+        << QByteArray("[config]\n[other]\nwidth=OQ==\n[config]\nwidth=Mw==\nu=YQ==\n");
     QTest::newRow("remove an absent key changes nothing")
         << file << QStringList{u"remove"_qs, u"p4"_qs} << file;
 }

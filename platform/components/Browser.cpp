@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QIcon>
+#include <QLocale>
 #include <QNetworkInformation>
 #include <QTextStream>
 #include <QWebEngineNotification>
@@ -44,6 +45,10 @@ QWebEngineProfile* MakeProfile(QObject* parent) {
     profile->setPersistentStoragePath(own.data);
     profile->setCachePath(own.cache);
     profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    // Sites see the user's languages, so that one with a version in them shows it.
+    if (const QString languages = Browser::AcceptLanguage(QLocale::system().uiLanguages());
+        !languages.isEmpty())
+        profile->setHttpAcceptLanguage(languages);
     // Pages may ask for full screen (a video's button); BrowserPage grants it.
     profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     return profile;
@@ -96,6 +101,26 @@ void Browser::WatchNetwork() {
                 if (reachability == QNetworkInformation::Reachability::Online)
                     emit NetworkBack();
             });
+}
+
+QString Browser::AcceptLanguage(const QStringList& uiLanguages) {
+    QStringList tags;
+    for (const QString& language : uiLanguages) {
+        if (language == u"C" || language.isEmpty())
+            continue;
+        // "zh-Hans-CN" and the like: the tags sites know are language and region.
+        const QStringList parts = language.split(u'-');
+        const QString tag = parts.size() > 2 ? parts.first() + u'-' + parts.last() : language;
+        for (const QString& candidate : {tag, parts.first()})
+            if (!tags.contains(candidate))
+                tags << candidate;
+    }
+    QStringList header;
+    for (qsizetype i = 0; i < tags.size(); ++i) {
+        const int q = std::max(1, 10 - static_cast<int>(i));
+        header << (i == 0 ? tags[i] : QStringLiteral("%1;q=0.%2").arg(tags[i]).arg(q));
+    }
+    return header.join(u',');
 }
 
 QWidget* Browser::MainWindow() const {

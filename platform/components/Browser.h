@@ -30,6 +30,10 @@ class Browser : public QObject {
     void SetMainView(QWidget* view);
     QWidget* MainWindow() const;
 
+    // The Accept-Language header for a user's languages, most wanted first ("zh-CN" gives
+    // "zh-CN,zh;q=0.9"); empty when they name none (the C locale).
+    static QString AcceptLanguage(const QStringList& uiLanguages);
+
     // From the first failed load on: listens to the desktop's word that the network is back
     // (where Qt has a backend for it, such as NetworkManager's), emitting NetworkBack.
     void WatchNetwork();

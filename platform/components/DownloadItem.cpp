@@ -14,9 +14,9 @@
 
 DownloadItem::DownloadItem(QWebEngineDownloadRequest* download, QWidget* parent)
     : QWidget(parent), download_(download), name_(new QLabel(download->downloadFileName())),
-      bar_(new QProgressBar), status_(new QLabel), cancel_(new QPushButton(u"Cancel"_qs)),
-      open_(new QPushButton(u"Open"_qs)), folder_(new QPushButton(u"Show in folder"_qs)),
-      retry_(new QPushButton(u"&Retry"_qs)) {
+      bar_(new QProgressBar), status_(new QLabel), cancel_(new QPushButton(tr("Cancel"))),
+      open_(new QPushButton(tr("Open", "a downloaded file"))),
+      folder_(new QPushButton(tr("Show in folder"))), retry_(new QPushButton(tr("&Retry"))) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(name_, 0, 0, 1, 3);
     grid->addWidget(bar_, 1, 0, 1, 3);
@@ -51,7 +51,7 @@ QString DownloadItem::Progress(qint64 received, qint64 total) {
     const QLocale c = QLocale::c();
     if (total <= 0)
         return c.formattedDataSize(received, 1, QLocale::DataSizeSIFormat);
-    return QStringLiteral("%1 of %2")
+    return tr("%1 of %2", "bytes received of the download's size")
         .arg(c.formattedDataSize(received, 1, QLocale::DataSizeSIFormat),
              c.formattedDataSize(total, 1, QLocale::DataSizeSIFormat));
 }
@@ -69,19 +69,19 @@ void DownloadItem::Update() {
         state = Progress(received, total);
         break;
     case QWebEngineDownloadRequest::DownloadCompleted:
-        state = QStringLiteral("Done, %1").arg(Progress(received, -1));
+        state = tr("Done, %1").arg(Progress(received, -1));
         bar_->setRange(0, 1);
         bar_->setValue(1);
         break;
     case QWebEngineDownloadRequest::DownloadCancelled:
         // A download that failed is cancelled with its failure noted (see Downloads).
         if (const QString failure = download_->property("failure").toString(); !failure.isEmpty())
-            state = QStringLiteral("Failed: %1").arg(failure);
+            state = tr("Failed: %1").arg(failure);
         else
-            state = QStringLiteral("Cancelled");
+            state = tr("Cancelled");
         break;
     case QWebEngineDownloadRequest::DownloadInterrupted:
-        state = QStringLiteral("Failed: %1").arg(download_->interruptReasonString());
+        state = tr("Failed: %1").arg(download_->interruptReasonString());
         break;
     }
     status_->setText(state);

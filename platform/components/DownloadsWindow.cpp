@@ -6,7 +6,7 @@
 #include <QVBoxLayout>
 
 DownloadsWindow::DownloadsWindow(const QIcon& icon) : QWidget(nullptr, Qt::Window) {
-    setWindowTitle(QStringLiteral("Downloads"));
+    setWindowTitle(tr("Downloads"));
     setWindowIcon(icon);
     resize(460, 300);
     auto* list = new QWidget;

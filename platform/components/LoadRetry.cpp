@@ -54,23 +54,25 @@ QString LoadRetry::Reason(QWebEngineLoadingInfo::ErrorDomain domain, int code,
     switch (code) {
     case NameNotResolved:
     case NameResolutionFailed:
-        return Tr("The server's name could not be found.");
+        return Tr(QT_TRANSLATE_NOOP("LoadRetry", "The server's name could not be found."));
     case ConnectionRefused:
-        return Tr("The server refused the connection.");
+        return Tr(QT_TRANSLATE_NOOP("LoadRetry", "The server refused the connection."));
     case ConnectionReset:
     case ConnectionClosed:
     case EmptyResponse:
-        return Tr("The connection to the server was cut off.");
+        return Tr(QT_TRANSLATE_NOOP("LoadRetry", "The connection to the server was cut off."));
     case InternetDisconnected:
     case AddressUnreachable:
     case NetworkChanged:
-        return Tr("This computer is not connected to the network.");
+        return Tr(QT_TRANSLATE_NOOP("LoadRetry", "This computer is not connected to the network."));
     case TimedOut:
     case ConnectionTimedOut:
-        return Tr("The server took too long to answer.");
+        return Tr(QT_TRANSLATE_NOOP("LoadRetry", "The server took too long to answer."));
     default:
         if (domain == QWebEngineLoadingInfo::DnsErrorDomain)
-            return Tr("The server's name could not be found.");
-        return engineText.isEmpty() ? Tr("The page could not be loaded.") : engineText;
+            return Tr(QT_TRANSLATE_NOOP("LoadRetry", "The server's name could not be found."));
+        return engineText.isEmpty()
+                   ? Tr(QT_TRANSLATE_NOOP("LoadRetry", "The page could not be loaded."))
+                   : engineText;
     }
 }

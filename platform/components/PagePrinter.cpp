@@ -2,6 +2,7 @@
 
 #include "platform/components/Downloads.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -30,7 +31,7 @@ void PagePrinter::Print(QWebEngineView* view) {
     if (printer->outputFormat() == QPrinter::PdfFormat || printer->printerName().isEmpty())
         printer->setOutputFileName(QDir(Downloads::Folder()).filePath(PdfName(view)));
     QPrintDialog dialog(printer, view->window());
-    dialog.setWindowTitle(QStringLiteral("Print"));
+    dialog.setWindowTitle(QCoreApplication::translate("PagePrinter", "Print"));
     if (dialog.exec() != QDialog::Accepted) {
         delete printer;
         return;

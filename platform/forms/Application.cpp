@@ -11,7 +11,10 @@
 
 #include <QEvent>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QTextStream>
+#include <QTranslator>
 #include <QWidget>
 #include <cstdlib>
 
@@ -39,6 +42,27 @@ class GuardedApplication : public QApplication {
     }
 };
 
+// The user's language for the program's own texts (compiled in; English, the source, when
+// there is no catalogue for it) and for Qt's dialogs and the browser's menus (Qt's own
+// catalogues, where the system has them). The texts fixed by the program's design are never
+// translated.
+void InstallTranslators(QCoreApplication* app) {
+    const QLocale locale = QLocale::system();
+    const QString qtCatalogues = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    const std::pair<const char*, QString> catalogues[] = {
+        {"corvella", QStringLiteral(":/i18n")},
+        {"qtbase", qtCatalogues},
+        {"qtwebengine", qtCatalogues},
+    };
+    for (const auto& [name, folder] : catalogues) {
+        auto* translator = new QTranslator(app);
+        if (translator->load(locale, QString::fromLatin1(name), QStringLiteral("_"), folder))
+            app->installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
 // Text of the standard error box: the message, with "." added when its last character
 // sorts above ".".
 QString ErrorBoxText(const QString& message) {
@@ -57,6 +81,7 @@ TApplication::TApplication(int& argc, char** argv) {
     // Qt takes the launcher's startup-notification id out of the environment as it starts.
     startupId_ = qgetenv("DESKTOP_STARTUP_ID");
     app_ = std::make_unique<GuardedApplication>(argc, argv);
+    InstallTranslators(app_.get());
     Compositing::Choose();
     // Ended by the session or a terminal: the program's own exit, through the loop.
     terminationSignals_ = std::make_unique<TerminationSignals>([this] { Terminate(); });

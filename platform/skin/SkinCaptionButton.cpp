@@ -21,13 +21,14 @@ bool SkinCaptionButton::event(QEvent* e) {
 QString SkinCaptionButton::Hint() const {
     switch (kind_) {
     case Minimize:
-        return QStringLiteral("Minimize");
+        return tr("Minimize", "window button");
     case Maximize:
-        return window()->isMaximized() ? QStringLiteral("Restore") : QStringLiteral("Maximize");
+        return window()->isMaximized() ? tr("Restore", "window button")
+                                       : tr("Maximize", "window button");
     case Close:
         break;
     }
-    return QStringLiteral("Close");
+    return tr("Close", "window button");
 }
 
 void SkinCaptionButton::paintEvent(QPaintEvent*) {

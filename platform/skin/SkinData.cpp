@@ -72,8 +72,8 @@ void TSkinData::LoadSkinFile() {
                    Application->Title, QMessageBox::NoIcon);
     } else {
         MessageBox(nullptr,
-                   QStringLiteral("The skin file \"%1\" cannot be used: %2.\nThe window keeps "
-                                  "the standard look.")
+                   tr("The skin file \"%1\" cannot be used: %2.\nThe window keeps the "
+                      "standard look.")
                        .arg(info.absoluteFilePath(), std::get<SkinMalformed>(result).reason),
                    Application->Title, QMessageBox::Warning);
     }

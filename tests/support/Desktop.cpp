@@ -472,6 +472,8 @@ QProcessEnvironment ProgramRun::Environment() const {
     env.insert(u"LANG"_qs, u"C.UTF-8"_qs);
     env.remove(u"LC_ALL"_qs);
     env.remove(u"LC_CTYPE"_qs);
+    env.remove(u"LC_MESSAGES"_qs);
+    env.remove(u"LANGUAGE"_qs);
     env.insert(u"QT_LOGGING_RULES"_qs, u"qt.webenginecontext.info=false"_qs);
     // The program picks the browser's compositing itself unless a test asks otherwise.
     env.remove(u"QT_QUICK_BACKEND"_qs);

@@ -1,0 +1,80 @@
+// The program in its user's language: its own boxes and windows, Qt's dialogs and the
+// languages sites are told, in Chinese (simplified and traditional), English and German (no
+// catalogue: English); the texts fixed by the program's design stay as they are.
+#include "support/BrowserSession.h"
+
+#include <QTest>
+
+class TestLanguage : public QObject {
+    Q_OBJECT
+  private slots:
+    // The X tools match Chinese titles only in a UTF-8 locale of their own.
+    void initTestCase() { qputenv("LANG", "C.UTF-8"); }
+    void boxesAndWindows_data();
+    void boxesAndWindows();
+    void fixedTextsStayInChinese();
+};
+
+void TestLanguage::boxesAndWindows_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("permission");
+    QTest::addColumn<QString>("save");
+    QTest::addColumn<QString>("downloads");
+    QTest::addColumn<QByteArray>("acceptLanguage");
+    QTest::newRow("zh_CN") << "zh_CN.UTF-8"
+                           << "权限"
+                           << "保存文件"
+                           << "下载" << QByteArray("zh-CN,zh;q=0.9");
+    QTest::newRow("zh_TW") << "zh_TW.UTF-8"
+                           << "權限"
+                           << "儲存檔案"
+                           << "下載" << QByteArray("zh-TW,zh;q=0.9");
+    QTest::newRow("en_US") << "en_US.UTF-8"
+                           << "Permission"
+                           << "Save File"
+                           << "Downloads" << QByteArray("en-US,en;q=0.9");
+    QTest::newRow("de_DE, no catalogue") << "de_DE.UTF-8"
+                                         << "Permission"
+                                         << "Save File"
+                                         << "Downloads" << QByteArray("de-DE,de;q=0.9");
+}
+
+void TestLanguage::boxesAndWindows() {
+    QFETCH(QString, lang);
+    QFETCH(QString, permission);
+    QFETCH(QString, save);
+    QFETCH(QString, downloads);
+    QFETCH(QByteArray, acceptLanguage);
+    BrowserSession s;
+    s.run.SetEnvironment(u"LANG"_qs, lang);
+    PageServer::Response file;
+    file.headers = "Content-Type: application/octet-stream\r\n"
+                   "Content-Disposition: attachment; filename=\"report.txt\"\r\n";
+    file.body = "report";
+    s.server.SetResponse(u"/report.txt"_qs, file);
+    // Asks for a permission; once answered, downloads a file.
+    QVERIFY(s.Start(PageWith("<button onclick=\"Notification.requestPermission().then(() => "
+                             "{ location = '/report.txt' })\">ask</button>")));
+    QVERIFY(s.server.Headers(u"/main"_qs, "Accept-Language").value(0).startsWith(acceptLanguage));
+    s.ClickControl();
+    QVERIFY2(s.Answer(u"^"_qs + permission + u"$"_qs, {u"Escape"_qs}),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.Answer(u"^"_qs + save + u"$"_qs, {u"Return"_qs}));
+    QVERIFY(!s.run.WaitForWindow(u"^"_qs + downloads + u"$"_qs, 20000).isEmpty());
+}
+
+// In a Chinese session the program's fixed texts are the ones it always had.
+void TestLanguage::fixedTextsStayInChinese() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun run(desktop);
+    run.SetEnvironment(u"LANG"_qs, u"zh_CN.UTF-8"_qs);
+    run.Start(); // no dat.ini
+    const QString box = run.WaitForWindow(u"^警告$"_qs);
+    QVERIFY(!box.isEmpty());
+    run.Dismiss(box);
+    QCOMPARE(run.WaitForExit(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestLanguage)
+#include "tst_language.moc"

@@ -1,0 +1,235 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_CN">
+<context>
+    <name>BrowserPage</name>
+    <message>
+        <source>This page stopped working</source>
+        <translation>此页面已停止工作</translation>
+    </message>
+    <message numerus="yes">
+        <source>The process that shows the page ended abnormally %n times in a row, so it is not loaded again by itself.</source>
+        <translation>
+            <numerusform>显示此页面的进程连续 %n 次异常结束，因此不再自动重新加载。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>重试</translation>
+    </message>
+    <message>
+        <source>This page could not be loaded</source>
+        <translation>无法加载此页面</translation>
+    </message>
+    <message>
+        <source>It is tried again by itself as soon as it can be reached.</source>
+        <translation>一旦可以访问，将自动重新加载。</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotifications</name>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadItem</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <comment>a downloaded file</comment>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message>
+        <source>&amp;Retry</source>
+        <translation>重试(&amp;R)</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <comment>bytes received of the download&apos;s size</comment>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>Done, %1</source>
+        <translation>已完成，%1</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>失败：%1</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+</context>
+<context>
+    <name>Downloads</name>
+    <message>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadsWindow</name>
+    <message>
+        <source>Downloads</source>
+        <translation>下载</translation>
+    </message>
+</context>
+<context>
+    <name>LoadRetry</name>
+    <message>
+        <source>The server&apos;s name could not be found.</source>
+        <translation>找不到服务器的名称。</translation>
+    </message>
+    <message>
+        <source>The server refused the connection.</source>
+        <translation>服务器拒绝了连接。</translation>
+    </message>
+    <message>
+        <source>The connection to the server was cut off.</source>
+        <translation>与服务器的连接被中断。</translation>
+    </message>
+    <message>
+        <source>This computer is not connected to the network.</source>
+        <translation>此计算机未连接到网络。</translation>
+    </message>
+    <message>
+        <source>The server took too long to answer.</source>
+        <translation>服务器响应时间过长。</translation>
+    </message>
+    <message>
+        <source>The page could not be loaded.</source>
+        <translation>无法加载该页面。</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <source>Sign in</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>The proxy %1 asks for a user name and password.</source>
+        <translation>代理服务器 %1 要求输入用户名和密码。</translation>
+    </message>
+    <message>
+        <source>%1 asks for a user name and password.</source>
+        <translation>%1 要求输入用户名和密码。</translation>
+    </message>
+    <message>
+        <source>Realm:</source>
+        <translation>领域：</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+</context>
+<context>
+    <name>PagePrinter</name>
+    <message>
+        <source>Print</source>
+        <translation>打印</translation>
+    </message>
+</context>
+<context>
+    <name>SitePermissions</name>
+    <message>
+        <source>show notifications</source>
+        <translation>显示通知</translation>
+    </message>
+    <message>
+        <source>know your location</source>
+        <translation>获取您的位置</translation>
+    </message>
+    <message>
+        <source>use your microphone</source>
+        <translation>使用您的麦克风</translation>
+    </message>
+    <message>
+        <source>use your camera</source>
+        <translation>使用您的摄像头</translation>
+    </message>
+    <message>
+        <source>use your camera and microphone</source>
+        <translation>使用您的摄像头和麦克风</translation>
+    </message>
+    <message>
+        <source>hide and lock your mouse pointer</source>
+        <translation>隐藏并锁定鼠标指针</translation>
+    </message>
+    <message>
+        <source>share your screen</source>
+        <translation>共享您的屏幕</translation>
+    </message>
+    <message>
+        <source>share your screen and its sound</source>
+        <translation>共享您的屏幕及其声音</translation>
+    </message>
+    <message>
+        <source>use a feature of this computer</source>
+        <translation>使用此计算机的某项功能</translation>
+    </message>
+    <message>
+        <source>Permission</source>
+        <translation>权限</translation>
+    </message>
+    <message>
+        <source>%1 wants to %2.</source>
+        <translation>%1 想要%2。</translation>
+    </message>
+    <message>
+        <source>&amp;Allow</source>
+        <translation>允许(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Deny</source>
+        <translation>拒绝(&amp;D)</translation>
+    </message>
+</context>
+<context>
+    <name>SkinCaptionButton</name>
+    <message>
+        <source>Minimize</source>
+        <comment>window button</comment>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <comment>window button</comment>
+        <translation>还原</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <comment>window button</comment>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <comment>window button</comment>
+        <translation>关闭</translation>
+    </message>
+</context>
+<context>
+    <name>TSkinData</name>
+    <message>
+        <source>The skin file &quot;%1&quot; cannot be used: %2.
+The window keeps the standard look.</source>
+        <translation>无法使用皮肤文件“%1”：%2。
+窗口保持标准外观。</translation>
+    </message>
+</context>
+</TS>

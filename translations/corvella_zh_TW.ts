@@ -1,0 +1,235 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="zh_TW">
+<context>
+    <name>BrowserPage</name>
+    <message>
+        <source>This page stopped working</source>
+        <translation>此頁面已停止運作</translation>
+    </message>
+    <message numerus="yes">
+        <source>The process that shows the page ended abnormally %n times in a row, so it is not loaded again by itself.</source>
+        <translation>
+            <numerusform>顯示此頁面的程序連續 %n 次異常結束，因此不再自動重新載入。</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>重試</translation>
+    </message>
+    <message>
+        <source>This page could not be loaded</source>
+        <translation>無法載入此頁面</translation>
+    </message>
+    <message>
+        <source>It is tried again by itself as soon as it can be reached.</source>
+        <translation>一旦可以連線，將自動重新載入。</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotifications</name>
+    <message>
+        <source>Open</source>
+        <translation>開啟</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadItem</name>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <comment>a downloaded file</comment>
+        <translation>開啟</translation>
+    </message>
+    <message>
+        <source>Show in folder</source>
+        <translation>在資料夾中顯示</translation>
+    </message>
+    <message>
+        <source>&amp;Retry</source>
+        <translation>重試(&amp;R)</translation>
+    </message>
+    <message>
+        <source>%1 of %2</source>
+        <comment>bytes received of the download&apos;s size</comment>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>Done, %1</source>
+        <translation>已完成，%1</translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation>失敗：%1</translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation>已取消</translation>
+    </message>
+</context>
+<context>
+    <name>Downloads</name>
+    <message>
+        <source>Save File</source>
+        <translation>儲存檔案</translation>
+    </message>
+</context>
+<context>
+    <name>DownloadsWindow</name>
+    <message>
+        <source>Downloads</source>
+        <translation>下載</translation>
+    </message>
+</context>
+<context>
+    <name>LoadRetry</name>
+    <message>
+        <source>The server&apos;s name could not be found.</source>
+        <translation>找不到伺服器的名稱。</translation>
+    </message>
+    <message>
+        <source>The server refused the connection.</source>
+        <translation>伺服器拒絕了連線。</translation>
+    </message>
+    <message>
+        <source>The connection to the server was cut off.</source>
+        <translation>與伺服器的連線已中斷。</translation>
+    </message>
+    <message>
+        <source>This computer is not connected to the network.</source>
+        <translation>此電腦未連線到網路。</translation>
+    </message>
+    <message>
+        <source>The server took too long to answer.</source>
+        <translation>伺服器回應時間過長。</translation>
+    </message>
+    <message>
+        <source>The page could not be loaded.</source>
+        <translation>無法載入該頁面。</translation>
+    </message>
+</context>
+<context>
+    <name>LoginDialog</name>
+    <message>
+        <source>Sign in</source>
+        <translation>登入</translation>
+    </message>
+    <message>
+        <source>The proxy %1 asks for a user name and password.</source>
+        <translation>代理伺服器 %1 要求輸入使用者名稱和密碼。</translation>
+    </message>
+    <message>
+        <source>%1 asks for a user name and password.</source>
+        <translation>%1 要求輸入使用者名稱和密碼。</translation>
+    </message>
+    <message>
+        <source>Realm:</source>
+        <translation>領域：</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>使用者名稱：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密碼：</translation>
+    </message>
+</context>
+<context>
+    <name>PagePrinter</name>
+    <message>
+        <source>Print</source>
+        <translation>列印</translation>
+    </message>
+</context>
+<context>
+    <name>SitePermissions</name>
+    <message>
+        <source>show notifications</source>
+        <translation>顯示通知</translation>
+    </message>
+    <message>
+        <source>know your location</source>
+        <translation>取得您的位置</translation>
+    </message>
+    <message>
+        <source>use your microphone</source>
+        <translation>使用您的麥克風</translation>
+    </message>
+    <message>
+        <source>use your camera</source>
+        <translation>使用您的攝影機</translation>
+    </message>
+    <message>
+        <source>use your camera and microphone</source>
+        <translation>使用您的攝影機和麥克風</translation>
+    </message>
+    <message>
+        <source>hide and lock your mouse pointer</source>
+        <translation>隱藏並鎖定滑鼠指標</translation>
+    </message>
+    <message>
+        <source>share your screen</source>
+        <translation>分享您的螢幕</translation>
+    </message>
+    <message>
+        <source>share your screen and its sound</source>
+        <translation>分享您的螢幕及其聲音</translation>
+    </message>
+    <message>
+        <source>use a feature of this computer</source>
+        <translation>使用此電腦的某項功能</translation>
+    </message>
+    <message>
+        <source>Permission</source>
+        <translation>權限</translation>
+    </message>
+    <message>
+        <source>%1 wants to %2.</source>
+        <translation>%1 想要%2。</translation>
+    </message>
+    <message>
+        <source>&amp;Allow</source>
+        <translation>允許(&amp;A)</translation>
+    </message>
+    <message>
+        <source>&amp;Deny</source>
+        <translation>拒絕(&amp;D)</translation>
+    </message>
+</context>
+<context>
+    <name>SkinCaptionButton</name>
+    <message>
+        <source>Minimize</source>
+        <comment>window button</comment>
+        <translation>最小化</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <comment>window button</comment>
+        <translation>還原</translation>
+    </message>
+    <message>
+        <source>Maximize</source>
+        <comment>window button</comment>
+        <translation>最大化</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <comment>window button</comment>
+        <translation>關閉</translation>
+    </message>
+</context>
+<context>
+    <name>TSkinData</name>
+    <message>
+        <source>The skin file &quot;%1&quot; cannot be used: %2.
+The window keeps the standard look.</source>
+        <translation>無法使用面板檔案「%1」：%2。
+視窗保持標準外觀。</translation>
+    </message>
+</context>
+</TS>
