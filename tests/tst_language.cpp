@@ -13,7 +13,17 @@ class TestLanguage : public QObject {
     void boxesAndWindows_data();
     void boxesAndWindows();
     void fixedTextsStayInChinese();
+    void dialogsSitOverTheirWindow();
 };
+
+namespace {
+// The window a dialog is transient for, as a decimal id like xdotool's; empty when none.
+QString TransientFor(const Desktop& desktop, const QString& window) {
+    const QString value = desktop.Property(window, u"WM_TRANSIENT_FOR"_qs);
+    const auto hash = value.indexOf(u"0x"_qs);
+    return hash < 0 ? QString() : QString::number(value.mid(hash + 2).toULongLong(nullptr, 16));
+}
+} // namespace
 
 void TestLanguage::boxesAndWindows_data() {
     QTest::addColumn<QString>("lang");
@@ -74,6 +84,39 @@ void TestLanguage::fixedTextsStayInChinese() {
     QVERIFY(!box.isEmpty());
     run.Dismiss(box);
     QCOMPARE(run.WaitForExit(), 0);
+}
+
+// The boxes a page brings up belong to the main window (the window manager puts them over it,
+// as their owner's); the downloads window, a window of its own, opens over it too.
+void TestLanguage::dialogsSitOverTheirWindow() {
+    BrowserSession s;
+    PageServer::Response file;
+    file.headers = "Content-Type: application/octet-stream\r\n"
+                   "Content-Disposition: attachment; filename=\"report.txt\"\r\n";
+    file.body = "report";
+    s.server.SetResponse(u"/report.txt"_qs, file);
+    QVERIFY(s.Start(PageWith("<button onclick=\"Notification.requestPermission().then(() => "
+                             "{ location = '/report.txt' })\">ask</button>")));
+    const QRect main = s.desktop.FrameGeometry(s.window);
+    s.ClickControl();
+    const QString permission = s.run.WaitForWindow(u"^Permission$"_qs);
+    QVERIFY(!permission.isEmpty());
+    QCOMPARE(TransientFor(s.desktop, permission), s.window);
+    QVERIFY(main.contains(s.desktop.FrameGeometry(permission).center()));
+    QVERIFY(s.Answer(u"^Permission$"_qs, {u"Escape"_qs}));
+    const QString save = s.run.WaitForWindow(u"^Save File$"_qs);
+    QVERIFY(!save.isEmpty());
+    QCOMPARE(TransientFor(s.desktop, save), s.window);
+    QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
+    const QString downloads = s.run.WaitForWindow(u"^Downloads$"_qs);
+    QVERIFY(!downloads.isEmpty());
+    QTest::qWait(500);
+    const QRect placed = s.desktop.FrameGeometry(downloads);
+    QVERIFY2(main.contains(placed.center()), qPrintable(u"%1,%2 %3x%4"_qs.arg(placed.x())
+                                                            .arg(placed.y())
+                                                            .arg(placed.width())
+                                                            .arg(placed.height())));
+    QVERIFY(placed.height() < main.height());
 }
 
 QTEST_GUILESS_MAIN(TestLanguage)

@@ -130,7 +130,8 @@ void Downloads::Accept(QWebEngineDownloadRequest* download, const QString& path)
     if (download->state() == QWebEngineDownloadRequest::DownloadInterrupted)
         Fail(download, Interruption(download));
     if (!window_) {
-        window_ = new DownloadsWindow(main_ ? main_->window()->windowIcon() : QIcon());
+        window_ = new DownloadsWindow(main_ ? main_->window()->windowIcon() : QIcon(),
+                                      main_ ? main_->window() : nullptr);
         connect(window_, &DownloadsWindow::Retry, this, &Downloads::Retry);
     }
     window_->Add(download);

@@ -5,10 +5,14 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-DownloadsWindow::DownloadsWindow(const QIcon& icon) : QWidget(nullptr, Qt::Window) {
+DownloadsWindow::DownloadsWindow(const QIcon& icon, const QWidget* near)
+    : QWidget(nullptr, Qt::Window) {
     setWindowTitle(tr("Downloads"));
     setWindowIcon(icon);
-    resize(460, 300);
+    // Room for a few rows; the window manager would otherwise put it in a corner of its own.
+    resize(460, 160);
+    if (near && near->isVisible())
+        move(near->frameGeometry().center() - QPoint(width() / 2, height() / 2));
     auto* list = new QWidget;
     rows_ = new QVBoxLayout(list);
     rows_->addStretch();

@@ -9,7 +9,9 @@ class QVBoxLayout;
 class DownloadsWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit DownloadsWindow(const QIcon& icon);
+    // A window of its own (downloads go on while the main window is in the tray), placed
+    // over `near` when it is on screen.
+    DownloadsWindow(const QIcon& icon, const QWidget* near);
     void Add(QWebEngineDownloadRequest* download);
 
   signals:

@@ -34,6 +34,8 @@ LoginDialog::LoginDialog(const QString& host, const QString& realm, bool proxy, 
     layout->addWidget(intro);
     layout->addLayout(form);
     layout->addWidget(buttons);
+    // A box of its content's size: nothing to maximise.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
     user_->setFocus();
 }
 
