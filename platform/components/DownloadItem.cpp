@@ -48,7 +48,8 @@ DownloadItem::DownloadItem(QWebEngineDownloadRequest* download, QWidget* parent)
 }
 
 QString DownloadItem::Progress(qint64 received, qint64 total) {
-    const QLocale c = QLocale::c();
+    // Sizes as the user's locale writes them.
+    const QLocale c;
     if (total <= 0)
         return c.formattedDataSize(received, 1, QLocale::DataSizeSIFormat);
     return tr("%1 of %2", "bytes received of the download's size")
