@@ -51,7 +51,7 @@ fi
 # The language tests start the program in Chinese, English and German sessions, as on a
 # desktop where those locales are generated.
 if [ "${1:-}" = tests ]; then
-    wanted=(zh_CN.UTF-8 zh_TW.UTF-8 en_US.UTF-8 de_DE.UTF-8)
+    wanted=(zh_CN.UTF-8 zh_TW.UTF-8 zh_HK.UTF-8 en_US.UTF-8 de_DE.UTF-8)
     have=$(locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/utf-8/utf8/')
     missing=()
     for l in "${wanted[@]}"; do

@@ -39,6 +39,10 @@ void TestLanguage::boxesAndWindows_data() {
                            << "權限"
                            << "儲存檔案"
                            << "下載" << QByteArray("zh-TW,zh;q=0.9");
+    QTest::newRow("zh_HK, the traditional catalogue") << "zh_HK.UTF-8"
+                                                      << "權限"
+                                                      << "儲存檔案"
+                                                      << "下載" << QByteArray("zh-HK,zh;q=0.9");
     QTest::newRow("en_US") << "en_US.UTF-8"
                            << "Permission"
                            << "Save File"

@@ -56,7 +56,16 @@ void InstallTranslators(QCoreApplication* app) {
     };
     for (const auto& [name, folder] : catalogues) {
         auto* translator = new QTranslator(app);
-        if (translator->load(locale, QString::fromLatin1(name), QStringLiteral("_"), folder))
+        bool loaded =
+            translator->load(locale, QString::fromLatin1(name), QStringLiteral("_"), folder);
+        // Chinese of other regions (Singapore, Hong Kong, Macao): the catalogue of its script.
+        if (!loaded && locale.language() == QLocale::Chinese)
+            loaded = translator->load(QString::fromLatin1(name) +
+                                          (locale.script() == QLocale::TraditionalChineseScript
+                                               ? u"_zh_TW"_qs
+                                               : u"_zh_CN"_qs),
+                                      folder);
+        if (loaded)
             app->installTranslator(translator);
         else
             delete translator;
