@@ -76,6 +76,14 @@
         <source>Save File</source>
         <translation>保存文件</translation>
     </message>
+    <message>
+        <source>the server ended it early</source>
+        <translation>服务器提前结束了下载</translation>
+    </message>
+    <message>
+        <source>no data for %1 s</source>
+        <translation>%1 秒内未收到数据</translation>
+    </message>
 </context>
 <context>
     <name>DownloadsWindow</name>

@@ -76,6 +76,14 @@
         <source>Save File</source>
         <translation>儲存檔案</translation>
     </message>
+    <message>
+        <source>the server ended it early</source>
+        <translation>伺服器提前結束了下載</translation>
+    </message>
+    <message>
+        <source>no data for %1 s</source>
+        <translation>%1 秒內未收到資料</translation>
+    </message>
 </context>
 <context>
     <name>DownloadsWindow</name>

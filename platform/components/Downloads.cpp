@@ -35,7 +35,7 @@ void Fail(QWebEngineDownloadRequest* download, const QString& why) {
 // keeps hanging up a cancel by the user, which nobody gave.
 QString Interruption(const QWebEngineDownloadRequest* download) {
     if (download->interruptReason() == QWebEngineDownloadRequest::UserCanceled)
-        return QStringLiteral("the server ended it early");
+        return Downloads::tr("the server ended it early");
     return download->interruptReasonString();
 }
 
@@ -119,7 +119,7 @@ void Downloads::Accept(QWebEngineDownloadRequest* download, const QString& path)
     stall->setSingleShot(true);
     connect(stall, &QTimer::timeout, download, [download] {
         if (!download->isFinished())
-            Fail(download, QStringLiteral("no data for %1 s").arg(StallLimitMs() / 1000.0));
+            Fail(download, tr("no data for %1 s").arg(StallLimitMs() / 1000.0));
     });
     connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, stall,
             qOverload<>(&QTimer::start));
