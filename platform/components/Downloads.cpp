@@ -89,9 +89,8 @@ void Downloads::Requested(QWebEngineDownloadRequest* download) {
     }
     QWidget* owner = main_ && main_->window()->isVisible() ? main_->window() : nullptr;
     // The dialog itself asks before it replaces an existing file.
-    const QString path =
-        QFileDialog::getSaveFileName(owner, tr("Save File"),
-                                     Suggestion(download->downloadFileName(), download->url()));
+    const QString path = QFileDialog::getSaveFileName(
+        owner, tr("Save File"), Suggestion(download->downloadFileName(), download->url()));
     if (path.isEmpty()) {
         download->cancel();
         return;
