@@ -58,8 +58,13 @@ bool TWebBrowser::SetControlExtent(const QSize& extent) {
 void TWebBrowser::SetSize(const QSize& size) {
     const double ppi = ScreenPixelsPerInch(this);
     const QSize extent(PixelsToHiMetric(size.width(), ppi), PixelsToHiMetric(size.height(), ppi));
-    if (SetControlExtent(extent))
-        resize(size);
+    if (!SetControlExtent(extent))
+        return;
+    resize(size);
+    // The view takes the size now, not when the window is first shown (a hidden widget gets
+    // its resize event only then): a page that loads before (a start in the tray, or just a
+    // fast page) lays itself out at its real size, not at a new widget's 100 x 30.
+    view_->setGeometry(rect());
 }
 
 void TWebBrowser::SetWidth(int width) {
