@@ -11,7 +11,7 @@ namespace {
 const int MaxNameLength = 24;
 
 QString XdgHome(const char* variable, const QString& fallback) {
-    // The base directory specification: a relative path is invalid and ignored.
+    // XDG homes must be absolute paths; a relative one is ignored.
     const QString value = qEnvironmentVariable(variable);
     if (!value.isEmpty() && QDir::isAbsolutePath(value))
         return QDir::cleanPath(value);

@@ -17,6 +17,18 @@ class TestLanguage : public QObject {
 };
 
 namespace {
+// A page that asks for a permission and, once answered, downloads a file: a box, the save
+// dialog and the downloads window, one after the other.
+bool StartAskingPage(BrowserSession& s) {
+    PageServer::Response file;
+    file.headers = "Content-Type: application/octet-stream\r\n"
+                   "Content-Disposition: attachment; filename=\"report.txt\"\r\n";
+    file.body = "report";
+    s.server.SetResponse(u"/report.txt"_qs, file);
+    return s.Start(PageWith("<button onclick=\"Notification.requestPermission().then(() => "
+                            "{ location = '/report.txt' })\">ask</button>"));
+}
+
 // The window a dialog is transient for, as a decimal id like xdotool's; empty when none.
 QString TransientFor(const Desktop& desktop, const QString& window) {
     const QString value = desktop.Property(window, u"WM_TRANSIENT_FOR"_qs);
@@ -61,14 +73,8 @@ void TestLanguage::boxesAndWindows() {
     QFETCH(QByteArray, acceptLanguage);
     BrowserSession s;
     s.run.SetEnvironment(u"LANG"_qs, lang);
-    PageServer::Response file;
-    file.headers = "Content-Type: application/octet-stream\r\n"
-                   "Content-Disposition: attachment; filename=\"report.txt\"\r\n";
-    file.body = "report";
-    s.server.SetResponse(u"/report.txt"_qs, file);
     // Asks for a permission; once answered, downloads a file.
-    QVERIFY(s.Start(PageWith("<button onclick=\"Notification.requestPermission().then(() => "
-                             "{ location = '/report.txt' })\">ask</button>")));
+    QVERIFY(StartAskingPage(s));
     QVERIFY(s.server.Headers(u"/main"_qs, "Accept-Language").value(0).startsWith(acceptLanguage));
     s.ClickControl();
     QVERIFY2(s.Answer(u"^"_qs + permission + u"$"_qs, {u"Escape"_qs}),
@@ -94,13 +100,7 @@ void TestLanguage::fixedTextsStayInChinese() {
 // as their owner's); the downloads window, a window of its own, opens over it too.
 void TestLanguage::dialogsSitOverTheirWindow() {
     BrowserSession s;
-    PageServer::Response file;
-    file.headers = "Content-Type: application/octet-stream\r\n"
-                   "Content-Disposition: attachment; filename=\"report.txt\"\r\n";
-    file.body = "report";
-    s.server.SetResponse(u"/report.txt"_qs, file);
-    QVERIFY(s.Start(PageWith("<button onclick=\"Notification.requestPermission().then(() => "
-                             "{ location = '/report.txt' })\">ask</button>")));
+    QVERIFY(StartAskingPage(s));
     const QRect main = s.desktop.FrameGeometry(s.window);
     s.ClickControl();
     const QString permission = s.run.WaitForWindow(u"^Permission$"_qs);

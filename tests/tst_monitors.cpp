@@ -61,8 +61,8 @@ class TestMonitors : public QObject {
   private slots:
     void centredOnPrimary();
     void widerThanWorkAreaClampsToLeftEdge();
+    void restoredOnTheMonitorItWasOn_data();
     void restoredOnTheMonitorItWasOn();
-    void secondStartBringsItBackOnItsMonitor();
 };
 
 void TestMonitors::centredOnPrimary() {
@@ -82,22 +82,14 @@ void TestMonitors::widerThanWorkAreaClampsToLeftEdge() {
     QCOMPARE(frame.width(), 1600);
 }
 
-void TestMonitors::restoredOnTheMonitorItWasOn() {
-    TwoMonitors m;
-    QVERIFY(m.Ready());
-    QVERIFY(m.Start(600, 400));
-    QTest::qWait(1000);
-    m.desktop.X(u"xdotool"_qs, {u"windowmove"_qs, m.window, u"1700"_qs, u"300"_qs});
-    QVERIFY(WaitUntil([&] { return m.desktop.FrameGeometry(m.window).left() >= 1280; }, 5000));
-    const QRect before = m.SettledFrame();
-    QVERIFY(m.desktop.HideToTray(m.window));
-    QVERIFY(m.desktop.RestoreFromTray(m.window));
-    QTest::qWait(500);
-    QCOMPARE(m.desktop.FrameGeometry(m.window), before);
+void TestMonitors::restoredOnTheMonitorItWasOn_data() {
+    QTest::addColumn<bool>("secondStart"); // brought back by another start, not a tray click
+    QTest::newRow("tray click") << false;
+    QTest::newRow("second start, with the focus") << true;
 }
 
-// Started again while hidden in the tray from the right monitor: back there, with the focus.
-void TestMonitors::secondStartBringsItBackOnItsMonitor() {
+void TestMonitors::restoredOnTheMonitorItWasOn() {
+    QFETCH(bool, secondStart);
     TwoMonitors m;
     QVERIFY(m.Ready());
     QVERIFY(m.Start(600, 400));
@@ -106,11 +98,15 @@ void TestMonitors::secondStartBringsItBackOnItsMonitor() {
     QVERIFY(WaitUntil([&] { return m.desktop.FrameGeometry(m.window).left() >= 1280; }, 5000));
     const QRect before = m.SettledFrame();
     QVERIFY(m.desktop.HideToTray(m.window));
-    std::unique_ptr<QProcess> again = m.run.StartAnother();
-    QVERIFY(WaitUntil([&] { return again->state() == QProcess::NotRunning; }, 20000));
-    QCOMPARE(again->exitCode(), 0);
-    QVERIFY(WaitUntil([&] { return m.desktop.IsViewable(m.window); }, 10000));
-    QTRY_COMPARE_WITH_TIMEOUT(m.desktop.ActiveWindow(), m.window, 5000);
+    if (secondStart) {
+        std::unique_ptr<QProcess> again = m.run.StartAnother();
+        QVERIFY(WaitUntil([&] { return again->state() == QProcess::NotRunning; }, 20000));
+        QCOMPARE(again->exitCode(), 0);
+        QVERIFY(WaitUntil([&] { return m.desktop.IsViewable(m.window); }, 10000));
+        QTRY_COMPARE_WITH_TIMEOUT(m.desktop.ActiveWindow(), m.window, 5000);
+    } else {
+        QVERIFY(m.desktop.RestoreFromTray(m.window));
+    }
     QTest::qWait(500);
     QCOMPARE(m.desktop.FrameGeometry(m.window), before);
 }

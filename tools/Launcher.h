@@ -23,8 +23,9 @@ struct LauncherPlan {
 LauncherPlan PlanLauncher(const QString& canonicalFolder, const QString& dataHome,
                           const QString& configHome);
 
-// A program path as one argument of a desktop entry's Exec key: quoted, with the quoting and
-// the string escapes the desktop entry specification asks for.
+// A program path as one argument of a desktop entry's Exec key: in double quotes, with the
+// characters launchers treat specially escaped, and the backslashes of the key's string value
+// doubled.
 QString ExecArgument(const QString& path);
 // Text as a desktop entry's string value: control characters become spaces, and backslashes
 // and line ends are escaped.
