@@ -1,9 +1,9 @@
 // The browser's window-free decisions: when a crashed page is loaded again, which failed
 // loads are tried again and how soon, zoom steps, and what a download is first called.
-#include "platform/components/BrowserKeys.h"
-#include "platform/components/Downloads.h"
-#include "platform/components/LoadRetry.h"
-#include "platform/components/RendererRecovery.h"
+#include "platform/browser/BrowserKeys.h"
+#include "platform/browser/Downloads.h"
+#include "platform/browser/LoadRetry.h"
+#include "platform/browser/RendererRecovery.h"
 
 #include <QFileInfo>
 #include <QTest>

@@ -1,6 +1,6 @@
 // Which GL renderers count as rasterising on the CPU, so that the browser composites in
 // software on them.
-#include "platform/forms/Compositing.h"
+#include "platform/desktop/Compositing.h"
 
 #include <QTest>
 

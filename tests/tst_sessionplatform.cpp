@@ -1,5 +1,5 @@
 // Which window system the program asks Qt for, from the session's environment.
-#include "platform/forms/SessionPlatform.h"
+#include "platform/desktop/SessionPlatform.h"
 
 #include <QTest>
 

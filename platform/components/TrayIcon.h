@@ -9,6 +9,7 @@
 #include <QPointer>
 
 class QSystemTrayIcon;
+class TrayIconClicks;
 
 class TTrayIcon : public QObject, public TComponent {
     Q_OBJECT
@@ -34,20 +35,15 @@ class TTrayIcon : public QObject, public TComponent {
     void Click();
     void MenuRequest(const QPoint& at);
 
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
   private:
     void SetVisible(bool visible);
-    void WatchIconWindow();
 
     QObject* owner_;
     QSystemTrayIcon* icon_;
+    TrayIconClicks* clicks_;
     QString hint_;
     QString popupMenuName_;
     QPointer<TPopupMenu> popupMenu_;
     bool destroying_ = false;
-    bool leftDown_ = false;
-    QList<QPointer<QObject>> watched_;
     TNotifyEvent onClick_;
 };

@@ -1,10 +1,10 @@
 #include "platform/components/WebBrowser.h"
 
-#include "platform/components/Browser.h"
-#include "platform/components/BrowserControlState.h"
-#include "platform/components/BrowserKeys.h"
-#include "platform/components/BrowserPage.h"
-#include "platform/components/BrowserWindows.h"
+#include "platform/browser/Browser.h"
+#include "platform/browser/BrowserControlState.h"
+#include "platform/browser/BrowserKeys.h"
+#include "platform/browser/BrowserPage.h"
+#include "platform/browser/BrowserWindows.h"
 
 #include "platform/forms/Application.h"
 

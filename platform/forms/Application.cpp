@@ -1,12 +1,12 @@
 #include "platform/forms/Application.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/forms/Compositing.h"
+#include "platform/desktop/Compositing.h"
+#include "platform/desktop/SessionPlatform.h"
+#include "platform/desktop/SingleInstance.h"
+#include "platform/desktop/TerminationSignals.h"
+#include "platform/desktop/WindowActivation.h"
 #include "platform/forms/Dialogs.h"
-#include "platform/forms/SessionPlatform.h"
-#include "platform/forms/SingleInstance.h"
-#include "platform/forms/TerminationSignals.h"
-#include "platform/forms/WindowActivation.h"
 #include "settings/Deployment.h"
 
 #include <QEvent>

@@ -1,8 +1,8 @@
 #include "platform/forms/Form.h"
 
+#include "platform/desktop/WindowFrame.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ProgramIcon.h"
-#include "platform/forms/WindowFrame.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>

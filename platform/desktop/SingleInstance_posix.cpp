@@ -1,4 +1,4 @@
-#include "platform/forms/SingleInstance.h"
+#include "platform/desktop/SingleInstance.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "platform/components/BrowserWindows.h"
+#include "platform/browser/BrowserWindows.h"
 
-#include "platform/components/BrowserWindow.h"
+#include "platform/browser/BrowserWindow.h"
 
 #include <QDesktopServices>
 #include <QTextStream>

@@ -1,4 +1,4 @@
-#include "platform/forms/Compositing.h"
+#include "platform/desktop/Compositing.h"
 
 #include <QOffscreenSurface>
 #include <QOpenGLContext>

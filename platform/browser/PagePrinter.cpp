@@ -1,6 +1,6 @@
-#include "platform/components/PagePrinter.h"
+#include "platform/browser/PagePrinter.h"
 
-#include "platform/components/Downloads.h"
+#include "platform/browser/Downloads.h"
 
 #include <QCoreApplication>
 #include <QDir>

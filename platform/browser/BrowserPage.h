@@ -13,7 +13,7 @@
 //   A success ends the tries; a load of the user's own cancels the one pending.
 #pragma once
 
-#include "platform/components/RendererRecovery.h"
+#include "platform/browser/RendererRecovery.h"
 
 #include <QPointer>
 #include <QTimer>

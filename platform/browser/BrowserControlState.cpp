@@ -1,4 +1,4 @@
-#include "platform/components/BrowserControlState.h"
+#include "platform/browser/BrowserControlState.h"
 
 #include <QtEndian>
 

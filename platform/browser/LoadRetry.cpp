@@ -1,4 +1,4 @@
-#include "platform/components/LoadRetry.h"
+#include "platform/browser/LoadRetry.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "platform/components/LoginDialog.h"
+#include "platform/browser/LoginDialog.h"
 
 #include <QAuthenticator>
 #include <QDialogButtonBox>

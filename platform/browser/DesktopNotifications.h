@@ -1,5 +1,5 @@
 // Site notifications as desktop notifications: each notification a page shows goes to the
-// desktop's notification service (org.freedesktop.Notifications on the session bus) with its
+// desktop's notification service (NotificationService) with its
 // title, its body and the program icon. A click on it (its default action) tells the page and
 // emits Activated; its closing tells the page; a page that closes its notification closes it
 // on the desktop too. Without a session bus or a service (or when the service refuses it) the
@@ -11,7 +11,7 @@
 #include <QObject>
 #include <memory>
 
-class QDBusMessage;
+class NotificationService;
 class QWebEngineNotification;
 
 class DesktopNotifications : public QObject {
@@ -27,15 +27,13 @@ class DesktopNotifications : public QObject {
     // The user clicked a notification.
     void Activated();
 
-  private slots:
-    void ActionInvoked(uint id, const QString& action);
-    void NotificationClosed(uint id, uint reason);
-
   private:
+    void ActionInvoked(uint id, const QString& action);
+    void NotificationClosed(uint id);
     void Shown(QWebEngineNotification* notification, uint id);
     void Forget(uint id);
 
     QIcon icon_;
-    bool connected_ = false;
+    NotificationService* service_;
     QHash<uint, QWebEngineNotification*> shown_;
 };

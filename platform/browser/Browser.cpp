@@ -1,9 +1,9 @@
-#include "platform/components/Browser.h"
+#include "platform/browser/Browser.h"
 
-#include "platform/components/BrowserWindows.h"
-#include "platform/components/DesktopNotifications.h"
-#include "platform/components/Downloads.h"
-#include "platform/components/SitePermissions.h"
+#include "platform/browser/BrowserWindows.h"
+#include "platform/browser/DesktopNotifications.h"
+#include "platform/browser/Downloads.h"
+#include "platform/browser/SitePermissions.h"
 #include "settings/Deployment.h"
 
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "platform/forms/TerminationSignals.h"
+#include "platform/desktop/TerminationSignals.h"
 
 #include <QSocketNotifier>
 #include <array>

@@ -1,4 +1,4 @@
-#include "platform/forms/WindowFrame.h"
+#include "platform/desktop/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QWindow>

@@ -1,11 +1,11 @@
-#include "platform/components/BrowserPage.h"
+#include "platform/browser/BrowserPage.h"
 
-#include "platform/components/Browser.h"
-#include "platform/components/FullScreenWindow.h"
-#include "platform/components/LoadRetry.h"
-#include "platform/components/LoginDialog.h"
-#include "platform/components/PagePrinter.h"
-#include "platform/components/SitePermissions.h"
+#include "platform/browser/Browser.h"
+#include "platform/browser/FullScreenWindow.h"
+#include "platform/browser/LoadRetry.h"
+#include "platform/browser/LoginDialog.h"
+#include "platform/browser/PagePrinter.h"
+#include "platform/browser/SitePermissions.h"
 
 #include <QAuthenticator>
 #include <QDeadlineTimer>

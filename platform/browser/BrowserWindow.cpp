@@ -1,7 +1,7 @@
-#include "platform/components/BrowserWindow.h"
+#include "platform/browser/BrowserWindow.h"
 
-#include "platform/components/BrowserKeys.h"
-#include "platform/components/BrowserPage.h"
+#include "platform/browser/BrowserKeys.h"
+#include "platform/browser/BrowserPage.h"
 
 #include <QGuiApplication>
 #include <QScreen>

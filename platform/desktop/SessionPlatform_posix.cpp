@@ -1,4 +1,4 @@
-#include "platform/forms/SessionPlatform.h"
+#include "platform/desktop/SessionPlatform.h"
 
 #include <QtGlobal>
 

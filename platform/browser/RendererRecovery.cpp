@@ -1,4 +1,4 @@
-#include "platform/components/RendererRecovery.h"
+#include "platform/browser/RendererRecovery.h"
 
 RendererRecovery::Action RendererRecovery::Ended(qint64 nowMs) {
     streak_ = streak_ > 0 && nowMs - last_ < WindowMs ? streak_ + 1 : 1;

@@ -1,6 +1,6 @@
-#include "platform/components/Downloads.h"
+#include "platform/browser/Downloads.h"
 
-#include "platform/components/DownloadsWindow.h"
+#include "platform/browser/DownloadsWindow.h"
 #include "platform/core/FileNames.h"
 
 #include <QDir>

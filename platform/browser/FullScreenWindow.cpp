@@ -1,4 +1,4 @@
-#include "platform/components/FullScreenWindow.h"
+#include "platform/browser/FullScreenWindow.h"
 
 #include <QAction>
 #include <QScreen>

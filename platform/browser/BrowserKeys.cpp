@@ -1,6 +1,6 @@
-#include "platform/components/BrowserKeys.h"
+#include "platform/browser/BrowserKeys.h"
 
-#include "platform/components/PagePrinter.h"
+#include "platform/browser/PagePrinter.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>

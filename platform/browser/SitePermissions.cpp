@@ -1,4 +1,4 @@
-#include "platform/components/SitePermissions.h"
+#include "platform/browser/SitePermissions.h"
 
 #include <QMessageBox>
 #include <QPointer>

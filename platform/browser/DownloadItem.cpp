@@ -1,6 +1,6 @@
-#include "platform/components/DownloadItem.h"
+#include "platform/browser/DownloadItem.h"
 
-#include "platform/components/Downloads.h"
+#include "platform/browser/Downloads.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "platform/components/DownloadsWindow.h"
+#include "platform/browser/DownloadsWindow.h"
 
-#include "platform/components/DownloadItem.h"
+#include "platform/browser/DownloadItem.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>

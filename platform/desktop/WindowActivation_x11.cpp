@@ -1,4 +1,4 @@
-#include "platform/forms/WindowActivation.h"
+#include "platform/desktop/WindowActivation.h"
 
 #include <QEvent>
 #include <QGuiApplication>

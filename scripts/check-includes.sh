@@ -1,0 +1,62 @@
+#!/bin/bash
+# Checks the layers (docs/layers.md) from the includes of the code folders:
+# - a folder includes only from itself and the folders below it;
+# - only platform/desktop/ includes X11, xcb or POSIX signal headers.
+# Prints each include that breaks a rule and exits 1 when there is one.
+# Usage: check-includes.sh [SOURCE_DIR]
+set -euo pipefail
+top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$top"
+
+# The layers, lowest first. tools/ stands beside the window code: core and settings only.
+layers=(platform/core settings platform/desktop platform/forms platform/browser
+        platform/components platform/skin ui app)
+rank_of() {
+    local i
+    for i in "${!layers[@]}"; do
+        if [[ $1 == "${layers[$i]}" ]]; then echo "$i"; return; fi
+    done
+    echo -1
+}
+# The layer an included path belongs to, or nothing.
+layer_of() {
+    local layer
+    for layer in "${layers[@]}" tools; do
+        if [[ $1 == "$layer"/* ]]; then echo "$layer"; return; fi
+    done
+}
+
+status=0
+report() {
+    echo "$1"
+    status=1
+}
+
+for folder in "${layers[@]}" tools; do
+    for file in "$folder"/*.cpp "$folder"/*.h; do
+        [[ -e $file ]] || continue
+        while IFS=: read -r line text; do
+            if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+                included=${BASH_REMATCH[1]}
+                target=$(layer_of "$included")
+                [[ -n $target ]] || continue
+                if [[ $folder == tools ]]; then
+                    case $target in
+                    platform/core | settings | tools) ;;
+                    *) report "$file:$line: includes $included (tools/ uses core and settings only)" ;;
+                    esac
+                elif [[ $target == tools ]] ||
+                    (($(rank_of "$target") > $(rank_of "$folder"))); then
+                    report "$file:$line: includes $included, from a layer above $folder/"
+                fi
+            elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
+                included=${BASH_REMATCH[1]}
+                if [[ $folder != platform/desktop ]] &&
+                    [[ $included =~ ^(xcb/|X11/|csignal$|signal\.h$|sys/signal\.h$) ]]; then
+                    report "$file:$line: includes <$included> (desktop-specific: platform/desktop/ only)"
+                fi
+            fi
+        done < <(grep -n '#[[:space:]]*include' "$file" || true)
+    done
+done
+exit $status
