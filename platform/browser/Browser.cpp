@@ -1,5 +1,6 @@
 #include "platform/browser/Browser.h"
 
+#include "platform/browser/BrowserLog.h"
 #include "platform/browser/BrowserWindows.h"
 #include "platform/browser/DesktopNotifications.h"
 #include "platform/browser/Downloads.h"
@@ -10,7 +11,6 @@
 #include <QIcon>
 #include <QLocale>
 #include <QNetworkInformation>
-#include <QTextStream>
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -27,13 +27,14 @@ QWebEngineProfile* MakeProfile(QObject* parent) {
     QString error;
     switch (Deployment::AdoptSharedStorage(shared, own, &error)) {
     case Deployment::Adoption::Adopted:
-        QTextStream(stderr) << "corvella: moved the browser storage of an earlier version from "
-                            << shared.data << " to " << own.data << Qt::endl;
+        qCInfo(lcBrowser).noquote()
+            << u"moved the browser storage of an earlier version from %1 to %2"_qs.arg(shared.data,
+                                                                                       own.data);
         break;
     case Deployment::Adoption::Failed:
-        QTextStream(stderr) << "corvella: the browser storage of an earlier version stays where "
-                               "it is ("
-                            << error << "); this deployment starts with its own" << Qt::endl;
+        qCWarning(lcBrowser).noquote()
+            << u"the browser storage of an earlier version stays where it is (%1); this "
+               "deployment starts with its own"_qs.arg(error);
         break;
     case Deployment::Adoption::NotNeeded:
         break;

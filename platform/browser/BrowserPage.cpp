@@ -1,6 +1,7 @@
 #include "platform/browser/BrowserPage.h"
 
 #include "platform/browser/Browser.h"
+#include "platform/browser/BrowserLog.h"
 #include "platform/browser/FullScreenWindow.h"
 #include "platform/browser/LoadRetry.h"
 #include "platform/browser/LoginDialog.h"
@@ -13,7 +14,6 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QTextStream>
 #include <QTimer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineFullScreenRequest>
@@ -59,8 +59,8 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
             });
     // Refused, as the engine does when nobody accepts: said here so that it is a choice.
     connect(this, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
-        QTextStream(stderr) << "corvella: certificate refused for " << error.url().host() << ": "
-                            << error.description() << Qt::endl;
+        qCWarning(lcBrowser).noquote()
+            << u"certificate refused for %1: %2"_qs.arg(error.url().host(), error.description());
         error.rejectCertificate();
     });
     connect(this, &QWebEnginePage::printRequested, this, [this] {
@@ -110,11 +110,11 @@ void BrowserPage::RendererEnded(RenderProcessTerminationStatus status) {
         FullScreen(false);
     const QUrl address = lastAddress_.isValid() ? lastAddress_ : requestedUrl();
     const bool again = recovery_.Ended(Now()) == RendererRecovery::Action::Reload;
-    QTextStream(stderr) << "corvella: the page's renderer ended abnormally ("
-                        << (status == CrashedTerminationStatus  ? "crashed"
-                            : status == KilledTerminationStatus ? "killed"
-                                                                : "abnormal")
-                        << "); " << (again ? "loading it again" : "stopped retrying") << Qt::endl;
+    const QString how = status == CrashedTerminationStatus  ? u"crashed"_qs
+                        : status == KilledTerminationStatus ? u"killed"_qs
+                                                            : u"abnormal"_qs;
+    qCWarning(lcBrowser).noquote() << u"the page's renderer ended abnormally (%1); %2"_qs.arg(
+        how, again ? u"loading it again"_qs : u"stopped retrying"_qs);
     // Not from inside the engine's report.
     QTimer::singleShot(0, this, [this, address, again] {
         if (again) {
@@ -161,9 +161,8 @@ void BrowserPage::LoadingChanged(const QWebEngineLoadingInfo& info) {
         attempts_ = 0;
     failed_ = info.url();
     const int delay = LoadRetry::DelayMs(attempts_++);
-    QTextStream(stderr) << "corvella: " << failed_.toDisplayString() << " could not be loaded ("
-                        << info.errorString() << "); trying again in " << delay / 1000 << " s"
-                        << Qt::endl;
+    qCWarning(lcBrowser).noquote() << u"%1 could not be loaded (%2); trying again in %3 s"_qs.arg(
+        failed_.toDisplayString(), info.errorString(), QString::number(delay / 1000));
     // In place of the engine's error page, at the failed address: the page's history keeps
     // the address, not a page of ours.
     const QString html = FailedPage(

@@ -1,9 +1,9 @@
 #include "platform/browser/BrowserWindows.h"
 
+#include "platform/browser/BrowserLog.h"
 #include "platform/browser/BrowserWindow.h"
 
 #include <QDesktopServices>
-#include <QTextStream>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWidget>
@@ -34,8 +34,9 @@ void BrowserWindows::Open(QWebEngineNewWindowRequest& request, QWebEnginePage* o
     }
     windows_.removeAll(nullptr);
     if (windows_.size() >= MaxWindows) {
-        QTextStream(stderr) << "corvella: a page asked for more than " << MaxWindows
-                            << " windows; refused " << url.toDisplayString() << Qt::endl;
+        qCWarning(lcBrowser).noquote()
+            << u"a page asked for more than %1 windows; refused %2"_qs.arg(
+                   QString::number(MaxWindows), url.toDisplayString());
         return;
     }
     QWidget* near = main_ ? main_->window() : nullptr;

@@ -1,5 +1,6 @@
 #include "platform/browser/Downloads.h"
 
+#include "platform/browser/BrowserLog.h"
 #include "platform/browser/DownloadsWindow.h"
 #include "platform/core/FileNames.h"
 
@@ -8,7 +9,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTextStream>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
@@ -20,9 +20,13 @@ namespace {
 
 const char* const FailureProperty = "failure";
 
-void Report(const QString& what, const QWebEngineDownloadRequest* download) {
-    QTextStream(stderr) << "corvella: download " << what << ": " << Downloads::PathOf(download)
-                        << Qt::endl;
+// What became of a download: a warning when it failed, else information.
+void Report(const QString& what, const QWebEngineDownloadRequest* download, bool failed) {
+    const QString line = u"download %1: %2"_qs.arg(what, Downloads::PathOf(download));
+    if (failed)
+        qCWarning(lcBrowser).noquote() << line;
+    else
+        qCInfo(lcBrowser).noquote() << line;
 }
 
 // Ends a download as failed: what it wrote goes (see Finished).
@@ -156,17 +160,18 @@ void Downloads::Finished(QWebEngineDownloadRequest* download) {
     const QString path = PathOf(download);
     switch (download->state()) {
     case QWebEngineDownloadRequest::DownloadCompleted:
-        Report(QStringLiteral("finished"), download);
+        Report(QStringLiteral("finished"), download, false);
         return;
     case QWebEngineDownloadRequest::DownloadCancelled:
         if (const QString failure = download->property(FailureProperty).toString();
             !failure.isEmpty())
-            Report(QStringLiteral("failed (%1)").arg(failure), download);
+            Report(QStringLiteral("failed (%1)").arg(failure), download, true);
         else
-            Report(QStringLiteral("cancelled"), download);
+            Report(QStringLiteral("cancelled"), download, false);
         break;
     default:
-        Report(QStringLiteral("failed (%1)").arg(download->interruptReasonString()), download);
+        Report(QStringLiteral("failed (%1)").arg(download->interruptReasonString()), download,
+               true);
         break;
     }
     // What was written of it goes: a part of a file is no file.

@@ -1,9 +1,10 @@
 #include "platform/browser/SitePermissions.h"
 
+#include "platform/browser/BrowserLog.h"
+
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
-#include <QTextStream>
 #include <QTimer>
 #include <QWebEngineView>
 
@@ -66,7 +67,7 @@ bool SitePermissions::Ask(QWidget* owner, const QString& site,
     // The site's name is the page's to choose: never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(tr("%1 wants to %2.").arg(site, FeatureText(feature)));
-    QTextStream(stderr) << "corvella: [" << box.windowTitle() << "] " << box.text() << Qt::endl;
+    qCInfo(lcBrowser).noquote() << u"[%1] %2"_qs.arg(box.windowTitle(), box.text());
     QPushButton* allow = box.addButton(tr("&Allow"), QMessageBox::AcceptRole);
     QPushButton* deny = box.addButton(tr("&Deny"), QMessageBox::RejectRole);
     box.setDefaultButton(deny);

@@ -1,11 +1,12 @@
 #include "platform/desktop/SingleInstance.h"
 
+#include "platform/desktop/DesktopLog.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
-#include <QTextStream>
 #include <QThread>
 
 namespace {
@@ -42,8 +43,8 @@ SingleInstance::Outcome SingleInstance::Claim(const QByteArray& startupId) {
     while (!deadline.hasExpired()) {
         if (lock_->tryLock(0)) {
             if (!Listen())
-                QTextStream(stderr) << "corvella: later starts cannot reach this one ("
-                                    << server_->errorString() << ")" << Qt::endl;
+                qCWarning(lcDesktop).noquote()
+                    << u"later starts cannot reach this one (%1)"_qs.arg(server_->errorString());
             return Outcome::First;
         }
         if (lock_->error() != QLockFile::LockFailedError)

@@ -1,9 +1,12 @@
 #include "platform/desktop/TerminationSignals.h"
 
+#include "platform/desktop/DesktopLog.h"
+
 #include <QSocketNotifier>
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,8 +24,14 @@ void TerminationSignals::Handler(int signal) {
 
 TerminationSignals::TerminationSignals(std::function<void()> requested)
     : requested_(std::move(requested)) {
-    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::pipe2(pipeEnds, O_CLOEXEC | O_NONBLOCK) != 0) {
+        // Without the pipe the signals keep their default action: they end the program at
+        // once, without its own exit.
+        qCWarning(lcDesktop).noquote()
+            << u"termination signals end the program at once (no pipe: %1)"_qs.arg(
+                   QString::fromLocal8Bit(std::strerror(errno)));
         return;
+    }
     notifier_ = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, [this] {
         unsigned char byte = 0;

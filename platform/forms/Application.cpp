@@ -1,19 +1,20 @@
 #include "platform/forms/Application.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Logging.h"
 #include "platform/desktop/Compositing.h"
 #include "platform/desktop/SessionPlatform.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/desktop/TerminationSignals.h"
 #include "platform/desktop/WindowActivation.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/forms/FormsLog.h"
 #include "settings/Deployment.h"
 
 #include <QEvent>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QTextStream>
 #include <QTranslator>
 #include <QWidget>
 #include <cstdlib>
@@ -84,6 +85,7 @@ QString ErrorBoxText(const QString& message) {
 
 TApplication::TApplication(int& argc, char** argv) {
     Application = this;
+    Logging::Install();
     // The browser engine shares GL contexts with the window system.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     SessionPlatform::Choose();
@@ -130,9 +132,8 @@ std::optional<int> TApplication::HandOverToRunningProgram() {
     case SingleInstance::Outcome::HandedOver:
         return 0;
     case SingleInstance::Outcome::NoAnswer:
-        QTextStream(stderr) << "corvella: this deployment is already running but does not "
-                               "answer; not starting it twice"
-                            << Qt::endl;
+        qCWarning(lcForms) << "this deployment is already running but does not answer; not "
+                              "starting it twice";
         return 1;
     case SingleInstance::Outcome::First:
         break;

@@ -1,12 +1,12 @@
 #include "platform/forms/Dialogs.h"
 
-#include <QTextStream>
+#include "platform/forms/FormsLog.h"
+
 #include <cstdio>
 
 void MessageBox(QWidget* owner, const QString& text, const QString& caption,
                 QMessageBox::Icon icon) {
-    QTextStream(stderr) << "corvella: [" << caption << "] " << QString(text).replace(u'\r', u' ')
-                        << Qt::endl;
+    qCInfo(lcForms).noquote() << u"[%1] %2"_qs.arg(caption, QString(text).replace(u'\r', u' '));
     // A carriage return breaks the line, as it does in the desktop's own boxes.
     QString shown = text;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');

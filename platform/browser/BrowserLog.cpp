@@ -1,0 +1,3 @@
+#include "platform/browser/BrowserLog.h"
+
+Q_LOGGING_CATEGORY(lcBrowser, "corvella.browser")

@@ -1,0 +1,6 @@
+// The logging category of platform/browser/: corvella.browser (see platform/core/Logging.h).
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcBrowser)

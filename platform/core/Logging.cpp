@@ -1,0 +1,35 @@
+#include "platform/core/Logging.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <cstdio>
+
+namespace {
+
+QtMessageHandler qtHandler = nullptr;
+
+void Handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (context.category && qstrncmp(context.category, "corvella.", 9) == 0) {
+        // Written as it comes, whatever the environment asks of Qt's own messages (a
+        // pattern, the journal): scripts and the tests read these lines.
+        const QByteArray line = (u"corvella: "_qs + message + u'\n').toUtf8();
+        std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
+        std::fflush(stderr);
+        return;
+    }
+    if (qtHandler)
+        qtHandler(type, context, message);
+}
+
+} // namespace
+
+namespace Logging {
+
+void Install() {
+    QtMessageHandler previous = qInstallMessageHandler(&Handle);
+    if (previous != &Handle)
+        qtHandler = previous;
+}
+
+} // namespace Logging

@@ -1,0 +1,3 @@
+#include "platform/forms/FormsLog.h"
+
+Q_LOGGING_CATEGORY(lcForms, "corvella.forms")

@@ -1,0 +1,6 @@
+// The logging category of platform/forms/: corvella.forms (see platform/core/Logging.h).
+#pragma once
+
+#include <QLoggingCategory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcForms)
