@@ -20,3 +20,9 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCORVELLA_LO
 cmake --build "$top/build-fuzz"
 (cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure)
 "$top/scripts/fuzz.sh" "${CORVELLA_FUZZ_SECONDS:-5}"
+
+# The tests of window code that watch lifetimes, with the same sanitizers over all the code.
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-asan" -G Ninja -DCORVELLA_SANITIZE=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$top/build-asan" --target tst_skinlife
+(cd "$top/build-asan" && ctest --output-on-failure -R '^tst_skinlife$')

@@ -64,7 +64,7 @@ void TTrayIcon::Loaded() {
         if (menu->Name == popupMenuName_)
             popupMenu_ = menu;
     if (!popupMenu_)
-        throw Exception(QStringLiteral("Menu %1 not found").arg(popupMenuName_));
+        ReadError(QStringLiteral("Menu %1 not found").arg(popupMenuName_));
     // A StatusNotifierItem host draws the menu the item exports and chooses from it itself;
     // an embedding tray never sees this (the icon window's clicks are taken above).
     icon_->setContextMenu(popupMenu_);

@@ -16,6 +16,10 @@ void TComponent::UnknownProperty(const QString& property) {
     throw Exception(QStringLiteral("Property %1 does not exist").arg(property));
 }
 
+void TComponent::ReadError(const QString& why) const {
+    throw EReadError(QStringLiteral("Error reading %1: %2").arg(Name, why));
+}
+
 int TComponent::AsInt(const QJsonValue& value) {
     if (!value.isDouble() || value.toDouble() != static_cast<double>(value.toInt()))
         throw Exception(QStringLiteral("Invalid property value"));

@@ -88,18 +88,10 @@ void DescriptionReader::Load(const QString& resource) {
         ApplyProperties(*component, description.value(u"properties").toArray());
         components << component;
     }
-    // References between components are resolved once all of them exist.
-    for (TComponent* component : components) {
-        try {
-            component->Loaded();
-        } catch (const EReadError&) {
-            throw;
-        } catch (const EFOpenError&) {
-            throw;
-        } catch (const Exception& e) {
-            Fail(component->Name, e.Message());
-        }
-    }
+    // References between components are resolved once all of them exist. A component
+    // reports its own errors here (see TComponent::Loaded).
+    for (TComponent* component : components)
+        component->Loaded();
     form_.Loaded();
     form_.DoCreate();
 }

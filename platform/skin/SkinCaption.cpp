@@ -8,8 +8,8 @@
 #include <QPainter>
 #include <QWindow>
 
-SkinCaption::SkinCaption(TForm* form, const Skin& skin, bool hints)
-    : QWidget(form), form_(form), skin_(skin) {
+SkinCaption::SkinCaption(TForm* form, std::shared_ptr<const Skin> skin, bool hints)
+    : QWidget(form), form_(form), skin_(std::move(skin)) {
     setObjectName(QStringLiteral("SkinCaption"));
     auto add = [this, hints](SkinCaptionButton::Kind kind) {
         auto* button = new SkinCaptionButton(kind, skin_, hints, this);
@@ -37,20 +37,20 @@ SkinCaption::SkinCaption(TForm* form, const Skin& skin, bool hints)
 }
 
 void SkinCaption::Relayout() {
-    const QMargins frame = skin_.Frame();
-    setGeometry(frame.left(), skin_.border, form_->width() - frame.left() - frame.right(),
-                skin_.captionHeight);
+    const QMargins frame = skin_->Frame();
+    setGeometry(frame.left(), skin_->border, form_->width() - frame.left() - frame.right(),
+                skin_->captionHeight);
     int right = width();
     for (auto it = buttons_.rbegin(); it != buttons_.rend(); ++it) {
-        right -= skin_.buttonWidth;
-        (*it)->setGeometry(right, 0, skin_.buttonWidth, height());
+        right -= skin_->buttonWidth;
+        (*it)->setGeometry(right, 0, skin_->buttonWidth, height());
     }
 }
 
 void SkinCaption::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const bool active = form_->isActiveWindow();
-    p.fillRect(rect(), active ? skin_.caption : skin_.captionInactive);
+    p.fillRect(rect(), active ? skin_->caption : skin_->captionInactive);
     int left = 6;
     const QIcon icon = form_->windowIcon();
     if (!icon.isNull()) {
@@ -58,11 +58,11 @@ void SkinCaption::paintEvent(QPaintEvent*) {
         icon.paint(&p, QRect(left, (height() - size) / 2, size, size));
         left += size + 6;
     }
-    const int textRight = width() - static_cast<int>(buttons_.size()) * skin_.buttonWidth - 4;
+    const int textRight = width() - static_cast<int>(buttons_.size()) * skin_->buttonWidth - 4;
     QFont f = form_->font();
     f.setBold(true);
     p.setFont(f);
-    p.setPen(active ? skin_.captionText : skin_.captionTextInactive);
+    p.setPen(active ? skin_->captionText : skin_->captionTextInactive);
     const QRect textRect(left, 0, std::max(0, textRight - left), height());
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft,
                p.fontMetrics().elidedText(form_->windowTitle(), Qt::ElideRight, textRect.width()));

@@ -5,6 +5,7 @@
 #include "platform/core/SkinFile.h"
 
 #include <QWidget>
+#include <memory>
 
 class TForm;
 
@@ -13,7 +14,7 @@ class SkinCaptionButton;
 class SkinCaption : public QWidget {
     Q_OBJECT
   public:
-    SkinCaption(TForm* form, const Skin& skin, bool hints);
+    SkinCaption(TForm* form, std::shared_ptr<const Skin> skin, bool hints);
     void Relayout();
 
   protected:
@@ -24,7 +25,7 @@ class SkinCaption : public QWidget {
 
   private:
     TForm* form_;
-    const Skin& skin_;
+    std::shared_ptr<const Skin> skin_;
     QList<SkinCaptionButton*> buttons_;
     QPoint dragOffset_;
     bool dragging_ = false;

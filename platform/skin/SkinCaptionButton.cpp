@@ -3,8 +3,9 @@
 #include <QEvent>
 #include <QPainter>
 
-SkinCaptionButton::SkinCaptionButton(Kind kind, const Skin& skin, bool hints, QWidget* parent)
-    : QAbstractButton(parent), kind_(kind), skin_(skin), hints_(hints) {
+SkinCaptionButton::SkinCaptionButton(Kind kind, std::shared_ptr<const Skin> skin, bool hints,
+                                     QWidget* parent)
+    : QAbstractButton(parent), kind_(kind), skin_(std::move(skin)), hints_(hints) {
     setAttribute(Qt::WA_Hover);
     setFocusPolicy(Qt::NoFocus);
 }
@@ -35,17 +36,17 @@ void SkinCaptionButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     if (isDown())
-        p.fillRect(rect(), kind_ == Close ? skin_.closeHover.darker(120) : skin_.buttonPressed);
+        p.fillRect(rect(), kind_ == Close ? skin_->closeHover.darker(120) : skin_->buttonPressed);
     else if (underMouse())
-        p.fillRect(rect(), kind_ == Close ? skin_.closeHover : skin_.buttonHover);
-    const QList<QLineF>* glyph = &skin_.closeGlyph;
+        p.fillRect(rect(), kind_ == Close ? skin_->closeHover : skin_->buttonHover);
+    const QList<QLineF>* glyph = &skin_->closeGlyph;
     if (kind_ == Minimize)
-        glyph = &skin_.minimizeGlyph;
+        glyph = &skin_->minimizeGlyph;
     else if (kind_ == Maximize)
-        glyph = window()->isMaximized() ? &skin_.restoreGlyph : &skin_.maximizeGlyph;
-    const qreal scale = 1.0;
-    const QPointF origin(width() / 2.0 - 5 * scale, height() / 2.0 - 5 * scale);
-    p.setPen(QPen(skin_.glyph, skin_.glyphWidth, Qt::SolidLine, Qt::SquareCap));
+        glyph = window()->isMaximized() ? &skin_->restoreGlyph : &skin_->maximizeGlyph;
+    // Glyphs are drawn in a 10 x 10 box around the button's centre.
+    const QPointF origin(width() / 2.0 - 5, height() / 2.0 - 5);
+    p.setPen(QPen(skin_->glyph, skin_->glyphWidth, Qt::SolidLine, Qt::SquareCap));
     for (const QLineF& line : *glyph)
-        p.drawLine(QLineF(origin + line.p1() * scale, origin + line.p2() * scale));
+        p.drawLine(line.translated(origin));
 }

@@ -4,12 +4,13 @@
 #include "platform/core/SkinFile.h"
 
 #include <QAbstractButton>
+#include <memory>
 
 class SkinCaptionButton : public QAbstractButton {
     Q_OBJECT
   public:
     enum Kind { Minimize, Maximize, Close };
-    SkinCaptionButton(Kind kind, const Skin& skin, bool hints, QWidget* parent);
+    SkinCaptionButton(Kind kind, std::shared_ptr<const Skin> skin, bool hints, QWidget* parent);
     QString Hint() const;
 
   protected:
@@ -18,6 +19,6 @@ class SkinCaptionButton : public QAbstractButton {
 
   private:
     Kind kind_;
-    const Skin& skin_;
+    std::shared_ptr<const Skin> skin_;
     bool hints_;
 };

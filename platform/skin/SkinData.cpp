@@ -52,11 +52,18 @@ void TSkinData::Loaded() {
     qApp->installEventFilter(this);
 }
 
+// The skin's one policy for its file, decided here and nowhere else:
+// - no such file: the standard look, without a word (a deployment may leave the skin out);
+// - a file that cannot be opened (a folder, no permission): EFOpenError, which stops the
+//   window being built, like any file the program cannot open;
+// - a skin of the older format: the skin's own notice, then the standard look;
+// - a file that is not a skin: a warning naming the file and what is wrong, then the
+//   standard look.
 void TSkinData::LoadSkinFile() {
     // The bare name is looked up in the current working directory.
     const QFileInfo info(SkinFile);
     if (!info.exists())
-        return; // no skin: the standard look, without a word
+        return;
     QFile file(SkinFile);
     if (info.isDir() || !file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
@@ -65,7 +72,7 @@ void TSkinData::LoadSkinFile() {
                                                                 : file.errorString()));
     const SkinParseResult result = ParseSkin(file.readAll());
     if (const auto* skin = std::get_if<Skin>(&result)) {
-        skin_ = *skin;
+        skin_ = std::make_shared<const Skin>(*skin);
     } else if (std::holds_alternative<SkinOldVersion>(result)) {
         MessageBox(nullptr,
                    QStringLiteral("This is Older Skin File\rPlease update to new version !"),
@@ -82,8 +89,8 @@ void TSkinData::LoadSkinFile() {
 void TSkinData::SkinForm(TForm* form) {
     const Skin& skin = *skin_;
     form->SetSkinFrame(skin.Frame());
-    new SkinFramePainter(form, skin);
-    new SkinCaption(form, skin, Options.contains(u"CaptionButtonHints"));
+    new SkinFramePainter(form, skin_);
+    new SkinCaption(form, skin_, Options.contains(u"CaptionButtonHints"));
 
     QPalette pal = form->ClientArea()->palette();
     pal.setColor(QPalette::Window, skin.buttonFace);

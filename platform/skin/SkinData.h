@@ -7,7 +7,7 @@
 #include "platform/forms/Component.h"
 
 #include <QObject>
-#include <optional>
+#include <memory>
 
 class TForm;
 
@@ -38,5 +38,6 @@ class TSkinData : public QObject, public TComponent {
     void SkinDialog(QWidget* dialog);
 
     TForm* owner_;
-    std::optional<Skin> skin_;
+    // Shared with what draws it, which may outlive this component.
+    std::shared_ptr<const Skin> skin_;
 };

@@ -6,16 +6,16 @@
 #include <QEvent>
 #include <QPainter>
 
-SkinFramePainter::SkinFramePainter(TForm* form, const Skin& skin)
-    : QObject(form), form_(form), skin_(skin) {
+SkinFramePainter::SkinFramePainter(TForm* form, std::shared_ptr<const Skin> skin)
+    : QObject(form), form_(form), skin_(std::move(skin)) {
     form->installEventFilter(this);
 }
 
 bool SkinFramePainter::eventFilter(QObject* watched, QEvent* event) {
     if (watched == form_ && event->type() == QEvent::Paint) {
         QPainter p(form_);
-        p.fillRect(form_->rect(), skin_.frame);
-        p.setPen(skin_.frameEdge);
+        p.fillRect(form_->rect(), skin_->frame);
+        p.setPen(skin_->frameEdge);
         p.drawRect(form_->rect().adjusted(0, 0, -1, -1));
         return true;
     }

@@ -3,18 +3,19 @@
 #include "platform/core/SkinFile.h"
 
 #include <QObject>
+#include <memory>
 
 class TForm;
 
 // Paints the frame edges around a skinned window.
 class SkinFramePainter : public QObject {
   public:
-    SkinFramePainter(TForm* form, const Skin& skin);
+    SkinFramePainter(TForm* form, std::shared_ptr<const Skin> skin);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     TForm* form_;
-    const Skin& skin_;
+    std::shared_ptr<const Skin> skin_;
 };
