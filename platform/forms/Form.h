@@ -1,13 +1,15 @@
 // A top-level window built from a stored window description (see DescriptionReader). Its components
 // live in the client area; its frame is the window manager's, or a skin's when one takes it over.
+// Its code is in three files by job: Form.cpp (sizes, placement, the description's tables),
+// FormWindowState.cpp (showing, minimising and the window manager's late minimise echo) and
+// FormProperties.cpp (the stored properties).
 #pragma once
 
 #include "platform/forms/Component.h"
 #include "platform/forms/CustomForm.h"
+#include "platform/forms/FormGeometry.h"
 
 #include <QHash>
-#include <QMargins>
-#include <QMarginsF>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -28,8 +30,8 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
     void SetCaption(const QString& caption) { setWindowTitle(caption); }
 
     // Outer size, frame included.
-    int Width() const { return outer_.width(); }
-    int Height() const { return outer_.height(); }
+    int Width() const { return geometry_.Outer().width(); }
+    int Height() const { return geometry_.Outer().height(); }
     void SetWidth(int width);
     void SetHeight(int height);
     QSize ClientSize() const { return client_->size(); }
@@ -44,14 +46,14 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
     void ShowAtStart(TWindowState state) override;
 
     // The frame drawn around the client area by a skin; none by default.
-    QMargins SkinFrame() const { return skinFrame_; }
+    QMargins SkinFrame() const { return geometry_.SkinFrame(); }
     void SetSkinFrame(const QMargins& frame);
 
     bool HasBorderIcon(const QString& icon) const { return borderIcons_.contains(icon); }
     bool Resizable() const { return borderStyle_ == bsSizeable; }
 
     // What the window manager's frame adds around the window, as last reported.
-    QMargins SystemFrame() const { return systemFrame_; }
+    QMargins SystemFrame() const { return geometry_.SystemFrame(); }
 
     void SetProperty(const QString& property, const QJsonValue& value) override;
     void SetEvent(const QString& event, const TEventHandler& handler) override;
@@ -91,15 +93,7 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
     void OnScreen();
 
     QWidget* client_;
-    QSize clientSize_{0, 0};
-    QSize outer_{0, 0};
-    // Which dimensions were set as outer sizes: those keep their outer size when a frame
-    // changes, the others keep their client size.
-    bool outerWidthSet_ = false;
-    bool outerHeightSet_ = false;
-    QMargins skinFrame_;
-    QMargins systemFrame_;
-    QMarginsF systemFrameF_;
+    FormGeometry geometry_;
     TBorderStyle borderStyle_ = bsSizeable;
     QStringList borderIcons_ = {u"biSystemMenu"_qs, u"biMinimize"_qs, u"biMaximize"_qs};
     TPosition position_ = poDesigned;

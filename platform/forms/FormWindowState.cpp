@@ -1,0 +1,107 @@
+#include "platform/forms/Form.h"
+
+#include "platform/forms/Application.h"
+
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+
+TWindowState TForm::WindowState() const {
+    if (isMinimized())
+        return wsMinimized;
+    if (isMaximized())
+        return wsMaximized;
+    return wsNormal;
+}
+
+void TForm::SetWindowState(TWindowState state) {
+    Qt::WindowStates states = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == wsMinimized)
+        states |= Qt::WindowMinimized;
+    else if (state == wsMaximized)
+        states |= Qt::WindowMaximized;
+    // On a hidden window this only records the state for the next show.
+    setWindowState(states);
+}
+
+void TForm::Show() {
+    // Only a window coming back from the tray can meet a late echo of its minimise: the
+    // window manager may map it iconic once more, reporting a minimise nobody asked for.
+    restoring_ = shownOnce_ && !isVisible();
+    if (isMinimized())
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    show();
+    raise();
+    activateWindow();
+}
+
+void TForm::ShowMinimizedAtStart() {
+    // The window manager ignores a minimise for a window it has not taken yet: the window is
+    // shown, and minimised as soon as it is on screen.
+    minimizeWhenShown_ = true;
+    show();
+}
+
+void TForm::OnScreen() {
+    if (minimizeWhenShown_) {
+        minimizeWhenShown_ = false;
+        showMinimized();
+    }
+}
+
+void TForm::ShowAtStart(TWindowState state) {
+    if (state == wsMinimized)
+        ShowMinimizedAtStart();
+    else if (state == wsMaximized)
+        showMaximized();
+    else
+        Show();
+}
+
+void TForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (Application && Application->MainForm() == this && !isMinimized())
+        Application->MainFormRestored();
+    if (shownOnce_)
+        return;
+    shownOnce_ = true;
+    if (windowHandle())
+        windowHandle()->installEventFilter(this);
+    if (position_ == poScreenCenter) {
+        placing_ = true;
+        CentreOnScreen();
+    }
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == windowHandle() &&
+        (event->type() == QEvent::Expose || event->type() == QEvent::Move)) {
+        // The window manager reports its frame only once it has taken the window: the client
+        // size is corrected then, so that the outer size is the one asked for.
+        UpdateSystemFrame();
+        if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            // Mapped again: a minimise reported from now on is the user's.
+            placing_ = restoring_ = false;
+            OnScreen();
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void TForm::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        OnScreen();
+    if (event->type() != QEvent::WindowStateChange || !event->spontaneous())
+        return;
+    const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
+    if (isMinimized() && restoring_) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+        return;
+    }
+    if (isMinimized() && !(old & Qt::WindowMinimized) && Application &&
+        Application->MainForm() == this) {
+        // The window manager reports a minimise after the fact. Route it through the
+        // application's minimise operation once, outside this event.
+        QMetaObject::invokeMethod(Application, &TApplication::Minimize, Qt::QueuedConnection);
+    }
+}
