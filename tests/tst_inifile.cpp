@@ -95,15 +95,15 @@ void TestIniFile::fileEncodings() {
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
     file.close();
-    QCOMPARE(TIniFile(file.fileName()).ReadString(u"config"_qs, u"p1"_qs, u"default"_qs), value);
+    QCOMPARE(TIniFile(file.fileName()).ReadValue(u"config"_qs, u"p1"_qs).value_or(u"(none)"_qs),
+             value);
 }
 
 void TestIniFile::unreadableFileIsAbsent() {
     QTemporaryDir dir;
-    QCOMPARE(TIniFile(dir.filePath(u"missing.ini"_qs)).ReadString(u"config"_qs, u"u"_qs, u"d"_qs),
-             u"d"_qs);
+    QVERIFY(!TIniFile(dir.filePath(u"missing.ini"_qs)).ReadValue(u"config"_qs, u"u"_qs));
     // A directory of that name cannot be read either.
-    QCOMPARE(TIniFile(dir.path()).ReadString(u"config"_qs, u"u"_qs, u"d"_qs), u"d"_qs);
+    QVERIFY(!TIniFile(dir.path()).ReadValue(u"config"_qs, u"u"_qs));
 }
 
 QTEST_APPLESS_MAIN(TestIniFile)

@@ -9,7 +9,7 @@
 #include <memory>
 
 namespace {
-// Made once by OpenSettings and kept for the rest of the run.
+// Made once by OpenSettings and kept for the rest of the run; it holds only the path.
 std::unique_ptr<TIniFile> settingsFile;
 } // namespace
 

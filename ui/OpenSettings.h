@@ -1,12 +1,14 @@
 // The settings of this run: the settings file is checked once at start-up and then read key
-// by key while the window is created.
+// by key while the window is created. Nothing is kept open or cached: each key is a new read
+// of the whole file, decoded anew (FormCreate reads width and height twice each).
 #pragma once
 
 #include <QString>
 
 // Checks that the settings file exists (a directory does not count). When it does not, shows
 // the warning "配置文件不存在" and asks the application to end; start-up goes on with the
-// defaults. Either way the settings file is opened for reading, for the rest of the run.
+// defaults. Either way it then makes the settings-file object, kept for the rest of the run:
+// it only records the file's path.
 void OpenSettings();
 
 // One setting as display text: `fallback` when the key (or the file) is absent, otherwise the

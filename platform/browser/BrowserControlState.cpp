@@ -10,8 +10,5 @@ std::optional<BrowserControlState> BrowserControlState::Parse(const QByteArray& 
         return std::nullopt;
     BrowserControlState state;
     state.extent = QSize(qFromLittleEndian<qint32>(p + 8), qFromLittleEndian<qint32>(p + 12));
-    if (qFromLittleEndian<quint32>(p + 16) & 1)
-        state.location =
-            QPoint(qFromLittleEndian<qint32>(p + 20), qFromLittleEndian<qint32>(p + 24));
     return state;
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QPoint>
 #include <QSize>
 #include <optional>
 
@@ -14,10 +13,11 @@
 //   20 int32  left    start location, pixels (when flagged)
 //   24 int32  top
 //   28 128 bytes      reserved, zero
+// Only the extent is read: the browser fills its component, which places it, so a start
+// location would mean nothing (the stored state has none).
 struct BrowserControlState {
     static constexpr int Size = 156;
     QSize extent;
-    std::optional<QPoint> location;
 
     static std::optional<BrowserControlState> Parse(const QByteArray& data);
 };

@@ -20,10 +20,12 @@ class TTrayIcon : public QObject, public TComponent {
     // The tooltip is the application title as it is when the icon is created, at most 127
     // characters. It never changes afterwards.
     QString Hint() const { return hint_; }
+    // Stored from the window description and never shown: the program asks for no balloon.
     QString BalloonTitle;
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     bool Visible() const;
-    // Being destroyed: set on the way out; changes nothing visible.
+    // Being destroyed: the exit handler sets it, as the design has it; nothing reads it and it
+    // changes nothing visible (the icon stays until the program ends).
     bool Destroying() const { return destroying_; }
     void BeginDestroy() { destroying_ = true; }
 

@@ -40,8 +40,3 @@ std::optional<QString> TIniFile::ReadValue(const QString& section, const QString
         return std::nullopt;
     return FindIniValue(IniFileText(content, AnsiCodePage()), section, key);
 }
-
-QString TIniFile::ReadString(const QString& section, const QString& key,
-                             const QString& fallback) const {
-    return ReadValue(section, key).value_or(fallback);
-}

@@ -26,7 +26,6 @@ class TIniFile {
 
     // No value when the file cannot be read, or the section or key is absent.
     std::optional<QString> ReadValue(const QString& section, const QString& key) const;
-    QString ReadString(const QString& section, const QString& key, const QString& fallback) const;
 
   private:
     QString fileName_;

@@ -28,6 +28,8 @@ class TApplication : public QObject {
     // and the exit code of this start is returned (0 once it took over). Without one, nothing
     // is returned and this start runs, taking later starts' requests.
     std::optional<int> HandOverToRunningProgram();
+    // Set by the main block, as the design has it; nothing reads it: on the desktops here the
+    // main form is an ordinary top-level window and carries its own task bar button anyway.
     bool MainFormOnTaskBar = false;
     QString Title;
 
@@ -78,9 +80,6 @@ class TApplication : public QObject {
     void Dispatch(const std::function<void()>& handler);
     void ShowException(const Exception& e);
 
-    // The hidden application window: owner of boxes when no window is active.
-    QWidget* Handle() const { return handle_.get(); }
-
   signals:
     // BringBack: what a click on the tray icon does is to happen.
     void BringBackRequested();
@@ -90,6 +89,7 @@ class TApplication : public QObject {
 
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<TerminationSignals> terminationSignals_;
+    // The hidden application window the design has: made, never shown, used by nothing.
     std::unique_ptr<QWidget> handle_;
     SingleInstance* singleInstance_ = nullptr;
     QByteArray startupId_;
