@@ -1,6 +1,8 @@
 // Bad input and faults against the real program: each case ends in its documented outcome,
 // never in a crash or a hang.
-#include "support/Desktop.h"
+#include "support/PageServer.h"
+#include "support/ProgramRun.h"
+#include "support/Waiting.h"
 
 #include <QDirIterator>
 #include <QRandomGenerator>

@@ -2,6 +2,7 @@
 // pages from a local server: windows that pages open, links to elsewhere, downloads and
 // printing.
 #include "support/BrowserSession.h"
+#include "support/Waiting.h"
 
 #include <QCryptographicHash>
 #include <QDir>

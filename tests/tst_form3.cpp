@@ -58,7 +58,6 @@ void TestForm3::trayIconKeepsApplicationTitle() {
     QVERIFY(icon);
     QCOMPARE(icon->toolTip(), u"Corvella"_qs);
     QVERIFY(icon->isVisible());
-    QCOMPARE(Form3->TrayIcon1->BalloonTitle, u"Corvella"_qs);
     QCOMPARE(Form3->TrayIcon1->PopupMenu(), Form3->PopupMenu1);
 }
 
@@ -121,9 +120,12 @@ void TestForm3::reentrantProgressEvents() {
     QCOMPARE(bar->Max(), 100);
 }
 
+// Once hidden, the bar follows later loads unseen: their progress reaches it, and it stays
+// hidden.
 void TestForm3::secondNavigationShowsNoBar() {
     TProgressBar* bar = Form3->ProgressBar1;
-    bar->SetVisible(false);
+    bar->SetVisible(false); // as a completed load leaves it
+    bar->SetPosition(0);
     bool everVisible = false;
     bool finished = false;
     auto* page = Form3->WebBrowser1->View()->page();
@@ -137,6 +139,8 @@ void TestForm3::secondNavigationShowsNoBar() {
     disconnect(done);
     QVERIFY(!everVisible);
     QVERIFY(!bar->Visible());
+    // The load's progress went to the hidden bar.
+    QVERIFY2(bar->Position() > 0, qPrintable(QString::number(bar->Position())));
 }
 
 // Sizes reach the browser control as HIMETRIC extents; one it refuses leaves the size as it

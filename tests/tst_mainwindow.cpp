@@ -1,6 +1,8 @@
 // The main window against the real program: settings applied to caption, sizes and status
 // bar, centring, the embedded browser really showing a page, and the bad-size error path.
-#include "support/Desktop.h"
+#include "support/PageServer.h"
+#include "support/ProgramRun.h"
+#include "support/Waiting.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -176,10 +178,8 @@ void TestMainWindow::pageLoadEndsWithBarHidden() {
     PageServer server;
     server.SetPage(u"/"_qs, kSizePage);
     ProgramRun run(desktop);
-    run.WriteSettings({{u"title"_qs, u"Load"_qs},
-                       {u"u"_qs, address == u"server" ? server.Url(u"/"_qs) : address}});
-    run.Start();
-    const QString window = run.WaitForWindow(u"^Load$"_qs);
+    const QString window =
+        run.StartOn(address == u"server" ? server.Url(u"/"_qs) : address, u"Load"_qs);
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
     QVERIFY(WaitUntil([&] { return ProgressBarHidden(desktop, window); }, 30000));
     if (address == u"server") {
@@ -212,9 +212,7 @@ void TestMainWindow::pageShownWithEitherCompositing() {
     run.SetEnvironment(u"QT_LOGGING_RULES"_qs, u"qt.webenginecontext.debug=true"_qs);
     if (!backend.isEmpty())
         run.SetEnvironment(u"QT_QUICK_BACKEND"_qs, backend);
-    run.WriteSettings({{u"title"_qs, u"Compositing"_qs}, {u"u"_qs, server.Url(u"/"_qs)}});
-    run.Start();
-    const QString window = run.WaitForWindow(u"^Compositing$"_qs);
+    const QString window = run.StartOn(server.Url(u"/"_qs), u"Compositing"_qs);
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
     QVERIFY2(WaitUntil([&] { return BeaconSize(server).isValid(); }, 30000),
              qPrintable(run.ErrorOutput()));

@@ -1,6 +1,7 @@
 // The main window on two monitors side by side (one X screen split into two monitors, the
 // left one primary, the tray host's panel only on the right one).
-#include "support/Desktop.h"
+#include "support/ProgramRun.h"
+#include "support/Waiting.h"
 
 #include <QTest>
 

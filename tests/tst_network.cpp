@@ -1,7 +1,9 @@
 // A page that cannot be loaded because of the network, on the real program: a page of the
 // program's own in place of the engine's, tries again by itself (backing off) until the
 // server is back, also while hidden in the tray; HTTP errors are pages; Esc stops a load.
-#include "support/Desktop.h"
+#include "support/PageServer.h"
+#include "support/ProgramRun.h"
+#include "support/Waiting.h"
 
 #include <QTest>
 

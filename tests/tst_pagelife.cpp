@@ -2,6 +2,8 @@
 // keys and mouse buttons, full screen, and site notifications on the desktop's notification
 // service.
 #include "support/BrowserSession.h"
+#include "support/SessionBus.h"
+#include "support/Waiting.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,6 +1,7 @@
 // What a page asks of the user, answered on the test desktop as a user would: sign-in
 // prompts, certificate errors, permission requests, script dialogs and file choosers.
 #include "support/BrowserSession.h"
+#include "support/Waiting.h"
 
 #include <QDir>
 #include <QFile>
@@ -96,10 +97,8 @@ void TestPrompts::invalidCertificateIsRefused() {
     Desktop desktop;
     QVERIFY(desktop.Ready());
     ProgramRun run(desktop);
-    run.WriteSettings({{u"title"_qs, u"Tls"_qs},
-                       {u"u"_qs, u"https://127.0.0.1:%1/main"_qs.arg(https.serverPort())}});
-    run.Start();
-    QVERIFY(!run.WaitForWindow(u"^Tls$"_qs).isEmpty());
+    QVERIFY(
+        !run.StartOn(u"https://127.0.0.1:%1/main"_qs.arg(https.serverPort()), u"Tls"_qs).isEmpty());
     QVERIFY2(run.WaitForErrorOutput(u"certificate refused for 127.0.0.1"_qs),
              qPrintable(run.ErrorOutput()));
     QTest::qWait(1500);

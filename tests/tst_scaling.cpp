@@ -1,7 +1,9 @@
 // The main window on scaled screens: 150 % and 200 % from the desktop's Xft.dpi, and
 // QT_SCALE_FACTOR. Sizes in dat.ini are logical pixels, frame included; the window manager's
 // frame is reported in device pixels.
-#include "support/Desktop.h"
+#include "support/PageServer.h"
+#include "support/ProgramRun.h"
+#include "support/Waiting.h"
 
 #include <QTemporaryFile>
 #include <QTest>
@@ -52,12 +54,7 @@ void TestScaling::scaledWindow() {
         run.SetEnvironment(u"QT_SCALE_FACTOR"_qs, factor);
     if (skin)
         run.InstallSkin();
-    run.WriteSettings({{u"title"_qs, u"Scaled"_qs},
-                       {u"width"_qs, u"500"_qs},
-                       {u"height"_qs, u"400"_qs},
-                       {u"u"_qs, server.Url(u"/main"_qs)}});
-    run.Start();
-    const QString window = run.WaitForWindow(u"^Scaled$"_qs);
+    const QString window = run.StartOn(server.Url(u"/main"_qs), u"Scaled"_qs, QSize(500, 400));
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
     const QString size = u"/size?512x380@%1"_qs.arg(scale);
     QVERIFY2(WaitUntil([&] { return server.Requested(size); }, 30000),

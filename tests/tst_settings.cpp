@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -61,7 +62,9 @@ void TestSettings::missingFileGivesDefaults() {
 
 void TestSettings::pathIgnoresCurrentDirectory() {
     const QString before = SettingsFilePath();
-    QCOMPARE(before, QCoreApplication::applicationDirPath() + u"/dat.ini"_qs);
+    // Beside this test program, where the build put it.
+    QCOMPARE(before, QDir(QFileInfo(QStringLiteral(CORVELLA_TEST_FOLDER)).canonicalFilePath())
+                         .filePath(u"dat.ini"_qs));
     const QString cwd = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir_.path()));
     const QString after = SettingsFilePath();

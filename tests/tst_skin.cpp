@@ -1,6 +1,7 @@
 // The skin file against the real program: which file is read, what each kind of bad file
 // does, and the skinned frame's look and caption buttons.
-#include "support/Desktop.h"
+#include "support/ProgramRun.h"
+#include "support/Waiting.h"
 
 #include <QDir>
 #include <QTest>

@@ -1,6 +1,8 @@
 // Start-up and shutdown of the real program: the missing-settings warning and the
 // last-resort error path.
-#include "support/Desktop.h"
+#include "support/PageServer.h"
+#include "support/ProgramRun.h"
+#include "support/Waiting.h"
 
 #include <QDir>
 #include <QTest>
@@ -92,9 +94,7 @@ void TestStartup::terminationSignalEndsCleanly() {
     server.SetPage(u"/set"_qs, "");
     server.SetPage(u"/cookie"_qs, "");
     ProgramRun run(desktop);
-    run.WriteSettings({{u"title"_qs, u"Signal"_qs}, {u"u"_qs, server.Url(u"/main"_qs)}});
-    run.Start();
-    QVERIFY(!run.WaitForWindow(u"^Signal$"_qs).isEmpty());
+    QVERIFY(!run.StartOn(server.Url(u"/main"_qs), u"Signal"_qs).isEmpty());
     QVERIFY(WaitUntil([&] { return server.Requested(u"/set"_qs); }, 30000));
     QVERIFY(!desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
     QTest::qWait(1000);

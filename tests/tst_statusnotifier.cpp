@@ -1,8 +1,10 @@
 // The tray icon on a StatusNotifierItem tray (a watcher and host on the session bus, no
 // embedding tray): what the host sees of the item and what its clicks and menu do. The
 // watcher and host are the test's own, speaking the protocol over a private session bus.
-#include "support/Desktop.h"
+#include "support/ProgramRun.h"
+#include "support/SessionBus.h"
 #include "support/StatusNotifierWatcher.h"
+#include "support/Waiting.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

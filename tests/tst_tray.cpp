@@ -1,6 +1,7 @@
 // The tray icon, minimise-to-tray and exit, driven as a user would on a desktop with a window
 // manager (openbox) and a tray host (trayer).
-#include "support/Desktop.h"
+#include "support/ProgramRun.h"
+#include "support/Waiting.h"
 
 #include <QTest>
 

@@ -2,7 +2,10 @@
 // X11 through XWayland, with or without Qt's Wayland plugin installed, and keeps its size,
 // minimise-to-tray and the tray's click, on an embedding tray and on a StatusNotifierItem
 // tray. A native Wayland run is only what the user asks for.
+#include "support/PageServer.h"
+#include "support/ProgramRun.h"
 #include "support/StatusNotifierWatcher.h"
+#include "support/Waiting.h"
 #include "support/WaylandSession.h"
 
 #include <QDir>
@@ -59,12 +62,7 @@ void TestWayland::runsThroughXWayland() {
     QTemporaryDir plugins;
     if (!waylandPlugin)
         run.SetEnvironment(u"QT_QPA_PLATFORM_PLUGIN_PATH"_qs, PluginFolderWithoutWayland(plugins));
-    run.WriteSettings({{u"title"_qs, u"Session"_qs},
-                       {u"width"_qs, u"500"_qs},
-                       {u"height"_qs, u"400"_qs},
-                       {u"u"_qs, server.Url(u"/main"_qs)}});
-    run.Start();
-    const QString window = run.WaitForWindow(u"^Session$"_qs);
+    const QString window = run.StartOn(server.Url(u"/main"_qs), u"Session"_qs, QSize(500, 400));
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
     QVERIFY(WaitUntil([&] { return server.Requested(u"/main"_qs); }, 30000));
     QTRY_COMPARE_WITH_TIMEOUT(desktop.FrameGeometry(window).size(), QSize(500, 400), 5000);

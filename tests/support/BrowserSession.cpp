@@ -1,4 +1,5 @@
 #include "support/BrowserSession.h"
+#include "support/Waiting.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,12 +37,7 @@ bool BrowserSession::Start(const QByteArray& page, const QString& title) {
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     run.SetEnvironment(u"PATH"_qs, run.Folder() + u"/bin:"_qs + qEnvironmentVariable("PATH"));
     QDir(run.Home()).mkpath(u"Downloads"_qs);
-    run.WriteSettings({{u"title"_qs, title},
-                       {u"width"_qs, u"700"_qs},
-                       {u"height"_qs, u"500"_qs},
-                       {u"u"_qs, server.Url(u"/main"_qs)}});
-    run.Start();
-    window = run.WaitForWindow(u"^"_qs + QRegularExpression::escape(title) + u"$"_qs);
+    window = run.StartOn(server.Url(u"/main"_qs), title, QSize(700, 500));
     return !window.isEmpty() && WaitUntil([&] { return server.Requested(u"/main"_qs); }, 20000);
 }
 

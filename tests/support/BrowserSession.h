@@ -3,7 +3,8 @@
 // to open.
 #pragma once
 
-#include "support/Desktop.h"
+#include "support/PageServer.h"
+#include "support/ProgramRun.h"
 
 // A page whose one control covers the top-left of the page, where the test clicks. Messages
 // posted to the page are reported to the server as /got?<message>.

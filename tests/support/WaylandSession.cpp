@@ -1,4 +1,5 @@
 #include "support/WaylandSession.h"
+#include "support/Waiting.h"
 
 #include <QDir>
 #include <QFile>

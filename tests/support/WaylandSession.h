@@ -2,7 +2,7 @@
 // own, with the XWayland server it starts. Ended with this object.
 #pragma once
 
-#include "support/Desktop.h"
+#include "support/SessionBus.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,0 +1,148 @@
+#include "support/ProgramRun.h"
+#include "support/Waiting.h"
+
+#include <QDir>
+#include <QStringEncoder>
+#include <QFile>
+#include <QRegularExpression>
+#include <unistd.h>
+
+ProgramRun::ProgramRun(const Desktop& desktop) : desktop_(desktop) {
+    QFile::copy(QStringLiteral(CORVELLA_PROGRAM), folder_.filePath(u"corvella"_qs));
+    QDir(folder_.path()).mkpath(u"home"_qs);
+    QDir(folder_.path()).mkpath(u"runtime"_qs);
+    home_ = folder_.filePath(u"home"_qs);
+    runtime_ = folder_.filePath(u"runtime"_qs);
+    QFile::setPermissions(runtime_,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    workingDirectory_ = folder_.path();
+}
+
+void ProgramRun::ShareSession(const ProgramRun& other) {
+    home_ = other.home_;
+    runtime_ = other.runtime_;
+}
+
+ProgramRun::~ProgramRun() {
+    if (process_.state() != QProcess::NotRunning) {
+        process_.kill();
+        process_.waitForFinished(5000);
+    }
+}
+
+QByteArray ProgramRun::EncodeValue(const QString& text) {
+    QStringEncoder encoder("GBK");
+    return QByteArray(encoder(text)).toBase64();
+}
+
+void ProgramRun::WriteSettings(const QList<std::pair<QString, QString>>& values) {
+    QByteArray content = "[config]\r\n";
+    for (const auto& [key, value] : values)
+        content += key.toLatin1() + '=' + EncodeValue(value) + "\r\n";
+    WriteSettingsFile(content);
+}
+
+void ProgramRun::WriteSettingsFile(const QByteArray& content) {
+    QFile file(folder_.filePath(u"dat.ini"_qs));
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(content);
+}
+
+void ProgramRun::InstallSkin(const QString& folder) {
+    const QString target =
+        (folder.isEmpty() ? workingDirectory_ : folder) + u"/System4-BLACK2.skn"_qs;
+    QFile::copy(QStringLiteral(CORVELLA_SOURCE_DIR "/demo/System4-BLACK2.skn"), target);
+}
+
+QProcessEnvironment ProgramRun::Environment() const {
+    QProcessEnvironment env = desktop_.Environment();
+    env.insert(u"HOME"_qs, home_);
+    // A UTF-8 locale that names no language: window titles stay searchable, code page 936.
+    env.insert(u"LANG"_qs, u"C.UTF-8"_qs);
+    env.remove(u"LC_ALL"_qs);
+    env.remove(u"LC_CTYPE"_qs);
+    env.remove(u"LC_MESSAGES"_qs);
+    env.remove(u"LANGUAGE"_qs);
+    env.insert(u"QT_LOGGING_RULES"_qs, u"qt.webenginecontext.info=false"_qs);
+    // The program picks the browser's compositing itself unless a test asks otherwise.
+    env.remove(u"QT_QUICK_BACKEND"_qs);
+    env.remove(u"QMLSCENE_DEVICE"_qs);
+    for (const char* xdg : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
+        env.remove(QString::fromLatin1(xdg));
+    env.insert(u"XDG_RUNTIME_DIR"_qs, runtime_);
+    if (getuid() == 0)
+        env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_qs, u"1"_qs);
+    for (auto it = extraEnv_.cbegin(); it != extraEnv_.cend(); ++it)
+        env.insert(it.key(), it.value());
+    return env;
+}
+
+void ProgramRun::Start() {
+    process_.setProcessEnvironment(Environment());
+    process_.setWorkingDirectory(workingDirectory_);
+    process_.setStandardOutputFile(QProcess::nullDevice());
+    process_.start(folder_.filePath(u"corvella"_qs), {});
+    process_.waitForStarted();
+}
+
+std::unique_ptr<QProcess>
+ProgramRun::StartAnother(const QHash<QString, QString>& environment) const {
+    auto process = std::make_unique<QProcess>();
+    QProcessEnvironment env = Environment();
+    for (auto it = environment.cbegin(); it != environment.cend(); ++it)
+        env.insert(it.key(), it.value());
+    process->setProcessEnvironment(env);
+    process->setWorkingDirectory(workingDirectory_);
+    process->setStandardOutputFile(QProcess::nullDevice());
+    process->start(folder_.filePath(u"corvella"_qs), {});
+    process->waitForStarted();
+    return process;
+}
+
+QString ProgramRun::ErrorOutput() {
+    errorOutput_ += QString::fromUtf8(process_.readAllStandardError());
+    return errorOutput_;
+}
+
+bool ProgramRun::WaitForErrorOutput(const QString& text, int ms) {
+    return WaitUntil([&] { return ErrorOutput().contains(text); }, ms);
+}
+
+QString ProgramRun::WaitForWindow(const QString& titlePattern, int ms) {
+    QString found;
+    WaitUntil(
+        [&] {
+            for (const QString& w : desktop_.SearchName(titlePattern)) {
+                if (desktop_.IsViewable(w) && desktop_.Geometry(w).width() > 50) {
+                    found = w;
+                    return true;
+                }
+            }
+            return false;
+        },
+        ms);
+    return found;
+}
+
+int ProgramRun::WaitForExit(int ms) {
+    if (!WaitUntil([this] { return process_.state() == QProcess::NotRunning; }, ms))
+        return -1;
+    ErrorOutput();
+    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+}
+
+void ProgramRun::Dismiss(const QString& window) {
+    desktop_.X(u"xdotool"_qs, {u"windowfocus"_qs, u"--sync"_qs, window});
+    desktop_.X(u"xdotool"_qs, {u"key"_qs, u"--window"_qs, window, u"Return"_qs});
+}
+
+QString ProgramRun::StartOn(const QString& url, const QString& title, const QSize& size) {
+    QList<std::pair<QString, QString>> values{{u"title"_qs, title}};
+    if (size.isValid())
+        values << std::pair(u"width"_qs, QString::number(size.width()))
+               << std::pair(u"height"_qs, QString::number(size.height()));
+    values << std::pair(u"u"_qs, url);
+    WriteSettings(values);
+    Start();
+    return WaitForWindow(u"^"_qs + QRegularExpression::escape(title) + u"$"_qs);
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "support/Desktop.h"
+
+#include <QHash>
+#include <QProcess>
+#include <QSize>
+#include <QTemporaryDir>
+#include <memory>
+
+// The real program, copied into a folder of its own with a chosen dat.ini.
+class ProgramRun {
+  public:
+    explicit ProgramRun(const Desktop& desktop);
+    ~ProgramRun();
+
+    QString Folder() const { return folder_.path(); }
+    // The program's HOME: empty at start.
+    QString Home() const { return home_; }
+    // Runs in the HOME and runtime folder of another run: the same user's session.
+    void ShareSession(const ProgramRun& other);
+    // Writes dat.ini beside the program. Values are encoded as the program expects (936).
+    void WriteSettings(const QList<std::pair<QString, QString>>& values);
+    void WriteSettingsFile(const QByteArray& content);
+    // Copies the shipped skin to a folder (the working directory by default).
+    void InstallSkin(const QString& folder = QString());
+    void SetWorkingDirectory(const QString& dir) { workingDirectory_ = dir; }
+    void SetEnvironment(const QString& name, const QString& value) { extraEnv_[name] = value; }
+
+    void Start();
+    // The usual start: dat.ini with `title`, the address `url` and, when given, the outer
+    // `size`; then the program, and its window. Returns the window's id, empty when none came
+    // (ErrorOutput says why).
+    QString StartOn(const QString& url, const QString& title, const QSize& size = QSize());
+    QProcess& Process() { return process_; }
+    // Another start of the same program, as a user's second launch: same folder, working
+    // directory and environment (plus `environment`).
+    std::unique_ptr<QProcess> StartAnother(const QHash<QString, QString>& environment = {}) const;
+    QString ErrorOutput();
+    // Waits until the program wrote a line to standard error that contains `text`.
+    bool WaitForErrorOutput(const QString& text, int ms = 20000);
+    // Waits for a visible top-level window whose title matches and returns its id.
+    QString WaitForWindow(const QString& titlePattern, int ms = 30000);
+    // Exit code, or -1 on timeout/crash.
+    int WaitForExit(int ms = 20000);
+    // Dismisses a message box with the Return key.
+    void Dismiss(const QString& window);
+
+    static QByteArray EncodeValue(const QString& text);
+
+  private:
+    const Desktop& desktop_;
+    QProcessEnvironment Environment() const;
+
+    QTemporaryDir folder_;
+    QString home_, runtime_;
+    QString workingDirectory_;
+    QHash<QString, QString> extraEnv_;
+    QProcess process_;
+    QString errorOutput_;
+};
