@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable };
 enum TPosition { poDesigned, poScreenCenter };
@@ -80,6 +81,7 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -91,6 +93,9 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
     void ShowMinimizedAtStart();
     // The window is mapped and placed by the window manager.
     void OnScreen();
+    // Where the window manager's frame is: the window's place less the frame's extents.
+    QPoint FramePosition() const;
+    void ReturnToWhereHidden();
 
     QWidget* client_;
     FormGeometry geometry_;
@@ -103,6 +108,9 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
     // system reports is a late echo of the last minimise, not a new one.
     bool restoring_ = false;
     bool minimizeWhenShown_ = false;
+    // Where the frame was when the window was last hidden (to the tray).
+    std::optional<QPoint> hiddenAt_;
+    bool exposedOnce_ = false;
     TNotifyEvent onCreate_;
     QHash<QString, FieldSetter> fields_;
     QHash<QString, TEventHandler> handlers_;

@@ -1,9 +1,13 @@
 #include "platform/forms/Form.h"
 
+#include "platform/desktop/StartupTimeline.h"
 #include "platform/forms/Application.h"
 
+#include <QGuiApplication>
+#include <QHideEvent>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <utility>
 
 TWindowState TForm::WindowState() const {
     if (isMinimized())
@@ -79,7 +83,12 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
         // size is corrected then, so that the outer size is the one asked for.
         UpdateSystemFrame();
         if (event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+            if (!exposedOnce_)
+                StartupTimeline::Mark("window on screen");
+            exposedOnce_ = true;
             // Mapped again: a minimise reported from now on is the user's.
+            if (restoring_)
+                ReturnToWhereHidden();
             placing_ = restoring_ = false;
             OnScreen();
         }
@@ -104,4 +113,27 @@ void TForm::changeEvent(QEvent* event) {
         // application's minimise operation once, outside this event.
         QMetaObject::invokeMethod(Application, &TApplication::Minimize, Qt::QueuedConnection);
     }
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    if (shownOnce_ && windowHandle() && !event->spontaneous())
+        hiddenAt_ = FramePosition();
+}
+
+QPoint TForm::FramePosition() const {
+    const QMargins frame = geometry_.SystemFrame();
+    return windowHandle()->position() - QPoint(frame.left(), frame.top());
+}
+
+// A window shown again comes back where it was hidden. Now and then (about one restore in
+// twenty under openbox) the window manager maps it again with the window itself where its
+// frame was, a frame's height higher each time; it is put back.
+void TForm::ReturnToWhereHidden() {
+    const std::optional<QPoint> where = std::exchange(hiddenAt_, std::nullopt);
+    if (!where || !windowHandle() || FramePosition() == *where ||
+        !QGuiApplication::screenAt(*where + rect().center()))
+        return;
+    const QMargins frame = geometry_.SystemFrame();
+    windowHandle()->setPosition(*where + QPoint(frame.left(), frame.top()));
 }
