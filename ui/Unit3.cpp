@@ -8,6 +8,7 @@
 #include "platform/components/TrayIcon.h"
 #include "platform/components/WebBrowser.h"
 #include "platform/core/StrToInt.h"
+#include "platform/desktop/StartupTimeline.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/DescriptionReader.h"
 #include "platform/skin/SkinClasses.h"
@@ -43,6 +44,7 @@ TForm3::TForm3(TForm3** reference) {
 }
 
 void TForm3::FormCreate(QObject*) {
+    StartupTimeline::Mark("window built");
     OpenSettings();
     SetCaption(ReadSetting(u"title"_qs, SettingDefault(u"title"_qs)));
     WebBrowser1->SetWidth(StrToInt(ReadSetting(u"width"_qs, SettingDefault(u"width"_qs))) + 12);
@@ -52,7 +54,9 @@ void TForm3::FormCreate(QObject*) {
     StatusBar1->SetPanelText(0, ReadSetting(u"p1"_qs, SettingDefault(u"p1"_qs)));
     StatusBar1->SetPanelText(1, ReadSetting(u"p2"_qs, SettingDefault(u"p2"_qs)));
     StatusBar1->SetPanelText(3, ReadSetting(u"p4"_qs, SettingDefault(u"p4"_qs)));
+    StartupTimeline::Mark("settings applied");
     WebBrowser1->Navigate(ReadSetting(u"u"_qs, SettingDefault(u"u"_qs)));
+    StartupTimeline::Mark("page requested");
 }
 
 void TForm3::WebBrowser1ProgressChange(QObject*, int Progress, int ProgressMax) {

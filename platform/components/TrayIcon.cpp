@@ -1,5 +1,6 @@
 #include "platform/components/TrayIcon.h"
 
+#include "platform/desktop/StartupTimeline.h"
 #include "platform/desktop/TrayIconClicks.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ProgramIcon.h"
@@ -40,6 +41,7 @@ void TTrayIcon::SetVisible(bool visible) {
         throw Exception(QStringLiteral("Cannot create shell notification icon"));
     // When the tray host restarts, the icon embeds itself again with the same tooltip.
     icon_->setVisible(visible);
+    StartupTimeline::Mark("tray icon");
     if (visible)
         clicks_->Watch();
 }

@@ -5,6 +5,7 @@
 #include "platform/browser/BrowserKeys.h"
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/BrowserWindows.h"
+#include "platform/desktop/StartupTimeline.h"
 
 #include "platform/forms/Application.h"
 
@@ -42,6 +43,10 @@ TWebBrowser::TWebBrowser(QWidget* parent)
     connect(
         page_, &QWebEnginePage::loadFinished, this, [this](bool) { ProgressChange(-1, 100); },
         Qt::QueuedConnection);
+    connect(
+        page_, &QWebEnginePage::loadFinished, this, [] { StartupTimeline::Mark("page loaded"); },
+        Qt::SingleShotConnection);
+    StartupTimeline::Mark("browser made");
 }
 
 int TWebBrowser::PixelsToHiMetric(int pixels, double pixelsPerInch) {

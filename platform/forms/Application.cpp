@@ -5,6 +5,7 @@
 #include "platform/desktop/Compositing.h"
 #include "platform/desktop/SessionPlatform.h"
 #include "platform/desktop/SingleInstance.h"
+#include "platform/desktop/StartupTimeline.h"
 #include "platform/desktop/TerminationSignals.h"
 #include "platform/desktop/WindowActivation.h"
 #include "platform/forms/Dialogs.h"
@@ -92,8 +93,10 @@ TApplication::TApplication(int& argc, char** argv) {
     // Qt takes the launcher's startup-notification id out of the environment as it starts.
     startupId_ = qgetenv("DESKTOP_STARTUP_ID");
     app_ = std::make_unique<GuardedApplication>(argc, argv);
+    StartupTimeline::Mark("application object");
     InstallTranslators(app_.get());
     Compositing::Choose();
+    StartupTimeline::Mark("compositing chosen");
     // Ended by the session or a terminal: the program's own exit, through the loop.
     terminationSignals_ = std::make_unique<TerminationSignals>([this] { Terminate(); });
     // The main form's close ends the program through Terminate, and a form hidden to the
@@ -138,6 +141,7 @@ std::optional<int> TApplication::HandOverToRunningProgram() {
     case SingleInstance::Outcome::First:
         break;
     }
+    StartupTimeline::Mark("running alone");
     connect(singleInstance_, &SingleInstance::Activated, this,
             [this](const QByteArray& startupId) { BringBack(startupId); });
     return std::nullopt;
@@ -164,6 +168,7 @@ int TApplication::Run() {
             mainForm_->ShowAtStart(wsMaximized);
         else if (show != "tray")
             mainForm_->ShowAtStart(wsNormal);
+        StartupTimeline::Mark("window shown");
     }
     if (terminated_)
         return 0;

@@ -3,6 +3,7 @@
 #include "platform/components/ProgressBar.h"
 #include "platform/components/StatusBar.h"
 #include "platform/components/TrayIcon.h"
+#include "platform/desktop/StartupTimeline.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
@@ -45,6 +46,7 @@ void TSkinData::Loaded() {
     if (!Active || SkinFile.isEmpty())
         return;
     LoadSkinFile();
+    StartupTimeline::Mark("skin read");
     if (!skin_)
         return;
     if (owner_->Tag != DisableTag)
