@@ -1,19 +1,59 @@
 #include "platform/components/TrayIcon.h"
 
 #include "platform/desktop/StartupTimeline.h"
+#include "platform/desktop/TrayAvailability.h"
 #include "platform/desktop/TrayIconClicks.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ProgramIcon.h"
 
 #include <QCursor>
+#include <QEvent>
 #include <QSystemTrayIcon>
 
 TTrayIcon::TTrayIcon(QObject* owner)
-    : QObject(owner), owner_(owner), icon_(new QSystemTrayIcon(this)),
-      clicks_(new TrayIconClicks(this)), hint_(Application->Title.left(127)) {
-    icon_->setToolTip(hint_);
+    : QObject(owner), owner_(owner), clicks_(new TrayIconClicks(this)),
+      hint_(Application->Title.left(127)) {
     connect(clicks_, &TrayIconClicks::Clicked, this, &TTrayIcon::Click);
     connect(clicks_, &TrayIconClicks::MenuRequested, this, &TTrayIcon::MenuRequest);
+    // The program is asked for its window from elsewhere: as if the icon were clicked.
+    connect(Application, &TApplication::BringBackRequested, this, &TTrayIcon::Click);
+}
+
+TTrayIcon::~TTrayIcon() {
+    if (icon_)
+        icon_->hide();
+}
+
+bool TTrayIcon::Visible() const {
+    return icon_ ? icon_->isVisible() : visible_;
+}
+
+void TTrayIcon::SetVisible(bool visible) {
+    if (visible && !TrayAvailability::Available())
+        throw Exception(QStringLiteral("Cannot create shell notification icon"));
+    visible_ = visible;
+    if (icon_) {
+        Apply();
+    } else if (visible) {
+        // Made once the page is asked for: when the owner is first shown (the icon still
+        // comes first), or once the program runs, for a start in the tray.
+        owner_->installEventFilter(this);
+        QMetaObject::invokeMethod(this, &TTrayIcon::Realize, Qt::QueuedConnection);
+    }
+}
+
+void TTrayIcon::Realize() {
+    if (icon_)
+        return;
+    owner_->removeEventFilter(this);
+    icon_ = new QSystemTrayIcon(this);
+    icon_->setToolTip(hint_);
+    icon_->setIcon(image_);
+    if (popupMenu_)
+        // A StatusNotifierItem host draws the menu the item exports and chooses from it
+        // itself; an embedding tray never sees this (the icon window's clicks are taken by
+        // TrayIconClicks).
+        icon_->setContextMenu(popupMenu_);
     connect(icon_, &QSystemTrayIcon::activated, this,
             [this](QSystemTrayIcon::ActivationReason reason) {
                 // Only where the icon's own window is not watched (a tray that is not an
@@ -24,26 +64,21 @@ TTrayIcon::TTrayIcon(QObject* owner)
                 else if (reason == QSystemTrayIcon::Context)
                     MenuRequest(QCursor::pos());
             });
-    // The program is asked for its window from elsewhere: as if the icon were clicked.
-    connect(Application, &TApplication::BringBackRequested, this, &TTrayIcon::Click);
-}
-
-TTrayIcon::~TTrayIcon() {
-    icon_->hide();
-}
-
-bool TTrayIcon::Visible() const {
-    return icon_->isVisible();
-}
-
-void TTrayIcon::SetVisible(bool visible) {
-    if (visible && !QSystemTrayIcon::isSystemTrayAvailable())
-        throw Exception(QStringLiteral("Cannot create shell notification icon"));
-    // When the tray host restarts, the icon embeds itself again with the same tooltip.
-    icon_->setVisible(visible);
+    Apply();
     StartupTimeline::Mark("tray icon");
-    if (visible)
+}
+
+void TTrayIcon::Apply() {
+    // When the tray host restarts, the icon embeds itself again with the same tooltip.
+    icon_->setVisible(visible_);
+    if (visible_)
         clicks_->Watch();
+}
+
+bool TTrayIcon::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == owner_ && event->type() == QEvent::Show)
+        Realize();
+    return QObject::eventFilter(watched, event);
 }
 
 void TTrayIcon::Click() {
@@ -67,9 +102,8 @@ void TTrayIcon::Loaded() {
             popupMenu_ = menu;
     if (!popupMenu_)
         ReadError(QStringLiteral("Menu %1 not found").arg(popupMenuName_));
-    // A StatusNotifierItem host draws the menu the item exports and chooses from it itself;
-    // an embedding tray never sees this (the icon window's clicks are taken above).
-    icon_->setContextMenu(popupMenu_);
+    if (icon_)
+        icon_->setContextMenu(popupMenu_);
 }
 
 void TTrayIcon::SetEvent(const QString& event, const TEventHandler& handler) {
@@ -81,7 +115,9 @@ void TTrayIcon::SetEvent(const QString& event, const TEventHandler& handler) {
 
 void TTrayIcon::SetProperty(const QString& property, const QJsonValue& value) {
     if (property == u"Icon") {
-        icon_->setIcon(ProgramIcon(AsString(value)));
+        image_ = ProgramIcon(AsString(value));
+        if (icon_)
+            icon_->setIcon(image_);
     } else if (property == u"BalloonTitle") {
         BalloonTitle = AsString(value);
     } else if (property == u"PopupMenu") {

@@ -5,6 +5,7 @@
 #include "platform/components/PopupMenu.h"
 #include "platform/forms/Component.h"
 
+#include <QIcon>
 #include <QObject>
 #include <QPointer>
 
@@ -37,11 +38,20 @@ class TTrayIcon : public QObject, public TComponent {
     void Click();
     void MenuRequest(const QPoint& at);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void SetVisible(bool visible);
+    // Makes the desktop's icon. Qt asks the session bus for a StatusNotifierItem host when
+    // the icon is made, so that waits until the page has been asked for.
+    void Realize();
+    void Apply();
 
     QObject* owner_;
-    QSystemTrayIcon* icon_;
+    QSystemTrayIcon* icon_ = nullptr;
+    QIcon image_;
+    bool visible_ = false;
     TrayIconClicks* clicks_;
     QString hint_;
     QString popupMenuName_;
