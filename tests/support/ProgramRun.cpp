@@ -2,9 +2,9 @@
 #include "support/Waiting.h"
 
 #include <QDir>
-#include <QStringEncoder>
 #include <QFile>
 #include <QRegularExpression>
+#include <QStringEncoder>
 #include <unistd.h>
 
 ProgramRun::ProgramRun(const Desktop& desktop) : desktop_(desktop) {
