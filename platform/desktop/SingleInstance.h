@@ -38,6 +38,7 @@ class SingleInstance : public QObject {
     void Answer();
 
     QString socketPath_;
+    QString lockPath_;
     std::unique_ptr<QLockFile> lock_;
     QLocalServer* server_ = nullptr;
 };

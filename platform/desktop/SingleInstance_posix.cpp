@@ -26,7 +26,8 @@ SingleInstance::SingleInstance(const QString& name, QObject* parent) : QObject(p
     if (runtime.isEmpty())
         return;
     socketPath_ = QDir(runtime).filePath(name + u".socket"_qs);
-    lock_ = std::make_unique<QLockFile>(QDir(runtime).filePath(name + u".lock"_qs));
+    lockPath_ = QDir(runtime).filePath(name + u".lock"_qs);
+    lock_ = std::make_unique<QLockFile>(lockPath_);
     // Stale only when its holder no longer runs: a program in the tray for days keeps it.
     lock_->setStaleLockTime(0);
 }
@@ -37,8 +38,11 @@ SingleInstance::~SingleInstance() {
 }
 
 SingleInstance::Outcome SingleInstance::Claim(const QByteArray& startupId) {
-    if (!lock_)
-        return Outcome::First; // no runtime folder: nothing to share, every start runs
+    if (!lock_) {
+        // No runtime folder (Qt has said why): nothing to share, every start runs.
+        qCWarning(lcDesktop) << "no runtime folder: later starts run as well";
+        return Outcome::First;
+    }
     const QDeadlineTimer deadline(AnswerMs);
     while (!deadline.hasExpired()) {
         if (lock_->tryLock(0)) {
@@ -47,8 +51,13 @@ SingleInstance::Outcome SingleInstance::Claim(const QByteArray& startupId) {
                     << u"later starts cannot reach this one (%1)"_qs.arg(server_->errorString());
             return Outcome::First;
         }
-        if (lock_->error() != QLockFile::LockFailedError)
-            return Outcome::First; // the folder is unusable: run without a hand-over
+        if (lock_->error() != QLockFile::LockFailedError) {
+            // The folder is unusable: run without a hand-over.
+            qCWarning(lcDesktop).noquote()
+                << u"the lock %1 cannot be taken: later starts run as well"_qs.arg(
+                       QDir::toNativeSeparators(lockPath_));
+            return Outcome::First;
+        }
         if (Ask(startupId))
             return Outcome::HandedOver;
         QThread::msleep(100);
