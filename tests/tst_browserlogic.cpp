@@ -81,6 +81,9 @@ void TestBrowserLogic::retryable_data() {
     QTest::newRow("no network") << int(I::ConnectionErrorDomain) << -106 << true;
     QTest::newRow("dns") << int(I::DnsErrorDomain) << -800 << true;
     QTest::newRow("timed out") << int(I::InternalErrorDomain) << -7 << true;
+    // A connection cut as the request is written (seen with a server that resets at once).
+    QTest::newRow("socket no longer connected") << int(I::InternalErrorDomain) << -15 << true;
+    QTest::newRow("generic failure") << int(I::InternalErrorDomain) << -2 << false;
     QTest::newRow("empty response") << int(I::HttpErrorDomain) << -324 << true;
     QTest::newRow("stopped by the user") << int(I::InternalErrorDomain) << -3 << false;
     QTest::newRow("certificate refused") << int(I::CertificateErrorDomain) << -202 << false;

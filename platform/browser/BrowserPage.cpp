@@ -155,8 +155,17 @@ void BrowserPage::LoadingChanged(const QWebEngineLoadingInfo& info) {
     case QWebEngineLoadingInfo::LoadFailedStatus:
         break;
     }
-    if (!LoadRetry::Retryable(info.errorDomain(), info.errorCode()))
+    if (!LoadRetry::Retryable(info.errorDomain(), info.errorCode())) {
+        // Shown by the engine's own page; said here too. A stop is the user's (or the
+        // page's) own doing, and an HTTP status is the site's answer.
+        if (info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain &&
+            info.errorCode() != LoadRetry::Aborted)
+            qCWarning(lcBrowser).noquote()
+                << u"%1 failed to load (%2, error %3); not tried again"_qs.arg(
+                       info.url().toDisplayString(), info.errorString(),
+                       QString::number(info.errorCode()));
         return;
+    }
     if (info.url() != failed_)
         attempts_ = 0;
     failed_ = info.url();

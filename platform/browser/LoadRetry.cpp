@@ -7,6 +7,7 @@ namespace {
 // The engine's network error codes this program speaks of.
 enum NetError {
     TimedOut = -7,
+    SocketNotConnected = -15,
     NetworkChanged = -21,
     ConnectionClosed = -100,
     ConnectionReset = -101,
@@ -34,7 +35,9 @@ bool LoadRetry::Retryable(QWebEngineLoadingInfo::ErrorDomain domain, int code) {
     case QWebEngineLoadingInfo::DnsErrorDomain:
         return true;
     case QWebEngineLoadingInfo::InternalErrorDomain:
-        return code == TimedOut || code == NetworkChanged;
+        // A connection the server cuts as the request is written comes as "socket not
+        // connected", not as a reset.
+        return code == TimedOut || code == NetworkChanged || code == SocketNotConnected;
     case QWebEngineLoadingInfo::HttpErrorDomain:
         return code == EmptyResponse;
     default:
@@ -59,6 +62,7 @@ QString LoadRetry::Reason(QWebEngineLoadingInfo::ErrorDomain domain, int code,
         return Tr(QT_TRANSLATE_NOOP("LoadRetry", "The server refused the connection."));
     case ConnectionReset:
     case ConnectionClosed:
+    case SocketNotConnected:
     case EmptyResponse:
         return Tr(QT_TRANSLATE_NOOP("LoadRetry", "The connection to the server was cut off."));
     case InternetDisconnected:

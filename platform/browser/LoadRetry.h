@@ -12,6 +12,8 @@ namespace LoadRetry {
 // answer, a time-out: the network, which comes back. A refused certificate, a load that was
 // stopped, and an HTTP status (a 404 is a page) are not.
 bool Retryable(QWebEngineLoadingInfo::ErrorDomain domain, int code);
+// The engine's code for a load that was stopped (by the user, or by a load that replaced it).
+inline constexpr int Aborted = -3;
 
 // The wait before try number `attempt` (0 for the first): 2 s, doubling to at most 60 s.
 int DelayMs(int attempt);
