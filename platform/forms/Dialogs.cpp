@@ -2,8 +2,6 @@
 
 #include "platform/forms/FormsLog.h"
 
-#include <cstdio>
-
 void MessageBox(QWidget* owner, const QString& text, const QString& caption,
                 QMessageBox::Icon icon) {
     qCInfo(lcForms).noquote() << u"[%1] %2"_qs.arg(caption, QString(text).replace(u'\r', u' '));
