@@ -1,5 +1,7 @@
 #include "platform/desktop/WindowActivation.h"
 
+#include "platform/desktop/X11.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -7,17 +9,8 @@
 #include <QWindow>
 #include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 
 namespace {
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, std::strlen(name), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    free(reply);
-    return atom;
-}
 
 // The X server's time now: a property change on a window of a connection of our own, read
 // back from its notification (Qt's connection keeps its events to itself).
@@ -71,8 +64,8 @@ void EndStartupNotification(xcb_connection_t* connection, xcb_window_t root, xcb
         text += c;
     }
     text += '\0';
-    const xcb_atom_t begin = Atom(connection, "_NET_STARTUP_INFO_BEGIN");
-    const xcb_atom_t more = Atom(connection, "_NET_STARTUP_INFO");
+    const xcb_atom_t begin = X11::Atom(connection, "_NET_STARTUP_INFO_BEGIN");
+    const xcb_atom_t more = X11::Atom(connection, "_NET_STARTUP_INFO");
     for (qsizetype at = 0; at < text.size(); at += 20) {
         uint8_t piece[20]{};
         std::memcpy(piece, text.constData() + at, std::min<qsizetype>(20, text.size() - at));
@@ -80,9 +73,7 @@ void EndStartupNotification(xcb_connection_t* connection, xcb_window_t root, xcb
     }
 }
 
-void ActivateOnX11(QWindow* window, const QByteArray& startupId) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    xcb_connection_t* connection = x11->connection();
+void ActivateOnX11(xcb_connection_t* connection, QWindow* window, const QByteArray& startupId) {
     const auto id = static_cast<xcb_window_t>(window->winId());
     xcb_timestamp_t time = WindowActivation::StartupTime(startupId);
     if (time == XCB_CURRENT_TIME)
@@ -91,12 +82,13 @@ void ActivateOnX11(QWindow* window, const QByteArray& startupId) {
     // The window's last user time is the request's: the window manager compares it with the
     // focused window's.
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id,
-                        Atom(connection, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32, 1, &time);
+                        X11::Atom(connection, "_NET_WM_USER_TIME"), XCB_ATOM_CARDINAL, 32, 1,
+                        &time);
     xcb_client_message_event_t message{};
     message.response_type = XCB_CLIENT_MESSAGE;
     message.format = 32;
     message.window = id;
-    message.type = Atom(connection, "_NET_ACTIVE_WINDOW");
+    message.type = X11::Atom(connection, "_NET_ACTIVE_WINDOW");
     message.data.data32[0] = 1; // from an application
     message.data.data32[1] = time;
     xcb_send_event(connection, 0, root,
@@ -108,9 +100,8 @@ void ActivateOnX11(QWindow* window, const QByteArray& startupId) {
 }
 
 void ActivateNow(QWindow* window, const QByteArray& startupId) {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 && x11->connection())
-        ActivateOnX11(window, startupId);
+    if (xcb_connection_t* connection = X11::Connection())
+        ActivateOnX11(connection, window, startupId);
     else
         window->requestActivate();
 }

@@ -1,26 +1,23 @@
 #include "platform/desktop/WindowFrame.h"
 
+#include "platform/desktop/X11.h"
+
 #include <QGuiApplication>
 #include <QWindow>
-#include <xcb/xcb.h>
 
 QMarginsF WindowFrame::Extents(QWindow* window) {
     const QMarginsF rounded = window->frameMargins().toMarginsF();
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
+    xcb_connection_t* connection = X11::Connection();
+    if (!connection)
         return rounded;
-    xcb_connection_t* connection = x11->connection();
-    static const char Name[] = "_NET_FRAME_EXTENTS";
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, sizeof Name - 1, Name), nullptr);
-    if (!atom)
+    const xcb_atom_t atom = X11::Atom(connection, "_NET_FRAME_EXTENTS", true);
+    if (atom == XCB_ATOM_NONE)
         return rounded;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection,
-        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()), atom->atom,
+        xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()), atom,
                          XCB_ATOM_CARDINAL, 0, 4),
         nullptr);
-    free(atom);
     QMarginsF extents = rounded;
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
         const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
