@@ -1,7 +1,10 @@
 #!/bin/bash
 # Checks the layers (docs/layers.md) from the includes of the code folders:
 # - a folder includes only from itself and the folders below it;
-# - only platform/desktop/ includes X11, xcb or POSIX signal headers.
+# - only platform/desktop/ includes X11, xcb or POSIX signal headers;
+# - in platform/desktop/, a file's suffix says what it needs: a file without one includes no
+#   platform header (X11, xcb, POSIX, the session bus); an *_x11.cpp includes X11 or xcb, a
+#   *_dbus.cpp Qt's bus module, a *_posix.cpp or *_linux.cpp a POSIX header; no other suffix.
 # Prints each include that breaks a rule and exits 1 when there is one.
 # Usage: check-includes.sh [SOURCE_DIR]
 set -euo pipefail
@@ -59,4 +62,36 @@ for folder in "${layers[@]}" tools; do
         done < <(grep -n '#[[:space:]]*include' "$file" || true)
     done
 done
+# What a desktop file includes, by kind: x11, dbus, posix (Linux-only headers count as POSIX).
+platform_kind() {
+    case $1 in
+    \"platform/desktop/X11.h\" | \<xcb/* | \<X11/*) echo x11 ;;
+    \<QDBus* | \<QtDBus/*) echo dbus ;;
+    \<unistd.h\> | \<fcntl.h\> | \<csignal\> | \<signal.h\> | \<sys/* | \<ctime\> | \<time.h\>) echo posix ;;
+    esac
+}
+for file in platform/desktop/*.cpp; do
+    [[ -e $file ]] || continue
+    name=$(basename "$file" .cpp)
+    suffix=""
+    [[ $name == *_* ]] && suffix=${name##*_}
+    kinds=$( (grep -o '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"][^>"]*[>"]' "$file" || true) |
+        sed 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*//' |
+        while read -r included; do platform_kind "$included"; done | sort -u | tr '\n' ' ')
+    case $suffix in
+    "")
+        [[ -z $kinds ]] || report "$file: includes platform headers ($kinds) but has no suffix that says so"
+        ;;
+    x11 | dbus)
+        [[ " $kinds" == *" $suffix "* ]] || report "$file: named _$suffix but includes no $suffix header"
+        ;;
+    posix | linux)
+        [[ " $kinds" == *" posix "* ]] || report "$file: named _$suffix but includes no POSIX header"
+        ;;
+    *)
+        report "$file: unknown platform suffix _$suffix (docs/layers.md lists them)"
+        ;;
+    esac
+done
+
 exit $status

@@ -3,11 +3,10 @@
 #include "platform/desktop/X11.h"
 
 #include <QByteArray>
-#include <QSystemTrayIcon>
 #include <cstdlib>
 #include <cstring>
 
-namespace {
+namespace TrayAvailability {
 
 bool EmbeddingTrayRuns() {
     xcb_connection_t* connection = X11::Connection();
@@ -27,14 +26,6 @@ bool EmbeddingTrayRuns() {
     const bool owned = owner && owner->owner != XCB_WINDOW_NONE;
     std::free(owner);
     return owned;
-}
-
-} // namespace
-
-namespace TrayAvailability {
-
-bool Available() {
-    return EmbeddingTrayRuns() || QSystemTrayIcon::isSystemTrayAvailable();
 }
 
 } // namespace TrayAvailability

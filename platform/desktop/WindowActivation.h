@@ -15,4 +15,9 @@ namespace WindowActivation {
 void Activate(QWindow* window, const QByteArray& startupId);
 // The time a startup-notification id carries, 0 when it has none.
 unsigned long StartupTime(const QByteArray& startupId);
+
+// Each platform's file: activates `window` the window system's own way (on X11 with the
+// launcher's time, ending its startup notification); false where there is none, and Qt's
+// request for activation is made instead.
+bool ActivateOnWindowSystem(QWindow* window, const QByteArray& startupId);
 } // namespace WindowActivation

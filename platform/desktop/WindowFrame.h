@@ -5,10 +5,15 @@
 #pragma once
 
 #include <QMarginsF>
+#include <optional>
 
 class QWindow;
 
 namespace WindowFrame {
 // The frame in logical pixels, fractions kept.
 QMarginsF Extents(QWindow* window);
+
+// Each platform's file: the frame as the window system reports it, fractions kept; nothing
+// where it reports none (Qt's margins are taken then).
+std::optional<QMarginsF> Reported(QWindow* window);
 } // namespace WindowFrame

@@ -2,23 +2,21 @@
 
 #include "platform/desktop/X11.h"
 
-#include <QGuiApplication>
 #include <QWindow>
 
-QMarginsF WindowFrame::Extents(QWindow* window) {
-    const QMarginsF rounded = window->frameMargins().toMarginsF();
+std::optional<QMarginsF> WindowFrame::Reported(QWindow* window) {
     xcb_connection_t* connection = X11::Connection();
     if (!connection)
-        return rounded;
+        return std::nullopt;
     const xcb_atom_t atom = X11::Atom(connection, "_NET_FRAME_EXTENTS", true);
     if (atom == XCB_ATOM_NONE)
-        return rounded;
+        return std::nullopt;
     xcb_get_property_reply_t* reply = xcb_get_property_reply(
         connection,
         xcb_get_property(connection, 0, static_cast<xcb_window_t>(window->winId()), atom,
                          XCB_ATOM_CARDINAL, 0, 4),
         nullptr);
-    QMarginsF extents = rounded;
+    std::optional<QMarginsF> extents;
     if (reply && reply->format == 32 && xcb_get_property_value_length(reply) == 16) {
         const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
         const qreal ratio = window->devicePixelRatio();

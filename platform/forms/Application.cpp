@@ -3,7 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Logging.h"
 #include "platform/desktop/Compositing.h"
-#include "platform/desktop/SessionBusAhead.h"
+#include "platform/desktop/SessionBusConnection.h"
 #include "platform/desktop/SessionPlatform.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/desktop/StartupTimeline.h"
@@ -94,7 +94,7 @@ TApplication::TApplication(int& argc, char** argv) {
     // Qt takes the launcher's startup-notification id out of the environment as it starts.
     startupId_ = qgetenv("DESKTOP_STARTUP_ID");
     app_ = std::make_unique<GuardedApplication>(argc, argv);
-    SessionBusAhead::Connect();
+    SessionBusConnection::StartInBackground();
     StartupTimeline::Mark("application object");
     InstallTranslators(app_.get());
     Compositing::Choose();

@@ -1,13 +1,13 @@
-#include "platform/desktop/SessionBusAhead.h"
+#include "platform/desktop/SessionBusConnection.h"
 
 #include <QDBusConnection>
 #include <QThreadPool>
 
-namespace SessionBusAhead {
+namespace SessionBusConnection {
 
-void Connect() {
+void StartInBackground() {
     // The application object waits for the pool's tasks when it ends.
     QThreadPool::globalInstance()->start([] { QDBusConnection::sessionBus(); });
 }
 
-} // namespace SessionBusAhead
+} // namespace SessionBusConnection

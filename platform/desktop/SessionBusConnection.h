@@ -5,6 +5,6 @@
 // made, which then takes the connection as it is.
 #pragma once
 
-namespace SessionBusAhead {
-void Connect();
-} // namespace SessionBusAhead
+namespace SessionBusConnection {
+void StartInBackground();
+} // namespace SessionBusConnection
