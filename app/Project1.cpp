@@ -1,13 +1,15 @@
 // Corvella: one configured web page in a window of its own.
 
 #include "platform/forms/Application.h"
+#include "platform/forms/ErrorBox.h"
+#include "platform/forms/HandOver.h"
 #include "ui/Unit3.h"
 
 int main(int argc, char** argv) {
     TApplication application(argc, argv);
     Application->Initialize();
     // Started again while it runs: the running program brings its window back instead.
-    if (const auto handedOver = Application->HandOverToRunningProgram())
+    if (const auto handedOver = HandOverToRunningProgram(application))
         return *handedOver;
     Application->MainFormOnTaskBar = true;
     Application->Title = QStringLiteral("Corvella");

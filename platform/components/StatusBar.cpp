@@ -1,5 +1,7 @@
 #include "platform/components/StatusBar.h"
 
+#include "platform/forms/Align.h"
+
 #include <QJsonObject>
 #include <QPainter>
 #include <QTextOption>
@@ -42,7 +44,13 @@ void TStatusBar::paintEvent(QPaintEvent*) {
 
 void TStatusBar::SetProperty(const QString& property, const QJsonValue& value) {
     if (property == u"Align") {
-        setProperty("align", AsString(value));
+        Align::Set(this, AsOneOf<TAlign>(value, {{u"alNone", alNone},
+                                                 {u"alTop", alTop},
+                                                 {u"alBottom", alBottom},
+                                                 {u"alLeft", alLeft},
+                                                 {u"alRight", alRight},
+                                                 {u"alClient", alClient},
+                                                 {u"alCustom", alCustom}}));
     } else if (property == u"Left") {
         move(AsInt(value), y());
     } else if (property == u"Top") {

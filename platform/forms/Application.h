@@ -1,19 +1,21 @@
-// The application object: title, main form, termination, the minimise operation and the
-// message loop. One per process, reachable as `Application`.
+// The application object: the program's life, from its start to the end of its message loop.
+// It holds the title, the main form and the hidden application window, runs the loop, ends
+// it on a termination request, carries out the minimise operation and reports exceptions
+// that escape a handler in the standard error box. One per process, reachable as
+// `Application`.
 #pragma once
 
 #include "platform/forms/CustomForm.h"
-#include "platform/forms/Events.h"
+#include "platform/forms/ListenerList.h"
 
-#include <QApplication>
+#include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <functional>
 #include <memory>
-#include <optional>
+#include <utility>
 
 class Exception;
-class SingleInstance;
+class QApplication;
 class TerminationSignals;
 
 class TApplication : public QObject {
@@ -24,24 +26,23 @@ class TApplication : public QObject {
 
     // Names the application after its deployment: its windows' class, its desktop entry.
     void Initialize();
-    // Another start of this deployment already runs: it is asked to bring its window back,
-    // and the exit code of this start is returned (0 once it took over). Without one, nothing
-    // is returned and this start runs, taking later starts' requests.
-    std::optional<int> HandOverToRunningProgram();
     // Set by the main block, as the design has it; nothing reads it: on the desktops here the
     // main form is an ordinary top-level window and carries its own task bar button anyway.
     bool MainFormOnTaskBar = false;
     QString Title;
 
+    // The launcher's startup-notification id, taken as the program started; empty without one.
+    const QByteArray& StartupId() const { return startupId_; }
+
     // The main form's window; nullptr before the first form exists.
     QWidget* MainForm() const { return mainForm_ ? mainForm_->Window() : nullptr; }
 
-    // Creates a form; the first form created becomes the main form. A failure during the
-    // form's construction propagates to the caller.
-    template <class Form> void CreateForm(Form** reference) {
+    // Creates a form from `reference` and `args`; the first form created becomes the main
+    // form. A failure during the form's construction propagates to the caller.
+    template <class Form, class... Args> void CreateForm(Form** reference, Args&&... args) {
         Form* form = nullptr;
         try {
-            form = new Form(reference);
+            form = new Form(reference, std::forward<Args>(args)...);
         } catch (...) {
             *reference = nullptr;
             throw;
@@ -50,13 +51,12 @@ class TApplication : public QObject {
             mainForm_ = form;
     }
 
-    // Shows the main form and runs the message loop until the quit message is taken.
-    // Returns the exit code.
+    // Shows the main form as the start options say and runs the message loop until the quit
+    // message is taken. Returns the exit code.
     int Run();
 
     // Posts the quit message. Nothing else changes until the loop takes it.
     void Terminate();
-    bool Terminated() const { return terminated_; }
 
     // Handles every event that is already waiting, then returns.
     void ProcessMessages();
@@ -72,12 +72,16 @@ class TApplication : public QObject {
     // a request that came from elsewhere (another start, a desktop notification).
     // `startupId` is the requester's startup-notification id, if it has one.
     void BringBack(const QByteArray& startupId = QByteArray());
-    void AddMinimizeListener(QObject* owner, std::function<void()> listener);
-    void RemoveMinimizeListener(QObject* owner);
+    void AddMinimizeListener(QObject* owner, std::function<void()> listener) {
+        minimizeListeners_.Add(owner, std::move(listener));
+    }
+    void RemoveMinimizeListener(QObject* owner) { minimizeListeners_.Remove(owner); }
 
     // Runs an event handler. An exception that escapes it is shown in the standard error box
     // and discarded.
     void Dispatch(const std::function<void()>& handler);
+    // The standard error box, owned by the active window, or else the hidden application
+    // window.
     void ShowException(const Exception& e);
 
   signals:
@@ -89,21 +93,14 @@ class TApplication : public QObject {
 
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<TerminationSignals> terminationSignals_;
-    // The hidden application window the design has: made, never shown, used by nothing.
+    // The hidden application window the design has: never shown; it owns the error box when
+    // no window of the program is active.
     std::unique_ptr<QWidget> handle_;
-    SingleInstance* singleInstance_ = nullptr;
     QByteArray startupId_;
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool minimized_ = false;
-    struct Listener {
-        QPointer<QObject> owner;
-        std::function<void()> call;
-    };
-    std::vector<Listener> minimizeListeners_;
+    ListenerList minimizeListeners_;
 };
 
 extern TApplication* Application;
-
-// The last-resort report for an error nobody handled: a task-modal "Application Error" box.
-void ShowLastResortError(const std::exception& e);

@@ -1,14 +1,12 @@
 #include "platform/forms/Form.h"
 
 #include "platform/desktop/WindowFrame.h"
+#include "platform/forms/Align.h"
 #include "platform/forms/Application.h"
-#include "platform/forms/ProgramIcon.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QWindow>
-#include <QWindowStateChangeEvent>
 
 namespace {
 
@@ -21,7 +19,7 @@ class AlignedArea : public QWidget {
     void resizeEvent(QResizeEvent*) override {
         for (QObject* child : children()) {
             auto* widget = qobject_cast<QWidget*>(child);
-            if (widget && widget->property("align").toString() == u"alBottom")
+            if (widget && Align::Of(widget) == alBottom)
                 widget->setGeometry(0, height() - widget->height(), width(), widget->height());
         }
     }
@@ -121,8 +119,12 @@ void TForm::UpdateSystemFrame() {
         CentreOnScreen();
 }
 
+bool TForm::IsMainForm() const {
+    return Application && Application->MainForm() == this;
+}
+
 void TForm::closeEvent(QCloseEvent* event) {
-    if (Application && Application->MainForm() == this) {
+    if (IsMainForm()) {
         // Closing the main form ends the application; the window stays until the loop takes
         // the quit message.
         Application->Terminate();

@@ -35,15 +35,16 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
     int Height() const { return geometry_.Outer().height(); }
     void SetWidth(int width);
     void SetHeight(int height);
-    QSize ClientSize() const { return client_->size(); }
     void SetClientSize(const QSize& size);
 
-    TWindowState WindowState() const;
     void SetWindowState(TWindowState state);
     // Visible, restored when minimised, on top and active.
     void Show();
     void Hide() { hide(); }
     QWidget* Window() override { return this; }
+    // Whether this is the application's main form: its close ends the program and its
+    // minimise is the application's.
+    bool IsMainForm() const;
     void ShowAtStart(TWindowState state) override;
 
     // The frame drawn around the client area by a skin; none by default.
@@ -91,8 +92,9 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
     void CentreOnScreen();
     void UpdateSystemFrame();
     void ShowMinimizedAtStart();
-    // The window is mapped and placed by the window manager.
-    void OnScreen();
+    // The window is on screen (mapped and placed, or active): a minimise asked for before the
+    // window manager took the window (a start minimised) is carried out now.
+    void CarryOutPendingMinimize();
     // Where the window manager's frame is: the window's place less the frame's extents.
     QPoint FramePosition() const;
     void ReturnToWhereHidden();

@@ -9,14 +9,6 @@
 #include <QWindowStateChangeEvent>
 #include <utility>
 
-TWindowState TForm::WindowState() const {
-    if (isMinimized())
-        return wsMinimized;
-    if (isMaximized())
-        return wsMaximized;
-    return wsNormal;
-}
-
 void TForm::SetWindowState(TWindowState state) {
     Qt::WindowStates states = windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
     if (state == wsMinimized)
@@ -45,7 +37,7 @@ void TForm::ShowMinimizedAtStart() {
     show();
 }
 
-void TForm::OnScreen() {
+void TForm::CarryOutPendingMinimize() {
     if (minimizeWhenShown_) {
         minimizeWhenShown_ = false;
         showMinimized();
@@ -63,7 +55,7 @@ void TForm::ShowAtStart(TWindowState state) {
 
 void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (Application && Application->MainForm() == this && !isMinimized())
+    if (IsMainForm() && !isMinimized())
         Application->MainFormRestored();
     if (shownOnce_)
         return;
@@ -90,7 +82,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
             if (restoring_)
                 ReturnToWhereHidden();
             placing_ = restoring_ = false;
-            OnScreen();
+            CarryOutPendingMinimize();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -99,7 +91,7 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
 void TForm::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        OnScreen();
+        CarryOutPendingMinimize();
     if (event->type() != QEvent::WindowStateChange || !event->spontaneous())
         return;
     const auto old = static_cast<QWindowStateChangeEvent*>(event)->oldState();
@@ -107,8 +99,7 @@ void TForm::changeEvent(QEvent* event) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         return;
     }
-    if (isMinimized() && !(old & Qt::WindowMinimized) && Application &&
-        Application->MainForm() == this) {
+    if (isMinimized() && !(old & Qt::WindowMinimized) && IsMainForm()) {
         // The window manager reports a minimise after the fact. Route it through the
         // application's minimise operation once, outside this event.
         QMetaObject::invokeMethod(Application, &TApplication::Minimize, Qt::QueuedConnection);

@@ -21,7 +21,7 @@ SkinCaption::SkinCaption(TForm* form, std::shared_ptr<const Skin> skin, bool hin
     // closes exactly as an unskinned one.
     if (systemMenu && form->HasBorderIcon(QStringLiteral("biMinimize"))) {
         connect(add(SkinCaptionButton::Minimize), &QAbstractButton::clicked, form, [form] {
-            if (Application && Application->MainForm() == form)
+            if (form->IsMainForm())
                 Application->Minimize();
             else
                 form->showMinimized();
