@@ -1,9 +1,9 @@
 // The browser's window-free decisions: when a crashed page is loaded again, which failed
 // loads are tried again and how soon, zoom steps, and what a download is first called.
 #include "platform/browser/BrowserKeys.h"
-#include "platform/browser/Downloads.h"
 #include "platform/browser/LoadRetry.h"
 #include "platform/browser/RendererRecovery.h"
+#include "platform/browser/SavedFiles.h"
 
 #include <QFileInfo>
 #include <QTest>
@@ -137,9 +137,9 @@ void TestBrowserLogic::downloadSuggestion() {
     QFETCH(QString, engineName);
     QFETCH(QString, address);
     QFETCH(QString, name);
-    const QString suggested = Downloads::Suggestion(engineName, QUrl(address));
+    const QString suggested = SavedFiles::Suggestion(engineName, QUrl(address));
     QCOMPARE(QFileInfo(suggested).absolutePath(),
-             QFileInfo(Downloads::Folder()).absoluteFilePath());
+             QFileInfo(SavedFiles::Folder()).absoluteFilePath());
     QCOMPARE(QFileInfo(suggested).fileName(), name);
 }
 

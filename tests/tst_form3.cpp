@@ -1,4 +1,5 @@
 // The main window in this process: its tray icon settings and the page-load progress handler.
+#include "platform/browser/Browser.h"
 #include "platform/components/ProgressBar.h"
 #include "platform/components/TrayIcon.h"
 #include "platform/components/WebBrowser.h"
@@ -173,7 +174,7 @@ int main(int argc, char** argv) {
     ini.write("[config]\r\ntitle=xeTWw7XEserM4g==\r\nu=\r\n");
     ini.close();
     try {
-        Application->CreateForm(&Form3);
+        Application->CreateForm(&Form3, *new Browser(QCoreApplication::instance()));
     } catch (const std::exception& e) {
         qCritical("construction failed: %s", e.what());
         return 2;

@@ -18,7 +18,7 @@
 
 TForm3* Form3 = nullptr;
 
-TForm3::TForm3(TForm3** reference) {
+TForm3::TForm3(TForm3** reference, Browser& browser) {
     *reference = this;
     PublishField(u"WebBrowser1"_qs, FieldOf(WebBrowser1));
     PublishField(u"StatusBar1"_qs, FieldOf(StatusBar1));
@@ -39,6 +39,7 @@ TForm3::TForm3(TForm3** reference) {
                    TNotifyEvent([this](QObject* s) { ApplicationEvents1Minimize(s); }));
     // The component classes the description names.
     RegisterComponentClasses();
+    RegisterWebBrowserClass(browser);
     RegisterSkinClasses();
     DescriptionReader(*this).Load(QStringLiteral(":/ui/Unit3.json"));
 }

@@ -4,6 +4,7 @@
 
 #include "platform/forms/Form.h"
 
+class Browser;
 class TWebBrowser;
 class TStatusBar;
 class TProgressBar;
@@ -16,9 +17,9 @@ class TSkinData;
 class TForm3 : public TForm {
     Q_OBJECT
   public:
-    // Sets `reference` first, then builds the window from its description and runs
-    // FormCreate.
-    explicit TForm3(TForm3** reference);
+    // Sets `reference` first, then builds the window from its description, its page in
+    // `browser`, and runs FormCreate.
+    TForm3(TForm3** reference, Browser& browser);
 
     TWebBrowser* WebBrowser1 = nullptr;
     TStatusBar* StatusBar1 = nullptr;

@@ -1,20 +1,20 @@
 #include "platform/browser/Browser.h"
 
 #include "platform/browser/BrowserLog.h"
-#include "platform/browser/BrowserWindows.h"
+#include "platform/browser/BrowserPage.h"
 #include "platform/browser/DesktopNotifications.h"
 #include "platform/browser/Downloads.h"
 #include "platform/browser/SitePermissions.h"
+#include "platform/browser/WindowRequests.h"
 #include "settings/Deployment.h"
 
 #include <QCoreApplication>
-#include <QIcon>
 #include <QLocale>
 #include <QNetworkInformation>
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
-#include <QWidget>
+#include <QWebEngineView>
 
 namespace {
 
@@ -57,22 +57,16 @@ QWebEngineProfile* MakeProfile(QObject* parent) {
 
 } // namespace
 
-Browser& Browser::Instance() {
-    // Goes with the application object, after every window and page.
-    static Browser* browser = new Browser;
-    return *browser;
-}
-
-Browser::Browser()
-    : QObject(QCoreApplication::instance()), profile_(MakeProfile(this)),
-      windows_(new BrowserWindows(this)), downloads_(new Downloads(profile_, this)),
+Browser::Browser(QObject* parent)
+    : QObject(parent), profile_(MakeProfile(this)), windows_(new WindowRequests(main_, this)),
+      downloads_(new Downloads(profile_, main_, this)),
       notifications_(new DesktopNotifications(this)), permissions_(new SitePermissions(this)) {
     profile_->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> n) {
-        const QWidget* main = MainWindow();
-        notifications_->SetIcon(main ? main->windowIcon() : QIcon());
+        notifications_->SetIcon(main_.Icon());
         notifications_->Present(std::move(n));
     });
     connect(notifications_, &DesktopNotifications::Activated, this, &Browser::NotificationClicked);
+    connect(windows_, &WindowRequests::PageOpened, this, &Browser::Attach);
 }
 
 Browser::~Browser() {
@@ -84,10 +78,21 @@ Browser::~Browser() {
     delete profile_;
 }
 
-void Browser::SetMainView(QWidget* view) {
-    mainView_ = view;
-    windows_->SetMain(view);
-    downloads_->SetMain(view);
+BrowserPage* Browser::MainPage(QWebEngineView* view) {
+    main_.Set(view);
+    auto* page = new BrowserPage(profile_, view);
+    Attach(page);
+    return page;
+}
+
+void Browser::Attach(BrowserPage* page) {
+    connect(page, &QWebEnginePage::featurePermissionRequested, permissions_,
+            [this, page](const QUrl& origin, QWebEnginePage::Feature feature) {
+                permissions_->Request(page, origin, feature);
+            });
+    connect(page, &BrowserPage::TryingAgain, this, &Browser::WatchNetwork);
+    connect(this, &Browser::NetworkBack, page, &BrowserPage::TryNow);
+    windows_->Watch(page);
 }
 
 void Browser::WatchNetwork() {
@@ -122,8 +127,4 @@ QString Browser::AcceptLanguage(const QStringList& uiLanguages) {
         header << (i == 0 ? tags[i] : QStringLiteral("%1;q=0.%2").arg(tags[i]).arg(q));
     }
     return header.join(u',');
-}
-
-QWidget* Browser::MainWindow() const {
-    return mainView_ ? mainView_->window() : nullptr;
 }

@@ -1,42 +1,38 @@
-// The browser of this run, one per program (made when the first browser view asks for it).
-// It makes the deployment's profile once: its storage folders of its own (adopting the one
-// storage an earlier version shared, the first time), persistent cookies, full screen allowed,
-// site notifications shown on the desktop. It holds what every page of the program shares: the
-// windows pages open, downloads, notifications and the permission answers of this run. The
-// main browser component and every program window use it.
+// The browser of this run, made once by the program's entry and handed to the component that
+// shows the configured page. It makes the deployment's profile: its storage folders of its
+// own (adopting the one storage an earlier version shared, the first time), persistent
+// cookies, full screen allowed, site notifications shown on the desktop. It holds what every
+// page of the program shares: the windows pages open, downloads, notifications, the
+// permission answers of this run and the network's return, and gives each page it makes
+// (the main view's and those of the windows pages open) its part of them.
 #pragma once
 
-#include <QObject>
-#include <QPointer>
+#include "platform/browser/MainView.h"
 
-class BrowserWindows;
+#include <QObject>
+
+class BrowserPage;
 class DesktopNotifications;
 class Downloads;
 class QWebEngineProfile;
-class QWidget;
+class QWebEngineView;
 class SitePermissions;
+class WindowRequests;
 
 class Browser : public QObject {
     Q_OBJECT
   public:
-    static Browser& Instance();
+    // Goes with `parent` (the application object), after every window and page.
+    explicit Browser(QObject* parent);
+    ~Browser() override;
 
-    QWebEngineProfile* Profile() const { return profile_; }
-    BrowserWindows& Windows() const { return *windows_; }
-    SitePermissions& Permissions() const { return *permissions_; }
-
-    // The program's main browser view: new windows and boxes go near its window, which also
-    // lends them its icon.
-    void SetMainView(QWidget* view);
-    QWidget* MainWindow() const;
+    // The page of the program's main browser view: new windows and boxes go near its window,
+    // which also lends them its icon.
+    BrowserPage* MainPage(QWebEngineView* view);
 
     // The Accept-Language header for a user's languages, most wanted first ("zh-CN" gives
     // "zh-CN,zh;q=0.9"); empty when they name none (the C locale).
     static QString AcceptLanguage(const QStringList& uiLanguages);
-
-    // From the first failed load on: listens to the desktop's word that the network is back
-    // (where Qt has a backend for it, such as NetworkManager's), emitting NetworkBack.
-    void WatchNetwork();
 
   signals:
     // The user clicked one of the program's notifications on the desktop.
@@ -45,12 +41,16 @@ class Browser : public QObject {
     void NetworkBack();
 
   private:
-    Browser();
-    ~Browser() override;
+    // Gives a page what pages share: permission answers, the windows it opens, the network's
+    // return.
+    void Attach(BrowserPage* page);
+    // From the first failed load on: listens to the desktop's word that the network is back
+    // (where Qt has a backend for it, such as NetworkManager's), emitting NetworkBack.
+    void WatchNetwork();
 
     QWebEngineProfile* profile_;
-    QPointer<QWidget> mainView_;
-    BrowserWindows* windows_;
+    MainView main_;
+    WindowRequests* windows_;
     Downloads* downloads_;
     DesktopNotifications* notifications_;
     SitePermissions* permissions_;

@@ -1,12 +1,10 @@
 #include "platform/browser/BrowserPage.h"
 
-#include "platform/browser/Browser.h"
 #include "platform/browser/BrowserLog.h"
 #include "platform/browser/FullScreenWindow.h"
 #include "platform/browser/LoadRetry.h"
 #include "platform/browser/LoginDialog.h"
 #include "platform/browser/PagePrinter.h"
-#include "platform/browser/SitePermissions.h"
 
 #include <QAuthenticator>
 #include <QDeadlineTimer>
@@ -40,10 +38,6 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
             [this](const QUrl&, QAuthenticator* authenticator, const QString& proxyHost) {
                 LoginDialog::Ask(authenticator, proxyHost, true, Owner());
             });
-    connect(this, &QWebEnginePage::featurePermissionRequested, this,
-            [this](const QUrl& origin, Feature feature) {
-                Browser::Instance().Permissions().Request(this, origin, feature);
-            });
     connect(this, &QWebEnginePage::fullScreenRequested, this,
             [this](QWebEngineFullScreenRequest request) {
                 // Into full screen, the page moves to a view of the screen's size before it
@@ -72,12 +66,6 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, &BrowserPage::Retry);
     connect(this, &QWebEnginePage::loadingChanged, this, &BrowserPage::LoadingChanged);
-    connect(&Browser::Instance(), &Browser::NetworkBack, this, [this] {
-        if (retry_.isActive()) {
-            retry_.stop();
-            Retry();
-        }
-    });
     connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
         if (!showingStopped_ && url.scheme() != u"data")
             lastAddress_ = url;
@@ -182,7 +170,14 @@ void BrowserPage::LoadingChanged(const QWebEngineLoadingInfo& info) {
                      .mid(1)
                      .chopped(1)));
     retry_.start(delay);
-    Browser::Instance().WatchNetwork();
+    emit TryingAgain();
+}
+
+void BrowserPage::TryNow() {
+    if (retry_.isActive()) {
+        retry_.stop();
+        Retry();
+    }
 }
 
 void BrowserPage::Retry() {

@@ -1,15 +1,15 @@
 // The page of every browser view of the program: what a desktop browser does for its pages.
 // - HTTP and proxy authentication ask the user (LoginDialog); nothing is sent that the user
 //   did not type, and Cancel sends nothing more.
-// - Requests for permissions are answered by SitePermissions; full screen is granted and
-//   shown in a FullScreenWindow.
+// - Full screen is granted and shown in a FullScreenWindow. (Permission requests are
+//   answered by the Browser that made the page.)
 // - window.print() opens the print dialog (PagePrinter).
 // - Certificate errors are refused (the engine's own error page): nothing offers to go on.
 // - A renderer that ends abnormally is started again on the page's last address; after
 //   RendererRecovery gives up, a page of ours says so and offers to try again.
 // - A load that fails because of the network (LoadRetry) shows a page of ours in place of the
 //   engine's, at the failed address (so no history entry of its own), and is tried again by
-//   itself: soon, then backing off, and at once when the desktop reports the network back.
+//   itself: soon, then backing off, and at once when told that the network is back (TryNow).
 //   A success ends the tries; a load of the user's own cancels the one pending.
 #pragma once
 
@@ -36,6 +36,13 @@ class BrowserPage : public QWebEnginePage {
     // The program's message page: a heading, a text, the address and a link to it.
     static QString MessagePage(const QString& title, const QString& text, const QUrl& address,
                                const QString& next, const QString& action);
+
+    // The network is back: a load waiting to be tried again is tried now.
+    void TryNow();
+
+  signals:
+    // A failed load is to be tried again by itself.
+    void TryingAgain();
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -15,23 +15,19 @@ const QSize DefaultSize(800, 600);
 } // namespace
 
 BrowserWindow::BrowserWindow(QWebEngineProfile* profile, const QIcon& programIcon)
-    : QWidget(nullptr, Qt::Window), view_(new QWebEngineView(this)), programIcon_(programIcon) {
+    : QWidget(nullptr, Qt::Window), view_(new QWebEngineView(this)),
+      page_(new BrowserPage(profile, view_)), programIcon_(programIcon) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(programIcon_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
-    view_->setPage(new BrowserPage(profile, view_));
+    view_->setPage(page_);
     new BrowserKeys(view_);
-    QWebEnginePage* page = view_->page();
-    connect(page, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
-    connect(page, &QWebEnginePage::iconChanged, this,
+    connect(page_, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
+    connect(page_, &QWebEnginePage::iconChanged, this,
             [this](const QIcon& icon) { setWindowIcon(icon.isNull() ? programIcon_ : icon); });
-    connect(page, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
-}
-
-QWebEnginePage* BrowserWindow::Page() const {
-    return view_->page();
+    connect(page_, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
 }
 
 void BrowserWindow::Place(const QRect& requested, const QWidget* near) {

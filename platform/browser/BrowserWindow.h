@@ -7,7 +7,7 @@
 #include <QIcon>
 #include <QWidget>
 
-class QWebEnginePage;
+class BrowserPage;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -16,8 +16,7 @@ class BrowserWindow : public QWidget {
   public:
     BrowserWindow(QWebEngineProfile* profile, const QIcon& programIcon);
 
-    QWebEnginePage* Page() const;
-    QWebEngineView* View() const { return view_; }
+    BrowserPage* Page() const { return page_; }
 
     // Places the window: the page's wish (client area, in screen coordinates) within the work
     // area, or a default size centred on `near`'s screen when it has none.
@@ -25,5 +24,6 @@ class BrowserWindow : public QWidget {
 
   private:
     QWebEngineView* view_;
+    BrowserPage* page_;
     QIcon programIcon_;
 };

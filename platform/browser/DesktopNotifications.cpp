@@ -8,7 +8,7 @@
 DesktopNotifications::DesktopNotifications(QObject* parent)
     : QObject(parent), service_(new NotificationService(this)) {
     connect(service_, &NotificationService::ActionInvoked, this,
-            &DesktopNotifications::ActionInvoked);
+            &DesktopNotifications::ActionChosen);
     connect(service_, &NotificationService::Closed, this,
             &DesktopNotifications::NotificationClosed);
 }
@@ -67,7 +67,7 @@ void DesktopNotifications::Forget(uint id) {
         notification->deleteLater();
 }
 
-void DesktopNotifications::ActionInvoked(uint id, const QString& action) {
+void DesktopNotifications::ActionChosen(uint id, const QString& action) {
     QWebEngineNotification* notification = shown_.value(id);
     if (!notification || action != u"default")
         return;

@@ -28,7 +28,7 @@ class DesktopNotifications : public QObject {
     void Activated();
 
   private:
-    void ActionInvoked(uint id, const QString& action);
+    void ActionChosen(uint id, const QString& action);
     void NotificationClosed(uint id);
     void Shown(QWebEngineNotification* notification, uint id);
     void Forget(uint id);

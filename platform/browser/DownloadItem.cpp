@@ -1,6 +1,7 @@
 #include "platform/browser/DownloadItem.h"
 
-#include "platform/browser/Downloads.h"
+#include "platform/browser/DownloadOutcome.h"
+#include "platform/browser/SavedFiles.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -25,14 +26,14 @@ DownloadItem::DownloadItem(QWebEngineDownloadRequest* download, QWidget* parent)
     grid->addWidget(open_, 2, 1);
     grid->addWidget(folder_, 2, 2);
     grid->addWidget(retry_, 2, 2);
-    name_->setToolTip(Downloads::PathOf(download));
+    name_->setToolTip(SavedFiles::PathOf(download));
     connect(retry_, &QPushButton::clicked, this, [this] {
         retry_->setEnabled(false); // once: the new try has a row of its own
         emit Retry(download_);
     });
     connect(cancel_, &QPushButton::clicked, download, &QWebEngineDownloadRequest::cancel);
     connect(open_, &QPushButton::clicked, this, [this] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(Downloads::PathOf(download_)));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(SavedFiles::PathOf(download_)));
     });
     connect(folder_, &QPushButton::clicked, this, [this] {
         QDesktopServices::openUrl(QUrl::fromLocalFile(download_->downloadDirectory()));
@@ -63,38 +64,30 @@ void DownloadItem::Update() {
     bar_->setRange(0, total > 0 ? 1000 : 0);
     if (total > 0)
         bar_->setValue(static_cast<int>(received * 1000 / total));
-    QString state;
-    switch (download_->state()) {
-    case QWebEngineDownloadRequest::DownloadRequested:
-    case QWebEngineDownloadRequest::DownloadInProgress:
-        state = Progress(received, total);
+    const DownloadOutcome outcome = DownloadOutcome::Of(download_);
+    using State = DownloadOutcome::State;
+    switch (outcome.state) {
+    case State::Running:
+        status_->setText(Progress(received, total));
         break;
-    case QWebEngineDownloadRequest::DownloadCompleted:
-        state = tr("Done, %1").arg(Progress(received, -1));
+    case State::Completed:
+        status_->setText(tr("Done, %1").arg(Progress(received, -1)));
         bar_->setRange(0, 1);
         bar_->setValue(1);
         break;
-    case QWebEngineDownloadRequest::DownloadCancelled:
-        // A download that failed is cancelled with its failure noted (see Downloads).
-        if (const QString failure = download_->property("failure").toString(); !failure.isEmpty())
-            state = tr("Failed: %1").arg(failure);
-        else
-            state = tr("Cancelled");
+    case State::Cancelled:
+        status_->setText(tr("Cancelled"));
         break;
-    case QWebEngineDownloadRequest::DownloadInterrupted:
-        state = tr("Failed: %1").arg(download_->interruptReasonString());
+    case State::Failed:
+        status_->setText(tr("Failed: %1").arg(outcome.reason));
         break;
     }
-    status_->setText(state);
-    const bool running = !download_->isFinished();
-    const bool done = download_->state() == QWebEngineDownloadRequest::DownloadCompleted;
-    const bool failed = !running && !done &&
-                        (download_->state() == QWebEngineDownloadRequest::DownloadInterrupted ||
-                         !download_->property("failure").toString().isEmpty());
+    const bool running = outcome.state == State::Running;
+    const bool done = outcome.state == State::Completed;
     cancel_->setVisible(running);
     open_->setVisible(done);
     folder_->setVisible(done);
-    retry_->setVisible(failed);
+    retry_->setVisible(outcome.state == State::Failed && download_->isFinished());
     if (!running && !done) {
         bar_->setRange(0, 1);
         bar_->setValue(0);

@@ -4,12 +4,12 @@
 #pragma once
 
 #include <QPointer>
+#include <QWebEngineDownloadRequest>
 #include <QWidget>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
-#include <QWebEngineDownloadRequest>
 
 class DownloadItem : public QWidget {
     Q_OBJECT

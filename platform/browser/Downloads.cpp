@@ -1,39 +1,20 @@
 #include "platform/browser/Downloads.h"
 
 #include "platform/browser/BrowserLog.h"
+#include "platform/browser/DownloadOutcome.h"
 #include "platform/browser/DownloadsWindow.h"
-#include "platform/core/FileNames.h"
+#include "platform/browser/MainView.h"
+#include "platform/browser/SavedFiles.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
-#include <QWebEngineView>
-#include <cstring>
 
 namespace {
-
-const char* const FailureProperty = "failure";
-
-// What became of a download: a warning when it failed, else information.
-void Report(const QString& what, const QWebEngineDownloadRequest* download, bool failed) {
-    const QString line = u"download %1: %2"_qs.arg(what, Downloads::PathOf(download));
-    if (failed)
-        qCWarning(lcBrowser).noquote() << line;
-    else
-        qCInfo(lcBrowser).noquote() << line;
-}
-
-// Ends a download as failed: what it wrote goes (see Finished).
-void Fail(QWebEngineDownloadRequest* download, const QString& why) {
-    download->setProperty(FailureProperty, why);
-    download->cancel();
-}
 
 // Why the engine interrupted a download. It calls the end of its own tries at a server that
 // keeps hanging up a cancel by the user, which nobody gave.
@@ -45,33 +26,13 @@ QString Interruption(const QWebEngineDownloadRequest* download) {
 
 } // namespace
 
-QString Downloads::Folder() {
-    const QString downloads = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    return QDir(downloads).exists() ? downloads : QDir::homePath();
-}
-
-Downloads::Downloads(QWebEngineProfile* profile, QObject* parent) : QObject(parent) {
+Downloads::Downloads(QWebEngineProfile* profile, const MainView& main, QObject* parent)
+    : QObject(parent), main_(main) {
     connect(profile, &QWebEngineProfile::downloadRequested, this, &Downloads::Requested);
 }
 
 Downloads::~Downloads() {
     delete window_.data();
-}
-
-QString Downloads::PathOf(const QWebEngineDownloadRequest* download) {
-    return QDir(download->downloadDirectory()).filePath(download->downloadFileName());
-}
-
-QString Downloads::Suggestion(const QString& engineName, const QUrl& address) {
-    // The server's name is a proposal: a plain name, inside the folder, whatever it says.
-    const bool named =
-        address.scheme() == u"http" || address.scheme() == u"https" || address.scheme() == u"ftp";
-    const QString fallback = !named                         ? QString()
-                             : address.fileName().isEmpty() ? address.host()
-                                                            : address.fileName();
-    // While it downloads the engine writes "<name>.crdownload": that must fit too.
-    const int room = 255 - static_cast<int>(std::strlen(".crdownload"));
-    return QDir(Folder()).filePath(SafeFileName(engineName, fallback, room));
 }
 
 int Downloads::StallLimitMs() {
@@ -91,10 +52,10 @@ void Downloads::Requested(QWebEngineDownloadRequest* download) {
         Accept(download, again);
         return;
     }
-    QWidget* owner = main_ && main_->window()->isVisible() ? main_->window() : nullptr;
     // The dialog itself asks before it replaces an existing file.
     const QString path = QFileDialog::getSaveFileName(
-        owner, tr("Save File"), Suggestion(download->downloadFileName(), download->url()));
+        main_.WindowOnScreen(), tr("Save File"),
+        SavedFiles::Suggestion(download->downloadFileName(), download->url()));
     if (path.isEmpty()) {
         download->cancel();
         return;
@@ -115,14 +76,14 @@ void Downloads::Accept(QWebEngineDownloadRequest* download, const QString& path)
                 // for ever; here it fails, and what it wrote goes.
                 if (state == QWebEngineDownloadRequest::DownloadInterrupted &&
                     !download->isFinished())
-                    Fail(download, Interruption(download));
+                    DownloadOutcome::Fail(download, Interruption(download));
             });
     // Nothing received for the limit: the server stalled.
     auto* stall = new QTimer(download);
     stall->setSingleShot(true);
     connect(stall, &QTimer::timeout, download, [download] {
         if (!download->isFinished())
-            Fail(download, tr("no data for %1 s").arg(StallLimitMs() / 1000.0));
+            DownloadOutcome::Fail(download, tr("no data for %1 s").arg(StallLimitMs() / 1000.0));
     });
     connect(download, &QWebEngineDownloadRequest::receivedBytesChanged, stall,
             qOverload<>(&QTimer::start));
@@ -131,10 +92,9 @@ void Downloads::Accept(QWebEngineDownloadRequest* download, const QString& path)
     download->accept();
     // The server may have hung up while the dialog was open.
     if (download->state() == QWebEngineDownloadRequest::DownloadInterrupted)
-        Fail(download, Interruption(download));
+        DownloadOutcome::Fail(download, Interruption(download));
     if (!window_) {
-        window_ = new DownloadsWindow(main_ ? main_->window()->windowIcon() : QIcon(),
-                                      main_ ? main_->window() : nullptr);
+        window_ = new DownloadsWindow(main_.Icon(), main_.Window());
         connect(window_, &DownloadsWindow::Retry, this, &Downloads::Retry);
     }
     window_->Add(download);
@@ -143,13 +103,11 @@ void Downloads::Accept(QWebEngineDownloadRequest* download, const QString& path)
 }
 
 void Downloads::Retry(QWebEngineDownloadRequest* download) {
-    QWebEnginePage* page = download->page();
-    if (!page && main_)
-        if (auto* view = main_->findChild<QWebEngineView*>())
-            page = view->page();
+    // The page that started it, or the main page when that one has gone.
+    QWebEnginePage* page = download->page() ? download->page() : main_.Page();
     if (!page)
         return;
-    retries_.insert(download->url(), PathOf(download));
+    retries_.insert(download->url(), SavedFiles::PathOf(download));
     page->download(download->url(), download->downloadFileName());
 }
 
@@ -157,23 +115,17 @@ void Downloads::Finished(QWebEngineDownloadRequest* download) {
     if (!download->isFinished())
         return;
     running_.remove(download->url());
-    const QString path = PathOf(download);
-    switch (download->state()) {
-    case QWebEngineDownloadRequest::DownloadCompleted:
-        Report(QStringLiteral("finished"), download, false);
+    const QString path = SavedFiles::PathOf(download);
+    // What became of it: a warning when it failed, else information.
+    const DownloadOutcome outcome = DownloadOutcome::Of(download);
+    if (outcome.state == DownloadOutcome::State::Failed)
+        qCWarning(lcBrowser).noquote() << u"download failed (%1): %2"_qs.arg(outcome.reason, path);
+    else
+        qCInfo(lcBrowser).noquote() << u"download %1: %2"_qs.arg(
+            outcome.state == DownloadOutcome::State::Completed ? u"finished"_qs : u"cancelled"_qs,
+            path);
+    if (outcome.state == DownloadOutcome::State::Completed)
         return;
-    case QWebEngineDownloadRequest::DownloadCancelled:
-        if (const QString failure = download->property(FailureProperty).toString();
-            !failure.isEmpty())
-            Report(QStringLiteral("failed (%1)").arg(failure), download, true);
-        else
-            Report(QStringLiteral("cancelled"), download, false);
-        break;
-    default:
-        Report(QStringLiteral("failed (%1)").arg(download->interruptReasonString()), download,
-               true);
-        break;
-    }
     // What was written of it goes: a part of a file is no file.
     QFile::remove(path);
     QFile::remove(path + u".crdownload"_qs);

@@ -1,10 +1,9 @@
 // The downloads of a browser profile: each one asks where to save it with the desktop's save
-// dialog (starting in the user's Downloads folder, with the engine's name for it made a plain
-// file name there; replacing a file needs the user's yes), then shows in the downloads window
-// until the user closes it. A download the user cancels, or one that fails, leaves no file
-// behind. It fails when the server hangs up early or sends nothing for StallLimitMs(); the
-// window then offers to try it again, from the beginning, to the same file. Each outcome is
-// also written to standard error.
+// dialog (starting where SavedFiles suggests; replacing a file needs the user's yes), then shows in
+// the downloads window until the user closes it. A download the user cancels, or one that fails,
+// leaves no file behind. It fails when the server hangs up early or sends nothing for
+// StallLimitMs(); the window then offers to try it again, from the beginning, to the same file.
+// Each outcome is also written to standard error.
 #pragma once
 
 #include <QHash>
@@ -13,26 +12,18 @@
 #include <QUrl>
 
 class DownloadsWindow;
+class MainView;
 class QWebEngineDownloadRequest;
 class QWebEngineProfile;
-class QWidget;
 
 class Downloads : public QObject {
     Q_OBJECT
   public:
-    Downloads(QWebEngineProfile* profile, QObject* parent);
+    // The main view's window owns the save dialog while it is on screen, and the downloads
+    // window goes over it.
+    Downloads(QWebEngineProfile* profile, const MainView& main, QObject* parent);
     ~Downloads() override;
 
-    // The main browser view: its window owns the save dialog while it is on screen.
-    void SetMain(QWidget* main) { main_ = main; }
-
-    // The user's Downloads folder where it exists, else the home folder: where files the user
-    // saves are first offered to go.
-    static QString Folder();
-    // Where a download goes (or went).
-    static QString PathOf(const QWebEngineDownloadRequest* download);
-    // What the save dialog first offers for a download: a plain file name in Folder().
-    static QString Suggestion(const QString& engineName, const QUrl& address);
     // How long a download may receive nothing before it fails: 60 s, or
     // CORVELLA_DOWNLOAD_STALL_MS (for tests).
     static int StallLimitMs();
@@ -45,7 +36,7 @@ class Downloads : public QObject {
     void Accept(QWebEngineDownloadRequest* download, const QString& path);
     void Finished(QWebEngineDownloadRequest* download);
 
-    QPointer<QWidget> main_;
+    const MainView& main_;
     // Addresses being tried again, and those accepted and not finished (which the engine may
     // start over), and the file each goes to: no dialog for them.
     QHash<QUrl, QString> retries_;

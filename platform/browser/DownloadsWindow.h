@@ -4,7 +4,7 @@
 #include <QWidget>
 
 class QVBoxLayout;
-#include <QWebEngineDownloadRequest>
+class QWebEngineDownloadRequest;
 
 class DownloadsWindow : public QWidget {
     Q_OBJECT

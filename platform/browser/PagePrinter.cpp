@@ -1,6 +1,6 @@
 #include "platform/browser/PagePrinter.h"
 
-#include "platform/browser/Downloads.h"
+#include "platform/browser/SavedFiles.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,7 +29,7 @@ void PagePrinter::Print(QWebEngineView* view) {
     auto* printer = new QPrinter(QPrinter::HighResolution);
     printer->setDocName(view->title());
     if (printer->outputFormat() == QPrinter::PdfFormat || printer->printerName().isEmpty())
-        printer->setOutputFileName(QDir(Downloads::Folder()).filePath(PdfName(view)));
+        printer->setOutputFileName(QDir(SavedFiles::Folder()).filePath(PdfName(view)));
     QPrintDialog dialog(printer, view->window());
     dialog.setWindowTitle(QCoreApplication::translate("PagePrinter", "Print"));
     if (dialog.exec() != QDialog::Accepted) {

@@ -9,11 +9,15 @@
 #include "platform/forms/ComponentRegistry.h"
 #include "platform/forms/Form.h"
 
-void RegisterComponentClasses() {
-    // Controls live in the window's client area; the others belong to the window itself.
-    RegisterComponentClass(u"TWebBrowser"_qs, [](TForm* o) -> TComponent* {
-        return new TWebBrowser(o->ClientArea());
+// Controls live in the window's client area; the others belong to the window itself.
+
+void RegisterWebBrowserClass(Browser& browser) {
+    RegisterComponentClass(u"TWebBrowser"_qs, [&browser](TForm* o) -> TComponent* {
+        return new TWebBrowser(o->ClientArea(), browser);
     });
+}
+
+void RegisterComponentClasses() {
     RegisterComponentClass(u"TStatusBar"_qs,
                            [](TForm* o) -> TComponent* { return new TStatusBar(o->ClientArea()); });
     RegisterComponentClass(u"TProgressBar"_qs, [](TForm* o) -> TComponent* {

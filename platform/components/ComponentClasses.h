@@ -1,6 +1,10 @@
 // The component classes of this library, for window descriptions to name.
 #pragma once
 
-// Registers TWebBrowser, TStatusBar, TProgressBar, TTrayIcon, TPopupMenu and
-// TApplicationEvents. Registering again changes nothing.
+class Browser;
+
+// Registers TStatusBar, TProgressBar, TTrayIcon, TPopupMenu and TApplicationEvents.
+// Registering again changes nothing.
 void RegisterComponentClasses();
+// Registers TWebBrowser, whose page is the main page of `browser` (so one a run).
+void RegisterWebBrowserClass(Browser& browser);

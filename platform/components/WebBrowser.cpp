@@ -4,9 +4,7 @@
 #include "platform/browser/BrowserControlState.h"
 #include "platform/browser/BrowserKeys.h"
 #include "platform/browser/BrowserPage.h"
-#include "platform/browser/BrowserWindows.h"
 #include "platform/desktop/StartupTimeline.h"
-
 #include "platform/forms/Application.h"
 
 #include <QScreen>
@@ -24,14 +22,10 @@ double ScreenPixelsPerInch(const QWidget* widget) {
 
 } // namespace
 
-TWebBrowser::TWebBrowser(QWidget* parent)
-    : QWidget(parent), view_(new QWebEngineView(this)),
-      page_(new BrowserPage(Browser::Instance().Profile(), view_)) {
+TWebBrowser::TWebBrowser(QWidget* parent, Browser& browser)
+    : QWidget(parent), view_(new QWebEngineView(this)), page_(browser.MainPage(view_)) {
     view_->setPage(page_);
     new BrowserKeys(view_);
-    Browser& browser = Browser::Instance();
-    browser.SetMainView(this);
-    browser.Windows().Watch(page_);
     // A click on a site's notification brings the window back as a click on the tray icon
     // does.
     connect(&browser, &Browser::NotificationClicked, this, [] { Application->BringBack(); });

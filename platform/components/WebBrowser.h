@@ -13,13 +13,15 @@
 #include <QSize>
 #include <QWidget>
 
+class Browser;
 class BrowserPage;
 class QWebEngineView;
 
 class TWebBrowser : public QWidget, public TComponent {
     Q_OBJECT
   public:
-    explicit TWebBrowser(QWidget* parent);
+    // Its page is the main page of `browser`.
+    TWebBrowser(QWidget* parent, Browser& browser);
 
     void SetProperty(const QString& property, const QJsonValue& value) override;
     void SetEvent(const QString& event, const TEventHandler& handler) override;

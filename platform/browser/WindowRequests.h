@@ -6,30 +6,28 @@
 // - everything else (window.open, links to the same host, forms) opens a BrowserWindow of
 //   the program, in the same profile, so the opener relationship and sign-ins hold;
 // - at most MaxWindows program windows are open at a time: a page that opens more gets none.
-// The windows go with this object, which the program's Browser holds.
+// The windows go near the main view's window, with its icon, and with this object, which the
+// program's Browser holds; the Browser gives each window's page its share (PageOpened).
 #pragma once
 
-#include <QIcon>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 
+class BrowserPage;
 class BrowserWindow;
+class MainView;
 class QUrl;
 class QWebEnginePage;
 class QWebEngineNewWindowRequest;
-class QWidget;
 
-class BrowserWindows : public QObject {
+class WindowRequests : public QObject {
     Q_OBJECT
   public:
     static constexpr int MaxWindows = 20;
 
-    explicit BrowserWindows(QObject* parent);
-    ~BrowserWindows() override;
-
-    // The main browser view: new windows are placed on its window's screen.
-    void SetMain(QWidget* main) { main_ = main; }
+    WindowRequests(const MainView& main, QObject* parent);
+    ~WindowRequests() override;
 
     // Handles the new-window requests of a page.
     void Watch(QWebEnginePage* page);
@@ -37,9 +35,13 @@ class BrowserWindows : public QObject {
     // Whether a link opened in a new window leaves the site of the page it is on.
     static bool LeavesSite(const QUrl& link, const QUrl& page);
 
+  signals:
+    // A program window was made for a page's request; its page loads once this returns.
+    void PageOpened(BrowserPage* page);
+
   private:
     void Open(QWebEngineNewWindowRequest& request, QWebEnginePage* opener);
 
-    QPointer<QWidget> main_;
+    const MainView& main_;
     QList<QPointer<BrowserWindow>> windows_;
 };

@@ -1,30 +1,32 @@
-#include "platform/browser/BrowserWindows.h"
+#include "platform/browser/WindowRequests.h"
 
 #include "platform/browser/BrowserLog.h"
+#include "platform/browser/BrowserPage.h"
 #include "platform/browser/BrowserWindow.h"
+#include "platform/browser/MainView.h"
 
 #include <QDesktopServices>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
-#include <QWidget>
 
-BrowserWindows::BrowserWindows(QObject* parent) : QObject(parent) {}
+WindowRequests::WindowRequests(const MainView& main, QObject* parent)
+    : QObject(parent), main_(main) {}
 
-BrowserWindows::~BrowserWindows() {
+WindowRequests::~WindowRequests() {
     for (const auto& window : windows_)
         delete window.data();
 }
 
-void BrowserWindows::Watch(QWebEnginePage* page) {
+void WindowRequests::Watch(QWebEnginePage* page) {
     connect(page, &QWebEnginePage::newWindowRequested, this,
             [this, page](QWebEngineNewWindowRequest& request) { Open(request, page); });
 }
 
-bool BrowserWindows::LeavesSite(const QUrl& link, const QUrl& page) {
+bool WindowRequests::LeavesSite(const QUrl& link, const QUrl& page) {
     return link.host().compare(page.host(), Qt::CaseInsensitive) != 0;
 }
 
-void BrowserWindows::Open(QWebEngineNewWindowRequest& request, QWebEnginePage* opener) {
+void WindowRequests::Open(QWebEngineNewWindowRequest& request, QWebEnginePage* opener) {
     const QUrl url = request.requestedUrl();
     const bool linkWindow = request.destination() != QWebEngineNewWindowRequest::InNewDialog;
     if (request.isUserInitiated() && linkWindow &&
@@ -39,11 +41,10 @@ void BrowserWindows::Open(QWebEngineNewWindowRequest& request, QWebEnginePage* o
                    QString::number(MaxWindows), url.toDisplayString());
         return;
     }
-    QWidget* near = main_ ? main_->window() : nullptr;
-    auto* window = new BrowserWindow(opener->profile(), near ? near->windowIcon() : QIcon());
+    auto* window = new BrowserWindow(opener->profile(), main_.Icon());
     windows_ << window;
-    Watch(window->Page());
-    window->Place(request.requestedGeometry(), near);
+    emit PageOpened(window->Page());
+    window->Place(request.requestedGeometry(), main_.Window());
     request.openIn(window->Page());
     window->show();
 }
