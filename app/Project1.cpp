@@ -9,11 +9,14 @@
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
+    // Started again while it runs: the running program brings its window back instead. Asked
+    // first, so that a second start connects to nothing and loads nothing more.
+    HandOver handOver;
+    if (const auto handedOver = handOver.ToRunningProgram())
+        return *handedOver;
     TApplication application(argc, argv);
     Application->Initialize();
-    // Started again while it runs: the running program brings its window back instead.
-    if (const auto handedOver = HandOverToRunningProgram(application))
-        return *handedOver;
+    handOver.AnswerLaterStarts(application);
     Application->MainFormOnTaskBar = true;
     Application->Title = QStringLiteral("Corvella");
     try {

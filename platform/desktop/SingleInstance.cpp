@@ -45,12 +45,8 @@ SingleInstance::Outcome SingleInstance::Claim(const QByteArray& startupId) {
     }
     const QDeadlineTimer deadline(AnswerMs);
     while (!deadline.hasExpired()) {
-        if (lock_->tryLock(0)) {
-            if (!Listen())
-                qCWarning(lcDesktop).noquote()
-                    << u"later starts cannot reach this one (%1)"_qs.arg(server_->errorString());
+        if (lock_->tryLock(0))
             return Outcome::First;
-        }
         if (lock_->error() != QLockFile::LockFailedError) {
             // The folder is unusable: run without a hand-over.
             qCWarning(lcDesktop).noquote()
@@ -63,6 +59,14 @@ SingleInstance::Outcome SingleInstance::Claim(const QByteArray& startupId) {
         QThread::msleep(100);
     }
     return Outcome::NoAnswer;
+}
+
+void SingleInstance::AnswerLaterStarts() {
+    if (!lock_ || !lock_->isLocked() || server_)
+        return;
+    if (!Listen())
+        qCWarning(lcDesktop).noquote()
+            << u"later starts cannot reach this one (%1)"_qs.arg(server_->errorString());
 }
 
 bool SingleInstance::Listen() {

@@ -15,8 +15,9 @@ class QLocalServer;
 class SingleInstance : public QObject {
     Q_OBJECT
   public:
-    // `name` tells deployments apart ("corvella-<id>").
-    SingleInstance(const QString& name, QObject* parent);
+    // `name` tells deployments apart ("corvella-<id>"). Needs no application object: a later
+    // start asks before it connects to the display.
+    explicit SingleInstance(const QString& name, QObject* parent = nullptr);
     ~SingleInstance() override;
 
     enum class Outcome {
@@ -27,6 +28,9 @@ class SingleInstance : public QObject {
     // Decides this start's part. `startupId` (the launcher's startup-notification id, or
     // empty) goes to the running program, so that the window manager lets it take the focus.
     Outcome Claim(const QByteArray& startupId);
+    // After a First claim, once the application object exists: takes later starts' requests
+    // (Activated). Later starts that come before wait for it.
+    void AnswerLaterStarts();
 
   signals:
     // A later start asked for the window.

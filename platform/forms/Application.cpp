@@ -30,8 +30,6 @@ TApplication::TApplication(int& argc, char** argv) {
     // The browser engine shares GL contexts with the window system.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     SessionPlatform::Choose();
-    // Qt takes the launcher's startup-notification id out of the environment as it starts.
-    startupId_ = qgetenv("DESKTOP_STARTUP_ID");
     app_ = std::make_unique<GuardedApplication>(argc, argv,
                                                 [this](const Exception& e) { ShowException(e); });
     SessionBusConnection::StartInBackground();

@@ -31,9 +31,6 @@ class TApplication : public QObject {
     bool MainFormOnTaskBar = false;
     QString Title;
 
-    // The launcher's startup-notification id, taken as the program started; empty without one.
-    const QByteArray& StartupId() const { return startupId_; }
-
     // The main form's window; nullptr before the first form exists.
     QWidget* MainForm() const { return mainForm_ ? mainForm_->Window() : nullptr; }
 
@@ -96,7 +93,6 @@ class TApplication : public QObject {
     // The hidden application window the design has: never shown; it owns the error box when
     // no window of the program is active.
     std::unique_ptr<QWidget> handle_;
-    QByteArray startupId_;
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool minimized_ = false;

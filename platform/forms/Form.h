@@ -10,7 +10,6 @@
 #include "platform/forms/FormGeometry.h"
 
 #include <QHash>
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <optional>

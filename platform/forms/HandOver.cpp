@@ -1,15 +1,28 @@
 #include "platform/forms/HandOver.h"
 
+#include "platform/core/Logging.h"
+#include "platform/desktop/ProgramFile.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/desktop/StartupTimeline.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/FormsLog.h"
+#include "settings/Deployment.h"
 
-#include <QCoreApplication>
+HandOver::HandOver() = default;
+HandOver::~HandOver() = default;
 
-std::optional<int> HandOverToRunningProgram(TApplication& application) {
-    auto* instance = new SingleInstance(QCoreApplication::applicationName(), &application);
-    switch (instance->Claim(application.StartupId())) {
+std::optional<int> HandOver::ToRunningProgram() {
+    // What is reported here comes before the application object.
+    Logging::Install();
+    const QString folder = ProgramFile::Folder();
+    if (folder.isEmpty()) {
+        qCWarning(lcForms) << "the program's folder cannot be told: later starts run as well";
+        return std::nullopt;
+    }
+    // Qt would take the launcher's id out of the environment as its application starts.
+    const QByteArray startupId = qgetenv("DESKTOP_STARTUP_ID");
+    instance_ = std::make_unique<SingleInstance>(Deployment::AppName(Deployment::Id(folder)));
+    switch (instance_->Claim(startupId)) {
     case SingleInstance::Outcome::HandedOver:
         return 0;
     case SingleInstance::Outcome::NoAnswer:
@@ -20,8 +33,14 @@ std::optional<int> HandOverToRunningProgram(TApplication& application) {
         break;
     }
     StartupTimeline::Mark("running alone");
-    QObject::connect(
-        instance, &SingleInstance::Activated, &application,
-        [&application](const QByteArray& startupId) { application.BringBack(startupId); });
     return std::nullopt;
+}
+
+void HandOver::AnswerLaterStarts(TApplication& application) {
+    if (!instance_)
+        return;
+    QObject::connect(
+        instance_.get(), &SingleInstance::Activated, &application,
+        [&application](const QByteArray& startupId) { application.BringBack(startupId); });
+    instance_->AnswerLaterStarts();
 }
