@@ -93,7 +93,12 @@ void TForm::DoCreate() {
 }
 
 void TForm::CentreOnScreen() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    // Centred again when the window manager reports its frame: on the screen it was first
+    // shown on, even where the window manager has meanwhile put the window on another
+    // monitor (a window wider than its monitor was once found centred on the next one).
+    const QScreen* screen = placingScreen_   ? placingScreen_.data()
+                            : this->screen() ? this->screen()
+                                             : QGuiApplication::primaryScreen();
     if (!screen)
         return;
     const QRect work = screen->availableGeometry();

@@ -10,6 +10,8 @@
 #include "platform/forms/FormGeometry.h"
 
 #include <QHash>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -105,6 +107,8 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
     TPosition position_ = poDesigned;
     bool shownOnce_ = false;
     bool placing_ = false;
+    // The screen the window is centred on while it is placed: the one it was first shown on.
+    QPointer<QScreen> placingScreen_;
     // Between a restore and the window being on screen again, a minimise that the window
     // system reports is a late echo of the last minimise, not a new one.
     bool restoring_ = false;

@@ -64,6 +64,7 @@ void TForm::showEvent(QShowEvent* event) {
         windowHandle()->installEventFilter(this);
     if (position_ == poScreenCenter) {
         placing_ = true;
+        placingScreen_ = screen();
         CentreOnScreen();
     }
 }
