@@ -67,7 +67,7 @@ platform_kind() {
     case $1 in
     \"platform/desktop/X11.h\" | \<xcb/* | \<X11/*) echo x11 ;;
     \<QDBus* | \<QtDBus/*) echo dbus ;;
-    \<unistd.h\> | \<fcntl.h\> | \<csignal\> | \<signal.h\> | \<sys/* | \<ctime\> | \<time.h\>) echo posix ;;
+    \<unistd.h\> | \<fcntl.h\> | \<csignal\> | \<signal.h\> | \<sys/*) echo posix ;;
     esac
 }
 for file in platform/desktop/*.cpp; do
