@@ -1,6 +1,7 @@
 // Corvella: one configured web page in a window of its own.
 
 #include "platform/browser/Browser.h"
+#include "platform/core/Logging.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ErrorBox.h"
 #include "platform/forms/HandOver.h"
@@ -9,6 +10,8 @@
 #include <QCoreApplication>
 
 int main(int argc, char** argv) {
+    // The program's reports, from the first on (the hand-over's come before the application).
+    Logging::Install();
     // Started again while it runs: the running program brings its window back instead. Asked
     // first, so that a second start connects to nothing and loads nothing more.
     HandOver handOver;

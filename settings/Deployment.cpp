@@ -1,6 +1,5 @@
 #include "settings/Deployment.h"
 
-#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -19,12 +18,6 @@ QString XdgHome(const char* variable, const QString& fallback) {
 }
 
 } // namespace
-
-QString Deployment::Folder() {
-    const QString folder = QCoreApplication::applicationDirPath();
-    const QString canonical = QFileInfo(folder).canonicalFilePath();
-    return canonical.isEmpty() ? folder : canonical;
-}
 
 QString Deployment::Id(const QString& canonicalFolder) {
     QString name;

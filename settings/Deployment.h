@@ -7,9 +7,6 @@
 
 namespace Deployment {
 
-// The running program's folder, symlinks resolved.
-QString Folder();
-
 // "<name>-<hash>": <name> is the folder's own name in lower-case ASCII letters, digits and
 // dashes (at most 24 characters; "site" when none is left), <hash> the first 8 hexadecimal
 // digits of the SHA-256 of the canonical path's bytes. Stable across runs; two folders differ.

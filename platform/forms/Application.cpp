@@ -1,8 +1,8 @@
 #include "platform/forms/Application.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/core/Logging.h"
 #include "platform/desktop/Compositing.h"
+#include "platform/desktop/ProgramFile.h"
 #include "platform/desktop/SessionBusConnection.h"
 #include "platform/desktop/SessionPlatform.h"
 #include "platform/desktop/StartupTimeline.h"
@@ -26,7 +26,6 @@ const QEvent::Type QuitMessage = static_cast<QEvent::Type>(QEvent::User + 1);
 
 TApplication::TApplication(int& argc, char** argv) {
     Application = this;
-    Logging::Install();
     // The browser engine shares GL contexts with the window system.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     SessionPlatform::Choose();
@@ -63,7 +62,7 @@ void TApplication::Initialize() {
     // (WM_CLASS, Wayland's app id) and the desktop entry its launcher installs are named
     // after it, so task bars group and name each site apart. Its folders (the browser's
     // storage) are under the organisation's: ~/.local/share/corvella/<name>/ and so on.
-    const QString name = Deployment::AppName(Deployment::Id(Deployment::Folder()));
+    const QString name = Deployment::AppName(Deployment::Id(ProgramFile::Folder()));
     QCoreApplication::setOrganizationName(Deployment::Organization());
     QCoreApplication::setApplicationName(name);
     QGuiApplication::setDesktopFileName(name);

@@ -1,6 +1,5 @@
 #include "platform/forms/HandOver.h"
 
-#include "platform/core/Logging.h"
 #include "platform/desktop/ProgramFile.h"
 #include "platform/desktop/SingleInstance.h"
 #include "platform/desktop/StartupTimeline.h"
@@ -12,8 +11,6 @@ HandOver::HandOver() = default;
 HandOver::~HandOver() = default;
 
 std::optional<int> HandOver::ToRunningProgram() {
-    // What is reported here comes before the application object.
-    Logging::Install();
     const QString folder = ProgramFile::Folder();
     if (folder.isEmpty()) {
         qCWarning(lcForms) << "the program's folder cannot be told: later starts run as well";

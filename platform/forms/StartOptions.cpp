@@ -1,11 +1,11 @@
 #include "platform/forms/StartOptions.h"
 
-#include <QtGlobal>
+#include <QByteArray>
 
 namespace StartOptions {
 
-std::optional<TWindowState> FirstShow(const QByteArray& show) {
-    const QByteArray value = show.toLower();
+std::optional<TWindowState> FirstShow() {
+    const QByteArray value = qgetenv("CORVELLA_SHOW").toLower();
     if (value == "minimized" || value == "minimised")
         return wsMinimized;
     if (value == "maximized" || value == "maximised")
@@ -13,10 +13,6 @@ std::optional<TWindowState> FirstShow(const QByteArray& show) {
     if (value == "tray")
         return std::nullopt;
     return wsNormal;
-}
-
-std::optional<TWindowState> FirstShow() {
-    return FirstShow(qgetenv("CORVELLA_SHOW"));
 }
 
 } // namespace StartOptions

@@ -6,12 +6,9 @@
 
 #include "platform/forms/WindowState.h"
 
-#include <QByteArray>
 #include <optional>
 
 namespace StartOptions {
-// The state the main window first shows in for a CORVELLA_SHOW value; nothing for the tray.
-std::optional<TWindowState> FirstShow(const QByteArray& show);
-// The same for this process's environment.
+// The state the main window first shows in; nothing for a start in the tray.
 std::optional<TWindowState> FirstShow();
 } // namespace StartOptions
