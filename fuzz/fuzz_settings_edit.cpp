@@ -101,6 +101,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CHECK(!Read(removed, key).has_value());
     CheckOnlyOneLineChanged(content, set);
     CheckOnlyLinesRemoved(content, removed);
+    // What "check" says of the file with the value set: each key's own rules (a proxy
+    // address, host names) read whatever the value decodes to.
+    for (const SettingReport& report : CheckSettings(set, 936))
+        CHECK(report.key != key || report.present);
     // Every line the program could read as the key goes, and only those.
     for (const QString& other : keys)
         CHECK(other == key || Read(removed, other) == Read(content, other));

@@ -11,8 +11,8 @@ set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$top"
 
-# The layers, lowest first. tools/ stands beside the window code: core and settings only.
-layers=(platform/core settings platform/desktop platform/forms platform/browser
+# The layers, lowest first. tools/ stands beside the window code: the window-free ones only.
+layers=(platform/core settings platform/network platform/desktop platform/forms platform/browser
         platform/components platform/skin ui app)
 rank_of() {
     local i
@@ -45,8 +45,8 @@ for folder in "${layers[@]}" tools; do
                 [[ -n $target ]] || continue
                 if [[ $folder == tools ]]; then
                     case $target in
-                    platform/core | settings | tools) ;;
-                    *) report "$file:$line: includes $included (tools/ uses core and settings only)" ;;
+                    platform/core | settings | platform/network | tools) ;;
+                    *) report "$file:$line: includes $included (tools/ uses the window-free layers only)" ;;
                     esac
                 elif [[ $target == tools ]] ||
                     (($(rank_of "$target") > $(rank_of "$folder"))); then

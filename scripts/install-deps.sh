@@ -7,6 +7,8 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev libxcb1-dev
+    # the site rule (public suffix list) and the check of a deployment's trusted certificates
+    libpsl-dev publicsuffix libssl-dev
     # translations: the tools that compile the program's catalogues, and Qt's own catalogues
     qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
     # a desktop for runs without a display: X server, window manager, tray host, X tools
@@ -26,6 +28,8 @@ if [ "${1:-}" = tests ]; then
         xfce4-panel xfconf
         # PDF text for printing; a certificate for HTTPS; a private session bus
         poppler-utils openssl dbus-daemon
+        # reading what a page of the program shows, through the engine's debugging protocol
+        qt6-websockets-dev
         # checking the desktop entries corvella-ini installs
         desktop-file-utils
         # the sessions the language tests run the program in

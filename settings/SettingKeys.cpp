@@ -9,6 +9,11 @@ const QList<SettingKey>& SettingKeyTable() {
         {u"p2"_qs, u"QQ:80431562"_qs, u"status bar panel 2 text"_qs},
         {u"p4"_qs, u"软件开发：Quillmark"_qs, u"status bar panel 4 text"_qs},
         {u"u"_qs, QString(), u"address of the page to show (none: a blank page)"_qs},
+        // Optional, for intranet deployments.
+        {u"sites"_qs, QString(),
+         u"more hosts of the site, such as its sign-in service, separated by commas"_qs},
+        {u"proxy"_qs, QString(),
+         u"proxy: http://, https:// or socks5://HOST:PORT, or direct (none: the desktop's)"_qs},
     };
     return table;
 }

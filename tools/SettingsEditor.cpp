@@ -4,13 +4,34 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/IniScanner.h"
 #include "platform/core/StrToInt.h"
+#include "platform/network/ProxySetting.h"
+#include "platform/network/SiteRule.h"
 #include "settings/Base64.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
 
 #include <QRegularExpression>
 
+QString ValueProblem(const QString& key, const QString& text) {
+    if (key == u"proxy") {
+        QString error;
+        ProxySetting::Parse(text, &error);
+        return error;
+    }
+    if (key == u"sites") {
+        QStringList rejected;
+        SiteRule::ParseHosts(text, &rejected);
+        if (!rejected.isEmpty())
+            return QStringLiteral("not host names: %1 (write names such as idp.example.org, "
+                                  "separated by commas)")
+                .arg(rejected.join(u", "_qs));
+    }
+    return {};
+}
+
 EncodeResult EncodeSetting(const QString& key, const QString& text, unsigned codePage) {
+    if (const QString problem = ValueProblem(key, text); !problem.isEmpty())
+        return {{}, QStringLiteral("%1: %2").arg(key, problem)};
     const AnsiConversion ansi = DisplayToAnsi(text, codePage);
     if (ansi.unmappable) {
         const char32_t c = *ansi.unmappable;
@@ -91,6 +112,8 @@ QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage)
         }
         if ((key == u"width" || key == u"height") && !TryStrToInt(r.decoded))
             r.problems << QStringLiteral("''%1'' is not a valid integer value").arg(r.decoded);
+        if (const QString problem = ValueProblem(key, r.decoded); !problem.isEmpty())
+            r.problems << problem + u"; the program leaves it out"_qs;
         if (key == u"u" && r.decoded.isEmpty())
             r.problems << QStringLiteral("the address is empty: the window shows a blank page");
         reports << r;

@@ -8,7 +8,8 @@
 
 struct EncodeResult {
     QByteArray base64;
-    QString error; // set when the text cannot be written in the code page
+    QString error; // set when the text cannot be written in the code page, or is not a value
+                   // the key takes (a proxy address, host names)
 };
 // Text in the code page, as standard padded Base64.
 EncodeResult EncodeSetting(const QString& key, const QString& text, unsigned codePage);

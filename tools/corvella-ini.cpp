@@ -1,12 +1,14 @@
 // corvella-ini: writes and checks the dat.ini files that configure Corvella.
 
 #include "platform/core/AnsiCodePage.h"
+#include "platform/network/TrustedCertificates.h"
 #include "settings/Deployment.h"
 #include "settings/SettingKeys.h"
 #include "tools/Launcher.h"
 #include "tools/SettingsEditor.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -23,6 +25,7 @@ const char* kHelp = R"(Usage:
   corvella-ini check  FILE [--codepage N]
   corvella-ini install   DIR [--icon FILE] [--autostart]
   corvella-ini uninstall DIR
+  corvella-ini trust DIR FILE | --list | --remove FINGERPRINT
 
 Writes and checks the dat.ini that configures Corvella. Put dat.ini in the same folder as the
 corvella program. Each value is stored as Base64 of its text in an ANSI code page; the program
@@ -38,6 +41,12 @@ Commands:
           own icon, that starts it in its own folder; with --autostart it also starts at
           login, in the tray
   uninstall  remove what install wrote for DIR
+  trust   let the deployment in DIR accept a server whose certificate the public authorities
+          did not issue: FILE holds the server's own certificate or the certificate of the
+          organisation's authority (PEM or DER); it is copied into DIR/certificates. Only an
+          unknown issuer is forgiven: a wrong host name or an expired certificate stays
+          refused. --list shows the trusted certificates, --remove takes one away by its
+          SHA-256 fingerprint (as --list and the program's refusal page show it)
 
 Keys:
 %2
@@ -158,6 +167,78 @@ int Install(const QString& dir, const QString& icon, bool autostart) {
     return Ok;
 }
 
+// A fingerprint as typed: hex digits, with or without colons, any case.
+QString FingerprintKey(const QString& text) {
+    return text.toLower().remove(u':').remove(u' ');
+}
+
+int Trust(const QStringList& args) {
+    if (args.size() < 2 || (args[1] == u"--remove" && args.size() != 3) ||
+        (args[1] != u"--remove" && args.size() != 2))
+        return Fail(Usage, u"trust takes a folder and a file, --list or --remove FINGERPRINT "
+                           "(see --help)"_qs);
+    const QString dir = args[0];
+    if (!QFileInfo(dir).isDir())
+        return Fail(FileError, QStringLiteral("%1 is not a folder").arg(dir));
+    const QString folder = TrustedCertificates::FolderIn(dir);
+    if (args[1] == u"--list") {
+        for (const QString& name : QDir(folder).entryList({u"*.pem"_qs}, QDir::Files, QDir::Name))
+            for (const QSslCertificate& c : QSslCertificate::fromPath(folder + u'/' + name))
+                Out() << TrustedCertificates::Fingerprint(c) << "  " << c.subjectDisplayName()
+                      << "  (issued by " << c.issuerDisplayName() << ", valid until "
+                      << c.expiryDate().toString(Qt::ISODate) << ")\n";
+        Out().flush();
+        return Ok;
+    }
+    if (args[1] == u"--remove") {
+        const QString wanted = FingerprintKey(args[2]);
+        int removed = 0;
+        for (const QString& name : QDir(folder).entryList({u"*.pem"_qs}, QDir::Files)) {
+            const QString path = folder + u'/' + name;
+            const QList<QSslCertificate> held = QSslCertificate::fromPath(path);
+            if (held.size() != 1 ||
+                FingerprintKey(TrustedCertificates::Fingerprint(held.first())) != wanted)
+                continue;
+            if (!QFile::remove(path))
+                return Fail(FileError, QStringLiteral("cannot remove %1").arg(path));
+            Out() << "removed " << path << '\n';
+            ++removed;
+        }
+        Out().flush();
+        return removed ? Ok
+                       : Fail(Problems, QStringLiteral("no trusted certificate of %1 has the "
+                                                       "fingerprint %2")
+                                            .arg(dir, args[2]));
+    }
+    QFile file(args[1]);
+    if (!file.open(QIODevice::ReadOnly))
+        return Fail(FileError,
+                    QStringLiteral("cannot read %1: %2").arg(args[1], file.errorString()));
+    const QByteArray content = file.readAll();
+    QList<QSslCertificate> found = QSslCertificate::fromData(content, QSsl::Pem);
+    if (found.isEmpty())
+        found = QSslCertificate::fromData(content, QSsl::Der);
+    if (found.isEmpty())
+        return Fail(Problems, QStringLiteral("%1 holds no certificate (PEM or DER); nothing was "
+                                             "trusted")
+                                  .arg(args[1]));
+    if (content.contains("PRIVATE KEY"))
+        Err() << "corvella-ini: note: " << args[1]
+              << " also holds a private key; only the certificate is copied\n";
+    if (!QDir().mkpath(folder))
+        return Fail(FileError, QStringLiteral("cannot make %1").arg(folder));
+    for (const QSslCertificate& certificate : found) {
+        QString error;
+        const QString path = folder + u'/' + TrustedCertificates::FileName(certificate);
+        if (!WriteFile(path, certificate.toPem(), error))
+            return Fail(FileError, error);
+        Out() << "trusted " << TrustedCertificates::Fingerprint(certificate) << "  "
+              << certificate.subjectDisplayName() << '\n';
+    }
+    Out().flush();
+    return Ok;
+}
+
 int Uninstall(const QString& dir) {
     // A deployment moved or deleted since: its path as it was given.
     const QString canonical = QFileInfo(dir).canonicalFilePath();
@@ -186,6 +267,8 @@ int main(int argc, char** argv) {
         (args.isEmpty() ? Err() : Out()) << help;
         return args.isEmpty() ? Usage : Ok;
     }
+    if (args.first() == u"trust")
+        return Trust(args.mid(1));
     for (qsizetype i = 0; i < args.size();) {
         if (args[i] == u"--force") {
             force = true;

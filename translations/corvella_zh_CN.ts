@@ -25,6 +25,42 @@
         <source>It is tried again by itself as soon as it can be reached.</source>
         <translation>一旦可以访问，将自动重新加载。</translation>
     </message>
+    <message>
+        <source>The site&apos;s certificate is for another host name.</source>
+        <translation>该网站的证书是为另一个主机名签发的。</translation>
+    </message>
+    <message>
+        <source>The site&apos;s certificate has expired or is not valid yet.</source>
+        <translation>该网站的证书已过期或尚未生效。</translation>
+    </message>
+    <message>
+        <source>The site&apos;s certificate is not valid.</source>
+        <translation>该网站的证书无效。</translation>
+    </message>
+    <message>
+        <source>The site&apos;s certificate was issued by an authority this program does not trust.</source>
+        <translation>该网站的证书由本程序不信任的颁发机构签发。</translation>
+    </message>
+    <message>
+        <source>The site&apos;s certificate has been revoked.</source>
+        <translation>该网站的证书已被吊销。</translation>
+    </message>
+    <message>
+        <source>Host: %1. Certificate fingerprint (SHA-256): %2.</source>
+        <translation>主机：%1。证书指纹（SHA-256）：%2。</translation>
+    </message>
+    <message>
+        <source>If it is your organisation&apos;s own, an administrator can compare the fingerprint and trust the certificate for this program with &quot;corvella-ini trust&quot;.</source>
+        <translation>如果这是贵单位自己的证书，管理员可以核对指纹，并用“corvella-ini trust”让本程序信任该证书。</translation>
+    </message>
+    <message>
+        <source>This site&apos;s certificate was refused</source>
+        <translation>该网站的证书已被拒绝</translation>
+    </message>
+    <message>
+        <source>Nothing was sent to the site.</source>
+        <translation>没有向该网站发送任何内容。</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifications</name>

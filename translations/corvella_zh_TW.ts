@@ -25,6 +25,42 @@
         <source>It is tried again by itself as soon as it can be reached.</source>
         <translation>一旦可以連線，將自動重新載入。</translation>
     </message>
+    <message>
+        <source>The site&apos;s certificate is for another host name.</source>
+        <translation>該網站的憑證是為另一個主機名稱簽發的。</translation>
+    </message>
+    <message>
+        <source>The site&apos;s certificate has expired or is not valid yet.</source>
+        <translation>該網站的憑證已過期或尚未生效。</translation>
+    </message>
+    <message>
+        <source>The site&apos;s certificate is not valid.</source>
+        <translation>該網站的憑證無效。</translation>
+    </message>
+    <message>
+        <source>The site&apos;s certificate was issued by an authority this program does not trust.</source>
+        <translation>該網站的憑證由本程式不信任的頒發機構簽發。</translation>
+    </message>
+    <message>
+        <source>The site&apos;s certificate has been revoked.</source>
+        <translation>該網站的憑證已被撤銷。</translation>
+    </message>
+    <message>
+        <source>Host: %1. Certificate fingerprint (SHA-256): %2.</source>
+        <translation>主機：%1。憑證指紋（SHA-256）：%2。</translation>
+    </message>
+    <message>
+        <source>If it is your organisation&apos;s own, an administrator can compare the fingerprint and trust the certificate for this program with &quot;corvella-ini trust&quot;.</source>
+        <translation>如果這是貴單位自己的憑證，管理員可以核對指紋，並用「corvella-ini trust」讓本程式信任該憑證。</translation>
+    </message>
+    <message>
+        <source>This site&apos;s certificate was refused</source>
+        <translation>該網站的憑證已被拒絕</translation>
+    </message>
+    <message>
+        <source>Nothing was sent to the site.</source>
+        <translation>沒有向該網站傳送任何內容。</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifications</name>

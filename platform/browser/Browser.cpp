@@ -6,19 +6,63 @@
 #include "platform/browser/Downloads.h"
 #include "platform/browser/SitePermissions.h"
 #include "platform/browser/WindowRequests.h"
+#include "platform/network/ProxySetting.h"
+#include "platform/network/SiteRule.h"
 #include "settings/Deployment.h"
+#include "settings/SettingsFile.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLocale>
 #include <QNetworkInformation>
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
 namespace {
 
+// The deployment's own proxy ("proxy"), for the engine that starts with the first profile:
+// given as the engine's switches for that moment only, so that nothing the program starts
+// (the desktop's browser) inherits them.
+class ProxyForEngine {
+  public:
+    ProxyForEngine() {
+        QString error;
+        const QString value = ReadSettingFrom(SettingsFilePath(), u"proxy"_qs, QString());
+        const ProxySetting proxy = ProxySetting::Parse(value, &error);
+        if (!error.isEmpty())
+            qCWarning(lcBrowser).noquote()
+                << u"the setting proxy is left out, the desktop's proxy is used: %1"_qs.arg(error);
+        const QStringList switches = proxy.EngineSwitches();
+        if (switches.isEmpty())
+            return;
+        if (proxy.How() == ProxySetting::Kind::Server)
+            qCInfo(lcBrowser).noquote() << u"pages go through the proxy %1"_qs.arg(proxy.Server());
+        had_ = qEnvironmentVariableIsSet(Name);
+        before_ = qgetenv(Name);
+        qputenv(Name, (before_ + ' ' + switches.join(u' ').toUtf8()).trimmed());
+        set_ = true;
+    }
+    ~ProxyForEngine() {
+        if (!set_)
+            return;
+        if (had_)
+            qputenv(Name, before_);
+        else
+            qunsetenv(Name);
+    }
+
+  private:
+    static constexpr const char* Name = "QTWEBENGINE_CHROMIUM_FLAGS";
+    bool set_ = false, had_ = false;
+    QByteArray before_;
+};
+
 QWebEngineProfile* MakeProfile(QObject* parent) {
+    const ProxyForEngine proxy;
     const QString dataHome = Deployment::DataHome();
     const QString cacheHome = Deployment::CacheHome();
     const Deployment::Storage own =
@@ -52,13 +96,33 @@ QWebEngineProfile* MakeProfile(QObject* parent) {
         profile->setHttpAcceptLanguage(languages);
     // Pages may ask for full screen (a video's button); BrowserPage grants it.
     profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    // Which windows the pages' scripts open with an opener (WindowRequests).
+    QWebEngineScript opener;
+    opener.setName(u"opener"_qs);
+    opener.setSourceCode(BrowserPage::OpenerScript());
+    opener.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    opener.setWorldId(QWebEngineScript::MainWorld);
+    opener.setRunsOnSubFrames(true);
+    profile->scripts()->insert(opener);
     return profile;
+}
+
+// The hosts the deployment names as its own ("sites"); a malformed entry is said and left out.
+QStringList OwnHosts() {
+    QStringList rejected;
+    const QStringList hosts = SiteRule::ParseHosts(
+        ReadSettingFrom(SettingsFilePath(), u"sites"_qs, QString()), &rejected);
+    for (const QString& entry : rejected)
+        qCWarning(lcBrowser).noquote()
+            << u"\"%1\" in the setting sites is not a host name; left out"_qs.arg(entry);
+    return hosts;
 }
 
 } // namespace
 
 Browser::Browser(QObject* parent)
-    : QObject(parent), profile_(MakeProfile(this)), windows_(new WindowRequests(main_, this)),
+    : QObject(parent), profile_(MakeProfile(this)),
+      windows_(new WindowRequests(main_, OwnHosts(), this)),
       downloads_(new Downloads(profile_, main_, this)),
       notifications_(new DesktopNotifications(this)), permissions_(new SitePermissions(this)) {
     profile_->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> n) {
@@ -90,6 +154,17 @@ void Browser::Attach(BrowserPage* page) {
             [this, page](const QUrl& origin, QWebEnginePage::Feature feature) {
                 permissions_->Request(page, origin, feature);
             });
+    // Read at each refusal, so that a certificate an administrator trusts in the meantime
+    // counts at the next try.
+    page->SetCertificateCheck([](const QList<QSslCertificate>& chain, const QString& host) {
+        QStringList problems;
+        const auto trusted = TrustedCertificates::Load(
+            TrustedCertificates::FolderIn(QFileInfo(SettingsFilePath()).absolutePath()), &problems);
+        for (const QString& file : problems)
+            qCWarning(lcBrowser).noquote()
+                << u"%1 holds no certificate in PEM form; left out"_qs.arg(file);
+        return trusted.Check(chain, host);
+    });
     connect(page, &BrowserPage::TryingAgain, this, &Browser::WatchNetwork);
     connect(this, &Browser::NetworkBack, page, &BrowserPage::TryNow);
     windows_->Watch(page);

@@ -16,8 +16,14 @@
 #include <QWebEngineCertificateError>
 #include <QWebEngineFullScreenRequest>
 #include <QWebEngineView>
+#include <optional>
 
 namespace {
+
+// What the opener script writes to the console before each window.open that keeps its opener,
+// followed by the window's address. Not shown: the page's console is not the program's.
+constexpr QStringView OpenerMark = u"\u2063corvella-opener ";
+
 qint64 Now() {
     static QElapsedTimer clock = [] {
         QElapsedTimer t;
@@ -51,12 +57,8 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
                     FullScreen(false);
                 }
             });
-    // Refused, as the engine does when nobody accepts: said here so that it is a choice.
-    connect(this, &QWebEnginePage::certificateError, this, [](QWebEngineCertificateError error) {
-        qCWarning(lcBrowser).noquote()
-            << u"certificate refused for %1: %2"_qs.arg(error.url().host(), error.description());
-        error.rejectCertificate();
-    });
+    connect(this, &QWebEnginePage::certificateError, this,
+            [this](QWebEngineCertificateError error) { CertificateError(error); });
     connect(this, &QWebEnginePage::printRequested, this, [this] {
         if (QWebEngineView* view = QWebEngineView::forPage(this))
             PagePrinter::Print(view);
@@ -115,6 +117,66 @@ void BrowserPage::RendererEnded(RenderProcessTerminationStatus status) {
     });
 }
 
+void BrowserPage::CertificateError(QWebEngineCertificateError& error) {
+    using Verdict = TrustedCertificates::Verdict;
+    const QString host = error.url().host();
+    const QList<QSslCertificate> chain = error.certificateChain();
+    const QString fingerprint =
+        chain.isEmpty() ? QString() : TrustedCertificates::Fingerprint(chain.first());
+    // Only an issuer the engine does not know can be made good, and only by a certificate the
+    // deployment trusts: a wrong name, a date, a revocation the engine reports stay refused
+    // (it reports the issuer before them, so the trusted chain is checked for them again).
+    std::optional<Verdict> verdict;
+    if (error.type() == QWebEngineCertificateError::CertificateAuthorityInvalid &&
+        error.isOverridable() && certificateCheck_)
+        verdict = certificateCheck_(chain, host);
+    if (verdict == Verdict::Trusted) {
+        qCInfo(lcBrowser).noquote()
+            << u"accepted the certificate of %1, trusted by this deployment (SHA-256 %2)"_qs.arg(
+                   host, fingerprint);
+        error.acceptCertificate();
+        return;
+    }
+    QString reason;
+    switch (verdict.value_or(Verdict::NotTrusted)) {
+    case Verdict::WrongHost:
+        reason = tr("The site's certificate is for another host name.");
+        break;
+    case Verdict::NotValidNow:
+        reason = tr("The site's certificate has expired or is not valid yet.");
+        break;
+    case Verdict::Unsound:
+        reason = tr("The site's certificate is not valid.");
+        break;
+    case Verdict::Trusted:
+    case Verdict::NotTrusted:
+        switch (error.type()) {
+        case QWebEngineCertificateError::CertificateAuthorityInvalid:
+            reason = tr("The site's certificate was issued by an authority this program does "
+                        "not trust.");
+            break;
+        case QWebEngineCertificateError::CertificateCommonNameInvalid:
+            reason = tr("The site's certificate is for another host name.");
+            break;
+        case QWebEngineCertificateError::CertificateDateInvalid:
+            reason = tr("The site's certificate has expired or is not valid yet.");
+            break;
+        case QWebEngineCertificateError::CertificateRevoked:
+            reason = tr("The site's certificate has been revoked.");
+            break;
+        default:
+            reason = tr("The site's certificate is not valid.");
+            break;
+        }
+    }
+    qCWarning(lcBrowser).noquote() << u"certificate refused for %1: %2 (SHA-256 %3)"_qs.arg(
+        host, error.description(), fingerprint);
+    refused_ = {error.url(), reason, fingerprint,
+                error.type() == QWebEngineCertificateError::CertificateAuthorityInvalid &&
+                    verdict.value_or(Verdict::NotTrusted) == Verdict::NotTrusted};
+    error.rejectCertificate();
+}
+
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
     // "Try again" on our page: the count starts afresh.
     if (showingStopped_ && isMainFrame && type == NavigationTypeLinkClicked) {
@@ -122,6 +184,46 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
         showingStopped_ = false;
     }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+}
+
+QString BrowserPage::OpenerScript() {
+    // "noopener" (or "noreferrer") is on when given without a value, as yes or true, or as a
+    // number other than 0, as browsers read window features. The page cannot undo the wrap
+    // for itself, and gains nothing by faking the mark: it could open the window itself.
+    return uR"((() => {
+  const open = window.open, mark = console.debug.bind(console);
+  const on = v => v === '' || /^(yes|true)$/i.test(v) || (parseInt(v, 10) || 0) !== 0;
+  const noOpener = features => String(features ?? '').split(/[\s,]+/).some(token => {
+    const [key, value = ''] = token.split('=').map(part => part.trim());
+    return /^no(opener|referrer)$/i.test(key) && on(value);
+  });
+  window.open = function (url, target, features) {
+    if (!noOpener(features)) {
+      try {
+        const text = url === undefined || url === null ? '' : String(url);
+        mark('%1' + new URL(text === '' ? 'about:blank' : text, document.baseURI).href);
+      } catch (e) {}
+    }
+    return open.apply(this, arguments);
+  };
+})();)"_qs.arg(OpenerMark);
+}
+
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                           const QString& message, int line,
+                                           const QString& source) {
+    if (message.startsWith(OpenerMark)) {
+        scriptedOpens_ << QUrl(message.mid(OpenerMark.size()));
+        // A request the engine refused leaves its mark behind: only the newest few count.
+        while (scriptedOpens_.size() > 8)
+            scriptedOpens_.removeFirst();
+        return;
+    }
+    QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
+}
+
+bool BrowserPage::TakeScriptedOpen(const QUrl& url) {
+    return scriptedOpens_.removeOne(url);
 }
 
 void BrowserPage::LoadingChanged(const QWebEngineLoadingInfo& info) {
@@ -143,6 +245,13 @@ void BrowserPage::LoadingChanged(const QWebEngineLoadingInfo& info) {
     case QWebEngineLoadingInfo::LoadFailedStatus:
         break;
     }
+    if (info.errorDomain() == QWebEngineLoadingInfo::CertificateErrorDomain &&
+        info.url() == refused_.url) {
+        ShowInPlace(RefusedCertificatePage(refused_.url, refused_.reason, refused_.fingerprint,
+                                           refused_.untrustedIssuer));
+        refused_ = {};
+        return;
+    }
     if (!LoadRetry::Retryable(info.errorDomain(), info.errorCode())) {
         // Shown by the engine's own page; said here too. A stop is the user's (or the
         // page's) own doing, and an HTTP status is the site's answer.
@@ -160,17 +269,20 @@ void BrowserPage::LoadingChanged(const QWebEngineLoadingInfo& info) {
     const int delay = LoadRetry::DelayMs(attempts_++);
     qCWarning(lcBrowser).noquote() << u"%1 could not be loaded (%2); trying again in %3 s"_qs.arg(
         failed_.toDisplayString(), info.errorString(), QString::number(delay / 1000));
+    ShowInPlace(FailedPage(
+        failed_, LoadRetry::Reason(info.errorDomain(), info.errorCode(), info.errorString())));
+    retry_.start(delay);
+    emit TryingAgain();
+}
+
+void BrowserPage::ShowInPlace(const QString& html) {
     // In place of the engine's error page, at the failed address: the page's history keeps
     // the address, not a page of ours.
-    const QString html = FailedPage(
-        failed_, LoadRetry::Reason(info.errorDomain(), info.errorCode(), info.errorString()));
     runJavaScript(
         QStringLiteral("document.open();document.write(%1);document.close();")
             .arg(QString::fromUtf8(QJsonDocument(QJsonArray{html}).toJson(QJsonDocument::Compact))
                      .mid(1)
                      .chopped(1)));
-    retry_.start(delay);
-    emit TryingAgain();
 }
 
 void BrowserPage::TryNow() {
@@ -211,6 +323,19 @@ QString BrowserPage::StoppedPage(const QUrl& address, int times) {
                           "so it is not loaded again by itself.",
                           nullptr, times),
                        address, QString(), tr("Try again"));
+}
+
+QString BrowserPage::RefusedCertificatePage(const QUrl& address, const QString& reason,
+                                            const QString& fingerprint, bool untrustedIssuer) {
+    QString details = tr("Host: %1. Certificate fingerprint (SHA-256): %2.")
+                          .arg(address.host(), fingerprint.isEmpty() ? u"-"_qs : fingerprint);
+    if (untrustedIssuer)
+        details += u' ' + tr("If it is your organisation's own, an administrator can compare "
+                             "the fingerprint and trust the certificate for this program with "
+                             "\"corvella-ini trust\".");
+    return MessagePage(tr("This site's certificate was refused"),
+                       reason + u' ' + tr("Nothing was sent to the site."), address, details,
+                       tr("Try again"));
 }
 
 QString BrowserPage::FailedPage(const QUrl& address, const QString& reason) {

@@ -4,7 +4,10 @@
 // - Full screen is granted and shown in a FullScreenWindow. (Permission requests are
 //   answered by the Browser that made the page.)
 // - window.print() opens the print dialog (PagePrinter).
-// - Certificate errors are refused (the engine's own error page): nothing offers to go on.
+// - A certificate the public roots do not know is accepted when the deployment trusts it (the
+//   check the Browser gives the page); every other certificate error is refused, with a page
+//   of ours that says what is wrong, the host and the certificate's fingerprint. Nothing
+//   offers to go on.
 // - A renderer that ends abnormally is started again on the page's last address; after
 //   RendererRecovery gives up, a page of ours says so and offers to try again.
 // - A load that fails because of the network (LoadRetry) shows a page of ours in place of the
@@ -14,14 +17,17 @@
 #pragma once
 
 #include "platform/browser/RendererRecovery.h"
+#include "platform/network/TrustedCertificates.h"
 
 #include <QPointer>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEngineLoadingInfo>
 #include <QWebEnginePage>
+#include <functional>
 
 class FullScreenWindow;
+class QWebEngineCertificateError;
 
 class BrowserPage : public QWebEnginePage {
     Q_OBJECT
@@ -37,8 +43,25 @@ class BrowserPage : public QWebEnginePage {
     static QString MessagePage(const QString& title, const QString& text, const QUrl& address,
                                const QString& next, const QString& action);
 
+    // The verdict of the deployment's trusted certificates on a server's chain for a host.
+    using CertificateCheck = std::function<TrustedCertificates::Verdict(
+        const QList<QSslCertificate>& chain, const QString& host)>;
+    void SetCertificateCheck(CertificateCheck check) { certificateCheck_ = std::move(check); }
+
+    // The page that says a server's certificate was refused: why, the host, the fingerprint.
+    static QString RefusedCertificatePage(const QUrl& address, const QString& reason,
+                                          const QString& fingerprint, bool untrustedIssuer);
+
     // The network is back: a load waiting to be tried again is tried now.
     void TryNow();
+
+    // Whether the page's script asked for a window at `url` and keeps it as its opener
+    // (window.open without "noopener"), as the last such request not yet taken. A link, even
+    // with a new-window target, has no opener. Taken once.
+    bool TakeScriptedOpen(const QUrl& url);
+    // The script that reports those requests to the page; the Browser runs it in every page
+    // and frame of its profile, before the page's own.
+    static QString OpenerScript();
 
   signals:
     // A failed load is to be tried again by itself.
@@ -46,11 +69,16 @@ class BrowserPage : public QWebEnginePage {
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                  int line, const QString& source) override;
 
   private:
     void RendererEnded(RenderProcessTerminationStatus status);
     void LoadingChanged(const QWebEngineLoadingInfo& info);
     void Retry();
+    void CertificateError(QWebEngineCertificateError& error);
+    // Shows `html` in place of the engine's error page, at the failed address.
+    void ShowInPlace(const QString& html);
     void FullScreen(bool on);
     QWidget* Owner() const;
 
@@ -63,4 +91,13 @@ class BrowserPage : public QWebEnginePage {
     bool retrying_ = false;
     QTimer retry_;
     QPointer<FullScreenWindow> fullScreen_;
+    CertificateCheck certificateCheck_;
+    // The last certificate refused for a main-frame load: its page is shown when that fails.
+    struct Refusal {
+        QUrl url;
+        QString reason, fingerprint;
+        bool untrustedIssuer = false;
+    } refused_;
+    // The addresses of the windows the page's script asked for with an opener, oldest first.
+    QList<QUrl> scriptedOpens_;
 };

@@ -4,33 +4,32 @@
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/BrowserWindow.h"
 #include "platform/browser/MainView.h"
+#include "platform/network/SiteRule.h"
 
 #include <QDesktopServices>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 
-WindowRequests::WindowRequests(const MainView& main, QObject* parent)
-    : QObject(parent), main_(main) {}
+WindowRequests::WindowRequests(const MainView& main, const QStringList& ownHosts, QObject* parent)
+    : QObject(parent), main_(main), ownHosts_(ownHosts) {}
 
 WindowRequests::~WindowRequests() {
     for (const auto& window : windows_)
         delete window.data();
 }
 
-void WindowRequests::Watch(QWebEnginePage* page) {
+void WindowRequests::Watch(BrowserPage* page) {
     connect(page, &QWebEnginePage::newWindowRequested, this,
             [this, page](QWebEngineNewWindowRequest& request) { Open(request, page); });
 }
 
-bool WindowRequests::LeavesSite(const QUrl& link, const QUrl& page) {
-    return link.host().compare(page.host(), Qt::CaseInsensitive) != 0;
-}
-
-void WindowRequests::Open(QWebEngineNewWindowRequest& request, QWebEnginePage* opener) {
+void WindowRequests::Open(QWebEngineNewWindowRequest& request, BrowserPage* opener) {
     const QUrl url = request.requestedUrl();
-    const bool linkWindow = request.destination() != QWebEngineNewWindowRequest::InNewDialog;
-    if (request.isUserInitiated() && linkWindow &&
-        (url.scheme() == u"http" || url.scheme() == u"https") && LeavesSite(url, opener->url())) {
+    // Taken whatever the outcome, so that a mark never stands for a later request.
+    const bool keepsOpener = opener->TakeScriptedOpen(url);
+    if (request.isUserInitiated() && !keepsOpener &&
+        (url.scheme() == u"http" || url.scheme() == u"https") &&
+        SiteRule::Leaves(url, opener->url(), ownHosts_)) {
         QDesktopServices::openUrl(url);
         return;
     }

@@ -1,10 +1,15 @@
 // Where the new windows that pages ask for go, for the browser component and every window it
 // opens:
+// - a window the page's script opens and keeps as its opener (window.open without
+//   "noopener": a sign-in window that reports back to it) opens in a BrowserWindow of the
+//   program whatever its site, in the same profile, so the opener relationship and sign-ins
+//   hold;
 // - a link the user opens in a new window (a new-window target, middle-click, Ctrl+click, the
-//   context menu) to another host goes to the desktop's web browser; "same site" means the
-//   same host name as the opening page (scheme and port aside, compared case-insensitively);
-// - everything else (window.open, links to the same host, forms) opens a BrowserWindow of
-//   the program, in the same profile, so the opener relationship and sign-ins hold;
+//   context menu), or a window opened with "noopener", to another site goes to the desktop's
+//   web browser; a site is a registrable domain (SiteRule), and the hosts the deployment
+//   names in its settings ("sites") belong to it too;
+// - everything else (links and forms to the same site, what a page opens without the user)
+//   opens a BrowserWindow;
 // - at most MaxWindows program windows are open at a time: a page that opens more gets none.
 // The windows go near the main view's window, with its icon, and with this object, which the
 // program's Browser holds; the Browser gives each window's page its share (PageOpened).
@@ -13,12 +18,11 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class BrowserPage;
 class BrowserWindow;
 class MainView;
-class QUrl;
-class QWebEnginePage;
 class QWebEngineNewWindowRequest;
 
 class WindowRequests : public QObject {
@@ -26,22 +30,21 @@ class WindowRequests : public QObject {
   public:
     static constexpr int MaxWindows = 20;
 
-    WindowRequests(const MainView& main, QObject* parent);
+    // `ownHosts`: the hosts the deployment names as its own (SiteRule::ParseHosts).
+    WindowRequests(const MainView& main, const QStringList& ownHosts, QObject* parent);
     ~WindowRequests() override;
 
     // Handles the new-window requests of a page.
-    void Watch(QWebEnginePage* page);
-
-    // Whether a link opened in a new window leaves the site of the page it is on.
-    static bool LeavesSite(const QUrl& link, const QUrl& page);
+    void Watch(BrowserPage* page);
 
   signals:
     // A program window was made for a page's request; its page loads once this returns.
     void PageOpened(BrowserPage* page);
 
   private:
-    void Open(QWebEngineNewWindowRequest& request, QWebEnginePage* opener);
+    void Open(QWebEngineNewWindowRequest& request, BrowserPage* opener);
 
     const MainView& main_;
+    const QStringList ownHosts_;
     QList<QPointer<BrowserWindow>> windows_;
 };

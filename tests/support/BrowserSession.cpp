@@ -37,7 +37,7 @@ bool BrowserSession::Start(const QByteArray& page, const QString& title) {
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     run.SetEnvironment(u"PATH"_qs, run.Folder() + u"/bin:"_qs + qEnvironmentVariable("PATH"));
     QDir(run.Home()).mkpath(u"Downloads"_qs);
-    window = run.StartOn(server.Url(u"/main"_qs), title, QSize(700, 500));
+    window = run.StartOn(server.Url(u"/main"_qs, host), title, QSize(700, 500));
     return !window.isEmpty() && WaitUntil([&] { return server.Requested(u"/main"_qs); }, 20000);
 }
 

@@ -20,6 +20,8 @@ class BrowserSession {
     ProgramRun run{desktop};
     PageServer server;
     QString window;
+    // The host the main page is asked from.
+    QString host = u"127.0.0.1"_qs;
 
     // Starts the program on `page` (served as /main) and waits for its window and request.
     bool Start(const QByteArray& page, const QString& title = u"Browser"_qs);

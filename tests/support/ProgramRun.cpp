@@ -81,7 +81,7 @@ void ProgramRun::Start() {
     process_.setProcessEnvironment(Environment());
     process_.setWorkingDirectory(workingDirectory_);
     process_.setStandardOutputFile(QProcess::nullDevice());
-    process_.start(folder_.filePath(u"corvella"_qs), {});
+    process_.start(folder_.filePath(u"corvella"_qs), arguments_);
     process_.waitForStarted();
 }
 
@@ -141,7 +141,7 @@ QString ProgramRun::StartOn(const QString& url, const QString& title, const QSiz
     if (size.isValid())
         values << std::pair(u"width"_qs, QString::number(size.width()))
                << std::pair(u"height"_qs, QString::number(size.height()));
-    values << std::pair(u"u"_qs, url);
+    values << std::pair(u"u"_qs, url) << moreSettings_;
     WriteSettings(values);
     Start();
     return WaitForWindow(u"^"_qs + QRegularExpression::escape(title) + u"$"_qs);

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QSize>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
 
@@ -26,8 +27,14 @@ class ProgramRun {
     void InstallSkin(const QString& folder = QString());
     void SetWorkingDirectory(const QString& dir) { workingDirectory_ = dir; }
     void SetEnvironment(const QString& name, const QString& value) { extraEnv_[name] = value; }
+    // Command-line arguments (the engine's switches, which may hold spaces).
+    void SetArguments(const QStringList& arguments) { arguments_ = arguments; }
 
     void Start();
+    // More keys for the dat.ini StartOn writes.
+    void AddSetting(const QString& key, const QString& value) {
+        moreSettings_ << std::pair(key, value);
+    }
     // The usual start: dat.ini with `title`, the address `url` and, when given, the outer
     // `size`; then the program, and its window. Returns the window's id, empty when none came
     // (ErrorOutput says why).
@@ -56,6 +63,8 @@ class ProgramRun {
     QString home_, runtime_;
     QString workingDirectory_;
     QHash<QString, QString> extraEnv_;
+    QStringList arguments_;
+    QList<std::pair<QString, QString>> moreSettings_;
     QProcess process_;
     QString errorOutput_;
 };

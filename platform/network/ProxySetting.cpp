@@ -1,0 +1,66 @@
+#include "platform/network/ProxySetting.h"
+
+#include <QUrl>
+
+ProxySetting ProxySetting::Parse(const QString& value, QString* error) {
+    ProxySetting setting;
+    const QString text = value.trimmed();
+    const auto refuse = [&](const QString& why) {
+        if (error)
+            *error = why;
+        return ProxySetting();
+    };
+    if (error)
+        error->clear();
+    if (text.isEmpty())
+        return setting;
+    if (text.compare(u"direct", Qt::CaseInsensitive) == 0 ||
+        text.compare(u"none", Qt::CaseInsensitive) == 0) {
+        setting.kind_ = Kind::Direct;
+        return setting;
+    }
+    const QUrl url(text, QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    const int usualPort = scheme == u"http"     ? 80
+                          : scheme == u"https"  ? 443
+                          : scheme == u"socks5" ? 1080
+                                                : 0;
+    if (!url.isValid() || !text.contains(u"://"))
+        return refuse(u"\"%1\" is not a proxy address such as http://proxy.example:3128 or "
+                      "direct"_qs.arg(text));
+    if (usualPort == 0)
+        return refuse(u"the proxy's scheme \"%1\" is not http, https or socks5"_qs.arg(scheme));
+    if (!url.userInfo().isEmpty())
+        return refuse(u"the proxy address holds a user name or password; leave them out, the "
+                      "program asks for them when the proxy does"_qs);
+    if (url.host().isEmpty())
+        return refuse(u"the proxy address names no host"_qs);
+    if (!url.path().isEmpty() && url.path() != u"/")
+        return refuse(u"a proxy address has no path (\"%1\")"_qs.arg(url.path()));
+    if (url.hasQuery() || url.hasFragment())
+        return refuse(u"a proxy address has no query or fragment"_qs);
+    setting.kind_ = Kind::Server;
+    setting.scheme_ = scheme;
+    setting.host_ = url.host(QUrl::FullyEncoded);
+    setting.port_ = url.port(usualPort);
+    return setting;
+}
+
+QString ProxySetting::Server() const {
+    if (kind_ != Kind::Server)
+        return {};
+    const QString host = host_.contains(u':') ? u'[' + host_ + u']' : host_;
+    return u"%1://%2:%3"_qs.arg(scheme_, host, QString::number(port_));
+}
+
+QStringList ProxySetting::EngineSwitches() const {
+    switch (kind_) {
+    case Kind::Desktop:
+        return {};
+    case Kind::Direct:
+        return {u"--no-proxy-server"_qs};
+    case Kind::Server:
+        break;
+    }
+    return {u"--proxy-server="_qs + Server()};
+}

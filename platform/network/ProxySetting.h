@@ -1,0 +1,29 @@
+// The deployment's own proxy, as its settings write it ("proxy"): "http://HOST:PORT",
+// "https://HOST:PORT" (a proxy spoken to over TLS), "socks5://HOST:PORT", or "direct" for no
+// proxy at all; absent or empty, the pages use the desktop's proxy as a browser there would
+// (the proxy variables, a PAC address, the desktop's own settings). A port left out is the
+// scheme's usual one. A user name or password is refused: the proxy asks for them, and the
+// program asks the user.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class ProxySetting {
+  public:
+    enum class Kind { Desktop, Direct, Server };
+
+    // `error` says why a value is refused; a refused value leaves the desktop's proxy.
+    static ProxySetting Parse(const QString& value, QString* error = nullptr);
+
+    Kind How() const { return kind_; }
+    // "scheme://host:port" for a server; empty otherwise.
+    QString Server() const;
+    // The engine's switches that make it so (none for the desktop's proxy).
+    QStringList EngineSwitches() const;
+
+  private:
+    Kind kind_ = Kind::Desktop;
+    QString scheme_, host_;
+    int port_ = 0;
+};

@@ -1,0 +1,123 @@
+#include "platform/network/TrustedCertificates.h"
+
+#include <QDir>
+#include <QHostAddress>
+#include <memory>
+#include <openssl/x509.h>
+#include <openssl/x509_vfy.h>
+#include <openssl/x509v3.h>
+
+namespace {
+
+struct X509Free {
+    void operator()(X509* x) const { X509_free(x); }
+};
+struct StoreFree {
+    void operator()(X509_STORE* s) const { X509_STORE_free(s); }
+};
+struct ContextFree {
+    void operator()(X509_STORE_CTX* c) const { X509_STORE_CTX_free(c); }
+};
+struct StackFree {
+    void operator()(STACK_OF(X509) * s) const { sk_X509_pop_free(s, X509_free); }
+};
+
+std::unique_ptr<X509, X509Free> ToX509(const QSslCertificate& certificate) {
+    const QByteArray der = certificate.toDer();
+    const auto* data = reinterpret_cast<const unsigned char*>(der.constData());
+    return std::unique_ptr<X509, X509Free>(d2i_X509(nullptr, &data, der.size()));
+}
+
+TrustedCertificates::Verdict VerdictOf(int error) {
+    using V = TrustedCertificates::Verdict;
+    switch (error) {
+    case X509_V_ERR_HOSTNAME_MISMATCH:
+    case X509_V_ERR_IP_ADDRESS_MISMATCH:
+        return V::WrongHost;
+    case X509_V_ERR_CERT_HAS_EXPIRED:
+    case X509_V_ERR_CERT_NOT_YET_VALID:
+        return V::NotValidNow;
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT:
+    case X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY:
+    case X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE:
+    case X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT:
+    case X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN:
+        return V::NotTrusted;
+    default:
+        return V::Unsound;
+    }
+}
+
+} // namespace
+
+TrustedCertificates::TrustedCertificates(QList<QSslCertificate> certificates)
+    : certificates_(std::move(certificates)) {}
+
+QString TrustedCertificates::FolderIn(const QString& deploymentFolder) {
+    return QDir(deploymentFolder).filePath(u"certificates"_qs);
+}
+
+TrustedCertificates TrustedCertificates::Load(const QString& folder, QStringList* problems) {
+    QList<QSslCertificate> all;
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({u"*.pem"_qs, u"*.crt"_qs}, QDir::Files, QDir::Name)) {
+        const QList<QSslCertificate> found = QSslCertificate::fromPath(dir.filePath(name));
+        if (found.isEmpty() && problems)
+            *problems << dir.filePath(name);
+        for (const QSslCertificate& certificate : found)
+            if (!all.contains(certificate))
+                all << certificate;
+    }
+    return TrustedCertificates(all);
+}
+
+TrustedCertificates::Verdict TrustedCertificates::Check(const QList<QSslCertificate>& chain,
+                                                        const QString& host,
+                                                        const QDateTime& now) const {
+    if (chain.isEmpty() || host.isEmpty())
+        return Verdict::Unsound;
+    if (certificates_.isEmpty())
+        return Verdict::NotTrusted;
+    std::unique_ptr<X509_STORE, StoreFree> store(X509_STORE_new());
+    for (const QSslCertificate& certificate : certificates_)
+        if (auto x509 = ToX509(certificate))
+            X509_STORE_add_cert(store.get(), x509.get()); // the store takes its own reference
+    auto leaf = ToX509(chain.first());
+    std::unique_ptr<STACK_OF(X509), StackFree> rest(sk_X509_new_null());
+    if (!leaf || !rest)
+        return Verdict::Unsound;
+    for (qsizetype i = 1; i < chain.size(); ++i) {
+        auto x509 = ToX509(chain[i]);
+        if (!x509)
+            return Verdict::Unsound;
+        sk_X509_push(rest.get(), x509.release());
+    }
+    std::unique_ptr<X509_STORE_CTX, ContextFree> context(X509_STORE_CTX_new());
+    if (!context || !X509_STORE_CTX_init(context.get(), store.get(), leaf.get(), rest.get()))
+        return Verdict::Unsound;
+    X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(context.get());
+    // A trusted certificate is an anchor wherever it stands: a server's own, an intermediate
+    // authority's, a root's.
+    X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN);
+    X509_VERIFY_PARAM_set_time(param, static_cast<time_t>(now.toSecsSinceEpoch()));
+    X509_STORE_CTX_set_purpose(context.get(), X509_PURPOSE_SSL_SERVER);
+    QString name = host;
+    if (name.startsWith(u'[') && name.endsWith(u']'))
+        name = name.mid(1, name.size() - 2);
+    const QByteArray ascii = name.toLatin1();
+    if (QHostAddress().setAddress(name))
+        X509_VERIFY_PARAM_set1_ip_asc(param, ascii.constData());
+    else
+        X509_VERIFY_PARAM_set1_host(param, ascii.constData(), ascii.size());
+    if (X509_verify_cert(context.get()) == 1)
+        return Verdict::Trusted;
+    return VerdictOf(X509_STORE_CTX_get_error(context.get()));
+}
+
+QString TrustedCertificates::Fingerprint(const QSslCertificate& certificate) {
+    return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
+}
+
+QString TrustedCertificates::FileName(const QSslCertificate& certificate) {
+    return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex()) + u".pem"_qs;
+}

@@ -1,0 +1,47 @@
+// The certificates a deployment trusts beyond the public roots: a server's own certificate or
+// the certificate of the organisation's authority, as PEM files in the deployment's folder
+// (TrustedCertificates::FolderIn). A server's chain is accepted by them only when it ends in
+// one of them and is otherwise sound: every signature, every certificate valid at the time,
+// the server certificate made for the host and for servers.
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QSslCertificate>
+#include <QString>
+#include <QStringList>
+
+class TrustedCertificates {
+  public:
+    enum class Verdict {
+        Trusted,     // ends in one of them and is sound
+        NotTrusted,  // ends in none of them (or they are none)
+        WrongHost,   // made for another host name
+        NotValidNow, // expired, or not valid yet
+        Unsound,     // anything else: a signature, a purpose, a malformed certificate
+    };
+
+    TrustedCertificates() = default;
+    explicit TrustedCertificates(QList<QSslCertificate> certificates);
+
+    // The folder of a deployment's trusted certificates: "certificates" in its folder.
+    static QString FolderIn(const QString& deploymentFolder);
+    // The certificates of every PEM file of that folder (none when it is missing); a file that
+    // holds none is named in `problems`.
+    static TrustedCertificates Load(const QString& folder, QStringList* problems = nullptr);
+
+    const QList<QSslCertificate>& Certificates() const { return certificates_; }
+
+    // The verdict on the chain a server presented for `host` (its own certificate first, then
+    // what it sent of the rest), at `now`.
+    Verdict Check(const QList<QSslCertificate>& chain, const QString& host,
+                  const QDateTime& now = QDateTime::currentDateTimeUtc()) const;
+
+    // A certificate's SHA-256 fingerprint as administrators compare it: "AB:CD:…".
+    static QString Fingerprint(const QSslCertificate& certificate);
+    // The file name a certificate is kept under: its fingerprint, without colons, ".pem".
+    static QString FileName(const QSslCertificate& certificate);
+
+  private:
+    QList<QSslCertificate> certificates_;
+};

@@ -1,0 +1,207 @@
+// An organisation's own web systems in the real program, on the test desktop, against local
+// servers under host names of their own: sign-in windows on other sites, certificates of the
+// organisation's own.
+#include "support/BrowserSession.h"
+#include "support/Certificates.h"
+#include "support/PageInspector.h"
+#include "support/Waiting.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// The engine asks every name of these test sites from the local servers.
+const QStringList SiteNames = {u"--webEngineArgs"_qs,
+                               u"--host-resolver-rules=MAP *.example.com 127.0.0.1, "
+                               "MAP *.example.org 127.0.0.1, MAP *.corp.test 127.0.0.1"_qs};
+
+// Runs corvella-ini; true when it succeeded.
+bool Ini(const QStringList& arguments) {
+    QProcess ini;
+    ini.setProcessChannelMode(QProcess::ForwardedChannels);
+    ini.start(QStringLiteral(CORVELLA_INI), arguments);
+    return ini.waitForFinished(10000) && ini.exitStatus() == QProcess::NormalExit &&
+           ini.exitCode() == 0;
+}
+
+bool Got(const BrowserSession& s, const QString& message) {
+    return s.server.Requested(u"/got?"_qs + QString::fromLatin1(QUrl::toPercentEncoding(message)));
+}
+
+} // namespace
+
+class TestIntranet : public QObject {
+    Q_OBJECT
+  private slots:
+    void signInWindows_data();
+    void signInWindows();
+    void certificates_data();
+    void certificates();
+
+  private:
+    QTemporaryDir certificates_;
+};
+
+void TestIntranet::signInWindows_data() {
+    QTest::addColumn<QByteArray>("control"); // %1: the other site's address of the child page
+    QTest::addColumn<QString>("host");       // of that address
+    QTest::addColumn<QString>("sites");      // the deployment's setting
+    QTest::addColumn<QString>("where");      // program (with or without opener), or desktop
+    QTest::newRow("script window on another site, closes itself")
+        << QByteArray("<button onclick=\"window.open('%1?idp-close')\">sign in</button>")
+        << "idp.example.org"
+        << ""
+        << "program, opener";
+    QTest::newRow("script window with features on another site")
+        << QByteArray("<button onclick=\"window.open('%1?idp-popup', 'sso', "
+                      "'width=400,height=300')\">sign in</button>")
+        << "idp.example.org"
+        << ""
+        << "program, opener";
+    QTest::newRow("script window with noopener")
+        << QByteArray("<button onclick=\"window.open('%1?noopener', '_blank', "
+                      "'noopener')\">open</button>")
+        << "idp.example.org"
+        << ""
+        << "desktop";
+    QTest::newRow("plain link to another site")
+        << QByteArray("<a href='%1?link' target='_blank'>go</a>") << "www.example.org"
+        << ""
+        << "desktop";
+    QTest::newRow("link to another host of the same site")
+        << QByteArray("<a href='%1?sub' target='_blank'>go</a>") << "login.example.com"
+        << ""
+        << "program";
+    QTest::newRow("link to a host the deployment names")
+        << QByteArray("<a href='%1?named' target='_blank'>go</a>") << "eu.idp.example.org"
+        << "sso.example.net, idp.example.org"
+        << "program";
+}
+
+void TestIntranet::signInWindows() {
+    QFETCH(QByteArray, control);
+    QFETCH(QString, host);
+    QFETCH(QString, sites);
+    QFETCH(QString, where);
+    BrowserSession s;
+    s.host = u"app.example.com"_qs;
+    s.run.SetArguments(SiteNames);
+    if (!sites.isEmpty())
+        s.run.AddSetting(u"sites"_qs, sites);
+    const QString child = s.server.Url(u"/child"_qs, host);
+    const QString name = QString::fromLatin1(control).section(u'?', 1).section(u'\'', 0, 0);
+    QVERIFY2(s.Start(PageWith(QString::fromLatin1(control).arg(child).toLatin1())),
+             qPrintable(s.run.ErrorOutput()));
+    s.ClickControl();
+    if (where == u"desktop") {
+        QVERIFY(WaitUntil([&] { return !s.Opened().isEmpty(); }, 15000));
+        QCOMPARE(s.Opened(), child + u'?' + name);
+        QTest::qWait(1000);
+        QVERIFY(s.Windows(u"^Child"_qs).isEmpty());
+        QVERIFY(!s.server.Requested(u"/child"_qs));
+        return;
+    }
+    if (name.endsWith(u"close")) {
+        // The sign-in window told its opener and closed itself; the program goes on.
+        QVERIFY(WaitUntil([&] { return Got(s, u"hello "_qs + name); }, 15000));
+        QVERIFY(WaitUntil([&] { return s.Windows(u"^Child"_qs).isEmpty(); }, 10000));
+        QVERIFY(s.Running());
+    } else {
+        QVERIFY(
+            WaitUntil([&] { return !s.Windows(u"^Child "_qs + name + u'$').isEmpty(); }, 15000));
+        QTest::qWait(1000);
+        QCOMPARE(Got(s, u"hello "_qs + name), where.endsWith(u"opener"));
+    }
+    QVERIFY(s.server.Requested(u"/child?"_qs + name));
+    QVERIFY(s.Opened().isEmpty());
+}
+
+void TestIntranet::certificates_data() {
+    QVERIFY(certificates_.isValid());
+    QVERIFY(TestCertificates::Make(certificates_.path()));
+    QTest::addColumn<QString>("server");  // the certificate it presents
+    QTest::addColumn<QString>("host");    // asked for
+    QTest::addColumn<QString>("trusted"); // by the deployment (or "elsewhere:NAME")
+    QTest::addColumn<QString>("refusal"); // what the page says; empty: the page loads
+    const QString untrusted = u"不信任的颁发机构"_qs;
+    QTest::newRow("a server's own, not trusted") << "self"
+                                                 << "self.corp.test"
+                                                 << "" << untrusted;
+    QTest::newRow("a server's own, trusted") << "self"
+                                             << "self.corp.test"
+                                             << "self"
+                                             << "";
+    QTest::newRow("trusted by another deployment only") << "self"
+                                                        << "self.corp.test"
+                                                        << "elsewhere:self" << untrusted;
+    QTest::newRow("signed by a trusted authority") << "leaf"
+                                                   << "intranet.corp.test"
+                                                   << "ca"
+                                                   << "";
+    QTest::newRow("trusted authority, another host") << "leaf"
+                                                     << "wrong.corp.test"
+                                                     << "ca" << u"另一个主机名"_qs;
+    QTest::newRow("trusted authority, expired") << "expired"
+                                                << "intranet.corp.test"
+                                                << "ca" << u"已过期"_qs;
+    QTest::newRow("another authority") << "otherleaf"
+                                       << "intranet.corp.test"
+                                       << "ca" << untrusted;
+}
+
+void TestIntranet::certificates() {
+    QFETCH(QString, server);
+    QFETCH(QString, host);
+    QFETCH(QString, trusted);
+    QFETCH(QString, refusal);
+    const QString dir = certificates_.path() + u'/';
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    PageServer https(dir + server + u".pem"_qs, dir + server + u".key"_qs);
+    https.SetPage(u"/main"_qs, "<!doctype html><title>Loaded</title><h1>inside</h1>");
+    ProgramRun run(desktop);
+    PageInspector inspector;
+    run.SetEnvironment(inspector.Environment().first, inspector.Environment().second);
+    run.SetEnvironment(u"LANG"_qs, u"zh_CN.UTF-8"_qs);
+    run.SetArguments(SiteNames);
+    QTemporaryDir elsewhere;
+    if (!trusted.isEmpty()) {
+        const bool ownFolder = !trusted.startsWith(u"elsewhere:");
+        QVERIFY(Ini({u"trust"_qs, ownFolder ? run.Folder() : elsewhere.path(),
+                     dir + trusted.section(u':', -1) + u".pem"_qs}));
+    }
+    const QString address = u"https://%1:%2/main"_qs.arg(host).arg(https.serverPort());
+    QVERIFY(!run.StartOn(address, u"Intranet"_qs, QSize(700, 500)).isEmpty());
+    if (refusal.isEmpty()) {
+        QVERIFY2(WaitUntil([&] { return https.Requested(u"/main"_qs); }, 20000),
+                 qPrintable(run.ErrorOutput()));
+        QVERIFY(run.ErrorOutput().contains(u"accepted the certificate of "_qs + host));
+        QCOMPARE(inspector.Evaluate(u"document.title"_qs, address), QVariant(u"Loaded"_qs));
+        return;
+    }
+    QVERIFY(run.WaitForErrorOutput(u"certificate refused for "_qs + host));
+    const QString fingerprint = QSslCertificate::fromPath(dir + server + u".pem"_qs)
+                                    .value(0)
+                                    .digest(QCryptographicHash::Sha256)
+                                    .toHex(':')
+                                    .toUpper();
+    QVERIFY(run.ErrorOutput().contains(fingerprint));
+    // The program's page, in the user's language, says why, the host and the fingerprint.
+    QString text;
+    QVERIFY(WaitUntil(
+        [&] {
+            text = inspector.Evaluate(u"document.body ? document.body.innerText : ''"_qs, address)
+                       .toString();
+            return text.contains(u"证书"_qs);
+        },
+        15000));
+    QVERIFY2(text.contains(refusal), qPrintable(text));
+    QVERIFY2(text.contains(host) && text.contains(fingerprint), qPrintable(text));
+    QVERIFY(!text.contains(u"ERR_CERT"_qs));
+    QVERIFY(!https.Requested(u"/main"_qs));
+}
+
+QTEST_MAIN(TestIntranet)
+#include "tst_intranet.moc"

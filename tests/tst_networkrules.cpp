@@ -1,0 +1,292 @@
+// The rules of the network the pages use: which addresses are one site, the deployment's
+// proxy, the certificates it trusts.
+#include "platform/network/ProxySetting.h"
+#include "platform/network/SiteRule.h"
+#include "platform/network/TrustedCertificates.h"
+#include "support/Certificates.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+class TestNetworkRules : public QObject {
+    Q_OBJECT
+  private slots:
+    void siteOf_data();
+    void siteOf();
+    void leaves_data();
+    void leaves();
+    void ownHosts_data();
+    void ownHosts();
+    void proxy_data();
+    void proxy();
+    void trustedCertificates_data();
+    void trustedCertificates();
+    void trustedFolder();
+
+  private:
+    QSslCertificate Certificate(const QString& name) const {
+        return QSslCertificate::fromPath(certificates_.filePath(name + u".pem"_qs)).value(0);
+    }
+    QTemporaryDir certificates_;
+};
+
+void TestNetworkRules::siteOf_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("site");
+    QTest::newRow("subdomain") << "login.example.com"
+                               << "example.com";
+    QTest::newRow("upper case, trailing dot") << "WWW.Example.COM."
+                                              << "example.com";
+    QTest::newRow("two-label suffix") << "portal.corp.co.uk"
+                                      << "corp.co.uk";
+    QTest::newRow("private suffix") << "a.github.io"
+                                    << "a.github.io";
+    QTest::newRow("a public suffix itself") << "co.uk"
+                                            << "co.uk";
+    QTest::newRow("unknown top-level domain") << "intranet.corp.internal"
+                                              << "corp.internal";
+    QTest::newRow("one label") << "localhost"
+                               << "localhost";
+    QTest::newRow("IPv4") << "192.168.1.20"
+                          << "192.168.1.20";
+    QTest::newRow("IPv6 in brackets") << "[::1]"
+                                      << "::1";
+    QTest::newRow("IPv6 written long") << "0:0:0:0:0:0:0:1"
+                                       << "::1";
+    QTest::newRow("IDN in Unicode") << u"www.bücher.de"_qs << "xn--bcher-kva.de";
+    QTest::newRow("IDN in ASCII") << "shop.xn--bcher-kva.de"
+                                  << "xn--bcher-kva.de";
+    QTest::newRow("IDN suffix") << u"网站.公司.cn"_qs << "xn--5tzm5g.xn--55qx5d.cn";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("not a host name") << "a b.com"
+                                     << "";
+}
+
+void TestNetworkRules::siteOf() {
+    QFETCH(QString, host);
+    QFETCH(QString, site);
+    QCOMPARE(SiteRule::SiteOf(host), site);
+}
+
+void TestNetworkRules::leaves_data() {
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("own"); // the deployment's hosts, as written in its settings
+    QTest::addColumn<bool>("leaves");
+    QTest::newRow("same host") << "https://www.example.com/a"
+                               << "https://www.example.com/"
+                               << "" << false;
+    QTest::newRow("subdomain of the same site") << "https://login.example.com/"
+                                                << "https://www.example.com/"
+                                                << "" << false;
+    QTest::newRow("scheme and port aside") << "http://example.com:8080/"
+                                           << "https://www.example.com/"
+                                           << "" << false;
+    QTest::newRow("another domain") << "https://example.org/"
+                                    << "https://example.com/"
+                                    << "" << true;
+    QTest::newRow("same name, another suffix") << "https://example.co.uk/"
+                                               << "https://example.com/"
+                                               << "" << true;
+    QTest::newRow("neighbours under a private suffix") << "https://b.github.io/"
+                                                       << "https://a.github.io/"
+                                                       << "" << true;
+    QTest::newRow("another address") << "http://10.0.0.2/"
+                                     << "http://10.0.0.1/"
+                                     << "" << true;
+    QTest::newRow("same address") << "http://[::1]:81/"
+                                  << "http://[::1]/"
+                                  << "" << false;
+    QTest::newRow("named by the deployment") << "https://idp.example.org/login"
+                                             << "https://example.com/"
+                                             << "idp.example.org" << false;
+    QTest::newRow("under a host the deployment names")
+        << "https://eu.sso.example.net/"
+        << "https://example.com/"
+        << "idp.example.org, sso.example.net" << false;
+    QTest::newRow("only the host named, not its site") << "https://www.example.org/"
+                                                       << "https://example.com/"
+                                                       << "idp.example.org" << true;
+    QTest::newRow("a name that only ends alike") << "https://evilsso.example.net/"
+                                                 << "https://example.com/"
+                                                 << "sso.example.net" << true;
+    QTest::newRow("no host") << "about:blank"
+                             << "https://example.com/"
+                             << "" << true;
+}
+
+void TestNetworkRules::leaves() {
+    QFETCH(QString, link);
+    QFETCH(QString, page);
+    QFETCH(QString, own);
+    QFETCH(bool, leaves);
+    QCOMPARE(SiteRule::Leaves(QUrl(link), QUrl(page), SiteRule::ParseHosts(own)), leaves);
+}
+
+void TestNetworkRules::ownHosts_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("hosts");
+    QTest::addColumn<QStringList>("rejected");
+    QTest::newRow("commas and spaces")
+        << " idp.example.org,sso.example.net  login.corp. "
+        << QStringList{"idp.example.org", "sso.example.net", "login.corp"} << QStringList{};
+    QTest::newRow("upper case and IDN, once each")
+        << u"IDP.Example.org idp.example.org bücher.de"_qs
+        << QStringList{"idp.example.org", "xn--bcher-kva.de"} << QStringList{};
+    QTest::newRow("addresses, patterns and ports are not host names")
+        << "https://idp.example.org/ *.example.org idp.example.org:8443 10.0.0.5"
+        << QStringList{"10.0.0.5"}
+        << QStringList{"https://idp.example.org/", "*.example.org", "idp.example.org:8443"};
+    QTest::newRow("empty") << "" << QStringList{} << QStringList{};
+}
+
+void TestNetworkRules::ownHosts() {
+    QFETCH(QString, value);
+    QFETCH(QStringList, hosts);
+    QFETCH(QStringList, rejected);
+    QStringList gotRejected;
+    QCOMPARE(SiteRule::ParseHosts(value, &gotRejected), hosts);
+    QCOMPARE(gotRejected, rejected);
+}
+
+void TestNetworkRules::proxy_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("switches"); // the engine's, space-separated; "!" refused
+    QTest::newRow("absent: the desktop's") << ""
+                                           << "";
+    QTest::newRow("http") << "http://proxy.corp:3128"
+                          << "--proxy-server=http://proxy.corp:3128";
+    QTest::newRow("https, usual port, trailing slash") << " HTTPS://Proxy.Corp/ "
+                                                       << "--proxy-server=https://proxy.corp:443";
+    QTest::newRow("socks5, usual port") << "socks5://10.0.0.1"
+                                        << "--proxy-server=socks5://10.0.0.1:1080";
+    QTest::newRow("IPv6") << "http://[fd00::1]:8080"
+                          << "--proxy-server=http://[fd00::1]:8080";
+    QTest::newRow("direct") << "Direct"
+                            << "--no-proxy-server";
+    QTest::newRow("none") << "none"
+                          << "--no-proxy-server";
+    QTest::newRow("no scheme") << "proxy.corp:3128"
+                               << "!";
+    QTest::newRow("another scheme") << "ftp://proxy.corp"
+                                    << "!";
+    QTest::newRow("password in the address") << "http://user:secret@proxy.corp:3128"
+                                             << "!";
+    QTest::newRow("a path") << "http://proxy.corp:3128/pac"
+                            << "!";
+    QTest::newRow("a port that is not one") << "http://proxy.corp:99999"
+                                            << "!";
+    QTest::newRow("a space in the name") << "http://proxy corp:3128"
+                                         << "!";
+}
+
+void TestNetworkRules::proxy() {
+    QFETCH(QString, value);
+    QFETCH(QString, switches);
+    QString error;
+    const ProxySetting setting = ProxySetting::Parse(value, &error);
+    if (switches == u"!") {
+        QVERIFY(!error.isEmpty());
+        QCOMPARE(setting.How(), ProxySetting::Kind::Desktop);
+        // A refused value is said without what it held after the scheme's "//" user part.
+        QVERIFY(!error.contains(u"secret"));
+        return;
+    }
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(setting.EngineSwitches().join(u' '), switches);
+}
+
+void TestNetworkRules::trustedCertificates_data() {
+    QVERIFY(certificates_.isValid());
+    QVERIFY(TestCertificates::Make(certificates_.path()));
+    QTest::addColumn<QStringList>("trusted");
+    QTest::addColumn<QStringList>("chain");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QDateTime>("at"); // invalid: now
+    QTest::addColumn<TrustedCertificates::Verdict>("verdict");
+    using V = TrustedCertificates::Verdict;
+    const QDateTime now;
+    QTest::newRow("a server's own certificate")
+        << QStringList{"self"} << QStringList{"self"} << "self.corp.test" << now << V::Trusted;
+    QTest::newRow("signed by a trusted authority")
+        << QStringList{"ca"} << QStringList{"leaf"} << "intranet.corp.test" << now << V::Trusted;
+    QTest::newRow("with the authority sent along")
+        << QStringList{"otherca", "ca"} << QStringList{"leaf", "ca"} << "INTRANET.corp.test" << now
+        << V::Trusted;
+    QTest::newRow("by address") << QStringList{"ca"} << QStringList{"leaf"} << "127.0.0.1" << now
+                                << V::Trusted;
+    QTest::newRow("another host") << QStringList{"ca"} << QStringList{"leaf"} << "other.corp.test"
+                                  << now << V::WrongHost;
+    QTest::newRow("a name only ending alike")
+        << QStringList{"ca"} << QStringList{"leaf"} << "xintranet.corp.test" << now << V::WrongHost;
+    QTest::newRow("expired") << QStringList{"ca"} << QStringList{"leaf"} << "intranet.corp.test"
+                             << QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC)
+                             << V::NotValidNow;
+    QTest::newRow("not valid yet")
+        << QStringList{"self"} << QStringList{"self"} << "self.corp.test"
+        << QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC) << V::NotValidNow;
+    QTest::newRow("another authority") << QStringList{"ca"} << QStringList{"otherleaf"}
+                                       << "intranet.corp.test" << now << V::NotTrusted;
+    QTest::newRow("the other authority sent along, not trusted")
+        << QStringList{"ca"} << QStringList{"otherleaf", "otherca"} << "intranet.corp.test" << now
+        << V::NotTrusted;
+    QTest::newRow("another server's own certificate")
+        << QStringList{"self"} << QStringList{"leaf"} << "intranet.corp.test" << now
+        << V::NotTrusted;
+    QTest::newRow("nothing trusted")
+        << QStringList{} << QStringList{"self"} << "self.corp.test" << now << V::NotTrusted;
+    QTest::newRow("an authority's certificate as a server's")
+        << QStringList{"ca"} << QStringList{"ca"} << "intranet.corp.test" << now << V::Unsound;
+    QTest::newRow("no chain") << QStringList{"ca"} << QStringList{} << "intranet.corp.test" << now
+                              << V::Unsound;
+}
+
+void TestNetworkRules::trustedCertificates() {
+    QFETCH(QStringList, trusted);
+    QFETCH(QStringList, chain);
+    QFETCH(QString, host);
+    QFETCH(QDateTime, at);
+    QFETCH(TrustedCertificates::Verdict, verdict);
+    QList<QSslCertificate> anchors, presented;
+    for (const QString& name : trusted)
+        anchors << Certificate(name);
+    for (const QString& name : chain)
+        presented << Certificate(name);
+    const TrustedCertificates certificates(anchors);
+    QCOMPARE(
+        certificates.Check(presented, host, at.isValid() ? at : QDateTime::currentDateTimeUtc()),
+        verdict);
+}
+
+void TestNetworkRules::trustedFolder() {
+    QTemporaryDir deployment;
+    const QString folder = TrustedCertificates::FolderIn(deployment.path());
+    QVERIFY(TrustedCertificates::Load(folder).Certificates().isEmpty()); // no folder yet
+    QVERIFY(QDir().mkpath(folder));
+    // A bundle of two, one of them again in a file of its own, and a file that holds none.
+    QFile bundle(folder + u"/bundle.pem"_qs);
+    QVERIFY(bundle.open(QIODevice::WriteOnly));
+    bundle.write(Certificate(u"ca"_qs).toPem() + Certificate(u"self"_qs).toPem());
+    bundle.close();
+    QVERIFY(QFile::copy(certificates_.filePath(u"self.pem"_qs), folder + u"/self.crt"_qs));
+    QFile broken(folder + u"/broken.pem"_qs);
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("-----BEGIN CERTIFICATE-----\nnot one\n-----END CERTIFICATE-----\n");
+    broken.close();
+    QStringList problems;
+    const TrustedCertificates loaded = TrustedCertificates::Load(folder, &problems);
+    QCOMPARE(loaded.Certificates().size(), 2);
+    QCOMPARE(problems, QStringList{folder + u"/broken.pem"_qs});
+    QCOMPARE(loaded.Check({Certificate(u"leaf"_qs)}, u"intranet.corp.test"_qs),
+             TrustedCertificates::Verdict::Trusted);
+    const QString fingerprint = TrustedCertificates::Fingerprint(Certificate(u"ca"_qs));
+    QCOMPARE(fingerprint.size(), 32 * 3 - 1);
+    QCOMPARE(TrustedCertificates::FileName(Certificate(u"ca"_qs)),
+             fingerprint.toLower().remove(u':') + u".pem"_qs);
+}
+
+QTEST_GUILESS_MAIN(TestNetworkRules)
+#include "tst_networkrules.moc"
