@@ -1,6 +1,7 @@
 // Corvella: one configured web page in a window of its own.
 
 #include "platform/browser/Browser.h"
+#include "platform/browser/EngineArguments.h"
 #include "platform/core/Logging.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ErrorBox.h"
@@ -17,7 +18,9 @@ int main(int argc, char** argv) {
     HandOver handOver;
     if (const auto handedOver = handOver.ToRunningProgram())
         return *handedOver;
-    TApplication application(argc, argv);
+    // The engine's switches the deployment asks for (its proxy), after the user's.
+    EngineArguments arguments(argc, argv);
+    TApplication application(arguments.Count(), arguments.Values());
     Application->Initialize();
     handOver.AnswerLaterStarts(application);
     Application->MainFormOnTaskBar = true;

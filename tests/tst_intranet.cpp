@@ -1,11 +1,12 @@
 // An organisation's own web systems in the real program, on the test desktop, against local
-// servers under host names of their own: sign-in windows on other sites, certificates of the
-// organisation's own.
+// servers under host names of their own: sign-in windows on other sites, the user's and the
+// deployment's proxy, certificates of the organisation's own.
 #include "support/BrowserSession.h"
 #include "support/Certificates.h"
 #include "support/PageInspector.h"
 #include "support/Waiting.h"
 
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -37,6 +38,8 @@ class TestIntranet : public QObject {
   private slots:
     void signInWindows_data();
     void signInWindows();
+    void proxies_data();
+    void proxies();
     void certificates_data();
     void certificates();
 
@@ -116,6 +119,113 @@ void TestIntranet::signInWindows() {
     }
     QVERIFY(s.server.Requested(u"/child?"_qs + name));
     QVERIFY(s.Opened().isEmpty());
+}
+
+void TestIntranet::proxies_data() {
+    // %P the test's proxy, %D a port nobody listens on, %S the site's server.
+    QTest::addColumn<QString>("environment"); // NAME=VALUE;...
+    QTest::addColumn<QString>("setting");     // the deployment's proxy
+    QTest::addColumn<bool>("viaProxy");
+    QTest::addColumn<bool>("password"); // the proxy asks: a wrong one first, then the right one
+    QTest::addColumn<bool>("down");     // the proxy is down at first
+    QTest::newRow("the desktop's http_proxy") << "http_proxy=http://127.0.0.1:%P"
+                                              << "" << true << false << false;
+    QTest::newRow("the desktop's all_proxy") << "all_proxy=http://127.0.0.1:%P"
+                                             << "" << true << false << false;
+    QTest::newRow("no_proxy leaves the site out")
+        << "http_proxy=http://127.0.0.1:%D;no_proxy=localhost,.corp.test"
+        << "" << false << false << false;
+    QTest::newRow("a PAC file") << "auto_proxy=http://127.0.0.1:%S/proxy.pac"
+                                << "" << true << false << false;
+    QTest::newRow("the deployment's proxy over the desktop's")
+        << "http_proxy=http://127.0.0.1:%D"
+        << "http://127.0.0.1:%P" << true << false << false;
+    QTest::newRow("no proxy over the desktop's") << "http_proxy=http://127.0.0.1:%D"
+                                                 << "direct" << false << false << false;
+    QTest::newRow("a proxy that asks for a password")
+        << ""
+        << "http://127.0.0.1:%P" << true << true << false;
+    QTest::newRow("a proxy that is down, then up")
+        << ""
+        << "http://127.0.0.1:%P" << true << false << true;
+}
+
+void TestIntranet::proxies() {
+    QFETCH(QString, environment);
+    QFETCH(QString, setting);
+    QFETCH(bool, viaProxy);
+    QFETCH(bool, password);
+    QFETCH(bool, down);
+    BrowserSession s;
+    QVERIFY(s.desktop.Ready());
+    PageServer proxy;
+    QTcpServer nobody;
+    nobody.listen(QHostAddress::LocalHost);
+    const QString dead = QString::number(nobody.serverPort());
+    nobody.close();
+    const QString proxyPort = QString::number(proxy.serverPort()); // also while it is down
+    const auto fill = [&](QString text) {
+        return text.replace(u"%P"_qs, proxyPort)
+            .replace(u"%D"_qs, dead)
+            .replace(u"%S"_qs, QString::number(s.server.serverPort()));
+    };
+    const QByteArray page = "<!doctype html><title>Site</title><h1>site</h1>";
+    s.server.SetPage(u"/main"_qs, page);
+    s.server.SetPage(u"/proxy.pac"_qs, fill(u"function FindProxyForURL(url, host) "
+                                            "{ return 'PROXY 127.0.0.1:%P'; }"_qs)
+                                           .toLatin1());
+    proxy.SetPage(u"/main"_qs, page);
+    const QByteArray right = "Basic " + QByteArray("staff:secret").toBase64();
+    if (password)
+        proxy.SetProxyAuthorization(right);
+    if (down)
+        proxy.GoDown();
+    for (const QString& variable : environment.split(u';', Qt::SkipEmptyParts))
+        s.run.SetEnvironment(variable.section(u'=', 0, 0), fill(variable.section(u'=', 1)));
+    if (!setting.isEmpty())
+        s.run.AddSetting(u"proxy"_qs, fill(setting));
+    s.run.SetArguments(SiteNames);
+    PageInspector inspector;
+    s.run.SetEnvironment(inspector.Environment().first, inspector.Environment().second);
+    const QString address = s.server.Url(u"/main"_qs, u"app.corp.test"_qs);
+    s.window = s.run.StartOn(address, u"Proxy"_qs, QSize(700, 500));
+    QVERIFY(!s.window.isEmpty());
+    if (down) {
+        // Our page, naming the proxy; tried again by itself until the proxy is up.
+        QString text;
+        QVERIFY2(WaitUntil(
+                     [&] {
+                         text =
+                             inspector.Evaluate(u"document.body.innerText"_qs, address).toString();
+                         return text.contains(u"proxy"_qs);
+                     },
+                     20000),
+                 qPrintable(s.run.ErrorOutput()));
+        QVERIFY2(text.contains(fill(u"127.0.0.1:%P"_qs)), qPrintable(text));
+        QVERIFY(proxy.ComeUp());
+    }
+    if (password) {
+        QVERIFY2(s.Answer(u"^Sign in$"_qs,
+                          {u"text:staff"_qs, u"Tab"_qs, u"text:wrong"_qs, u"Return"_qs}),
+                 qPrintable(s.run.ErrorOutput()));
+        QVERIFY(s.Answer(u"^Sign in$"_qs,
+                         {u"text:staff"_qs, u"Tab"_qs, u"text:secret"_qs, u"Return"_qs}));
+    }
+    PageServer& expected = viaProxy ? proxy : s.server;
+    const QString asked = viaProxy ? address : u"/main"_qs;
+    QVERIFY2(WaitUntil([&] { return expected.Requested(asked); }, down ? 40000 : 20000),
+             qPrintable(s.run.ErrorOutput() + u"\nproxy: "_qs + proxy.Requests().join(u' ') +
+                        u"\nsite: "_qs + s.server.Requests().join(u' ')));
+    QVERIFY(WaitUntil(
+        [&] { return inspector.Evaluate(u"document.title"_qs, address) == QVariant(u"Site"_qs); },
+        15000));
+    QCOMPARE((viaProxy ? s.server : proxy).Requested(viaProxy ? u"/main"_qs : address), false);
+    if (password) {
+        const QList<QByteArray> sent = proxy.Headers(u"/main"_qs, "Proxy-Authorization");
+        QCOMPARE(sent.constLast(), right);
+        QVERIFY(sent.contains("Basic " + QByteArray("staff:wrong").toBase64()));
+        QVERIFY(!s.run.ErrorOutput().contains(u"secret"_qs));
+    }
 }
 
 void TestIntranet::certificates_data() {

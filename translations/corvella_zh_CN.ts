@@ -154,6 +154,14 @@
         <source>The page could not be loaded.</source>
         <translation>无法加载该页面。</translation>
     </message>
+    <message>
+        <source>The proxy could not be reached.</source>
+        <translation>无法连接到代理服务器。</translation>
+    </message>
+    <message>
+        <source>The proxy %1 could not be reached.</source>
+        <translation>无法连接到代理服务器 %1。</translation>
+    </message>
 </context>
 <context>
     <name>LoginDialog</name>

@@ -154,6 +154,14 @@
         <source>The page could not be loaded.</source>
         <translation>無法載入該頁面。</translation>
     </message>
+    <message>
+        <source>The proxy could not be reached.</source>
+        <translation>無法連線到代理伺服器。</translation>
+    </message>
+    <message>
+        <source>The proxy %1 could not be reached.</source>
+        <translation>無法連線到代理伺服器 %1。</translation>
+    </message>
 </context>
 <context>
     <name>LoginDialog</name>

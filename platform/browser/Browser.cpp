@@ -27,42 +27,13 @@ namespace {
 // The deployment's own proxy ("proxy"), for the engine that starts with the first profile:
 // given as the engine's switches for that moment only, so that nothing the program starts
 // (the desktop's browser) inherits them.
-class ProxyForEngine {
-  public:
-    ProxyForEngine() {
-        QString error;
-        const QString value = ReadSettingFrom(SettingsFilePath(), u"proxy"_qs, QString());
-        const ProxySetting proxy = ProxySetting::Parse(value, &error);
-        if (!error.isEmpty())
-            qCWarning(lcBrowser).noquote()
-                << u"the setting proxy is left out, the desktop's proxy is used: %1"_qs.arg(error);
-        const QStringList switches = proxy.EngineSwitches();
-        if (switches.isEmpty())
-            return;
-        if (proxy.How() == ProxySetting::Kind::Server)
-            qCInfo(lcBrowser).noquote() << u"pages go through the proxy %1"_qs.arg(proxy.Server());
-        had_ = qEnvironmentVariableIsSet(Name);
-        before_ = qgetenv(Name);
-        qputenv(Name, (before_ + ' ' + switches.join(u' ').toUtf8()).trimmed());
-        set_ = true;
-    }
-    ~ProxyForEngine() {
-        if (!set_)
-            return;
-        if (had_)
-            qputenv(Name, before_);
-        else
-            qunsetenv(Name);
-    }
-
-  private:
-    static constexpr const char* Name = "QTWEBENGINE_CHROMIUM_FLAGS";
-    bool set_ = false, had_ = false;
-    QByteArray before_;
-};
+// The deployment's own proxy, for naming it (EngineArguments gave it to the engine, and said
+// what was wrong with it).
+ProxySetting ReadProxy() {
+    return ProxySetting::Parse(ReadSettingFrom(SettingsFilePath(), u"proxy"_qs, QString()));
+}
 
 QWebEngineProfile* MakeProfile(QObject* parent) {
-    const ProxyForEngine proxy;
     const QString dataHome = Deployment::DataHome();
     const QString cacheHome = Deployment::CacheHome();
     const Deployment::Storage own =
@@ -121,7 +92,7 @@ QStringList OwnHosts() {
 } // namespace
 
 Browser::Browser(QObject* parent)
-    : QObject(parent), profile_(MakeProfile(this)),
+    : QObject(parent), proxy_(ReadProxy()), profile_(MakeProfile(this)),
       windows_(new WindowRequests(main_, OwnHosts(), this)),
       downloads_(new Downloads(profile_, main_, this)),
       notifications_(new DesktopNotifications(this)), permissions_(new SitePermissions(this)) {
@@ -156,6 +127,7 @@ void Browser::Attach(BrowserPage* page) {
             });
     // Read at each refusal, so that a certificate an administrator trusts in the meantime
     // counts at the next try.
+    page->SetProxy(proxy_.Server());
     page->SetCertificateCheck([](const QList<QSslCertificate>& chain, const QString& host) {
         QStringList problems;
         const auto trusted = TrustedCertificates::Load(

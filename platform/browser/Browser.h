@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/browser/MainView.h"
+#include "platform/network/ProxySetting.h"
 
 #include <QObject>
 
@@ -48,6 +49,8 @@ class Browser : public QObject {
     // (where Qt has a backend for it, such as NetworkManager's), emitting NetworkBack.
     void WatchNetwork();
 
+    // The deployment's own proxy ("proxy"), which failure pages name.
+    const ProxySetting proxy_;
     QWebEngineProfile* profile_;
     MainView main_;
     WindowRequests* windows_;

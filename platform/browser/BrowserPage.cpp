@@ -5,6 +5,7 @@
 #include "platform/browser/LoadRetry.h"
 #include "platform/browser/LoginDialog.h"
 #include "platform/browser/PagePrinter.h"
+#include "platform/network/ProxySetting.h"
 
 #include <QAuthenticator>
 #include <QDeadlineTimer>
@@ -269,8 +270,12 @@ void BrowserPage::LoadingChanged(const QWebEngineLoadingInfo& info) {
     const int delay = LoadRetry::DelayMs(attempts_++);
     qCWarning(lcBrowser).noquote() << u"%1 could not be loaded (%2); trying again in %3 s"_qs.arg(
         failed_.toDisplayString(), info.errorString(), QString::number(delay / 1000));
-    ShowInPlace(FailedPage(
-        failed_, LoadRetry::Reason(info.errorDomain(), info.errorCode(), info.errorString())));
+    const QString proxy =
+        proxy_.isEmpty()
+            ? ProxySetting::FromEnvironment(failed_, QProcessEnvironment::systemEnvironment())
+            : proxy_;
+    ShowInPlace(FailedPage(failed_, LoadRetry::Reason(info.errorDomain(), info.errorCode(),
+                                                      info.errorString(), proxy)));
     retry_.start(delay);
     emit TryingAgain();
 }

@@ -47,6 +47,8 @@ class BrowserPage : public QWebEnginePage {
     using CertificateCheck = std::function<TrustedCertificates::Verdict(
         const QList<QSslCertificate>& chain, const QString& host)>;
     void SetCertificateCheck(CertificateCheck check) { certificateCheck_ = std::move(check); }
+    // The proxy the deployment set for its pages ("scheme://host:port"); empty: the desktop's.
+    void SetProxy(const QString& proxy) { proxy_ = proxy; }
 
     // The page that says a server's certificate was refused: why, the host, the fingerprint.
     static QString RefusedCertificatePage(const QUrl& address, const QString& reason,
@@ -92,6 +94,7 @@ class BrowserPage : public QWebEnginePage {
     QTimer retry_;
     QPointer<FullScreenWindow> fullScreen_;
     CertificateCheck certificateCheck_;
+    QString proxy_;
     // The last certificate refused for a main-frame load: its page is shown when that fails.
     struct Refusal {
         QUrl url;

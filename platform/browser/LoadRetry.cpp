@@ -15,8 +15,11 @@ enum NetError {
     NameNotResolved = -105,
     InternetDisconnected = -106,
     AddressUnreachable = -109,
+    TunnelConnectionFailed = -111,
     ClientCertificateNeeded = -110,
     ConnectionTimedOut = -118,
+    SocksConnectionFailed = -120,
+    ProxyConnectionFailed = -130,
     NameResolutionFailed = -137,
     EmptyResponse = -324,
 };
@@ -53,8 +56,15 @@ int LoadRetry::DelayMs(int attempt) {
 }
 
 QString LoadRetry::Reason(QWebEngineLoadingInfo::ErrorDomain domain, int code,
-                          const QString& engineText) {
+                          const QString& engineText, const QString& proxy) {
     switch (code) {
+    case ProxyConnectionFailed:
+    case TunnelConnectionFailed:
+    case SocksConnectionFailed:
+        return proxy.isEmpty()
+                   ? Tr(QT_TRANSLATE_NOOP("LoadRetry", "The proxy could not be reached."))
+                   : Tr(QT_TRANSLATE_NOOP("LoadRetry", "The proxy %1 could not be reached."))
+                         .arg(proxy);
     case NameNotResolved:
     case NameResolutionFailed:
         return Tr(QT_TRANSLATE_NOOP("LoadRetry", "The server's name could not be found."));

@@ -20,7 +20,9 @@ int DelayMs(int attempt);
 inline constexpr int FirstDelayMs = 2000;
 inline constexpr int MaxDelayMs = 60000;
 
-// What went wrong, in words a user understands.
-QString Reason(QWebEngineLoadingInfo::ErrorDomain domain, int code, const QString& engineText);
+// What went wrong, in words a user understands; `proxy` names the proxy the load went
+// through, for a failure of the proxy's.
+QString Reason(QWebEngineLoadingInfo::ErrorDomain domain, int code, const QString& engineText,
+               const QString& proxy = QString());
 
 } // namespace LoadRetry

@@ -64,3 +64,25 @@ QStringList ProxySetting::EngineSwitches() const {
     }
     return {u"--proxy-server="_qs + Server()};
 }
+
+QString ProxySetting::FromEnvironment(const QUrl& address, const QProcessEnvironment& environment) {
+    const auto variable = [&](const QString& name) {
+        const QString value = environment.value(name);
+        return value.isEmpty() ? environment.value(name.toUpper()) : value;
+    };
+    const QString host = address.host().toLower();
+    for (const QString& entry : variable(u"no_proxy"_qs).split(u',', Qt::SkipEmptyParts)) {
+        QString excluded = entry.trimmed().toLower().section(u':', 0, 0);
+        if (excluded == u"*")
+            return {};
+        if (excluded.startsWith(u'.'))
+            excluded.remove(0, 1);
+        if (!excluded.isEmpty() && (host == excluded || host.endsWith(u'.' + excluded)))
+            return {};
+    }
+    const QString pac = variable(u"auto_proxy"_qs);
+    if (!pac.isEmpty())
+        return pac;
+    const QString own = variable(address.scheme().toLower() + u"_proxy"_qs);
+    return own.isEmpty() ? variable(u"all_proxy"_qs) : own;
+}

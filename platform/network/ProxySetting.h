@@ -6,8 +6,11 @@
 // program asks the user.
 #pragma once
 
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
+
+class QUrl;
 
 class ProxySetting {
   public:
@@ -21,6 +24,11 @@ class ProxySetting {
     QString Server() const;
     // The engine's switches that make it so (none for the desktop's proxy).
     QStringList EngineSwitches() const;
+
+    // The proxy the desktop's variables name for an address, as a user would recognise it
+    // ("http://proxy:3128", or the PAC file's address); empty when they name none or
+    // `no_proxy` leaves the address out.
+    static QString FromEnvironment(const QUrl& address, const QProcessEnvironment& environment);
 
   private:
     Kind kind_ = Kind::Desktop;

@@ -50,10 +50,21 @@ void PageServer::Answer(QTcpSocket* socket) {
         if (socket->property("answered").toBool())
             return;
         socket->setProperty("answered", true);
-        const QString path = QString::fromLatin1(request.split(' ').value(1));
-        requests_ << path;
+        const QString target = QString::fromLatin1(request.split(' ').value(1));
+        // As a proxy, asked for a whole address: recorded whole, answered from the table.
+        const QString path =
+            target.startsWith(u"http://") ? u'/' + target.section(u'/', 3) : target;
+        requests_ << target;
         const QString bare = path.section(u'?', 0, 0);
         heads_.append({bare, request.left(request.indexOf("\r\n\r\n"))});
+        if (!proxyAuthorization_.isEmpty() &&
+            Headers(bare, "Proxy-Authorization").constLast() != proxyAuthorization_) {
+            socket->write("HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: "
+                          "Basic realm=\"Test proxy\"\r\nContent-Length: 0\r\n"
+                          "Connection: close\r\n\r\n");
+            socket->disconnectFromHost();
+            return;
+        }
         const QByteArray authorization = Headers(bare, "Authorization").constLast();
         if (!pages_.contains(bare)) {
             socket->write(

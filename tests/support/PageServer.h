@@ -52,6 +52,9 @@ class PageServer : public QTcpServer {
     // Down: the port refuses connections. Up again on the same port.
     void GoDown() { close(); }
     bool ComeUp() { return listen(QHostAddress::LocalHost, port_); }
+    // As a proxy: a request without exactly this Proxy-Authorization header gets a 407 with a
+    // Basic challenge. Requests a proxy is asked (for whole addresses) are recorded whole.
+    void SetProxyAuthorization(const QByteArray& header) { proxyAuthorization_ = header; }
     // Every connection is cut as soon as it is taken, before any answer.
     void SetCutting(bool cutting) { cutting_ = cutting; }
     // The generated body's bytes from `offset` on.
@@ -73,4 +76,5 @@ class PageServer : public QTcpServer {
     int closedWhileStalled_ = 0;
     quint16 port_ = 0;
     bool cutting_ = false;
+    QByteArray proxyAuthorization_;
 };

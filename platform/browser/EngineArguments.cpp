@@ -1,0 +1,37 @@
+#include "platform/browser/EngineArguments.h"
+
+#include "platform/browser/BrowserLog.h"
+#include "platform/desktop/ProgramFile.h"
+#include "platform/network/ProxySetting.h"
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+
+EngineArguments::EngineArguments(int argc, char** argv) {
+    for (int i = 0; i < argc; ++i)
+        arguments_.emplace_back(argv[i]);
+    QString error;
+    const ProxySetting proxy = ProxySetting::Parse(
+        // Read before the application object, from the same file SettingsFilePath names then.
+        ReadSettingFrom(QDir(ProgramFile::Folder()).filePath(u"dat.ini"_qs), u"proxy"_qs,
+                        QString()),
+        &error);
+    if (!error.isEmpty())
+        qCWarning(lcBrowser).noquote()
+            << u"the setting proxy is left out, the desktop's proxy is used: %1"_qs.arg(error);
+    const QStringList switches = proxy.EngineSwitches();
+    if (!switches.isEmpty()) {
+        // The engine takes the switches that follow this one.
+        if (std::find(arguments_.begin(), arguments_.end(), QByteArray("--webEngineArgs")) ==
+            arguments_.end())
+            arguments_.emplace_back("--webEngineArgs");
+        for (const QString& engineSwitch : switches)
+            arguments_.push_back(engineSwitch.toUtf8());
+        if (proxy.How() == ProxySetting::Kind::Server)
+            qCInfo(lcBrowser).noquote() << u"pages go through the proxy %1"_qs.arg(proxy.Server());
+    }
+    for (QByteArray& argument : arguments_)
+        values_.push_back(argument.data());
+    count_ = static_cast<int>(values_.size());
+    values_.push_back(nullptr);
+}

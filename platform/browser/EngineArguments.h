@@ -1,0 +1,22 @@
+// The program's command line with the engine's switches the deployment's settings ask for
+// (its own proxy, "proxy") added after the user's, for the application object: the engine
+// reads its switches from there when it starts, and nothing the program starts inherits them.
+#pragma once
+
+#include <QByteArray>
+#include <algorithm>
+#include <vector>
+
+class EngineArguments {
+  public:
+    EngineArguments(int argc, char** argv);
+
+    // For the application object; they stay valid as long as this object.
+    int& Count() { return count_; }
+    char** Values() { return values_.data(); }
+
+  private:
+    std::vector<QByteArray> arguments_;
+    std::vector<char*> values_;
+    int count_ = 0;
+};
