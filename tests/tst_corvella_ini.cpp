@@ -10,6 +10,7 @@
 #include <QDirIterator>
 #include <QImage>
 #include <QProcess>
+#include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -70,6 +71,8 @@ class TestCorvellaIni : public QObject {
     void installThenUninstall_data();
     void installThenUninstall();
     void installRefusesWhatIsNoDeployment();
+    void setRefusesWhatTheKeyDoesNotTake();
+    void trustListRemove();
 
   private:
     QTemporaryDir dir_;
@@ -173,6 +176,16 @@ void TestCorvellaIni::check_data() {
         << QByteArray("[config]\nu=\n") << 1 << QStringList{u"the address is empty"_qs};
     QTest::newRow("no address at all") << QByteArray("[config]\n") << 1
                                        << QStringList{u"u: absent"_qs, u"the address is empty"_qs};
+    QTest::newRow("proxy and sites")
+        << QByteArray(
+               "[config]\nu=YQ==\nproxy=c29ja3M1Oi8vZ3c6MTA4MA==\nsites=aWRwLmV4YW1wbGUub3Jn\n")
+        << 0 << QStringList{u"proxy: \"socks5://gw:1080\""_qs, u"sites: \"idp.example.org\""_qs};
+    QTest::newRow("a proxy with a password")
+        << QByteArray("[config]\nu=YQ==\nproxy=aHR0cDovL21lOnB3QGd3OjMxMjg=\n") << 1
+        << QStringList{u"holds a user name or password; leave them out"_qs};
+    QTest::newRow("sites that are addresses")
+        << QByteArray("[config]\nu=YQ==\nsites=aHR0cHM6Ly9pZHAuZXhhbXBsZS5vcmcv\n") << 1
+        << QStringList{u"not host names: https://idp.example.org/"_qs};
 }
 
 void TestCorvellaIni::check() {
@@ -185,6 +198,57 @@ void TestCorvellaIni::check() {
     QCOMPARE(RunTool({u"check"_qs, path}, &output), exitCode);
     for (const QString& f : findings)
         QVERIFY2(output.contains(f), qPrintable(output));
+}
+
+void TestCorvellaIni::setRefusesWhatTheKeyDoesNotTake() {
+    const QString path = dir_.filePath(u"proxy.ini"_qs);
+    const QByteArray before = "[config]\r\nu=YQ==\r\n";
+    WriteAll(path, before);
+    QString output;
+    QCOMPARE(RunTool({u"set"_qs, path, u"proxy=proxy.corp:3128"_qs}, &output), 1);
+    QVERIFY2(output.contains(u"proxy: \"proxy.corp:3128\" is not a proxy address"_qs),
+             qPrintable(output));
+    QCOMPARE(ReadAll(path), before);
+    QCOMPARE(RunTool({u"set"_qs, path, u"proxy=direct"_qs, u"sites=idp.example.org"_qs}), 0);
+    QCOMPARE(ReadSettingFrom(path, u"proxy"_qs, QString()), u"direct"_qs);
+}
+
+void TestCorvellaIni::trustListRemove() {
+    QTemporaryDir deployment;
+    const QString pem = dir_.filePath(u"server.pem"_qs);
+    QProcess openssl;
+    openssl.start(u"openssl"_qs,
+                  {u"req"_qs, u"-x509"_qs, u"-newkey"_qs, u"rsa:2048"_qs, u"-nodes"_qs,
+                   u"-keyout"_qs, dir_.filePath(u"server.key"_qs), u"-out"_qs, pem, u"-days"_qs,
+                   u"30"_qs, u"-subj"_qs, u"/CN=intranet.corp.test"_qs});
+    QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
+    const QString fingerprint = QString::fromLatin1(QSslCertificate::fromPath(pem)
+                                                        .value(0)
+                                                        .digest(QCryptographicHash::Sha256)
+                                                        .toHex(':')
+                                                        .toUpper());
+    QString output;
+    QCOMPARE(RunTool({u"trust"_qs, deployment.path(), pem}, &output), 0);
+    QVERIFY2(output.contains(fingerprint), qPrintable(output));
+    QCOMPARE(Listing(deployment.path()),
+             (QStringList{u"certificates"_qs,
+                          u"certificates/"_qs + fingerprint.toLower().remove(u':') + u".pem"_qs}));
+    // Trusted again: the same one file.
+    QCOMPARE(RunTool({u"trust"_qs, deployment.path(), pem}), 0);
+    QCOMPARE(Listing(deployment.path()).size(), 2);
+    QCOMPARE(RunTool({u"trust"_qs, deployment.path(), u"--list"_qs}, &output), 0);
+    QVERIFY2(output.contains(fingerprint) && output.contains(u"intranet.corp.test"_qs),
+             qPrintable(output));
+    // Not a certificate, not a fingerprint held: refused, nothing changes.
+    QCOMPARE(RunTool({u"trust"_qs, deployment.path(), dir_.filePath(u"server.key"_qs)}, &output),
+             1);
+    QCOMPARE(RunTool({u"trust"_qs, deployment.path(), u"--remove"_qs, u"AB:CD"_qs}), 1);
+    QCOMPARE(Listing(deployment.path()).size(), 2);
+    QCOMPARE(RunTool({u"trust"_qs, deployment.path(), u"--remove"_qs,
+                      fingerprint.toLower().remove(u':')}),
+             0);
+    QCOMPARE(Listing(deployment.path()), QStringList{u"certificates"_qs});
+    QCOMPARE(RunTool({u"trust"_qs, deployment.path() + u"/none"_qs, pem}), 3);
 }
 
 void TestCorvellaIni::installThenUninstall_data() {

@@ -21,6 +21,8 @@ class TestNetworkRules : public QObject {
     void ownHosts();
     void proxy_data();
     void proxy();
+    void desktopProxy_data();
+    void desktopProxy();
     void trustedCertificates_data();
     void trustedCertificates();
     void trustedFolder();
@@ -197,6 +199,50 @@ void TestNetworkRules::proxy() {
     }
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(setting.EngineSwitches().join(u' '), switches);
+}
+
+void TestNetworkRules::desktopProxy_data() {
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<QString>("environment"); // NAME=VALUE;...
+    QTest::addColumn<QString>("named");
+    const QString both = u"http_proxy=http://p1:3128;https_proxy=http://p2:3128"_qs;
+    QTest::newRow("by scheme, http") << "http://app.corp/" << both << "http://p1:3128";
+    QTest::newRow("by scheme, https") << "https://app.corp/" << both << "http://p2:3128";
+    QTest::newRow("upper case") << "http://app.corp/"
+                                << "HTTP_PROXY=http://p3:80"
+                                << "http://p3:80";
+    QTest::newRow("all_proxy when the scheme has none")
+        << "https://app.corp/"
+        << "http_proxy=http://p1:1;all_proxy=socks5://s:1080"
+        << "socks5://s:1080";
+    QTest::newRow("a PAC file first") << "http://app.corp/"
+                                      << "auto_proxy=http://wpad/proxy.pac;http_proxy=http://p1:1"
+                                      << "http://wpad/proxy.pac";
+    QTest::newRow("no_proxy domain") << "http://app.corp/"
+                                     << "http_proxy=http://p1:1;no_proxy=localhost, .CORP"
+                                     << "";
+    QTest::newRow("no_proxy host with port") << "http://app.corp/"
+                                             << "http_proxy=http://p1:1;no_proxy=app.corp:80"
+                                             << "";
+    QTest::newRow("no_proxy, another host") << "http://app.corp.example/"
+                                            << "http_proxy=http://p1:1;no_proxy=corp"
+                                            << "http://p1:1";
+    QTest::newRow("no_proxy *") << "http://app.corp/"
+                                << "http_proxy=http://p1:1;no_proxy=*"
+                                << "";
+    QTest::newRow("none") << "http://app.corp/"
+                          << ""
+                          << "";
+}
+
+void TestNetworkRules::desktopProxy() {
+    QFETCH(QString, address);
+    QFETCH(QString, environment);
+    QFETCH(QString, named);
+    QProcessEnvironment env;
+    for (const QString& variable : environment.split(u';', Qt::SkipEmptyParts))
+        env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    QCOMPARE(ProxySetting::FromEnvironment(QUrl(address), env), named);
 }
 
 void TestNetworkRules::trustedCertificates_data() {
