@@ -191,17 +191,18 @@ void TestIntranet::proxies() {
     s.window = s.run.StartOn(address, u"Proxy"_qs, QSize(700, 500));
     QVERIFY(!s.window.isEmpty());
     if (down) {
-        // Our page, naming the proxy; tried again by itself until the proxy is up.
+        // Our page, naming the proxy, in place of the engine's (which comes first); tried
+        // again by itself until the proxy is up.
         QString text;
         QVERIFY2(WaitUntil(
                      [&] {
                          text =
                              inspector.Evaluate(u"document.body.innerText"_qs, address).toString();
-                         return text.contains(u"proxy"_qs);
+                         return text.contains(fill(u"127.0.0.1:%P"_qs));
                      },
                      20000),
-                 qPrintable(s.run.ErrorOutput()));
-        QVERIFY2(text.contains(fill(u"127.0.0.1:%P"_qs)), qPrintable(text));
+                 qPrintable(text + u'\n' + s.run.ErrorOutput()));
+        QVERIFY2(text.contains(u"proxy"_qs) && !text.contains(u"ERR_PROXY"_qs), qPrintable(text));
         QVERIFY(proxy.ComeUp());
     }
     if (password) {
