@@ -36,12 +36,18 @@ bool Got(const BrowserSession& s, const QString& message) {
 class TestIntranet : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase() {
+        QVERIFY(certificates_.isValid());
+        QVERIFY(TestCertificates::Make(certificates_.path()));
+    }
     void signInWindows_data();
     void signInWindows();
     void proxies_data();
     void proxies();
     void certificates_data();
     void certificates();
+    void clientCertificates_data();
+    void clientCertificates();
 
   private:
     QTemporaryDir certificates_;
@@ -230,8 +236,6 @@ void TestIntranet::proxies() {
 }
 
 void TestIntranet::certificates_data() {
-    QVERIFY(certificates_.isValid());
-    QVERIFY(TestCertificates::Make(certificates_.path()));
     QTest::addColumn<QString>("server");  // the certificate it presents
     QTest::addColumn<QString>("host");    // asked for
     QTest::addColumn<QString>("trusted"); // by the deployment (or "elsewhere:NAME")
@@ -312,6 +316,72 @@ void TestIntranet::certificates() {
     QVERIFY2(text.contains(host) && text.contains(fingerprint), qPrintable(text));
     QVERIFY(!text.contains(u"ERR_CERT"_qs));
     QVERIFY(!https.Requested(u"/main"_qs));
+}
+
+void TestIntranet::clientCertificates_data() {
+    QTest::addColumn<QStringList>("kept");     // corvella-ini trust --client, in order
+    QTest::addColumn<QStringList>("password"); // typed into the password box, in order
+    QTest::addColumn<bool>("choice");          // a box offers several
+    QTest::addColumn<QString>("sent");         // the certificate the server saw; empty: none
+    QTest::newRow("one fits: used without a question")
+        << QStringList{"alice.p12"} << QStringList{} << false << "alice";
+    QTest::newRow("two fit: the user chooses")
+        << QStringList{"alice.p12", "carol-bundle.pem"} << QStringList{} << true << "?";
+    QTest::newRow("a key with a password, wrong first")
+        << QStringList{"carol-locked.pem"} << QStringList{"wrong", "secret"} << false << "carol";
+    QTest::newRow("none kept") << QStringList{} << QStringList{} << false << "";
+}
+
+void TestIntranet::clientCertificates() {
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, password);
+    QFETCH(bool, choice);
+    QFETCH(QString, sent);
+    const QString dir = certificates_.path() + u'/';
+    BrowserSession s;
+    QVERIFY(s.desktop.Ready());
+    PageServer https(dir + u"leaf.pem"_qs, dir + u"leaf.key"_qs);
+    https.SetClientAuthority(dir + u"clientca.pem"_qs);
+    https.SetPage(u"/main"_qs, "<!doctype html><title>Staff</title><h1>staff</h1>");
+    QVERIFY(Ini({u"trust"_qs, s.run.Folder(), dir + u"ca.pem"_qs}));
+    for (const QString& file : kept)
+        QVERIFY(Ini({u"trust"_qs, s.run.Folder(), u"--client"_qs, dir + file}));
+    s.run.SetArguments(SiteNames);
+    const QString address = u"https://intranet.corp.test:%1/main"_qs.arg(https.serverPort());
+    s.run.WriteSettings({{u"title"_qs, u"Staff"_qs}, {u"u"_qs, address}});
+    s.run.Start();
+    // The password is asked for before the page loads, in a box of its own.
+    for (const QString& typed : password)
+        QVERIFY2(s.Answer(u"^Client certificate$"_qs, {u"text:"_qs + typed, u"Return"_qs}),
+                 qPrintable(s.run.ErrorOutput()));
+    s.window = s.run.WaitForWindow(u"^Staff$"_qs);
+    QVERIFY(!s.window.isEmpty());
+    if (choice)
+        QVERIFY2(s.Answer(u"^Client certificate$"_qs, {u"Down"_qs, u"Return"_qs}),
+                 qPrintable(s.run.ErrorOutput()));
+    if (sent.isEmpty()) {
+        // Nothing to offer: the engine goes on without one and the server refuses (this one
+        // ends the connection; the load is reported and tried again), with no box and no crash.
+        QVERIFY2(s.run.WaitForErrorOutput(u"could not be loaded"_qs),
+                 qPrintable(s.run.ErrorOutput()));
+        QVERIFY(https.Requests().isEmpty());
+        QVERIFY(s.Windows(u"^Client certificate$"_qs).isEmpty());
+        QVERIFY(s.Running());
+        return;
+    }
+    QVERIFY2(WaitUntil([&] { return https.Requested(u"/main"_qs); }, 20000),
+             qPrintable(s.run.ErrorOutput()));
+    const QString seen = https.ClientNames().value(0);
+    if (sent == u"?")
+        QVERIFY(seen == u"alice" || seen == u"carol");
+    else
+        QCOMPARE(seen, sent);
+    // What the program says it sent is what the server saw; no other box came.
+    QVERIFY2(s.run.ErrorOutput().contains(
+                 u"client certificate %1 sent to intranet.corp.test"_qs.arg(seen)),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.Windows(u"^Client certificate$"_qs).isEmpty());
+    QVERIFY(!s.run.ErrorOutput().contains(u"secret"_qs));
 }
 
 QTEST_MAIN(TestIntranet)

@@ -1,6 +1,7 @@
 // corvella-ini: writes and checks the dat.ini files that configure Corvella.
 
 #include "platform/core/AnsiCodePage.h"
+#include "platform/network/ClientIdentity.h"
 #include "platform/network/TrustedCertificates.h"
 #include "settings/Deployment.h"
 #include "settings/SettingKeys.h"
@@ -25,7 +26,7 @@ const char* kHelp = R"(Usage:
   corvella-ini check  FILE [--codepage N]
   corvella-ini install   DIR [--icon FILE] [--autostart]
   corvella-ini uninstall DIR
-  corvella-ini trust DIR FILE | --list | --remove FINGERPRINT
+  corvella-ini trust DIR FILE | --client FILE | --list | --remove FINGERPRINT|NAME
 
 Writes and checks the dat.ini that configures Corvella. Put dat.ini in the same folder as the
 corvella program. Each value is stored as Base64 of its text in an ANSI code page; the program
@@ -45,8 +46,11 @@ Commands:
           did not issue: FILE holds the server's own certificate or the certificate of the
           organisation's authority (PEM or DER); it is copied into DIR/certificates. Only an
           unknown issuer is forgiven: a wrong host name or an expired certificate stays
-          refused. --list shows the trusted certificates, --remove takes one away by its
-          SHA-256 fingerprint (as --list and the program's refusal page show it)
+          refused. --client FILE keeps a client certificate with its key (PKCS#12 .p12/.pfx,
+          or PEM with both) in DIR/certificates/client, offered to sites that ask for one; a
+          key with a password is asked for once a run. --list shows both kinds, --remove
+          takes one away by its SHA-256 fingerprint (as --list and the program's refusal page
+          show it) or a client certificate by its file name
 
 Keys:
 %2
@@ -172,16 +176,60 @@ QString FingerprintKey(const QString& text) {
     return text.toLower().remove(u':').remove(u' ');
 }
 
+// Keeps a client certificate file as it is (its key stays protected by its password).
+int TrustClient(const QString& folder, const QString& file) {
+    ClientIdentity identity;
+    QString error;
+    const auto outcome = ClientIdentity::Read(file, {}, &identity, &error);
+    if (outcome == ClientIdentity::Outcome::Unreadable)
+        return Fail(Problems, QStringLiteral("%1 is not a client certificate with its key (%2); "
+                                             "nothing was kept")
+                                  .arg(file, error));
+    if (!QDir().mkpath(folder))
+        return Fail(FileError, QStringLiteral("cannot make %1").arg(folder));
+    QFile source(file);
+    if (!source.open(QIODevice::ReadOnly))
+        return Fail(FileError,
+                    QStringLiteral("cannot read %1: %2").arg(file, source.errorString()));
+    const QByteArray content = source.readAll();
+    // A private key: for its owner only, from the first byte written.
+    QSaveFile kept(folder + u'/' + QFileInfo(file).fileName());
+    if (!kept.open(QIODevice::WriteOnly) ||
+        !kept.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
+        kept.write(content) != content.size() || !kept.commit())
+        return Fail(FileError,
+                    QStringLiteral("cannot write %1: %2").arg(kept.fileName(), kept.errorString()));
+    Out() << "client certificate " << QFileInfo(file).fileName() << "  "
+          << (outcome == ClientIdentity::Outcome::Read
+                  ? identity.certificate.subjectDisplayName()
+                  : u"(its password is asked for once a run)"_qs)
+          << '\n';
+    Out().flush();
+    return Ok;
+}
+
 int Trust(const QStringList& args) {
-    if (args.size() < 2 || (args[1] == u"--remove" && args.size() != 3) ||
-        (args[1] != u"--remove" && args.size() != 2))
+    const bool withValue = args.value(1) == u"--remove" || args.value(1) == u"--client";
+    if (args.size() < 2 || args.size() != (withValue ? 3 : 2))
         return Fail(Usage, u"trust takes a folder and a file, --list or --remove FINGERPRINT "
                            "(see --help)"_qs);
     const QString dir = args[0];
     if (!QFileInfo(dir).isDir())
         return Fail(FileError, QStringLiteral("%1 is not a folder").arg(dir));
     const QString folder = TrustedCertificates::FolderIn(dir);
+    const QString clients = ClientIdentity::FolderIn(dir);
+    if (args[1] == u"--client")
+        return TrustClient(clients, args.value(2));
     if (args[1] == u"--list") {
+        for (const QString& path : ClientIdentity::Files(clients)) {
+            ClientIdentity identity;
+            const bool read =
+                ClientIdentity::Read(path, {}, &identity) == ClientIdentity::Outcome::Read;
+            Out() << "client " << QFileInfo(path).fileName() << "  "
+                  << (read ? identity.certificate.subjectDisplayName()
+                           : u"(its key has a password)"_qs)
+                  << '\n';
+        }
         for (const QString& name : QDir(folder).entryList({u"*.pem"_qs}, QDir::Files, QDir::Name))
             for (const QSslCertificate& c : QSslCertificate::fromPath(folder + u'/' + name))
                 Out() << TrustedCertificates::Fingerprint(c) << "  " << c.subjectDisplayName()
@@ -193,6 +241,14 @@ int Trust(const QStringList& args) {
     if (args[1] == u"--remove") {
         const QString wanted = FingerprintKey(args[2]);
         int removed = 0;
+        for (const QString& path : ClientIdentity::Files(clients)) {
+            if (QFileInfo(path).fileName() != args[2])
+                continue;
+            if (!QFile::remove(path))
+                return Fail(FileError, QStringLiteral("cannot remove %1").arg(path));
+            Out() << "removed " << path << '\n';
+            ++removed;
+        }
         for (const QString& name : QDir(folder).entryList({u"*.pem"_qs}, QDir::Files)) {
             const QString path = folder + u'/' + name;
             const QList<QSslCertificate> held = QSslCertificate::fromPath(path);

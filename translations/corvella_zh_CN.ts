@@ -63,6 +63,29 @@
     </message>
 </context>
 <context>
+    <name>ClientCertificates</name>
+    <message>
+        <source>Client certificate</source>
+        <translation>客户端证书</translation>
+    </message>
+    <message>
+        <source>The password is not right. The password of the client certificate %1:</source>
+        <translation>密码不正确。请输入客户端证书 %1 的密码：</translation>
+    </message>
+    <message>
+        <source>The password of the client certificate %1, for this run:</source>
+        <translation>客户端证书 %1 的密码（仅用于本次运行）：</translation>
+    </message>
+    <message>
+        <source>%1 (issued by %2, valid until %3)</source>
+        <translation>%1（由 %2 颁发，有效期至 %3）</translation>
+    </message>
+    <message>
+        <source>%1 asks for a certificate to identify you. Which one?</source>
+        <translation>%1 要求用证书确认您的身份。使用哪一个？</translation>
+    </message>
+</context>
+<context>
     <name>DesktopNotifications</name>
     <message>
         <source>Open</source>

@@ -63,6 +63,29 @@
     </message>
 </context>
 <context>
+    <name>ClientCertificates</name>
+    <message>
+        <source>Client certificate</source>
+        <translation>用戶端憑證</translation>
+    </message>
+    <message>
+        <source>The password is not right. The password of the client certificate %1:</source>
+        <translation>密碼不正確。請輸入用戶端憑證 %1 的密碼：</translation>
+    </message>
+    <message>
+        <source>The password of the client certificate %1, for this run:</source>
+        <translation>用戶端憑證 %1 的密碼（僅用於本次執行）：</translation>
+    </message>
+    <message>
+        <source>%1 (issued by %2, valid until %3)</source>
+        <translation>%1（由 %2 頒發，有效期至 %3）</translation>
+    </message>
+    <message>
+        <source>%1 asks for a certificate to identify you. Which one?</source>
+        <translation>%1 要求以憑證確認您的身分。使用哪一個？</translation>
+    </message>
+</context>
+<context>
     <name>DesktopNotifications</name>
     <message>
         <source>Open</source>

@@ -2,6 +2,7 @@
 
 #include "platform/browser/BrowserLog.h"
 #include "platform/browser/BrowserPage.h"
+#include "platform/browser/ClientCertificates.h"
 #include "platform/browser/DesktopNotifications.h"
 #include "platform/browser/Downloads.h"
 #include "platform/browser/SitePermissions.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QNetworkInformation>
+#include <QWebEngineClientCertificateSelection>
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
@@ -27,6 +29,11 @@ namespace {
 // The deployment's own proxy ("proxy"), for the engine that starts with the first profile:
 // given as the engine's switches for that moment only, so that nothing the program starts
 // (the desktop's browser) inherits them.
+// The folder of the deployment: its settings file's.
+QString DeploymentFolder() {
+    return QFileInfo(SettingsFilePath()).absolutePath();
+}
+
 // The deployment's own proxy, for naming it (EngineArguments gave it to the engine, and said
 // what was wrong with it).
 ProxySetting ReadProxy() {
@@ -95,7 +102,8 @@ Browser::Browser(QObject* parent)
     : QObject(parent), proxy_(ReadProxy()), profile_(MakeProfile(this)),
       windows_(new WindowRequests(main_, OwnHosts(), this)),
       downloads_(new Downloads(profile_, main_, this)),
-      notifications_(new DesktopNotifications(this)), permissions_(new SitePermissions(this)) {
+      notifications_(new DesktopNotifications(this)), permissions_(new SitePermissions(this)),
+      clientCertificates_(new ClientCertificates(profile_, DeploymentFolder(), this)) {
     profile_->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> n) {
         notifications_->SetIcon(main_.Icon());
         notifications_->Present(std::move(n));
@@ -110,11 +118,14 @@ Browser::~Browser() {
     delete downloads_;
     delete notifications_;
     delete permissions_;
+    delete clientCertificates_;
     delete profile_;
 }
 
 BrowserPage* Browser::MainPage(QWebEngineView* view) {
     main_.Set(view);
+    // Before the first load: a site that asks for one finds them there.
+    clientCertificates_->Load();
     auto* page = new BrowserPage(profile_, view);
     Attach(page);
     return page;
@@ -130,13 +141,18 @@ void Browser::Attach(BrowserPage* page) {
     page->SetProxy(proxy_.Server());
     page->SetCertificateCheck([](const QList<QSslCertificate>& chain, const QString& host) {
         QStringList problems;
-        const auto trusted = TrustedCertificates::Load(
-            TrustedCertificates::FolderIn(QFileInfo(SettingsFilePath()).absolutePath()), &problems);
+        const auto trusted =
+            TrustedCertificates::Load(TrustedCertificates::FolderIn(DeploymentFolder()), &problems);
         for (const QString& file : problems)
             qCWarning(lcBrowser).noquote()
                 << u"%1 holds no certificate in PEM form; left out"_qs.arg(file);
         return trusted.Check(chain, host);
     });
+    connect(page, &QWebEnginePage::selectClientCertificate, this,
+            [page](QWebEngineClientCertificateSelection selection) {
+                const QWebEngineView* view = QWebEngineView::forPage(page);
+                ClientCertificates::Choose(selection, view ? view->window() : nullptr);
+            });
     connect(page, &BrowserPage::TryingAgain, this, &Browser::WatchNetwork);
     connect(this, &Browser::NetworkBack, page, &BrowserPage::TryNow);
     windows_->Watch(page);

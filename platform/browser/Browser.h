@@ -13,6 +13,7 @@
 #include <QObject>
 
 class BrowserPage;
+class ClientCertificates;
 class DesktopNotifications;
 class Downloads;
 class QWebEngineProfile;
@@ -57,5 +58,6 @@ class Browser : public QObject {
     Downloads* downloads_;
     DesktopNotifications* notifications_;
     SitePermissions* permissions_;
+    ClientCertificates* clientCertificates_;
     bool watchingNetwork_ = false;
 };

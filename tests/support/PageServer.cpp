@@ -1,6 +1,7 @@
 #include "support/PageServer.h"
 #include "support/Waiting.h"
 
+#include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
 
@@ -38,6 +39,12 @@ void PageServer::incomingConnection(qintptr descriptor) {
     }
     socket->setLocalCertificate(certificateFile_);
     socket->setPrivateKey(keyFile_);
+    if (!clientAuthority_.isEmpty()) {
+        QSslConfiguration configuration = socket->sslConfiguration();
+        configuration.setCaCertificates(QSslCertificate::fromPath(clientAuthority_));
+        configuration.setPeerVerifyMode(QSslSocket::VerifyPeer);
+        socket->setSslConfiguration(configuration);
+    }
     // Only what comes through the handshake counts as a request.
     connect(socket, &QSslSocket::sslErrors, socket, [socket] { socket->abort(); });
     socket->startServerEncryption();
@@ -55,6 +62,9 @@ void PageServer::Answer(QTcpSocket* socket) {
         const QString path =
             target.startsWith(u"http://") ? u'/' + target.section(u'/', 3) : target;
         requests_ << target;
+        if (auto* tls = qobject_cast<QSslSocket*>(socket); tls && !clientAuthority_.isEmpty())
+            clientNames_
+                << tls->peerCertificate().subjectInfo(QSslCertificate::CommonName).value(0);
         const QString bare = path.section(u'?', 0, 0);
         heads_.append({bare, request.left(request.indexOf("\r\n\r\n"))});
         if (!proxyAuthorization_.isEmpty() &&

@@ -55,6 +55,10 @@ class PageServer : public QTcpServer {
     // As a proxy: a request without exactly this Proxy-Authorization header gets a 407 with a
     // Basic challenge. Requests a proxy is asked (for whole addresses) are recorded whole.
     void SetProxyAuthorization(const QByteArray& header) { proxyAuthorization_ = header; }
+    // HTTPS: a client must show a certificate this authority signed; the common name of the
+    // one each request came with, in order.
+    void SetClientAuthority(const QString& certificateFile) { clientAuthority_ = certificateFile; }
+    QStringList ClientNames() const { return clientNames_; }
     // Every connection is cut as soon as it is taken, before any answer.
     void SetCutting(bool cutting) { cutting_ = cutting; }
     // The generated body's bytes from `offset` on.
@@ -77,4 +81,6 @@ class PageServer : public QTcpServer {
     quint16 port_ = 0;
     bool cutting_ = false;
     QByteArray proxyAuthorization_;
+    QString clientAuthority_;
+    QStringList clientNames_;
 };

@@ -1,0 +1,35 @@
+// The client certificates a deployment keeps for sites that ask for one
+// ("certificates/client" in its folder), and the answer to a site's request:
+// - the deployment's certificates go into the profile's store before the first page loads; a
+//   key protected by a password asks for it in a box, once a run (a wrong password asks
+//   again; Cancel leaves that certificate out for the run); the password is neither kept nor
+//   written anywhere;
+// - the engine offers what fits the site's request from that store and from the user's NSS
+//   database; exactly one is used without a question, several are offered in a box near the
+//   page's window, none lets the site decide.
+#pragma once
+
+#include <QObject>
+
+class QWebEngineClientCertificateSelection;
+class QWebEngineProfile;
+class QWidget;
+
+class ClientCertificates : public QObject {
+    Q_OBJECT
+  public:
+    ClientCertificates(QWebEngineProfile* profile, const QString& deploymentFolder,
+                       QObject* parent);
+
+    // Puts the deployment's certificates into the profile's store, asking for the passwords
+    // they need; once (later calls do nothing).
+    void Load();
+
+    // Answers a site's request for a client certificate; boxes go near `owner`.
+    static void Choose(QWebEngineClientCertificateSelection selection, QWidget* owner);
+
+  private:
+    QWebEngineProfile* profile_;
+    QString folder_;
+    bool loaded_ = false;
+};
