@@ -1,5 +1,6 @@
 // The rules of the network the pages use: which addresses are one site, the deployment's
 // proxy, the certificates it trusts.
+#include "platform/network/ClientIdentity.h"
 #include "platform/network/ProxySetting.h"
 #include "platform/network/SiteRule.h"
 #include "platform/network/TrustedCertificates.h"
@@ -13,6 +14,10 @@
 class TestNetworkRules : public QObject {
     Q_OBJECT
   private slots:
+    void initTestCase() {
+        QVERIFY(certificates_.isValid());
+        QVERIFY(TestCertificates::Make(certificates_.path()));
+    }
     void siteOf_data();
     void siteOf();
     void leaves_data();
@@ -26,6 +31,8 @@ class TestNetworkRules : public QObject {
     void trustedCertificates_data();
     void trustedCertificates();
     void trustedFolder();
+    void clientIdentity_data();
+    void clientIdentity();
 
   private:
     QSslCertificate Certificate(const QString& name) const {
@@ -246,8 +253,6 @@ void TestNetworkRules::desktopProxy() {
 }
 
 void TestNetworkRules::trustedCertificates_data() {
-    QVERIFY(certificates_.isValid());
-    QVERIFY(TestCertificates::Make(certificates_.path()));
     QTest::addColumn<QStringList>("trusted");
     QTest::addColumn<QStringList>("chain");
     QTest::addColumn<QString>("host");
@@ -332,6 +337,45 @@ void TestNetworkRules::trustedFolder() {
     QCOMPARE(fingerprint.size(), 32 * 3 - 1);
     QCOMPARE(TrustedCertificates::FileName(Certificate(u"ca"_qs)),
              fingerprint.toLower().remove(u':') + u".pem"_qs);
+}
+
+void TestNetworkRules::clientIdentity_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("password");
+    QTest::addColumn<ClientIdentity::Outcome>("outcome");
+    QTest::addColumn<QString>("name"); // of the certificate read
+    using O = ClientIdentity::Outcome;
+    QTest::newRow("PKCS#12") << "alice.p12" << QByteArray() << O::Read << "alice";
+    QTest::newRow("PEM, certificate and key")
+        << "carol-bundle.pem" << QByteArray() << O::Read << "carol";
+    QTest::newRow("protected key, right password")
+        << "carol-locked.pem" << QByteArray("secret") << O::Read << "carol";
+    QTest::newRow("protected key, no password")
+        << "carol-locked.pem" << QByteArray() << O::NeedsPassword << "";
+    QTest::newRow("protected key, wrong password")
+        << "carol-locked.pem" << QByteArray("wrong") << O::NeedsPassword << "";
+    QTest::newRow("PKCS#12, wrong password")
+        << "alice.p12" << QByteArray("wrong") << O::NeedsPassword << "";
+    QTest::newRow("certificate without its key")
+        << "alice.pem" << QByteArray() << O::Unreadable << "";
+    QTest::newRow("key without a certificate")
+        << "alice.key" << QByteArray() << O::Unreadable << "";
+    QTest::newRow("missing") << "nobody.pem" << QByteArray() << O::Unreadable << "";
+}
+
+void TestNetworkRules::clientIdentity() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, password);
+    QFETCH(ClientIdentity::Outcome, outcome);
+    QFETCH(QString, name);
+    ClientIdentity identity;
+    QCOMPARE(ClientIdentity::Read(certificates_.filePath(file), password, &identity), outcome);
+    if (outcome == ClientIdentity::Outcome::Read) {
+        QCOMPARE(identity.certificate.subjectInfo(QSslCertificate::CommonName).value(0), name);
+        // The certificate's own key.
+        QCOMPARE(identity.key.algorithm(), identity.certificate.publicKey().algorithm());
+        QCOMPARE(identity.key.length(), identity.certificate.publicKey().length());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestNetworkRules)

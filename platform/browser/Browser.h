@@ -3,7 +3,8 @@
 // own (adopting the one storage an earlier version shared, the first time), persistent
 // cookies, full screen allowed, site notifications shown on the desktop. It holds what every
 // page of the program shares: the windows pages open, downloads, notifications, the
-// permission answers of this run and the network's return, and gives each page it makes
+// permission answers of this run, the network's return, the deployment's trusted and client
+// certificates, and gives each page it makes
 // (the main view's and those of the windows pages open) its part of them.
 #pragma once
 
