@@ -26,9 +26,6 @@
 
 namespace {
 
-// The deployment's own proxy ("proxy"), for the engine that starts with the first profile:
-// given as the engine's switches for that moment only, so that nothing the program starts
-// (the desktop's browser) inherits them.
 // The folder of the deployment: its settings file's.
 QString DeploymentFolder() {
     return QFileInfo(SettingsFilePath()).absolutePath();
@@ -136,9 +133,9 @@ void Browser::Attach(BrowserPage* page) {
             [this, page](const QUrl& origin, QWebEnginePage::Feature feature) {
                 permissions_->Request(page, origin, feature);
             });
+    page->SetProxy(proxy_.Server());
     // Read at each refusal, so that a certificate an administrator trusts in the meantime
     // counts at the next try.
-    page->SetProxy(proxy_.Server());
     page->SetCertificateCheck([](const QList<QSslCertificate>& chain, const QString& host) {
         QStringList problems;
         const auto trusted =

@@ -189,8 +189,9 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
 
 QString BrowserPage::OpenerScript() {
     // "noopener" (or "noreferrer") is on when given without a value, as yes or true, or as a
-    // number other than 0, as browsers read window features. The page cannot undo the wrap
-    // for itself, and gains nothing by faking the mark: it could open the window itself.
+    // number other than 0, as browsers read window features. A page that replaces
+    // window.open with its own loses only the mark (its windows count as links), and one that
+    // fakes the mark gains nothing it could not have by opening the window itself.
     return uR"((() => {
   const open = window.open, mark = console.debug.bind(console);
   const on = v => v === '' || /^(yes|true)$/i.test(v) || (parseInt(v, 10) || 0) !== 0;

@@ -7,6 +7,10 @@
 
 #include <QDir>
 
+namespace {
+constexpr const char* FlagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
+} // namespace
+
 EngineArguments::EngineArguments(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         arguments_.emplace_back(argv[i]);
@@ -20,16 +24,19 @@ EngineArguments::EngineArguments(int argc, char** argv) {
         qCWarning(lcBrowser).noquote()
             << u"the setting proxy is left out, the desktop's proxy is used: %1"_qs.arg(error);
     const QStringList switches = proxy.EngineSwitches();
-    if (!switches.isEmpty()) {
+    if (!switches.isEmpty() && qEnvironmentVariableIsSet(FlagsVariable)) {
+        // With the engine's variable set, the engine reads its switches there only.
+        qputenv(FlagsVariable, qgetenv(FlagsVariable) + ' ' + switches.join(u' ').toUtf8());
+    } else if (!switches.isEmpty()) {
         // The engine takes the switches that follow this one.
         if (std::find(arguments_.begin(), arguments_.end(), QByteArray("--webEngineArgs")) ==
             arguments_.end())
             arguments_.emplace_back("--webEngineArgs");
         for (const QString& engineSwitch : switches)
             arguments_.push_back(engineSwitch.toUtf8());
-        if (proxy.How() == ProxySetting::Kind::Server)
-            qCInfo(lcBrowser).noquote() << u"pages go through the proxy %1"_qs.arg(proxy.Server());
     }
+    if (proxy.How() == ProxySetting::Kind::Server)
+        qCInfo(lcBrowser).noquote() << u"pages go through the proxy %1"_qs.arg(proxy.Server());
     for (QByteArray& argument : arguments_)
         values_.push_back(argument.data());
     count_ = static_cast<int>(values_.size());
