@@ -128,43 +128,50 @@ void TestIntranet::signInWindows() {
 }
 
 void TestIntranet::proxies_data() {
-    // %P the test's proxy, %D a port nobody listens on, %S the site's server.
+    // %P the test's proxy, %K its SOCKS5 proxy, %D a port nobody listens on, %S the site's
+    // server.
     QTest::addColumn<QString>("environment"); // NAME=VALUE;...
     QTest::addColumn<QString>("setting");     // the deployment's proxy
-    QTest::addColumn<bool>("viaProxy");
+    QTest::addColumn<QString>("via");         // proxy, socks or direct
     QTest::addColumn<bool>("password"); // the proxy asks: a wrong one first, then the right one
     QTest::addColumn<bool>("down");     // the proxy is down at first
-    QTest::newRow("the desktop's http_proxy") << "http_proxy=http://127.0.0.1:%P"
-                                              << "" << true << false << false;
-    QTest::newRow("the desktop's all_proxy") << "all_proxy=http://127.0.0.1:%P"
-                                             << "" << true << false << false;
+    const QString none;
+    QTest::newRow("the desktop's http_proxy")
+        << "http_proxy=http://127.0.0.1:%P" << none << "proxy" << false << false;
+    QTest::newRow("the desktop's all_proxy")
+        << "all_proxy=http://127.0.0.1:%P" << none << "proxy" << false << false;
+    QTest::newRow("the desktop's all_proxy, SOCKS5")
+        << "all_proxy=socks5://127.0.0.1:%K" << none << "socks" << false << false;
     QTest::newRow("no_proxy leaves the site out")
-        << "http_proxy=http://127.0.0.1:%D;no_proxy=localhost,.corp.test"
-        << "" << false << false << false;
-    QTest::newRow("a PAC file") << "auto_proxy=http://127.0.0.1:%S/proxy.pac"
-                                << "" << true << false << false;
-    QTest::newRow("the deployment's proxy over the desktop's")
-        << "http_proxy=http://127.0.0.1:%D"
-        << "http://127.0.0.1:%P" << true << false << false;
+        << "http_proxy=http://127.0.0.1:%D;no_proxy=localhost,.corp.test" << none << "direct"
+        << false << false;
+    QTest::newRow("a PAC file") << "auto_proxy=http://127.0.0.1:%S/proxy.pac" << none << "proxy"
+                                << false << false;
+    QTest::newRow("the deployment's proxy over the desktop's") << "http_proxy=http://127.0.0.1:%D"
+                                                               << "http://127.0.0.1:%P"
+                                                               << "proxy" << false << false;
+    QTest::newRow("the deployment's SOCKS5 proxy") << "http_proxy=http://127.0.0.1:%D"
+                                                   << "socks5://127.0.0.1:%K"
+                                                   << "socks" << false << false;
     QTest::newRow("no proxy over the desktop's") << "http_proxy=http://127.0.0.1:%D"
-                                                 << "direct" << false << false << false;
-    QTest::newRow("a proxy that asks for a password")
-        << ""
-        << "http://127.0.0.1:%P" << true << true << false;
-    QTest::newRow("a proxy that is down, then up")
-        << ""
-        << "http://127.0.0.1:%P" << true << false << true;
+                                                 << "direct"
+                                                 << "direct" << false << false;
+    QTest::newRow("a proxy that asks for a password") << none << "http://127.0.0.1:%P"
+                                                      << "proxy" << true << false;
+    QTest::newRow("a proxy that is down, then up") << none << "http://127.0.0.1:%P"
+                                                   << "proxy" << false << true;
 }
 
 void TestIntranet::proxies() {
     QFETCH(QString, environment);
     QFETCH(QString, setting);
-    QFETCH(bool, viaProxy);
+    QFETCH(QString, via);
     QFETCH(bool, password);
     QFETCH(bool, down);
     BrowserSession s;
     QVERIFY(s.desktop.Ready());
-    PageServer proxy;
+    PageServer proxy, socks;
+    socks.SetSocks(true);
     QTcpServer nobody;
     nobody.listen(QHostAddress::LocalHost);
     const QString dead = QString::number(nobody.serverPort());
@@ -173,6 +180,7 @@ void TestIntranet::proxies() {
     const auto fill = [&](QString text) {
         return text.replace(u"%P"_qs, proxyPort)
             .replace(u"%D"_qs, dead)
+            .replace(u"%K"_qs, QString::number(socks.serverPort()))
             .replace(u"%S"_qs, QString::number(s.server.serverPort()));
     };
     const QByteArray page = "<!doctype html><title>Site</title><h1>site</h1>";
@@ -181,6 +189,7 @@ void TestIntranet::proxies() {
                                             "{ return 'PROXY 127.0.0.1:%P'; }"_qs)
                                            .toLatin1());
     proxy.SetPage(u"/main"_qs, page);
+    socks.SetPage(u"/main"_qs, page);
     const QByteArray right = "Basic " + QByteArray("staff:secret").toBase64();
     if (password)
         proxy.SetProxyAuthorization(right);
@@ -218,15 +227,21 @@ void TestIntranet::proxies() {
         QVERIFY(s.Answer(u"^Sign in$"_qs,
                          {u"text:staff"_qs, u"Tab"_qs, u"text:secret"_qs, u"Return"_qs}));
     }
-    PageServer& expected = viaProxy ? proxy : s.server;
-    const QString asked = viaProxy ? address : u"/main"_qs;
+    PageServer& expected = via == u"proxy" ? proxy : via == u"socks" ? socks : s.server;
+    const QString asked = via == u"proxy" ? address : u"/main"_qs;
     QVERIFY2(WaitUntil([&] { return expected.Requested(asked); }, down ? 40000 : 20000),
              qPrintable(s.run.ErrorOutput() + u"\nproxy: "_qs + proxy.Requests().join(u' ') +
                         u"\nsite: "_qs + s.server.Requests().join(u' ')));
     QVERIFY(WaitUntil(
         [&] { return inspector.Evaluate(u"document.title"_qs, address) == QVariant(u"Site"_qs); },
         15000));
-    QCOMPARE((viaProxy ? s.server : proxy).Requested(viaProxy ? u"/main"_qs : address), false);
+    // Only the way it should have gone.
+    QCOMPARE(s.server.Requested(u"/main"_qs), via == u"direct");
+    QCOMPARE(proxy.Requested(address), via == u"proxy");
+    // Every connection through SOCKS to the site, by name (the proxy resolves it).
+    const QStringList targets = socks.SocksTargets();
+    QCOMPARE(targets.isEmpty(), via != u"socks");
+    QCOMPARE(targets.count(u"app.corp.test:"_qs + fill(u"%S"_qs)), targets.size());
     if (password) {
         const QList<QByteArray> sent = proxy.Headers(u"/main"_qs, "Proxy-Authorization");
         QCOMPARE(sent.constLast(), right);

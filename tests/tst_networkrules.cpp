@@ -28,6 +28,8 @@ class TestNetworkRules : public QObject {
     void proxy();
     void desktopProxy_data();
     void desktopProxy();
+    void desktopSocks_data();
+    void desktopSocks();
     void trustedCertificates_data();
     void trustedCertificates();
     void trustedFolder();
@@ -250,6 +252,35 @@ void TestNetworkRules::desktopProxy() {
     for (const QString& variable : environment.split(u';', Qt::SkipEmptyParts))
         env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     QCOMPARE(ProxySetting::FromEnvironment(QUrl(address), env), named);
+}
+
+void TestNetworkRules::desktopSocks_data() {
+    QTest::addColumn<QString>("environment"); // NAME=VALUE;...
+    QTest::addColumn<QString>("switches");    // space-separated
+    QTest::newRow("SOCKS5 in all_proxy") << "all_proxy=socks5://gw:1080"
+                                         << "--proxy-server=socks=socks5://gw:1080";
+    QTest::newRow("with HTTP proxies and exceptions")
+        << "ALL_PROXY=socks://gw:1080;http_proxy=http://p:3128;no_proxy=localhost, .corp"
+        << "--proxy-server=http=http://p:3128;socks=socks5://gw:1080 "
+           "--proxy-bypass-list=localhost,.corp";
+    QTest::newRow("SOCKS4") << "all_proxy=socks4://gw:1080"
+                            << "--proxy-server=socks=socks4://gw:1080";
+    QTest::newRow("an HTTP proxy in all_proxy: the engine's own reading")
+        << "all_proxy=http://p:3128"
+        << "";
+    QTest::newRow("a PAC address wins") << "all_proxy=socks5://gw:1080;auto_proxy=http://w/p.pac"
+                                        << "";
+    QTest::newRow("none") << ""
+                          << "";
+}
+
+void TestNetworkRules::desktopSocks() {
+    QFETCH(QString, environment);
+    QFETCH(QString, switches);
+    QProcessEnvironment env;
+    for (const QString& variable : environment.split(u';', Qt::SkipEmptyParts))
+        env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    QCOMPARE(ProxySetting::DesktopSwitches(env).join(u' '), switches);
 }
 
 void TestNetworkRules::trustedCertificates_data() {

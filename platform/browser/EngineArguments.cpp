@@ -23,7 +23,10 @@ EngineArguments::EngineArguments(int argc, char** argv) {
     if (!error.isEmpty())
         qCWarning(lcBrowser).noquote()
             << u"the setting proxy is left out, the desktop's proxy is used: %1"_qs.arg(error);
-    const QStringList switches = proxy.EngineSwitches();
+    const QStringList switches =
+        proxy.How() == ProxySetting::Kind::Desktop
+            ? ProxySetting::DesktopSwitches(QProcessEnvironment::systemEnvironment())
+            : proxy.EngineSwitches();
     if (!switches.isEmpty() && qEnvironmentVariableIsSet(FlagsVariable)) {
         // With the engine's variable set, the engine reads its switches there only.
         qputenv(FlagsVariable, qgetenv(FlagsVariable) + ' ' + switches.join(u' ').toUtf8());

@@ -1,5 +1,6 @@
 // The program's command line with the engine's switches the deployment's settings ask for
-// (its own proxy, "proxy") added after the user's, for the application object: the engine
+// (its own proxy, "proxy"; or the desktop's SOCKS proxy, which the engine would not read as
+// one) added after the user's, for the application object: the engine
 // reads its switches from there when it starts, and nothing the program starts inherits them.
 // Where the user set the engine's variable of switches (QTWEBENGINE_CHROMIUM_FLAGS), the
 // engine reads that alone, so they are added there.

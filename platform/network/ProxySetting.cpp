@@ -65,11 +65,43 @@ QStringList ProxySetting::EngineSwitches() const {
     return {u"--proxy-server="_qs + Server()};
 }
 
+namespace {
+
+QString Variable(const QProcessEnvironment& environment, const QString& name) {
+    const QString value = environment.value(name);
+    return value.isEmpty() ? environment.value(name.toUpper()) : value;
+}
+
+} // namespace
+
+QStringList ProxySetting::DesktopSwitches(const QProcessEnvironment& environment) {
+    const QString all = Variable(environment, u"all_proxy"_qs).trimmed();
+    const QString scheme = all.section(u"://"_qs, 0, 0).toLower();
+    if (!all.contains(u"://") || !scheme.startsWith(u"socks") ||
+        !Variable(environment, u"auto_proxy"_qs).isEmpty())
+        return {};
+    // "socks" and "socks5h" name SOCKS5 too (the proxy resolves names, as the engine's does).
+    const QString socks =
+        (scheme == u"socks4" ? u"socks4://"_qs : u"socks5://"_qs) + all.section(u"://"_qs, 1);
+    QStringList rules;
+    for (const QString& own : {u"http"_qs, u"https"_qs})
+        if (const QString proxy = Variable(environment, own + u"_proxy"_qs).trimmed();
+            !proxy.isEmpty() && !proxy.contains(u' '))
+            rules << own + u'=' + proxy;
+    rules << u"socks="_qs + socks;
+    QStringList switches{u"--proxy-server="_qs + rules.join(u';')};
+    QStringList exceptions;
+    for (const QString& entry :
+         Variable(environment, u"no_proxy"_qs).split(u',', Qt::SkipEmptyParts))
+        if (const QString trimmed = entry.trimmed(); !trimmed.isEmpty() && !trimmed.contains(u' '))
+            exceptions << trimmed;
+    if (!exceptions.isEmpty())
+        switches << u"--proxy-bypass-list="_qs + exceptions.join(u',');
+    return switches;
+}
+
 QString ProxySetting::FromEnvironment(const QUrl& address, const QProcessEnvironment& environment) {
-    const auto variable = [&](const QString& name) {
-        const QString value = environment.value(name);
-        return value.isEmpty() ? environment.value(name.toUpper()) : value;
-    };
+    const auto variable = [&](const QString& name) { return Variable(environment, name); };
     const QString host = address.host().toLower();
     for (const QString& entry : variable(u"no_proxy"_qs).split(u',', Qt::SkipEmptyParts)) {
         QString excluded = entry.trimmed().toLower().section(u':', 0, 0);

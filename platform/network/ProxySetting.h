@@ -25,6 +25,13 @@ class ProxySetting {
     // The engine's switches that make it so (none for the desktop's proxy).
     QStringList EngineSwitches() const;
 
+    // The engine's switches for the desktop's variables where the engine alone would read them
+    // otherwise than the desktop means: a SOCKS proxy in all_proxy (the engine takes any
+    // all_proxy for an HTTP proxy). Its rules then come from the variables: http_proxy and
+    // https_proxy for their schemes, the SOCKS proxy for the rest, no_proxy as the
+    // exceptions. None otherwise (and none with a PAC address).
+    static QStringList DesktopSwitches(const QProcessEnvironment& environment);
+
     // The proxy the desktop's variables name for an address, as a user would recognise it
     // ("http://proxy:3128", or the PAC file's address); empty when they name none or
     // `no_proxy` leaves the address out.

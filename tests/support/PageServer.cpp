@@ -51,8 +51,44 @@ void PageServer::incomingConnection(qintptr descriptor) {
     addPendingConnection(socket);
 }
 
+bool PageServer::Socks(QTcpSocket* socket) {
+    // SOCKS5 without authentication: greeting, then a CONNECT to a name or an address; the
+    // connection then carries what the client sends the site, which this server answers.
+    const int stage = socket->property("socks").toInt();
+    if (stage == 2)
+        return true;
+    QByteArray pending = socket->property("socksPending").toByteArray() + socket->readAll();
+    if (stage == 0) {
+        if (pending.size() < 2 || pending.size() < 2 + static_cast<uchar>(pending[1]))
+            return socket->setProperty("socksPending", pending), false;
+        pending.remove(0, 2 + static_cast<uchar>(pending[1]));
+        socket->write(QByteArray("\x05\x00", 2));
+        socket->setProperty("socks", 1);
+    }
+    if (pending.size() < 5)
+        return socket->setProperty("socksPending", pending), false;
+    const uchar type = static_cast<uchar>(pending[3]);
+    const int addressSize = type == 1 ? 4 : type == 4 ? 16 : 1 + static_cast<uchar>(pending[4]);
+    if (pending.size() < 4 + addressSize + 2)
+        return socket->setProperty("socksPending", pending), false;
+    const QByteArray address =
+        type == 3 ? pending.mid(5, addressSize - 1)
+                  : QHostAddress(reinterpret_cast<const quint8*>(pending.constData() + 4))
+                        .toString()
+                        .toLatin1();
+    const int port = static_cast<uchar>(pending[4 + addressSize]) * 256 +
+                     static_cast<uchar>(pending[5 + addressSize]);
+    socksTargets_ << QString::fromLatin1(address) + u':' + QString::number(port);
+    socket->write(QByteArray("\x05\x00\x00\x01\x00\x00\x00\x00\x00\x00", 10));
+    socket->setProperty("socks", 2);
+    socket->setProperty("socksPending", QByteArray());
+    return false; // the request comes in a later read
+}
+
 void PageServer::Answer(QTcpSocket* socket) {
     connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+        if (socks_ && !Socks(socket))
+            return; // the SOCKS greeting and request come first
         const QByteArray request = socket->readAll();
         if (socket->property("answered").toBool())
             return;

@@ -55,6 +55,10 @@ class PageServer : public QTcpServer {
     // As a proxy: a request without exactly this Proxy-Authorization header gets a 407 with a
     // Basic challenge. Requests a proxy is asked (for whole addresses) are recorded whole.
     void SetProxyAuthorization(const QByteArray& header) { proxyAuthorization_ = header; }
+    // As a SOCKS5 proxy: each connection starts with a SOCKS handshake; the places its clients
+    // asked to connect to ("host:port"), in order.
+    void SetSocks(bool socks) { socks_ = socks; }
+    QStringList SocksTargets() const { return socksTargets_; }
     // HTTPS: a client must show a certificate this authority signed; the common name of the
     // one each request came with, in order.
     void SetClientAuthority(const QString& certificateFile) { clientAuthority_ = certificateFile; }
@@ -69,6 +73,8 @@ class PageServer : public QTcpServer {
 
   private:
     void Answer(QTcpSocket* socket);
+    // Takes the SOCKS handshake's part of what came; true once the client's own bytes follow.
+    bool Socks(QTcpSocket* socket);
     void Stream(QTcpSocket* socket, const Response& response);
     QHash<QString, Response> pages_;
     QStringList requests_;
@@ -83,4 +89,6 @@ class PageServer : public QTcpServer {
     QByteArray proxyAuthorization_;
     QString clientAuthority_;
     QStringList clientNames_;
+    bool socks_ = false;
+    QStringList socksTargets_;
 };
