@@ -30,6 +30,8 @@ if [ "${1:-}" = tests ]; then
         poppler-utils openssl dbus-daemon
         # reading what a page of the program shows, through the engine's debugging protocol
         qt6-websockets-dev
+        # a user's own certificate database (NSS), for client certificates
+        libnss3-tools
         # checking the desktop entries corvella-ini installs
         desktop-file-utils
         # the sessions the language tests run the program in

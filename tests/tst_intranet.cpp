@@ -6,6 +6,7 @@
 #include "support/PageInspector.h"
 #include "support/Waiting.h"
 
+#include <QDir>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -338,13 +339,21 @@ void TestIntranet::clientCertificates_data() {
     QTest::addColumn<QStringList>("password"); // typed into the password box, in order
     QTest::addColumn<bool>("choice");          // a box offers several
     QTest::addColumn<QString>("sent");         // the certificate the server saw; empty: none
+    QTest::addColumn<QString>("userDatabase"); // in the user's NSS database
     QTest::newRow("one fits: used without a question")
-        << QStringList{"alice.p12"} << QStringList{} << false << "alice";
+        << QStringList{"alice.p12"} << QStringList{} << false << "alice"
+        << "";
     QTest::newRow("two fit: the user chooses")
-        << QStringList{"alice.p12", "carol-bundle.pem"} << QStringList{} << true << "?";
+        << QStringList{"alice.p12", "carol-bundle.pem"} << QStringList{} << true << "?"
+        << "";
     QTest::newRow("a key with a password, wrong first")
-        << QStringList{"carol-locked.pem"} << QStringList{"wrong", "secret"} << false << "carol";
-    QTest::newRow("none kept") << QStringList{} << QStringList{} << false << "";
+        << QStringList{"carol-locked.pem"} << QStringList{"wrong", "secret"} << false << "carol"
+        << "";
+    QTest::newRow("one in the user's NSS database")
+        << QStringList{} << QStringList{} << false << "carol"
+        << "carol.p12";
+    QTest::newRow("none kept") << QStringList{} << QStringList{} << false << ""
+                               << "";
 }
 
 void TestIntranet::clientCertificates() {
@@ -352,8 +361,23 @@ void TestIntranet::clientCertificates() {
     QFETCH(QStringList, password);
     QFETCH(bool, choice);
     QFETCH(QString, sent);
+    QFETCH(QString, userDatabase);
     const QString dir = certificates_.path() + u'/';
     BrowserSession s;
+    if (!userDatabase.isEmpty()) {
+        const QString database = u"sql:"_qs + s.run.Home() + u"/.pki/nssdb"_qs;
+        QVERIFY(QDir().mkpath(s.run.Home() + u"/.pki/nssdb"_qs));
+        const auto tool = [](const QString& program, const QStringList& arguments) {
+            QProcess process;
+            process.setProcessChannelMode(QProcess::ForwardedChannels);
+            process.start(program, arguments);
+            return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+                   process.exitCode() == 0;
+        };
+        QVERIFY(tool(u"certutil"_qs, {u"-N"_qs, u"-d"_qs, database, u"--empty-password"_qs}));
+        QVERIFY(tool(u"pk12util"_qs,
+                     {u"-i"_qs, dir + userDatabase, u"-d"_qs, database, u"-W"_qs, QString()}));
+    }
     QVERIFY(s.desktop.Ready());
     PageServer https(dir + u"leaf.pem"_qs, dir + u"leaf.key"_qs);
     https.SetClientAuthority(dir + u"clientca.pem"_qs);
