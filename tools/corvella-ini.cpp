@@ -178,6 +178,12 @@ QString FingerprintKey(const QString& text) {
 
 // Keeps a client certificate file as it is (its key stays protected by its password).
 int TrustClient(const QString& folder, const QString& file) {
+    const QString suffix = QFileInfo(file).suffix().toLower();
+    if (suffix != u"p12" && suffix != u"pfx" && suffix != u"pem")
+        return Fail(Problems, QStringLiteral("%1: a client certificate is a .p12 or .pfx file "
+                                             "(PKCS#12) or a .pem file with the certificate "
+                                             "and its key; nothing was kept")
+                                  .arg(file));
     ClientIdentity identity;
     QString error;
     const auto outcome = ClientIdentity::Read(file, {}, &identity, &error);
@@ -211,8 +217,8 @@ int TrustClient(const QString& folder, const QString& file) {
 int Trust(const QStringList& args) {
     const bool withValue = args.value(1) == u"--remove" || args.value(1) == u"--client";
     if (args.size() < 2 || args.size() != (withValue ? 3 : 2))
-        return Fail(Usage, u"trust takes a folder and a file, --list or --remove FINGERPRINT "
-                           "(see --help)"_qs);
+        return Fail(Usage, u"trust takes a folder and a file, --client FILE, --list or "
+                           "--remove FINGERPRINT|NAME (see --help)"_qs);
     const QString dir = args[0];
     if (!QFileInfo(dir).isDir())
         return Fail(FileError, QStringLiteral("%1 is not a folder").arg(dir));
