@@ -4,6 +4,7 @@
 #include <QSslConfiguration>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QtEndian>
 
 PageServer::PageServer() {
     listen(QHostAddress::LocalHost);
@@ -58,27 +59,30 @@ bool PageServer::Socks(QTcpSocket* socket) {
     if (stage == 2)
         return true;
     QByteArray pending = socket->property("socksPending").toByteArray() + socket->readAll();
+    const auto waitForMore = [&] {
+        socket->setProperty("socksPending", pending);
+        return false;
+    };
     if (stage == 0) {
         if (pending.size() < 2 || pending.size() < 2 + static_cast<uchar>(pending[1]))
-            return socket->setProperty("socksPending", pending), false;
+            return waitForMore();
         pending.remove(0, 2 + static_cast<uchar>(pending[1]));
         socket->write(QByteArray("\x05\x00", 2));
         socket->setProperty("socks", 1);
     }
     if (pending.size() < 5)
-        return socket->setProperty("socksPending", pending), false;
+        return waitForMore();
     const uchar type = static_cast<uchar>(pending[3]);
     const int addressSize = type == 1 ? 4 : type == 4 ? 16 : 1 + static_cast<uchar>(pending[4]);
     if (pending.size() < 4 + addressSize + 2)
-        return socket->setProperty("socksPending", pending), false;
-    const QByteArray address =
-        type == 3 ? pending.mid(5, addressSize - 1)
-                  : QHostAddress(reinterpret_cast<const quint8*>(pending.constData() + 4))
-                        .toString()
-                        .toLatin1();
+        return waitForMore();
+    const auto* bytes = reinterpret_cast<const quint8*>(pending.constData() + 4);
+    const QString address = type == 3   ? QString::fromLatin1(pending.mid(5, addressSize - 1))
+                            : type == 1 ? QHostAddress(qFromBigEndian<quint32>(bytes)).toString()
+                                        : QHostAddress(bytes).toString();
     const int port = static_cast<uchar>(pending[4 + addressSize]) * 256 +
                      static_cast<uchar>(pending[5 + addressSize]);
-    socksTargets_ << QString::fromLatin1(address) + u':' + QString::number(port);
+    socksTargets_ << address + u':' + QString::number(port);
     socket->write(QByteArray("\x05\x00\x00\x01\x00\x00\x00\x00\x00\x00", 10));
     socket->setProperty("socks", 2);
     socket->setProperty("socksPending", QByteArray());
