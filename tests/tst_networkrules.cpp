@@ -186,6 +186,8 @@ void TestNetworkRules::proxy_data() {
                                     << "!";
     QTest::newRow("password in the address") << "http://user:secret@proxy.corp:3128"
                                              << "!";
+    QTest::newRow("password, no scheme") << "user:secret@proxy.corp:3128"
+                                         << "!";
     QTest::newRow("a path") << "http://proxy.corp:3128/pac"
                             << "!";
     QTest::newRow("a port that is not one") << "http://proxy.corp:99999"
@@ -202,7 +204,7 @@ void TestNetworkRules::proxy() {
     if (switches == u"!") {
         QVERIFY(!error.isEmpty());
         QCOMPARE(setting.How(), ProxySetting::Kind::Desktop);
-        // A refused value is said without what it held after the scheme's "//" user part.
+        // A refused value that may hold a password is not repeated.
         QVERIFY(!error.contains(u"secret"));
         return;
     }

@@ -26,8 +26,9 @@ ProxySetting ProxySetting::Parse(const QString& value, QString* error) {
                           : scheme == u"socks5" ? 1080
                                                 : 0;
     if (!url.isValid() || !text.contains(u"://"))
-        return refuse(u"\"%1\" is not a proxy address such as http://proxy.example:3128 or "
-                      "direct"_qs.arg(text));
+        // Not repeated when it may hold a password.
+        return refuse(u"%1 is not a proxy address such as http://proxy.example:3128 or "
+                      "direct"_qs.arg(text.contains(u'@') ? u"the value"_qs : u'"' + text + u'"'));
     if (usualPort == 0)
         return refuse(u"the proxy's scheme \"%1\" is not http, https or socks5"_qs.arg(scheme));
     if (!url.userInfo().isEmpty())
