@@ -3,7 +3,7 @@
 // deployment's proxy, certificates of the organisation's own.
 #include "support/BrowserSession.h"
 #include "support/Certificates.h"
-#include "support/PageInspector.h"
+#include "support/PageReader.h"
 #include "support/Waiting.h"
 
 #include <QDir>
@@ -19,13 +19,17 @@ const QStringList SiteNames = {u"--webEngineArgs"_qs,
                                u"--host-resolver-rules=MAP *.example.com 127.0.0.1, "
                                "MAP *.example.org 127.0.0.1, MAP *.corp.test 127.0.0.1"_qs};
 
-// Runs corvella-ini; true when it succeeded.
+// Runs a command; true when it succeeded.
+bool Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
 bool Ini(const QStringList& arguments) {
-    QProcess ini;
-    ini.setProcessChannelMode(QProcess::ForwardedChannels);
-    ini.start(QStringLiteral(CORVELLA_INI), arguments);
-    return ini.waitForFinished(10000) && ini.exitStatus() == QProcess::NormalExit &&
-           ini.exitCode() == 0;
+    return Run(QStringLiteral(CORVELLA_INI), arguments);
 }
 
 bool Got(const BrowserSession& s, const QString& message) {
@@ -201,8 +205,8 @@ void TestIntranet::proxies() {
     if (!setting.isEmpty())
         s.run.AddSetting(u"proxy"_qs, fill(setting));
     s.run.SetArguments(SiteNames);
-    PageInspector inspector;
-    s.run.SetEnvironment(inspector.Environment().first, inspector.Environment().second);
+    PageReader reader;
+    s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
     const QString address = s.server.Url(u"/main"_qs, u"app.corp.test"_qs);
     s.window = s.run.StartOn(address, u"Proxy"_qs, QSize(700, 500));
     QVERIFY(!s.window.isEmpty());
@@ -212,8 +216,7 @@ void TestIntranet::proxies() {
         QString text;
         QVERIFY2(WaitUntil(
                      [&] {
-                         text =
-                             inspector.Evaluate(u"document.body.innerText"_qs, address).toString();
+                         text = reader.Evaluate(u"document.body.innerText"_qs, address).toString();
                          return text.contains(fill(u"127.0.0.1:%P"_qs));
                      },
                      20000),
@@ -234,7 +237,7 @@ void TestIntranet::proxies() {
              qPrintable(s.run.ErrorOutput() + u"\nproxy: "_qs + proxy.Requests().join(u' ') +
                         u"\nsite: "_qs + s.server.Requests().join(u' ')));
     QVERIFY(WaitUntil(
-        [&] { return inspector.Evaluate(u"document.title"_qs, address) == QVariant(u"Site"_qs); },
+        [&] { return reader.Evaluate(u"document.title"_qs, address) == QVariant(u"Site"_qs); },
         15000));
     // Only the way it should have gone.
     QCOMPARE(s.server.Requested(u"/main"_qs), via == u"direct");
@@ -293,8 +296,8 @@ void TestIntranet::certificates() {
     PageServer https(dir + server + u".pem"_qs, dir + server + u".key"_qs);
     https.SetPage(u"/main"_qs, "<!doctype html><title>Loaded</title><h1>inside</h1>");
     ProgramRun run(desktop);
-    PageInspector inspector;
-    run.SetEnvironment(inspector.Environment().first, inspector.Environment().second);
+    PageReader reader;
+    run.SetEnvironment(reader.Environment().first, reader.Environment().second);
     run.SetEnvironment(u"LANG"_qs, u"zh_CN.UTF-8"_qs);
     run.SetArguments(SiteNames);
     QTemporaryDir elsewhere;
@@ -309,7 +312,7 @@ void TestIntranet::certificates() {
         QVERIFY2(WaitUntil([&] { return https.Requested(u"/main"_qs); }, 20000),
                  qPrintable(run.ErrorOutput()));
         QVERIFY(run.ErrorOutput().contains(u"accepted the certificate of "_qs + host));
-        QCOMPARE(inspector.Evaluate(u"document.title"_qs, address), QVariant(u"Loaded"_qs));
+        QCOMPARE(reader.Evaluate(u"document.title"_qs, address), QVariant(u"Loaded"_qs));
         return;
     }
     QVERIFY(run.WaitForErrorOutput(u"certificate refused for "_qs + host));
@@ -323,7 +326,7 @@ void TestIntranet::certificates() {
     QString text;
     QVERIFY(WaitUntil(
         [&] {
-            text = inspector.Evaluate(u"document.body ? document.body.innerText : ''"_qs, address)
+            text = reader.Evaluate(u"document.body ? document.body.innerText : ''"_qs, address)
                        .toString();
             return text.contains(u"证书"_qs);
         },
@@ -367,16 +370,9 @@ void TestIntranet::clientCertificates() {
     if (!userDatabase.isEmpty()) {
         const QString database = u"sql:"_qs + s.run.Home() + u"/.pki/nssdb"_qs;
         QVERIFY(QDir().mkpath(s.run.Home() + u"/.pki/nssdb"_qs));
-        const auto tool = [](const QString& program, const QStringList& arguments) {
-            QProcess process;
-            process.setProcessChannelMode(QProcess::ForwardedChannels);
-            process.start(program, arguments);
-            return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-                   process.exitCode() == 0;
-        };
-        QVERIFY(tool(u"certutil"_qs, {u"-N"_qs, u"-d"_qs, database, u"--empty-password"_qs}));
-        QVERIFY(tool(u"pk12util"_qs,
-                     {u"-i"_qs, dir + userDatabase, u"-d"_qs, database, u"-W"_qs, QString()}));
+        QVERIFY(Run(u"certutil"_qs, {u"-N"_qs, u"-d"_qs, database, u"--empty-password"_qs}));
+        QVERIFY(Run(u"pk12util"_qs,
+                    {u"-i"_qs, dir + userDatabase, u"-d"_qs, database, u"-W"_qs, QString()}));
     }
     QVERIFY(s.desktop.Ready());
     PageServer https(dir + u"leaf.pem"_qs, dir + u"leaf.key"_qs);

@@ -6,11 +6,11 @@
 #include <QString>
 #include <QVariant>
 
-class PageInspector {
+class PageReader {
   public:
-    PageInspector();
+    PageReader();
 
-    // The variable that opens the protocol on this inspector's port.
+    // The variable that opens the protocol on this reader's port.
     std::pair<QString, QString> Environment() const;
 
     // The value of `expression` in the first page whose address contains `address`, as JSON

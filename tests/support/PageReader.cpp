@@ -1,4 +1,4 @@
-#include "support/PageInspector.h"
+#include "support/PageReader.h"
 
 #include "support/Waiting.h"
 
@@ -10,17 +10,17 @@
 #include <QTcpServer>
 #include <QWebSocket>
 
-PageInspector::PageInspector() {
+PageReader::PageReader() {
     QTcpServer probe;
     probe.listen(QHostAddress::LocalHost);
     port_ = probe.serverPort();
 }
 
-std::pair<QString, QString> PageInspector::Environment() const {
+std::pair<QString, QString> PageReader::Environment() const {
     return {u"QTWEBENGINE_REMOTE_DEBUGGING"_qs, u"127.0.0.1:"_qs + QString::number(port_)};
 }
 
-QVariant PageInspector::Evaluate(const QString& expression, const QString& address, int ms) const {
+QVariant PageReader::Evaluate(const QString& expression, const QString& address, int ms) const {
     QNetworkAccessManager network;
     QJsonArray targets;
     QNetworkReply* reply =
