@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     try {
         // The browser every page of the run shares. It goes with the application object,
         // after the window and every page.
-        auto* browser = new Browser(QCoreApplication::instance());
+        auto* browser = new Browser(arguments.Proxy(), QCoreApplication::instance());
         Application->CreateForm(&Form3, *browser);
     } catch (const std::exception& e) {
         ShowLastResortError(e);

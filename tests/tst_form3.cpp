@@ -174,7 +174,7 @@ int main(int argc, char** argv) {
     ini.write("[config]\r\ntitle=xeTWw7XEserM4g==\r\nu=\r\n");
     ini.close();
     try {
-        Application->CreateForm(&Form3, *new Browser(QCoreApplication::instance()));
+        Application->CreateForm(&Form3, *new Browser(ProxySetting(), QCoreApplication::instance()));
     } catch (const std::exception& e) {
         qCritical("construction failed: %s", e.what());
         return 2;

@@ -11,6 +11,18 @@
 #include <QTest>
 #include <QUrl>
 
+namespace {
+
+// An environment written as NAME=VALUE;NAME=VALUE.
+QProcessEnvironment EnvironmentOf(const QString& text) {
+    QProcessEnvironment environment;
+    for (const QString& variable : text.split(u';', Qt::SkipEmptyParts))
+        environment.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    return environment;
+}
+
+} // namespace
+
 class TestNetworkRules : public QObject {
     Q_OBJECT
   private slots:
@@ -250,9 +262,7 @@ void TestNetworkRules::desktopProxy() {
     QFETCH(QString, address);
     QFETCH(QString, environment);
     QFETCH(QString, named);
-    QProcessEnvironment env;
-    for (const QString& variable : environment.split(u';', Qt::SkipEmptyParts))
-        env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    const QProcessEnvironment env = EnvironmentOf(environment);
     QCOMPARE(ProxySetting::FromEnvironment(QUrl(address), env), named);
 }
 
@@ -279,9 +289,7 @@ void TestNetworkRules::desktopSocks_data() {
 void TestNetworkRules::desktopSocks() {
     QFETCH(QString, environment);
     QFETCH(QString, switches);
-    QProcessEnvironment env;
-    for (const QString& variable : environment.split(u';', Qt::SkipEmptyParts))
-        env.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    const QProcessEnvironment env = EnvironmentOf(environment);
     QCOMPARE(ProxySetting::DesktopSwitches(env).join(u' '), switches);
 }
 

@@ -7,7 +7,6 @@
 #include "platform/browser/Downloads.h"
 #include "platform/browser/SitePermissions.h"
 #include "platform/browser/WindowRequests.h"
-#include "platform/network/ProxySetting.h"
 #include "platform/network/SiteRule.h"
 #include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
@@ -29,12 +28,6 @@ namespace {
 // The folder of the deployment: its settings file's.
 QString DeploymentFolder() {
     return QFileInfo(SettingsFilePath()).absolutePath();
-}
-
-// The deployment's own proxy, for naming it (EngineArguments gave it to the engine, and said
-// what was wrong with it).
-ProxySetting ReadProxy() {
-    return ProxySetting::Parse(ReadSettingFrom(SettingsFilePath(), u"proxy"_qs, QString()));
 }
 
 QWebEngineProfile* MakeProfile(QObject* parent) {
@@ -95,8 +88,8 @@ QStringList OwnHosts() {
 
 } // namespace
 
-Browser::Browser(QObject* parent)
-    : QObject(parent), proxy_(ReadProxy()), profile_(MakeProfile(this)),
+Browser::Browser(const ProxySetting& proxy, QObject* parent)
+    : QObject(parent), proxy_(proxy), profile_(MakeProfile(this)),
       windows_(new WindowRequests(main_, OwnHosts(), this)),
       downloads_(new Downloads(profile_, main_, this)),
       notifications_(new DesktopNotifications(this)), permissions_(new SitePermissions(this)),

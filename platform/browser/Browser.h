@@ -25,8 +25,9 @@ class WindowRequests;
 class Browser : public QObject {
     Q_OBJECT
   public:
-    // Goes with `parent` (the application object), after every window and page.
-    explicit Browser(QObject* parent);
+    // Goes with `parent` (the application object), after every window and page. `proxy`: the
+    // deployment's own, as given to the engine (EngineArguments), which failure pages name.
+    Browser(const ProxySetting& proxy, QObject* parent);
     ~Browser() override;
 
     // The page of the program's main browser view: new windows and boxes go near its window,

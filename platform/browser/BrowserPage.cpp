@@ -138,43 +138,34 @@ void BrowserPage::CertificateError(QWebEngineCertificateError& error) {
         error.acceptCertificate();
         return;
     }
-    QString reason;
-    switch (verdict.value_or(Verdict::NotTrusted)) {
-    case Verdict::WrongHost:
-        reason = tr("The site's certificate is for another host name.");
-        break;
-    case Verdict::NotValidNow:
-        reason = tr("The site's certificate has expired or is not valid yet.");
-        break;
-    case Verdict::Unsound:
-        reason = tr("The site's certificate is not valid.");
-        break;
-    case Verdict::Trusted:
-    case Verdict::NotTrusted:
+    // What is wrong: the deployment's check where it looked, otherwise the engine's word.
+    const Verdict why = verdict ? *verdict : [&] {
         switch (error.type()) {
         case QWebEngineCertificateError::CertificateAuthorityInvalid:
-            reason = tr("The site's certificate was issued by an authority this program does "
-                        "not trust.");
-            break;
+            return Verdict::NotTrusted;
         case QWebEngineCertificateError::CertificateCommonNameInvalid:
-            reason = tr("The site's certificate is for another host name.");
-            break;
+            return Verdict::WrongHost;
         case QWebEngineCertificateError::CertificateDateInvalid:
-            reason = tr("The site's certificate has expired or is not valid yet.");
-            break;
-        case QWebEngineCertificateError::CertificateRevoked:
-            reason = tr("The site's certificate has been revoked.");
-            break;
+            return Verdict::NotValidNow;
         default:
-            reason = tr("The site's certificate is not valid.");
-            break;
+            return Verdict::Unsound;
         }
-    }
+    }();
+    QString reason;
+    if (error.type() == QWebEngineCertificateError::CertificateRevoked)
+        reason = tr("The site's certificate has been revoked.");
+    else if (why == Verdict::NotTrusted)
+        reason = tr("The site's certificate was issued by an authority this program does "
+                    "not trust.");
+    else if (why == Verdict::WrongHost)
+        reason = tr("The site's certificate is for another host name.");
+    else if (why == Verdict::NotValidNow)
+        reason = tr("The site's certificate has expired or is not valid yet.");
+    else
+        reason = tr("The site's certificate is not valid.");
     qCWarning(lcBrowser).noquote() << u"certificate refused for %1: %2 (SHA-256 %3)"_qs.arg(
         host, error.description(), fingerprint);
-    refused_ = {error.url(), reason, fingerprint,
-                error.type() == QWebEngineCertificateError::CertificateAuthorityInvalid &&
-                    verdict.value_or(Verdict::NotTrusted) == Verdict::NotTrusted};
+    refused_ = {error.url(), reason, fingerprint, why == Verdict::NotTrusted};
     error.rejectCertificate();
 }
 

@@ -15,7 +15,7 @@ EngineArguments::EngineArguments(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         arguments_.emplace_back(argv[i]);
     QString error;
-    const ProxySetting proxy = ProxySetting::Parse(
+    proxy_ = ProxySetting::Parse(
         // Read before the application object, from the same file SettingsFilePath names then.
         ReadSettingFrom(QDir(ProgramFile::Folder()).filePath(u"dat.ini"_qs), u"proxy"_qs,
                         QString()),
@@ -23,6 +23,7 @@ EngineArguments::EngineArguments(int argc, char** argv) {
     if (!error.isEmpty())
         qCWarning(lcBrowser).noquote()
             << u"the setting proxy is left out, the desktop's proxy is used: %1"_qs.arg(error);
+    const ProxySetting& proxy = proxy_;
     const QStringList switches =
         proxy.How() == ProxySetting::Kind::Desktop
             ? ProxySetting::DesktopSwitches(QProcessEnvironment::systemEnvironment())

@@ -6,6 +6,8 @@
 // engine reads that alone, so they are added there.
 #pragma once
 
+#include "platform/network/ProxySetting.h"
+
 #include <QByteArray>
 #include <algorithm>
 #include <vector>
@@ -17,9 +19,12 @@ class EngineArguments {
     // For the application object; they stay valid as long as this object.
     int& Count() { return count_; }
     char** Values() { return values_.data(); }
+    // The deployment's own proxy as read (the desktop's when it sets none or a wrong one).
+    const ProxySetting& Proxy() const { return proxy_; }
 
   private:
     std::vector<QByteArray> arguments_;
     std::vector<char*> values_;
     int count_ = 0;
+    ProxySetting proxy_;
 };
