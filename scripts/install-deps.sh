@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev libxcb1-dev
     # the site rule (public suffix list) and the check of a deployment's trusted certificates
     libpsl-dev publicsuffix libssl-dev
+    # spelling: an English dictionary and the engine's tool that converts dictionaries
+    hunspell-en-us qt6-webengine-dev-tools
     # translations: the tools that compile the program's catalogues, and Qt's own catalogues
     qt6-tools-dev qt6-l10n-tools qt6-tools-dev-tools qt6-translations-l10n
     # a desktop for runs without a display: X server, window manager, tray host, X tools

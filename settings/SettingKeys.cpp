@@ -14,6 +14,8 @@ const QList<SettingKey>& SettingKeyTable() {
          u"more hosts of the site, such as its sign-in service, separated by commas"_qs},
         {u"proxy"_qs, QString(),
          u"proxy: http://, https:// or socks5://HOST:PORT, or direct (none: the desktop's)"_qs},
+        // Optional, for the pages' look.
+        {u"zoom"_qs, QString(), u"starting zoom of the pages in percent, 25 to 500 (none: 100)"_qs},
     };
     return table;
 }

@@ -1,12 +1,19 @@
 // The browser's window-free decisions: when a crashed page is loaded again, which failed
-// loads are tried again and how soon, zoom steps, and what a download is first called.
-#include "platform/browser/BrowserKeys.h"
+// loads are tried again and how soon, zoom steps and what is kept of them, which spelling
+// dictionaries serve the user's languages, and what a download is first called.
 #include "platform/browser/LoadRetry.h"
 #include "platform/browser/RendererRecovery.h"
 #include "platform/browser/SavedFiles.h"
+#include "platform/browser/Spelling.h"
+#include "platform/browser/ZoomMemory.h"
 
+#include "settings/ZoomSetting.h"
+
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 class TestBrowserLogic : public QObject {
     Q_OBJECT
@@ -15,6 +22,11 @@ class TestBrowserLogic : public QObject {
     void recovery();
     void zoomStep_data();
     void zoomStep();
+    void zoomSetting_data();
+    void zoomSetting();
+    void zoomKept();
+    void spellingDictionaries_data();
+    void spellingDictionaries();
     void retryable_data();
     void retryable();
     void retriesBackOff();
@@ -51,6 +63,86 @@ void TestBrowserLogic::recovery() {
     QCOMPARE(got, actions);
 }
 
+void TestBrowserLogic::zoomSetting_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("factor"); // 0: none
+    QTest::addColumn<bool>("error");
+    QTest::newRow("empty") << QString() << 0.0 << false;
+    QTest::newRow("150") << u"150"_qs << 1.5 << false;
+    QTest::newRow("with %, spaces") << u" 80% "_qs << 0.8 << false;
+    QTest::newRow("lowest") << u"25"_qs << 0.25 << false;
+    QTest::newRow("highest") << u"500"_qs << 5.0 << false;
+    QTest::newRow("too small") << u"24"_qs << 0.0 << true;
+    QTest::newRow("too large") << u"501"_qs << 0.0 << true;
+    QTest::newRow("a factor") << u"1.5"_qs << 0.0 << true;
+    QTest::newRow("words") << u"big"_qs << 0.0 << true;
+}
+
+void TestBrowserLogic::zoomSetting() {
+    QFETCH(QString, text);
+    QFETCH(double, factor);
+    QFETCH(bool, error);
+    QString why;
+    QCOMPARE(ZoomSetting::Parse(text, &why).value_or(0.0), factor);
+    QCOMPARE(!why.isEmpty(), error);
+}
+
+// The user's choices outlive the run, per host; going back to the start drops one; a file
+// with nonsense in it gives nothing wrong.
+void TestBrowserLogic::zoomKept() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"zoom.ini"_qs);
+    const QUrl app(u"https://App.Example.com./inbox"_qs), other(u"http://other.example.com/"_qs);
+    {
+        ZoomMemory memory(file, 1.5);
+        QCOMPARE(memory.For(app), 1.5);
+        memory.Remember(app, 1.25);
+        memory.Remember(other, 0.8);
+        memory.Remember(QUrl(u"file:///tmp/page.html"_qs), 2.0);
+        QCOMPARE(memory.For(QUrl(u"https://app.example.com:8443/other"_qs)), 1.25);
+        QCOMPARE(memory.For(QUrl(u"file:///tmp/page.html"_qs)), 1.5);
+    }
+    {
+        ZoomMemory memory(file, 1.0);
+        QCOMPARE(memory.For(app), 1.25);
+        QCOMPARE(memory.For(other), 0.8);
+        memory.Forget(other);
+    }
+    QFile raw(file);
+    QVERIFY(raw.open(QIODevice::Append));
+    raw.write("\nbad.example.com=9\nworse.example.com=x\n");
+    raw.close();
+    ZoomMemory memory(file, 1.0);
+    QCOMPARE(memory.For(other), 1.0);
+    QCOMPARE(memory.For(app), 1.25);
+    QCOMPARE(memory.For(QUrl(u"http://bad.example.com/"_qs)), 1.0);
+    QCOMPARE(memory.For(QUrl(u"http://worse.example.com/"_qs)), 1.0);
+}
+
+void TestBrowserLogic::spellingDictionaries_data() {
+    QTest::addColumn<QStringList>("languages");
+    QTest::addColumn<QStringList>("available");
+    QTest::addColumn<QStringList>("chosen");
+    const QStringList english{u"en-GB"_qs, u"en-US"_qs};
+    QTest::newRow("language and region")
+        << QStringList{u"en-GB"_qs} << english << QStringList{u"en-GB"_qs};
+    QTest::newRow("language only")
+        << QStringList{u"en-AU"_qs} << english << QStringList{u"en-GB"_qs};
+    QTest::newRow("none for the language")
+        << QStringList{u"zh-Hans-CN"_qs, u"zh"_qs} << english << QStringList();
+    QTest::newRow("several, once each")
+        << QStringList{u"de-DE"_qs, u"en-US"_qs, u"en"_qs} << QStringList{u"de-DE"_qs, u"en-US"_qs}
+        << QStringList{u"de-DE"_qs, u"en-US"_qs};
+    QTest::newRow("no dictionaries") << QStringList{u"en-US"_qs} << QStringList() << QStringList();
+}
+
+void TestBrowserLogic::spellingDictionaries() {
+    QFETCH(QStringList, languages);
+    QFETCH(QStringList, available);
+    QFETCH(QStringList, chosen);
+    QCOMPARE(Spelling::Choose(languages, available), chosen);
+}
+
 void TestBrowserLogic::zoomStep_data() {
     QTest::addColumn<qreal>("from");
     QTest::addColumn<bool>("in");
@@ -67,7 +159,7 @@ void TestBrowserLogic::zoomStep() {
     QFETCH(qreal, from);
     QFETCH(bool, in);
     QFETCH(qreal, to);
-    QCOMPARE(BrowserKeys::ZoomStep(from, in), to);
+    QCOMPARE(ZoomMemory::Step(from, in), to);
 }
 
 void TestBrowserLogic::retryable_data() {

@@ -9,6 +9,7 @@
 #include "settings/Base64.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
+#include "settings/ZoomSetting.h"
 
 #include <QRegularExpression>
 
@@ -16,6 +17,11 @@ QString ValueProblem(const QString& key, const QString& text) {
     if (key == u"proxy") {
         QString error;
         ProxySetting::Parse(text, &error);
+        return error;
+    }
+    if (key == u"zoom") {
+        QString error;
+        ZoomSetting::Parse(text, &error);
         return error;
     }
     if (key == u"sites") {

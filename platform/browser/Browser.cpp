@@ -6,10 +6,13 @@
 #include "platform/browser/DesktopNotifications.h"
 #include "platform/browser/Downloads.h"
 #include "platform/browser/SitePermissions.h"
+#include "platform/browser/Spelling.h"
 #include "platform/browser/WindowRequests.h"
+#include "platform/browser/ZoomMemory.h"
 #include "platform/network/SiteRule.h"
 #include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
+#include "settings/ZoomSetting.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -72,6 +75,13 @@ QWebEngineProfile* MakeProfile(QObject* parent) {
     opener.setWorldId(QWebEngineScript::MainWorld);
     opener.setRunsOnSubFrames(true);
     profile->scripts()->insert(opener);
+    QWebEngineScript zoom;
+    zoom.setName(u"zoom"_qs);
+    zoom.setSourceCode(BrowserPage::ZoomScript());
+    zoom.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    zoom.setWorldId(QWebEngineScript::MainWorld);
+    zoom.setRunsOnSubFrames(true);
+    profile->scripts()->insert(zoom);
     return profile;
 }
 
@@ -86,6 +96,16 @@ QStringList OwnHosts() {
     return hosts;
 }
 
+// Each host's zoom, kept in the profile's storage; the deployment's starting zoom ("zoom").
+ZoomMemory* MakeZoomMemory(const QWebEngineProfile* profile) {
+    const QString text = ReadSettingFrom(SettingsFilePath(), u"zoom"_qs, QString());
+    QString error;
+    const auto start = ZoomSetting::Parse(text, &error);
+    if (!error.isEmpty())
+        qCWarning(lcBrowser).noquote() << u"the setting zoom: %1; 100% it is"_qs.arg(error);
+    return new ZoomMemory(profile->persistentStoragePath() + u"/zoom.ini"_qs, start.value_or(1.0));
+}
+
 } // namespace
 
 Browser::Browser(const ProxySetting& proxy, QObject* parent)
@@ -93,7 +113,8 @@ Browser::Browser(const ProxySetting& proxy, QObject* parent)
       windows_(new WindowRequests(main_, OwnHosts(), this)),
       downloads_(new Downloads(profile_, main_, this)),
       notifications_(new DesktopNotifications(this)), permissions_(new SitePermissions(this)),
-      clientCertificates_(new ClientCertificates(profile_, DeploymentFolder(), this)) {
+      clientCertificates_(new ClientCertificates(profile_, DeploymentFolder(), this)),
+      zoom_(MakeZoomMemory(profile_)) {
     profile_->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> n) {
         notifications_->SetIcon(main_.Icon());
         notifications_->Present(std::move(n));
@@ -110,6 +131,7 @@ Browser::~Browser() {
     delete permissions_;
     delete clientCertificates_;
     delete profile_;
+    delete zoom_;
 }
 
 BrowserPage* Browser::MainPage(QWebEngineView* view) {
@@ -118,6 +140,10 @@ BrowserPage* Browser::MainPage(QWebEngineView* view) {
     clientCertificates_->Load();
     auto* page = new BrowserPage(profile_, view);
     Attach(page);
+    // After the first load, which does not wait for the dictionaries.
+    connect(
+        page, &QWebEnginePage::loadFinished, this, [this] { Spelling::Enable(profile_); },
+        Qt::SingleShotConnection);
     return page;
 }
 
@@ -127,6 +153,7 @@ void Browser::Attach(BrowserPage* page) {
                 permissions_->Request(page, origin, feature);
             });
     page->SetProxy(proxy_.Server());
+    page->SetZoomMemory(zoom_);
     // Read at each refusal, so that a certificate an administrator trusts in the meantime
     // counts at the next try.
     page->SetCertificateCheck([](const QList<QSslCertificate>& chain, const QString& host) {

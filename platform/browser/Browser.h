@@ -4,8 +4,8 @@
 // cookies, full screen allowed, site notifications shown on the desktop. It holds what every
 // page of the program shares: the windows pages open, downloads, notifications, the
 // permission answers of this run, the network's return, the deployment's trusted and client
-// certificates, and gives each page it makes (the main view's and those of the windows pages
-// open) its part of them.
+// certificates, each host's zoom, and gives each page it makes (the main view's and those of the
+// windows pages open) its part of them.
 #pragma once
 
 #include "platform/browser/MainView.h"
@@ -21,6 +21,7 @@ class QWebEngineProfile;
 class QWebEngineView;
 class SitePermissions;
 class WindowRequests;
+class ZoomMemory;
 
 class Browser : public QObject {
     Q_OBJECT
@@ -61,5 +62,6 @@ class Browser : public QObject {
     DesktopNotifications* notifications_;
     SitePermissions* permissions_;
     ClientCertificates* clientCertificates_;
+    ZoomMemory* zoom_;
     bool watchingNetwork_ = false;
 };

@@ -1,38 +1,20 @@
 #include "platform/browser/BrowserKeys.h"
 
+#include "platform/browser/BrowserPage.h"
+#include "platform/browser/FindBar.h"
 #include "platform/browser/PagePrinter.h"
+#include "platform/browser/ZoomMemory.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWebEngineView>
-#include <QWheelEvent>
-#include <array>
-
-namespace {
-// The zoom levels of a desktop browser.
-constexpr std::array<qreal, 17> Levels = {0.25, 1.0 / 3, 0.5,  2.0 / 3, 0.75, 0.8, 0.9, 1.0, 1.1,
-                                          1.25, 1.5,     1.75, 2.0,     2.5,  3.0, 4.0, 5.0};
-} // namespace
 
 BrowserKeys::BrowserKeys(QWebEngineView* view) : QObject(view), view_(view) {
     view_->installEventFilter(this);
     if (QWidget* parent = view_->parentWidget())
         parent->installEventFilter(this);
     WatchInput();
-}
-
-qreal BrowserKeys::ZoomStep(qreal factor, bool in) {
-    if (in) {
-        for (qreal level : Levels)
-            if (level > factor + 0.001)
-                return level;
-        return Levels.back();
-    }
-    for (auto it = Levels.rbegin(); it != Levels.rend(); ++it)
-        if (*it < factor - 0.001)
-            return *it;
-    return Levels.front();
 }
 
 // The engine's input widget is a child of the view that comes and goes with the renderer.
@@ -45,8 +27,6 @@ bool BrowserKeys::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_->parentWidget()) {
         if (event->type() == QEvent::KeyPress)
             return Key(static_cast<QKeyEvent*>(event));
-        if (event->type() == QEvent::Wheel)
-            return Wheel(static_cast<QWheelEvent*>(event));
         return false;
     }
     if (watched == view_) {
@@ -82,13 +62,19 @@ bool BrowserKeys::Key(QKeyEvent* event) {
         page(QWebEnginePage::Forward);
     else if (key == Qt::Key_Escape && mods == Qt::NoModifier && view_->page()->isLoading())
         page(QWebEnginePage::Stop);
+    else if (key == Qt::Key_Escape && mods == Qt::NoModifier && find_ && find_->isVisible())
+        find_->Close();
+    else if (event->matches(QKeySequence::Find))
+        Find()->Open();
+    else if (key == Qt::Key_F3 && (mods & ~Qt::ShiftModifier) == Qt::NoModifier)
+        Find()->Next(mods & Qt::ShiftModifier);
     else if ((key == Qt::Key_Plus || key == Qt::Key_Equal) && (mods & Qt::ControlModifier) &&
              !(mods & Qt::AltModifier))
-        view_->setZoomFactor(ZoomStep(view_->zoomFactor(), true));
+        Zoom(ZoomMemory::Step(view_->zoomFactor(), true));
     else if (key == Qt::Key_Minus && (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))
-        view_->setZoomFactor(ZoomStep(view_->zoomFactor(), false));
+        Zoom(ZoomMemory::Step(view_->zoomFactor(), false));
     else if (key == Qt::Key_0 && mods == Qt::ControlModifier)
-        view_->setZoomFactor(1.0);
+        Zoom(0);
     else if (event->matches(QKeySequence::Print))
         PagePrinter::Print(view_);
     else
@@ -96,9 +82,18 @@ bool BrowserKeys::Key(QKeyEvent* event) {
     return true;
 }
 
-bool BrowserKeys::Wheel(QWheelEvent* event) {
-    if (!(event->modifiers() & Qt::ControlModifier) || event->angleDelta().y() == 0)
-        return false;
-    view_->setZoomFactor(ZoomStep(view_->zoomFactor(), event->angleDelta().y() > 0));
-    return true;
+FindBar* BrowserKeys::Find() {
+    if (!find_)
+        find_ = new FindBar(view_);
+    return find_;
+}
+
+void BrowserKeys::Zoom(qreal factor) {
+    auto* page = qobject_cast<BrowserPage*>(view_->page());
+    if (!page)
+        view_->setZoomFactor(factor > 0 ? factor : 1.0);
+    else if (factor > 0)
+        page->ZoomTo(factor);
+    else
+        page->ZoomReset();
 }

@@ -1,15 +1,18 @@
 // The keys and mouse buttons of a desktop browser, for a view's own window: F5 and Ctrl+R
 // reload (with Shift or Ctrl+F5 past the cache), Alt+Left/Alt+Right and the mouse's back and
-// forward buttons go through the history, Ctrl with +, -, 0 or the wheel zooms, Ctrl+P prints,
-// Esc stops a load. Keys reach this only when the page did not take them: the engine hands the keys
-// and wheel turns a page leaves alone to the view's parent, where this object watches for them.
+// forward buttons go through the history, Ctrl with +, - or 0 zooms (kept for the page's host
+// by BrowserPage, which also takes Ctrl and the wheel), Ctrl+P prints, Esc stops a load, Ctrl+F
+// and F3 find in the page (FindBar), Esc closes the find bar. Keys
+// reach this only when the page did not take them: the engine hands the keys a page leaves
+// alone to the view's parent, where this object watches for them.
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
+class FindBar;
 class QKeyEvent;
 class QWebEngineView;
-class QWheelEvent;
 
 class BrowserKeys : public QObject {
     Q_OBJECT
@@ -19,15 +22,16 @@ class BrowserKeys : public QObject {
     explicit BrowserKeys(QWebEngineView* view);
 
     bool Key(QKeyEvent* event);
-    bool Wheel(QWheelEvent* event);
-
-    // The zoom factor one step in from `factor`, or out.
-    static qreal ZoomStep(qreal factor, bool in);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void WatchInput();
+    // To `factor`, or back to the starting zoom for 0.
+    void Zoom(qreal factor);
+    // The view's find bar, made when first asked for.
+    FindBar* Find();
     QWebEngineView* view_;
+    QPointer<FindBar> find_;
 };

@@ -5,6 +5,7 @@
 #include "platform/browser/LoadRetry.h"
 #include "platform/browser/LoginDialog.h"
 #include "platform/browser/PagePrinter.h"
+#include "platform/browser/ZoomMemory.h"
 #include "platform/network/ProxySetting.h"
 
 #include <QAuthenticator>
@@ -24,6 +25,9 @@ namespace {
 // What the opener script writes to the console before each window.open that keeps its opener,
 // followed by the window's address. Not shown: the page's console is not the program's.
 constexpr QStringView OpenerMark = u"\u2063corvella-opener ";
+// What the zoom script writes for a turn of the wheel with Ctrl the page left alone: "in" or
+// "out" follows.
+constexpr QStringView ZoomMark = u"\u2063corvella-zoom ";
 
 qint64 Now() {
     static QElapsedTimer clock = [] {
@@ -72,7 +76,40 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
         if (!showingStopped_ && url.scheme() != u"data")
             lastAddress_ = url;
+        // Again when the address comes: a page the engine gives a renderer of its own begins
+        // at 100 %.
+        zoomHost_.clear();
+        ZoomFor(url);
     });
+}
+
+void BrowserPage::SetZoomMemory(ZoomMemory* memory) {
+    zoom_ = memory;
+    zoomHost_.clear();
+    if (!url().isEmpty())
+        ZoomFor(url());
+}
+
+void BrowserPage::ZoomFor(const QUrl& url) {
+    if (!zoom_ || url.scheme() == u"data")
+        return;
+    const QString host = ZoomMemory::HostOf(url);
+    if (host == zoomHost_ && !host.isEmpty())
+        return;
+    zoomHost_ = host;
+    setZoomFactor(zoom_->For(url));
+}
+
+void BrowserPage::ZoomTo(double factor) {
+    setZoomFactor(factor);
+    if (zoom_)
+        zoom_->Remember(url(), zoomFactor());
+}
+
+void BrowserPage::ZoomReset() {
+    if (zoom_)
+        zoom_->Forget(url());
+    setZoomFactor(zoom_ ? zoom_->Start() : 1.0);
 }
 
 BrowserPage::~BrowserPage() {
@@ -175,7 +212,29 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
         recovery_.Reset();
         showingStopped_ = false;
     }
-    return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    const bool accepted = QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    // Before the other host's page begins, which would otherwise start at this one's zoom
+    // (the engine keeps a view's zoom across its pages) and jump when its address comes.
+    if (accepted && isMainFrame)
+        ZoomFor(url);
+    return accepted;
+}
+
+QString BrowserPage::ZoomScript() {
+    // Registered before the page's own listeners on the window, so it sees the turn after
+    // every element's and the document's: one the page took (its own zoom, a map's) is left
+    // alone. A wheel's notch is about 50 to 120; a touchpad's small turns add up.
+    return uR"((() => {
+  let turned = 0;
+  addEventListener('wheel', e => {
+    if (!e.ctrlKey || e.defaultPrevented || !e.deltaY) return;
+    e.preventDefault();
+    turned += e.deltaY;
+    if (Math.abs(turned) < 50) return;
+    console.debug('%1' + (turned < 0 ? 'in' : 'out'));
+    turned = 0;
+  }, {passive: false});
+})();)"_qs.arg(ZoomMark);
 }
 
 QString BrowserPage::OpenerScript() {
@@ -210,6 +269,10 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
         // A request the engine refused leaves its mark behind: only the newest few count.
         while (scriptedOpens_.size() > 8)
             scriptedOpens_.removeFirst();
+        return;
+    }
+    if (message.startsWith(ZoomMark)) {
+        ZoomTo(ZoomMemory::Step(zoomFactor(), message.mid(ZoomMark.size()) == u"in"));
         return;
     }
     QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);

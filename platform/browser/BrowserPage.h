@@ -14,6 +14,8 @@
 //   engine's, at the failed address (so no history entry of its own), and is tried again by
 //   itself: soon, then backing off, and at once when told that the network is back (TryNow).
 //   A success ends the tries; a load of the user's own cancels the one pending.
+// - Each host's pages show at the zoom the user last chose for it (ZoomMemory), set as a
+//   page of another host begins to load, before it is drawn.
 #pragma once
 
 #include "platform/browser/RendererRecovery.h"
@@ -27,6 +29,7 @@
 #include <functional>
 
 class FullScreenWindow;
+class ZoomMemory;
 class QWebEngineCertificateError;
 
 class BrowserPage : public QWebEnginePage {
@@ -57,6 +60,12 @@ class BrowserPage : public QWebEnginePage {
     // The network is back: a load waiting to be tried again is tried now.
     void TryNow();
 
+    // Where each host's zoom is kept; without it the zoom holds for the page only.
+    void SetZoomMemory(ZoomMemory* memory);
+    // The user zooms to `factor`, kept for the page's host; or back to the starting zoom.
+    void ZoomTo(double factor);
+    void ZoomReset();
+
     // Whether the page's script asked for a window at `url` and keeps it as its opener
     // (window.open without "noopener"), as the last such request not yet taken. A link, even
     // with a new-window target, has no opener. Taken once.
@@ -64,6 +73,9 @@ class BrowserPage : public QWebEnginePage {
     // The script that reports those requests to the page; the Browser runs it in every page
     // and frame of its profile, before the page's own.
     static QString OpenerScript();
+    // The script that turns Ctrl and the wheel into the zoom's steps, unless the page takes
+    // the turn itself (the engine's own would go in other steps, and unkept).
+    static QString ZoomScript();
 
   signals:
     // A failed load is to be tried again by itself.
@@ -83,6 +95,8 @@ class BrowserPage : public QWebEnginePage {
     void ShowInPlace(const QString& html);
     void FullScreen(bool on);
     QWidget* Owner() const;
+    // The zoom of `url`'s host, when the page comes to a host other than the last one.
+    void ZoomFor(const QUrl& url);
 
     RendererRecovery recovery_;
     QUrl lastAddress_;
@@ -101,6 +115,8 @@ class BrowserPage : public QWebEnginePage {
         QString reason, fingerprint;
         bool untrustedIssuer = false;
     } refused_;
+    ZoomMemory* zoom_ = nullptr;
+    QString zoomHost_;
     // The addresses of the windows the page's script asked for with an opener, oldest first.
     QList<QUrl> scriptedOpens_;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/browser/BrowserKeys.h"
 #include "platform/browser/BrowserPage.h"
+#include "platform/browser/PageMenu.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -24,6 +25,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile* profile, const QIcon& programIco
     layout->addWidget(view_);
     view_->setPage(page_);
     new BrowserKeys(view_);
+    new PageMenu(view_);
     connect(page_, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
     connect(page_, &QWebEnginePage::iconChanged, this,
             [this](const QIcon& icon) { setWindowIcon(icon.isNull() ? programIcon_ : icon); });

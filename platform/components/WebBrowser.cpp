@@ -4,6 +4,7 @@
 #include "platform/browser/BrowserControlState.h"
 #include "platform/browser/BrowserKeys.h"
 #include "platform/browser/BrowserPage.h"
+#include "platform/browser/PageMenu.h"
 #include "platform/desktop/StartupTimeline.h"
 #include "platform/forms/Application.h"
 
@@ -26,6 +27,7 @@ TWebBrowser::TWebBrowser(QWidget* parent, Browser& browser)
     : QWidget(parent), view_(new QWebEngineView(this)), page_(browser.MainPage(view_)) {
     view_->setPage(page_);
     new BrowserKeys(view_);
+    new PageMenu(view_);
     // A click on a site's notification brings the window back as a click on the tray icon
     // does.
     connect(&browser, &Browser::NotificationClicked, this, [] { Application->BringBack(); });

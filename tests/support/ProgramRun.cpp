@@ -3,12 +3,18 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringEncoder>
 #include <unistd.h>
 
 ProgramRun::ProgramRun(const Desktop& desktop) : desktop_(desktop) {
     QFile::copy(QStringLiteral(CORVELLA_PROGRAM), folder_.filePath(u"corvella"_qs));
+    // The spelling dictionaries the program's folder carries.
+    const QString dictionaries = QFileInfo(QStringLiteral(CORVELLA_PROGRAM)).absolutePath() +
+                                 u"/qtwebengine_dictionaries"_qs;
+    if (QFileInfo::exists(dictionaries))
+        QFile::link(dictionaries, folder_.filePath(u"qtwebengine_dictionaries"_qs));
     QDir(folder_.path()).mkpath(u"home"_qs);
     QDir(folder_.path()).mkpath(u"runtime"_qs);
     home_ = folder_.filePath(u"home"_qs);

@@ -1,0 +1,68 @@
+#include "platform/browser/Spelling.h"
+
+#include "platform/browser/BrowserLog.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QLocale>
+#include <QWebEngineProfile>
+
+namespace {
+
+const QString FolderName = u"qtwebengine_dictionaries"_qs;
+
+// The names of the dictionaries in `folder`.
+QStringList DictionariesIn(const QString& folder) {
+    QStringList names;
+    for (const QString& file : QDir(folder).entryList({u"*.bdic"_qs}, QDir::Files))
+        names << file.chopped(5);
+    return names;
+}
+
+} // namespace
+
+QStringList Spelling::Choose(const QStringList& uiLanguages, const QStringList& available) {
+    QStringList chosen;
+    for (const QString& language : uiLanguages) {
+        const QStringList parts = language.split(u'-');
+        // "zh-Hans-CN": language and region.
+        const QString tag = parts.size() > 2 ? parts.first() + u'-' + parts.last() : language;
+        QString found;
+        for (const QString& name : available)
+            if (name.compare(tag, Qt::CaseInsensitive) == 0)
+                found = name;
+        if (found.isEmpty())
+            for (const QString& name : available)
+                if (name.section(u'-', 0, 0).compare(parts.first(), Qt::CaseInsensitive) == 0) {
+                    found = name;
+                    break;
+                }
+        if (!found.isEmpty() && !chosen.contains(found))
+            chosen << found;
+    }
+    return chosen;
+}
+
+void Spelling::Enable(QWebEngineProfile* profile) {
+    // Where the engine looks (unless told otherwise): beside the program.
+    QString folder = qEnvironmentVariable("QTWEBENGINE_DICTIONARIES_PATH");
+    if (folder.isEmpty())
+        folder = QCoreApplication::applicationDirPath() + u'/' + FolderName;
+#ifdef CORVELLA_INSTALLED_FOLDER
+    if (DictionariesIn(folder).isEmpty()) {
+        const QString installed = QStringLiteral(CORVELLA_INSTALLED_FOLDER) + u'/' + FolderName;
+        if (!DictionariesIn(installed).isEmpty()) {
+            folder = installed;
+            // Read by the engine when it first loads a dictionary, which is now.
+            qputenv("QTWEBENGINE_DICTIONARIES_PATH", QFile::encodeName(folder));
+        }
+    }
+#endif
+    const QStringList languages = Choose(QLocale::system().uiLanguages(), DictionariesIn(folder));
+    if (languages.isEmpty())
+        return;
+    profile->setSpellCheckLanguages(languages);
+    profile->setSpellCheckEnabled(true);
+    qCDebug(lcBrowser).noquote() << u"spelling: %1"_qs.arg(languages.join(u", "_qs));
+}

@@ -1,0 +1,363 @@
+// What a user has in every browser, in the real program on the test desktop: zoom that is
+// kept, find in page, the page menu, spelling, the unread count on the icon.
+#include "support/BrowserSession.h"
+#include "support/PageReader.h"
+#include "support/Waiting.h"
+
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// The engine asks every name of these test sites from the local server.
+const QStringList SiteNames = {u"--webEngineArgs"_qs,
+                               u"--host-resolver-rules=MAP *.example.com 127.0.0.1"_qs};
+
+// A page that notes its zoom as its first frame is drawn.
+const QByteArray ZoomPage = "<!doctype html><html><head><title>Zoom</title><script>"
+                            "requestAnimationFrame(() => window.firstZoom = devicePixelRatio)"
+                            "</script></head>"
+                            "<body style='margin:0;height:2000px'>text</body></html>";
+
+// The zoom a page of `address` has, and had when it began; 0 while there is no such page.
+std::pair<double, double> ZoomOf(const PageReader& reader, const QString& address) {
+    const QVariant now = reader.Evaluate(u"devicePixelRatio"_qs, address, 3000);
+    const QVariant first = reader.Evaluate(u"window.firstZoom"_qs, address, 3000);
+    if (!now.isValid() || !first.isValid())
+        return {0, 0};
+    return {now.toDouble(), first.toDouble()};
+}
+
+// A run in the user's language that reports what its find bar and page menu show.
+void Prepare(BrowserSession& s, const QString& language, const PageReader& reader) {
+    s.run.SetEnvironment(u"LANG"_qs, language + u".UTF-8"_qs);
+    s.run.SetEnvironment(u"QT_LOGGING_RULES"_qs,
+                         u"qt.webenginecontext.info=false;corvella.browser.debug=true"_qs);
+    s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
+}
+
+// Activates the window and clicks the page's empty bottom right, and waits until the page
+// has the keyboard.
+bool Focus(BrowserSession& s, const PageReader& reader) {
+    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
+    s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"600"_qs, u"400"_qs,
+                                u"click"_qs, u"1"_qs});
+    return WaitUntil(
+        [&] { return reader.Evaluate(u"document.hasFocus()"_qs, u"/main"_qs).toBool(); }, 10000);
+}
+
+bool Near(double a, double b) {
+    return std::abs(a - b) < 0.01;
+}
+
+// The page of `address` is at `zoom` and was from its start; says what it was when not.
+bool Zoomed(const PageReader& reader, const QString& address, double zoom) {
+    const auto [now, first] = ZoomOf(reader, address);
+    if (Near(now, zoom) && Near(first, zoom))
+        return true;
+    qWarning("%s: %g, at its start %g; expected %g", qPrintable(address), now, first, zoom);
+    return false;
+}
+
+} // namespace
+
+class TestEveryday : public QObject {
+    Q_OBJECT
+  private slots:
+    void zoom_data();
+    void zoom();
+    void find_data();
+    void find();
+    void pageMenu_data();
+    void pageMenu();
+    void spelling_data();
+    void spelling();
+};
+
+void TestEveryday::zoom_data() {
+    QTest::addColumn<QString>("start");      // the deployment's "zoom"
+    QTest::addColumn<QStringList>("steps");  // "key:<keys>" or "wheel:<up|down>", in run 1
+    QTest::addColumn<double>("chosen");      // the zoom after them
+    QTest::addColumn<double>("otherHost");   // of another host, in run 2
+    QTest::addColumn<double>("otherFolder"); // of the same host in another deployment
+    QTest::newRow("Ctrl+plus twice")
+        << QString() << QStringList{u"key:ctrl+plus"_qs, u"key:ctrl+equal"_qs} << 1.25 << 1.0
+        << 1.0;
+    QTest::newRow("Ctrl+minus") << QString() << QStringList{u"key:ctrl+minus"_qs} << 0.9 << 1.0
+                                << 1.0;
+    QTest::newRow("Ctrl+wheel") << QString() << QStringList{u"wheel:up"_qs} << 1.1 << 1.0 << 1.0;
+    QTest::newRow("starting zoom") << u"150"_qs << QStringList() << 1.5 << 1.5 << 1.0;
+    QTest::newRow("the user's choice over it")
+        << u"150%"_qs << QStringList{u"wheel:down"_qs} << 1.25 << 1.5 << 1.0;
+    QTest::newRow("Ctrl+0 goes back to it")
+        << u"150"_qs << QStringList{u"key:ctrl+plus"_qs, u"key:ctrl+0"_qs} << 1.5 << 1.5 << 1.0;
+}
+
+// The user zooms a page of the site; the next run shows the site's pages at that zoom from
+// their first frame, and nothing else.
+void TestEveryday::zoom() {
+    QFETCH(QString, start);
+    QFETCH(QStringList, steps);
+    QFETCH(double, chosen);
+    QFETCH(double, otherHost);
+    QFETCH(double, otherFolder);
+    BrowserSession s;
+    for (const QString& path : {u"/main"_qs, u"/second"_qs})
+        s.server.SetPage(path, ZoomPage);
+    PageReader reader;
+    s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
+    s.run.SetArguments(SiteNames);
+    if (!start.isEmpty())
+        s.run.AddSetting(u"zoom"_qs, start);
+    const QString main = s.server.Url(u"/main"_qs, u"app.example.com"_qs);
+    s.window = s.run.StartOn(main, u"Zoom"_qs, QSize(700, 500));
+    QVERIFY(!s.window.isEmpty());
+    const double begin = start.isEmpty() ? 1.0 : start.remove(u'%').toDouble() / 100;
+    std::pair<double, double> zoom;
+    QVERIFY(WaitUntil([&] { return Near((zoom = ZoomOf(reader, main)).first, begin); }, 20000));
+    QVERIFY2(Near(zoom.second, begin), qPrintable(QString::number(zoom.second)));
+
+    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
+    s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"300"_qs, u"200"_qs,
+                                u"click"_qs, u"1"_qs});
+    for (const QString& step : steps) {
+        const double before = ZoomOf(reader, main).first;
+        const QString what = step.section(u':', 1);
+        if (step.startsWith(u"key:")) {
+            s.desktop.X(u"xdotool"_qs, {u"key"_qs, what});
+        } else {
+            s.desktop.X(u"xdotool"_qs, {u"keydown"_qs, u"ctrl"_qs});
+            s.desktop.X(u"xdotool"_qs, {u"click"_qs, what == u"up" ? u"4"_qs : u"5"_qs});
+            s.desktop.X(u"xdotool"_qs, {u"keyup"_qs, u"ctrl"_qs});
+        }
+        QVERIFY2(WaitUntil([&] { return !Near(ZoomOf(reader, main).first, before); }, 10000),
+                 qPrintable(step));
+    }
+    QVERIFY2(Near(ZoomOf(reader, main).first, chosen),
+             qPrintable(QString::number(ZoomOf(reader, main).first) + s.run.ErrorOutput()));
+
+    // The next run: the host's pages at the chosen zoom from the start, another host's not.
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+    s.window = s.run.StartOn(main, u"Zoom"_qs, QSize(700, 500));
+    QVERIFY(!s.window.isEmpty());
+    QVERIFY(WaitUntil([&] { return ZoomOf(reader, main).first > 0; }, 20000));
+    QVERIFY(Zoomed(reader, main, chosen));
+    const QString second = s.server.Url(u"/second"_qs, u"app.example.com"_qs);
+    reader.Evaluate(u"location.href = '%1'"_qs.arg(second), main);
+    QVERIFY(WaitUntil([&] { return ZoomOf(reader, second).first > 0; }, 20000));
+    QVERIFY(Zoomed(reader, second, chosen));
+    const QString other = s.server.Url(u"/main"_qs, u"other.example.com"_qs);
+    reader.Evaluate(u"location.href = '%1'"_qs.arg(other), second);
+    QVERIFY(WaitUntil([&] { return ZoomOf(reader, other).first > 0; }, 20000));
+    // Only once it is there: the engine gives another site's page a renderer of its own, where
+    // it begins at 100 %.
+    QVERIFY(WaitUntil([&] { return Near(ZoomOf(reader, other).first, otherHost); }, 10000));
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+
+    // Another deployment of the same user, on the same host, without a starting zoom.
+    ProgramRun another(s.desktop);
+    another.ShareSession(s.run);
+    another.SetEnvironment(reader.Environment().first, reader.Environment().second);
+    another.SetArguments(SiteNames);
+    QVERIFY(!another.StartOn(main, u"Zoom"_qs, QSize(700, 500)).isEmpty());
+    QVERIFY(WaitUntil([&] { return ZoomOf(reader, main).first > 0; }, 20000));
+    QVERIFY(Zoomed(reader, main, otherFolder));
+}
+
+void TestEveryday::find_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("script"); // the page's own
+    // "key:<keys>", "type:<text>", "saw:<line on standard error>", "got:<request>"
+    QTest::addColumn<QStringList>("steps");
+    const QByteArray none;
+    QTest::newRow("matches counted")
+        << u"en_US"_qs << none
+        << QStringList{u"key:ctrl+f"_qs,       u"saw:find bar opened"_qs, u"type:apple"_qs,
+                       u"saw:find: 1 of 5"_qs, u"key:Return"_qs,          u"saw:find: 2 of 5"_qs,
+                       u"key:F3"_qs,           u"saw:find: 3 of 5"_qs,    u"key:shift+Return"_qs,
+                       u"saw:find: 2 of 5"_qs, u"key:shift+F3"_qs,        u"saw:find: 1 of 5"_qs};
+    QTest::newRow("no match") << u"en_US"_qs << none
+                              << QStringList{u"key:F3"_qs, u"saw:find bar opened"_qs,
+                                             u"type:pear"_qs, u"saw:find: No match"_qs};
+    QTest::newRow("in Chinese") << u"zh_CN"_qs << none
+                                << QStringList{u"key:ctrl+f"_qs, u"type:apple"_qs,
+                                               u"saw:find: 第 1 项，共 5 项"_qs, u"type:x"_qs,
+                                               u"saw:find: 无匹配项"_qs};
+    QTest::newRow("Esc gives the page the keyboard")
+        << u"en_US"_qs << none
+        << QStringList{u"key:ctrl+f"_qs, u"type:apple"_qs,          u"saw:find: 1 of 5"_qs,
+                       u"key:Escape"_qs, u"saw:find bar closed"_qs, u"type:q"_qs,
+                       u"got:/key?q"_qs};
+    QTest::newRow("a page that takes Ctrl+F")
+        << u"en_US"_qs
+        << QByteArray("addEventListener('keydown', e => { if (e.ctrlKey && e.key == 'f') "
+                      "e.preventDefault() })")
+        << QStringList{u"key:ctrl+f"_qs, u"got:/key?f"_qs, u"type:z"_qs, u"got:/key?z"_qs};
+}
+
+// Find in the page: the bar counts the matches in the user's language, goes through them,
+// closes with Esc; the window keeps its size; a page that takes Ctrl+F keeps it.
+void TestEveryday::find() {
+    QFETCH(QString, language);
+    QFETCH(QByteArray, script);
+    QFETCH(QStringList, steps);
+    BrowserSession s;
+    s.server.SetPage(u"/key"_qs, "");
+    PageReader reader;
+    Prepare(s, language, reader);
+    QVERIFY(s.Start("<!doctype html><html><head><title>Find</title><script>"
+                    "addEventListener('keydown', e => fetch('/key?' + e.key));" +
+                    script +
+                    "</script></head><body>apple pie, apple tart, apple juice, apple cake "
+                    "and an apple</body></html>"));
+    const QRect before = s.desktop.FrameGeometry(s.window);
+    QVERIFY(Focus(s, reader));
+    qsizetype seen = 0; // what was said before is not looked at again
+    for (const QString& step : steps) {
+        const QString what = step.section(u':', 1);
+        if (step.startsWith(u"key:"))
+            s.desktop.X(u"xdotool"_qs, {u"key"_qs, what});
+        else if (step.startsWith(u"type:"))
+            s.desktop.X(u"xdotool"_qs, {u"type"_qs, what});
+        else if (step.startsWith(u"saw:")) {
+            QVERIFY2(WaitUntil([&] { return s.run.ErrorOutput().indexOf(what, seen) >= 0; }, 10000),
+                     qPrintable(step + s.run.ErrorOutput().mid(seen)));
+            seen = s.run.ErrorOutput().indexOf(what, seen) + what.size();
+        } else
+            QVERIFY2(WaitUntil([&] { return s.server.Requested(what); }, 10000),
+                     qPrintable(step + s.server.Requests().join(u' ')));
+    }
+    if (!script.isEmpty())
+        QVERIFY(!s.run.ErrorOutput().contains(u"find bar opened"_qs));
+    QCOMPARE(s.desktop.FrameGeometry(s.window), before);
+}
+
+namespace {
+
+// A page whose one element fills its top left, where the test clicks.
+QByteArray MenuPage(const QByteArray& element) {
+    return "<!doctype html><html><head><title>Menu</title><style>body{margin:0}"
+           "a,img,textarea{position:absolute;left:0;top:40px;width:400px;height:200px;"
+           "display:block;font-size:30px}</style></head><body>" +
+           element + "</body></html>";
+}
+
+// Right-clicks the page's element and returns the items of the menu that opened, as the
+// program reports them; the menu stays open.
+QString OpenMenu(BrowserSession& s, qsizetype* seen) {
+    s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"30"_qs, u"60"_qs,
+                                u"click"_qs, u"3"_qs});
+    const QString mark = u"page menu: "_qs;
+    if (!WaitUntil([&] { return s.run.ErrorOutput().indexOf(mark, *seen) >= 0; }, 10000))
+        return {};
+    const QString output = s.run.ErrorOutput();
+    const qsizetype at = output.indexOf(mark, *seen) + mark.size();
+    *seen = output.indexOf(u'\n', at);
+    return output.mid(at, *seen - at);
+}
+
+} // namespace
+
+void TestEveryday::pageMenu_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QByteArray>("element");
+    QTest::addColumn<bool>("developer"); // CORVELLA_DEVELOPER_MENU=1
+    QTest::addColumn<QString>("items");
+    const QByteArray link = "<a href='/linked'>a link</a>";
+    QTest::newRow("link, Chinese")
+        << u"zh_CN"_qs << link << false
+        << u"在浏览器中打开链接 | 复制链接地址 | 后退 | 前进 | 重新加载 | 打印..."_qs;
+    QTest::newRow("image")
+        << u"en_US"_qs
+        << QByteArray("<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAf"
+                      "FcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg=='>")
+        << false << u"Save image... | Copy image | Back | Forward | Reload | Print..."_qs;
+    QTest::newRow("field, Chinese")
+        << u"zh_CN"_qs << QByteArray("<textarea></textarea>") << false
+        << u"剪切 | 复制 | 粘贴 | 全选 | 后退 | 前进 | 重新加载 | 打印..."_qs;
+    QTest::newRow("developer items asked for")
+        << u"en_US"_qs << link << true
+        << u"Open link in browser | Copy link address | Back | Forward | Reload | Print... | "
+           "View page source | Inspect"_qs;
+}
+
+// The page's menu holds what an app's user needs, in the user's language, and no developer
+// items unless asked for; its first item does what it says.
+void TestEveryday::pageMenu() {
+    QFETCH(QString, language);
+    QFETCH(QByteArray, element);
+    QFETCH(bool, developer);
+    QFETCH(QString, items);
+    BrowserSession s;
+    PageReader reader;
+    Prepare(s, language, reader);
+    if (developer)
+        s.run.SetEnvironment(u"CORVELLA_DEVELOPER_MENU"_qs, u"1"_qs);
+    QVERIFY(s.Start(MenuPage(element)));
+    QVERIFY(Focus(s, reader));
+    qsizetype seen = 0;
+    QCOMPARE(OpenMenu(s, &seen), items);
+    // The first item, from the keyboard.
+    s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Down"_qs, u"Return"_qs});
+    if (element.startsWith("<a ")) {
+        QVERIFY(WaitUntil([&] { return s.Opened().contains(u"/linked"_qs); }, 10000));
+        QVERIFY(!s.server.Requested(u"/linked"_qs));
+    }
+    QVERIFY(s.Running());
+}
+
+void TestEveryday::spelling_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("suggestion"); // for "helo", before the field's items
+    QTest::addColumn<QString>("cut");        // the first of them
+    QTest::newRow("English") << u"en_US"_qs << u"hello"_qs << u"Cut"_qs;
+    QTest::newRow("Chinese, no dictionary") << u"zh_CN"_qs << QString() << u"剪切"_qs;
+}
+
+// A misspelt word in a field gets suggestions where there is a dictionary for the user's
+// language; without one, the field and its menu work as before, and nothing is said.
+void TestEveryday::spelling() {
+    QFETCH(QString, language);
+    QFETCH(QString, suggestion);
+    QFETCH(QString, cut);
+    BrowserSession s;
+    PageReader reader;
+    Prepare(s, language, reader);
+    QVERIFY(s.Start(MenuPage("<textarea spellcheck=true autofocus></textarea>")));
+    if (language == u"en_US")
+        QVERIFY(s.run.WaitForErrorOutput(u"spelling: en-US"_qs));
+    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
+    s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"200"_qs, u"150"_qs,
+                                u"click"_qs, u"1"_qs});
+    QVERIFY(WaitUntil(
+        [&] { return reader.Evaluate(u"document.hasFocus()"_qs, u"/main"_qs).toBool(); }, 10000));
+    s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"helo wrold "_qs});
+    QVERIFY(WaitUntil(
+        [&] {
+            return reader.Evaluate(u"document.querySelector('textarea').value"_qs, u"/main"_qs) ==
+                   QVariant(u"helo wrold "_qs);
+        },
+        10000));
+    // The engine checks what was typed a moment later.
+    qsizetype seen = 0;
+    QString items;
+    QVERIFY2(WaitUntil(
+                 [&] {
+                     items = OpenMenu(s, &seen);
+                     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Escape"_qs});
+                     const QStringList list = items.split(u" | "_qs);
+                     return suggestion.isEmpty() ? list.first() == cut
+                                                 : list.indexOf(suggestion) >= 0 &&
+                                                       list.indexOf(suggestion) < list.indexOf(cut);
+                 },
+                 15000),
+             qPrintable(items));
+    QCOMPARE(s.run.ErrorOutput().contains(u"spelling: "_qs), language == u"en_US");
+    QVERIFY2(!s.run.ErrorOutput().contains(u"dictionar"_qs, Qt::CaseInsensitive),
+             qPrintable(s.run.ErrorOutput()));
+}
+
+QTEST_MAIN(TestEveryday)
+#include "tst_everyday.moc"
