@@ -14,8 +14,10 @@ const QList<SettingKey>& SettingKeyTable() {
          u"more hosts of the site, such as its sign-in service, separated by commas"_qs},
         {u"proxy"_qs, QString(),
          u"proxy: http://, https:// or socks5://HOST:PORT, or direct (none: the desktop's)"_qs},
-        // Optional, for the pages' look.
+        // Optional, for the pages' look and the icon.
         {u"zoom"_qs, QString(), u"starting zoom of the pages in percent, 25 to 500 (none: 100)"_qs},
+        {u"counter"_qs, QString(),
+         u"1: the site's unread count is shown on the tray icon and the launcher (none: not)"_qs},
     };
     return table;
 }

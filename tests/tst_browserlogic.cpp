@@ -5,6 +5,7 @@
 #include "platform/browser/RendererRecovery.h"
 #include "platform/browser/SavedFiles.h"
 #include "platform/browser/Spelling.h"
+#include "platform/browser/UnreadCount.h"
 #include "platform/browser/ZoomMemory.h"
 
 #include "settings/ZoomSetting.h"
@@ -27,6 +28,8 @@ class TestBrowserLogic : public QObject {
     void zoomKept();
     void spellingDictionaries_data();
     void spellingDictionaries();
+    void unreadCount_data();
+    void unreadCount();
     void retryable_data();
     void retryable();
     void retriesBackOff();
@@ -141,6 +144,30 @@ void TestBrowserLogic::spellingDictionaries() {
     QFETCH(QStringList, available);
     QFETCH(QStringList, chosen);
     QCOMPARE(Spelling::Choose(languages, available), chosen);
+}
+
+void TestBrowserLogic::unreadCount_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("count");
+    QTest::newRow("(3) Inbox") << u"(3) Inbox"_qs << 3;
+    QTest::newRow("Inbox (3)") << u"Inbox (3)"_qs << 3;
+    QTest::newRow("[12] Chat") << u"[12] Chat"_qs << 12;
+    QTest::newRow("Chat [12]") << u"Chat [12]"_qs << 12;
+    QTest::newRow("spaces inside") << u" ( 7 ) Mail"_qs << 7;
+    QTest::newRow("99+") << u"(99+) Mail"_qs << 100;
+    QTest::newRow("999+ at the end") << u"Mail (999+)"_qs << 1000;
+    QTest::newRow("zero") << u"(0) Inbox"_qs << 0;
+    QTest::newRow("none") << u"Inbox"_qs << 0;
+    QTest::newRow("in the middle") << u"Report (3) draft"_qs << 0;
+    QTest::newRow("not a number") << u"(new) Inbox"_qs << 0;
+    QTest::newRow("five digits") << u"(12345) Inbox"_qs << 0;
+    QTest::newRow("empty") << QString() << 0;
+}
+
+void TestBrowserLogic::unreadCount() {
+    QFETCH(QString, title);
+    QFETCH(int, count);
+    QCOMPARE(UnreadCount::FromTitle(title), count);
 }
 
 void TestBrowserLogic::zoomStep_data() {

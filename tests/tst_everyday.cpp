@@ -1,8 +1,13 @@
 // What a user has in every browser, in the real program on the test desktop: zoom that is
 // kept, find in page, the page menu, spelling, the unread count on the icon.
+#include "support/AccessibleTree.h"
 #include "support/BrowserSession.h"
 #include "support/PageReader.h"
+#include "support/SessionBus.h"
+#include "support/StatusNotifierWatcher.h"
 #include "support/Waiting.h"
+
+#include <QDBusConnection>
 
 #include <QTest>
 #include <QUrl>
@@ -63,6 +68,12 @@ bool Zoomed(const PageReader& reader, const QString& address, double zoom) {
 
 class TestEveryday : public QObject {
     Q_OBJECT
+  public slots:
+    // What a dock hears on the bus.
+    void launcherUpdate(const QString& uri, const QVariantMap& properties) {
+        launcher_ << std::pair(uri, properties);
+    }
+
   private slots:
     void zoom_data();
     void zoom();
@@ -72,6 +83,12 @@ class TestEveryday : public QObject {
     void pageMenu();
     void spelling_data();
     void spelling();
+    void unread_data();
+    void unread();
+    void screenReader();
+
+  private:
+    QList<std::pair<QString, QVariantMap>> launcher_;
 };
 
 void TestEveryday::zoom_data() {
@@ -357,6 +374,150 @@ void TestEveryday::spelling() {
     QCOMPARE(s.run.ErrorOutput().contains(u"spelling: "_qs), language == u"en_US");
     QVERIFY2(!s.run.ErrorOutput().contains(u"dictionar"_qs, Qt::CaseInsensitive),
              qPrintable(s.run.ErrorOutput()));
+}
+
+void TestEveryday::unread_data() {
+    QTest::addColumn<QString>("counter"); // the deployment's key
+    // Each step: a script the page runs, then the count the launcher and icon show ("-1": a
+    // flag without a number; "none": no word at all).
+    QTest::addColumn<QList<std::pair<QString, QString>>>("steps");
+    auto title = [](const QString& text) { return u"document.title = '%1'"_qs.arg(text); };
+    QTest::newRow("title forms") << u"1"_qs
+                                 << QList<std::pair<QString, QString>>{
+                                        {title(u"(3) Inbox"_qs), u"3"_qs},
+                                        {title(u"Inbox (4)"_qs), u"4"_qs},
+                                        {title(u"[5] Chat"_qs), u"5"_qs},
+                                        {title(u"(99+) Mail"_qs), u"100"_qs},
+                                        {title(u"Mail"_qs), u"0"_qs},
+                                        {title(u"(2) Mail"_qs), u"2"_qs},
+                                        {title(u"(0) Mail"_qs), u"0"_qs}};
+    QTest::newRow("badge") << u"1"_qs
+                           << QList<std::pair<QString, QString>>{
+                                  {u"navigator.setAppBadge(7)"_qs, u"7"_qs},
+                                  {title(u"(2) Mail"_qs), u"7"_qs},
+                                  {u"navigator.setAppBadge()"_qs, u"-1"_qs},
+                                  {u"navigator.clearAppBadge()"_qs, u"2"_qs}};
+    QTest::newRow("without the key")
+        << QString()
+        << QList<std::pair<QString, QString>>{
+               {title(u"(3) Inbox"_qs), u"none"_qs},
+               {u"navigator.setAppBadge && navigator.setAppBadge(3)"_qs, u"none"_qs}};
+}
+
+// A deployment that asks for it shows the site's unread count over its tray icon and its
+// launcher; the tooltip stays the program's. Without the key nothing changes.
+void TestEveryday::unread() {
+    QFETCH(QString, counter);
+    using Steps = QList<std::pair<QString, QString>>;
+    QFETCH(Steps, steps);
+    SessionBus bus;
+    QDBusConnection connection = bus.Connect(u"dock"_qs);
+    StatusNotifierWatcher watcher{connection};
+    QVERIFY(bus.Ready() && watcher.Serve());
+    launcher_.clear();
+    QVERIFY(connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_qs,
+                               u"Update"_qs, this, SLOT(launcherUpdate(QString, QVariantMap))));
+    BrowserSession s;
+    PageReader reader;
+    s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    if (!counter.isEmpty())
+        s.run.AddSetting(u"counter"_qs, counter);
+    QVERIFY(s.Start("<!doctype html><title>Mail</title>Mail"));
+    QVERIFY(WaitUntil([&] { return !watcher.itemService.isEmpty(); }, 20000));
+    const QByteArray plain =
+        StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs));
+    QVERIFY(!plain.isEmpty());
+    for (const auto& [script, expected] : steps) {
+        reader.Evaluate(script, u"/main"_qs);
+        if (expected == u"none") {
+            QTest::qWait(1000); // nothing comes
+            QCOMPARE(launcher_.size(), 0);
+            QCOMPARE(StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs)),
+                     plain);
+            continue;
+        }
+        const int count = expected.toInt();
+        QVERIFY2(WaitUntil(
+                     [&] {
+                         return !launcher_.isEmpty() &&
+                                launcher_.constLast().second.value(u"count-visible"_qs).toBool() ==
+                                    (count > 0) &&
+                                launcher_.constLast().second.value(u"count"_qs).toInt() ==
+                                    std::max(count, 0) &&
+                                launcher_.constLast().second.value(u"urgent"_qs).toBool() ==
+                                    (count < 0);
+                     },
+                     10000),
+                 qPrintable(script));
+        // The deployment's own desktop entry.
+        QVERIFY2(launcher_.constLast().first.startsWith(u"application://corvella-"_qs) &&
+                     launcher_.constLast().first.endsWith(u".desktop"_qs),
+                 qPrintable(launcher_.constLast().first));
+        QVERIFY(WaitUntil(
+            [&] {
+                return (StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs)) ==
+                        plain) == (count == 0);
+            },
+            10000));
+        QCOMPARE(StatusNotifierWatcher::ToolTipTitle(watcher.ItemProperty(u"ToolTip"_qs)),
+                 u"Corvella"_qs);
+    }
+    // The icon still does what it did.
+    QVERIFY(s.desktop.HideToTray(s.window));
+    QCOMPARE(watcher.ActivateItem(), QString());
+    QVERIFY(WaitUntil([&] { return s.desktop.IsViewable(s.window); }, 10000));
+}
+
+// A screen reader finds the window by its caption, the status bar's four panels with their
+// texts, the progress bar with its value, the find bar in the user's language and the page's
+// own text.
+void TestEveryday::screenReader() {
+    BrowserSession s;
+    SessionBus bus({{u"DISPLAY"_qs, s.desktop.Display()}});
+    QVERIFY(bus.Ready());
+    AccessibleTree tree(bus.Address());
+    QVERIFY(tree.Enable());
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    s.run.SetEnvironment(u"LANG"_qs, u"zh_CN.UTF-8"_qs);
+    QVERIFY(s.Start("<!doctype html><title>Page</title><h1>欢迎使用</h1><p>text</p>", u"读屏"_qs));
+    QList<AccessibleTree::Node> nodes;
+    auto find = [&](const QString& role, const QString& name) {
+        return std::find_if(nodes.cbegin(), nodes.cend(), [&](const AccessibleTree::Node& n) {
+            return n.role == role && n.name.contains(name);
+        });
+    };
+    QString dump;
+    QVERIFY2(WaitUntil(
+                 [&] {
+                     nodes = tree.Read(u"corvella"_qs);
+                     dump.clear();
+                     for (const AccessibleTree::Node& n : nodes)
+                         dump += QString(n.depth * 2, u' ') + n.role + u": "_qs + n.name + u'\n';
+                     return find(u"heading"_qs, u"欢迎使用"_qs) != nodes.cend();
+                 },
+                 20000),
+             qPrintable(dump));
+    QVERIFY2(find(u"frame"_qs, u"读屏"_qs) != nodes.cend(), qPrintable(dump));
+    const auto bar = find(u"status bar"_qs, QString());
+    QVERIFY2(bar != nodes.cend(), qPrintable(dump));
+    QStringList panels;
+    for (auto it = bar + 1; it != nodes.cend() && it->depth > bar->depth; ++it)
+        panels << it->name;
+    QCOMPARE(panels, (QStringList{u"Brennholt"_qs, u"QQ:80431562"_qs, QString(),
+                                  u"软件开发：Quillmark"_qs}));
+    const auto progress = find(u"progress bar"_qs, u"进度"_qs);
+    QVERIFY2(progress != nodes.cend(), qPrintable(dump));
+    QCOMPARE(progress->value, 100.0);
+    // The find bar, once opened.
+    s.Key(s.window, u"ctrl+f"_qs);
+    QVERIFY2(WaitUntil(
+                 [&] {
+                     nodes = tree.Read(u"corvella"_qs);
+                     return find(u"text"_qs, u"要查找的文字"_qs) != nodes.cend();
+                 },
+                 10000),
+             qPrintable(dump));
 }
 
 QTEST_MAIN(TestEveryday)

@@ -19,34 +19,6 @@
 
 namespace {
 
-QVariant ItemProperty(QDBusConnection bus, const QString& service, const QString& name) {
-    QDBusMessage get = QDBusMessage::createMethodCall(
-        service, u"/StatusNotifierItem"_qs, u"org.freedesktop.DBus.Properties"_qs, u"Get"_qs);
-    get << u"org.kde.StatusNotifierItem"_qs << name;
-    const QDBusMessage reply = bus.call(get, QDBus::Block, 10000);
-    return reply.arguments().value(0).value<QDBusVariant>().variant();
-}
-
-// The tooltip's title: the third field of (s a(iiay) s s).
-QString ToolTipTitle(const QVariant& toolTip) {
-    const QDBusArgument argument = toolTip.value<QDBusArgument>();
-    QString iconName, title, text;
-    argument.beginStructure();
-    argument >> iconName;
-    argument.beginArray();
-    while (!argument.atEnd()) {
-        int w, h;
-        QByteArray data;
-        argument.beginStructure();
-        argument >> w >> h >> data;
-        argument.endStructure();
-    }
-    argument.endArray();
-    argument >> title >> text;
-    argument.endStructure();
-    return title;
-}
-
 struct MenuEntry {
     int id;
     QString label;
@@ -138,7 +110,7 @@ class TestStatusNotifier : public QObject {
 void TestStatusNotifier::itemShowsTitleAndActivationRestores() {
     Session s;
     QVERIFY(s.Start());
-    QCOMPARE(ToolTipTitle(ItemProperty(s.connection, s.watcher.itemService, u"ToolTip"_qs)),
+    QCOMPARE(StatusNotifierWatcher::ToolTipTitle(s.watcher.ItemProperty(u"ToolTip"_qs)),
              u"Corvella"_qs);
     // No embedded icon as well: one kind of icon only.
     QVERIFY(s.desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
@@ -156,9 +128,7 @@ void TestStatusNotifier::itemShowsTitleAndActivationRestores() {
 void TestStatusNotifier::menuQuitEndsHidden() {
     Session s;
     QVERIFY(s.Start());
-    const QString menuPath = ItemProperty(s.connection, s.watcher.itemService, u"Menu"_qs)
-                                 .value<QDBusObjectPath>()
-                                 .path();
+    const QString menuPath = s.watcher.ItemProperty(u"Menu"_qs).value<QDBusObjectPath>().path();
     QVERIFY2(!menuPath.isEmpty() && menuPath != u"/NO_DBUSMENU", qPrintable(menuPath));
     QList<MenuEntry> entries;
     QVERIFY(WaitUntil(

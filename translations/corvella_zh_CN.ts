@@ -401,12 +401,26 @@
     </message>
 </context>
 <context>
+    <name>TProgressBar</name>
+    <message>
+        <source>Progress</source>
+        <translation>进度</translation>
+    </message>
+</context>
+<context>
     <name>TSkinData</name>
     <message>
         <source>The skin file &quot;%1&quot; cannot be used: %2.
 The window keeps the standard look.</source>
         <translation>无法使用皮肤文件“%1”：%2。
 窗口保持标准外观。</translation>
+    </message>
+</context>
+<context>
+    <name>TWebBrowser</name>
+    <message>
+        <source>Page</source>
+        <translation>页面</translation>
     </message>
 </context>
 </TS>

@@ -401,12 +401,26 @@
     </message>
 </context>
 <context>
+    <name>TProgressBar</name>
+    <message>
+        <source>Progress</source>
+        <translation>進度</translation>
+    </message>
+</context>
+<context>
     <name>TSkinData</name>
     <message>
         <source>The skin file &quot;%1&quot; cannot be used: %2.
 The window keeps the standard look.</source>
         <translation>無法使用面板檔案「%1」：%2。
 視窗保持標準外觀。</translation>
+    </message>
+</context>
+<context>
+    <name>TWebBrowser</name>
+    <message>
+        <source>Page</source>
+        <translation>頁面</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 #include "platform/browser/Downloads.h"
 #include "platform/browser/SitePermissions.h"
 #include "platform/browser/Spelling.h"
+#include "platform/browser/UnreadCount.h"
 #include "platform/browser/WindowRequests.h"
 #include "platform/browser/ZoomMemory.h"
 #include "platform/network/SiteRule.h"
@@ -33,7 +34,12 @@ QString DeploymentFolder() {
     return QFileInfo(SettingsFilePath()).absolutePath();
 }
 
-QWebEngineProfile* MakeProfile(QObject* parent) {
+// The deployment asks for the unread count.
+bool CounterWanted() {
+    return ReadSettingFrom(SettingsFilePath(), u"counter"_qs, QString()).trimmed() == u"1";
+}
+
+QWebEngineProfile* MakeProfile(QObject* parent, bool counter) {
     const QString dataHome = Deployment::DataHome();
     const QString cacheHome = Deployment::CacheHome();
     const Deployment::Storage own =
@@ -82,6 +88,14 @@ QWebEngineProfile* MakeProfile(QObject* parent) {
     zoom.setWorldId(QWebEngineScript::MainWorld);
     zoom.setRunsOnSubFrames(true);
     profile->scripts()->insert(zoom);
+    if (counter) {
+        QWebEngineScript badge;
+        badge.setName(u"badge"_qs);
+        badge.setSourceCode(BrowserPage::BadgeScript());
+        badge.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        badge.setWorldId(QWebEngineScript::MainWorld);
+        profile->scripts()->insert(badge);
+    }
     return profile;
 }
 
@@ -109,8 +123,8 @@ ZoomMemory* MakeZoomMemory(const QWebEngineProfile* profile) {
 } // namespace
 
 Browser::Browser(const ProxySetting& proxy, QObject* parent)
-    : QObject(parent), proxy_(proxy), profile_(MakeProfile(this)),
-      windows_(new WindowRequests(main_, OwnHosts(), this)),
+    : QObject(parent), proxy_(proxy), counter_(CounterWanted()),
+      profile_(MakeProfile(this, counter_)), windows_(new WindowRequests(main_, OwnHosts(), this)),
       downloads_(new Downloads(profile_, main_, this)),
       notifications_(new DesktopNotifications(this)), permissions_(new SitePermissions(this)),
       clientCertificates_(new ClientCertificates(profile_, DeploymentFolder(), this)),
@@ -144,7 +158,25 @@ BrowserPage* Browser::MainPage(QWebEngineView* view) {
     connect(
         page, &QWebEnginePage::loadFinished, this, [this] { Spelling::Enable(profile_); },
         Qt::SingleShotConnection);
+    if (counter_)
+        WatchUnread(page);
     return page;
+}
+
+void Browser::WatchUnread(BrowserPage* page) {
+    // Only when the title or the badge changes: nothing is looked at in between.
+    auto update = [this, page] {
+        const int count = badge_ != 0 ? badge_ : UnreadCount::FromTitle(page->title());
+        if (count == unread_)
+            return;
+        unread_ = count;
+        emit UnreadCountChanged(count);
+    };
+    connect(page, &QWebEnginePage::titleChanged, this, update);
+    connect(page, &BrowserPage::BadgeSet, this, [this, update](int count) {
+        badge_ = count;
+        update();
+    });
 }
 
 void Browser::Attach(BrowserPage* page) {

@@ -44,6 +44,9 @@ class Browser : public QObject {
     void NotificationClicked();
     // The desktop reports the network reachable again.
     void NetworkBack();
+    // The main page's unread count changed (a deployment with "counter" only): from its
+    // title or its badge; 0 for none, -1 for something new without a number.
+    void UnreadCountChanged(int count);
 
   private:
     // Gives a page what pages share: permission answers, the windows it opens, the network's
@@ -52,9 +55,13 @@ class Browser : public QObject {
     // From the first failed load on: listens to the desktop's word that the network is back
     // (where Qt has a backend for it, such as NetworkManager's), emitting NetworkBack.
     void WatchNetwork();
+    // Follows the main page's title and badge for its unread count.
+    void WatchUnread(BrowserPage* page);
 
     // The deployment's own proxy ("proxy"), which failure pages name.
     const ProxySetting proxy_;
+    // The deployment shows the unread count ("counter=1").
+    const bool counter_;
     QWebEngineProfile* profile_;
     MainView main_;
     WindowRequests* windows_;
@@ -64,4 +71,6 @@ class Browser : public QObject {
     ClientCertificates* clientCertificates_;
     ZoomMemory* zoom_;
     bool watchingNetwork_ = false;
+    int unread_ = 0;
+    int badge_ = 0;
 };

@@ -28,6 +28,8 @@ constexpr QStringView OpenerMark = u"\u2063corvella-opener ";
 // What the zoom script writes for a turn of the wheel with Ctrl the page left alone: "in" or
 // "out" follows.
 constexpr QStringView ZoomMark = u"\u2063corvella-zoom ";
+// What the badge script writes when the page sets its badge: the count, or "flag".
+constexpr QStringView BadgeMark = u"\u2063corvella-badge ";
 
 qint64 Now() {
     static QElapsedTimer clock = [] {
@@ -220,6 +222,24 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     return accepted;
 }
 
+QString BrowserPage::BadgeScript() {
+    // As the Badging API has it: no count is a flag, 0 clears, a negative or non-number
+    // count is refused.
+    return uR"((() => {
+  const mark = console.debug.bind(console);
+  const set = function (contents) {
+    if (contents === undefined) { mark('%1flag'); return Promise.resolve(); }
+    const count = Number(contents);
+    if (!Number.isFinite(count) || count < 0)
+      return Promise.reject(new TypeError('The badge must be a number that is not negative'));
+    mark('%1' + Math.floor(count));
+    return Promise.resolve();
+  };
+  navigator.setAppBadge = set;
+  navigator.clearAppBadge = () => set(0);
+})();)"_qs.arg(BadgeMark);
+}
+
 QString BrowserPage::ZoomScript() {
     // Registered before the page's own listeners on the window, so it sees the turn after
     // every element's and the document's: one the page took (its own zoom, a map's) is left
@@ -269,6 +289,13 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
         // A request the engine refused leaves its mark behind: only the newest few count.
         while (scriptedOpens_.size() > 8)
             scriptedOpens_.removeFirst();
+        return;
+    }
+    if (message.startsWith(BadgeMark)) {
+        const QStringView value = QStringView(message).mid(BadgeMark.size());
+        bool number = false;
+        const qint64 count = value.toLongLong(&number);
+        emit BadgeSet(number ? static_cast<int>(std::clamp<qint64>(count, 0, 100000)) : -1);
         return;
     }
     if (message.startsWith(ZoomMark)) {

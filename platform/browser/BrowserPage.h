@@ -76,10 +76,15 @@ class BrowserPage : public QWebEnginePage {
     // The script that turns Ctrl and the wheel into the zoom's steps, unless the page takes
     // the turn itself (the engine's own would go in other steps, and unkept).
     static QString ZoomScript();
+    // The script that gives the page the Badging API (navigator.setAppBadge, clearAppBadge),
+    // whose count is reported by BadgeSet; for a deployment that shows the unread count.
+    static QString BadgeScript();
 
   signals:
     // A failed load is to be tried again by itself.
     void TryingAgain();
+    // The page set its badge: a count, 0 to clear it, -1 for one without a number.
+    void BadgeSet(int count);
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -2,6 +2,8 @@
 
 TProgressBar::TProgressBar(QWidget* parent) : QProgressBar(parent) {
     setTextVisible(false);
+    // For a screen reader, which also reads the value.
+    setAccessibleName(tr("Progress"));
     Display();
 }
 

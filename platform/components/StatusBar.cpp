@@ -1,18 +1,32 @@
 #include "platform/components/StatusBar.h"
 
+#include "platform/components/StatusBarAccessible.h"
 #include "platform/forms/Align.h"
 
+#include <QAccessible>
 #include <QJsonObject>
 #include <QPainter>
 #include <QTextOption>
 
-TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {}
+TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
+    // A screen reader reads the panels' texts.
+    static const bool accessible = [] {
+        QAccessible::installFactory(&StatusBarAccessible::Factory);
+        return true;
+    }();
+    Q_UNUSED(accessible);
+}
 
 void TStatusBar::SetPanelText(int index, const QString& text) {
     if (index < 0 || index >= Panels.size())
         throw ERangeError(QStringLiteral("List index out of bounds (%1)").arg(index));
     Panels[index].Text = text;
     update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        changed.setChild(index);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 QRect TStatusBar::PanelRect(int index) const {

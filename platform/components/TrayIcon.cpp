@@ -1,5 +1,6 @@
 #include "platform/components/TrayIcon.h"
 
+#include "platform/components/CountBadge.h"
 #include "platform/desktop/StartupTimeline.h"
 #include "platform/desktop/TrayAvailability.h"
 #include "platform/desktop/TrayIconClicks.h"
@@ -17,6 +18,13 @@ TTrayIcon::TTrayIcon(QObject* owner)
     connect(clicks_, &TrayIconClicks::MenuRequested, this, &TTrayIcon::MenuRequest);
     // The program is asked for its window from elsewhere: as if the icon were clicked.
     connect(Application, &TApplication::BringBackRequested, this, &TTrayIcon::Click);
+    connect(Application, &TApplication::UnreadCountChanged, this, &TTrayIcon::ShowCount);
+}
+
+void TTrayIcon::ShowCount(int count) {
+    count_ = count;
+    if (icon_)
+        icon_->setIcon(CountBadge::Over(image_, count_));
 }
 
 TTrayIcon::~TTrayIcon() {
@@ -48,7 +56,7 @@ void TTrayIcon::Realize() {
     owner_->removeEventFilter(this);
     icon_ = new QSystemTrayIcon(this);
     icon_->setToolTip(hint_);
-    icon_->setIcon(image_);
+    icon_->setIcon(CountBadge::Over(image_, count_));
     if (popupMenu_)
         // A StatusNotifierItem host draws the menu the item exports and chooses from it
         // itself; an embedding tray never sees this (the icon window's clicks are taken by
@@ -117,7 +125,7 @@ void TTrayIcon::SetProperty(const QString& property, const QJsonValue& value) {
     if (property == u"Icon") {
         image_ = ProgramIcon(AsString(value));
         if (icon_)
-            icon_->setIcon(image_);
+            icon_->setIcon(CountBadge::Over(image_, count_));
     } else if (property == u"BalloonTitle") {
         BalloonTitle = AsString(value);
     } else if (property == u"PopupMenu") {

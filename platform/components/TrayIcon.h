@@ -1,5 +1,6 @@
 // The notification-area icon. Its pop-up menu is another component of the window, named in
-// its "PopupMenu" property.
+// its "PopupMenu" property. The unread count the application reports (a deployment's
+// "counter") is drawn over its image; the tooltip stays as it is.
 #pragma once
 
 #include "platform/components/PopupMenu.h"
@@ -43,6 +44,7 @@ class TTrayIcon : public QObject, public TComponent {
 
   private:
     void SetVisible(bool visible);
+    void ShowCount(int count);
     // Makes the desktop's icon. Qt asks the session bus for a StatusNotifierItem host when
     // the icon is made, so that waits until the page has been asked for.
     void Realize();
@@ -51,6 +53,7 @@ class TTrayIcon : public QObject, public TComponent {
     QObject* owner_;
     QSystemTrayIcon* icon_ = nullptr;
     QIcon image_;
+    int count_ = 0;
     bool visible_ = false;
     TrayIconClicks* clicks_;
     QString hint_;

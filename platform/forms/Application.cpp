@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/desktop/Compositing.h"
+#include "platform/desktop/LauncherEntry.h"
 #include "platform/desktop/ProgramFile.h"
 #include "platform/desktop/SessionBusConnection.h"
 #include "platform/desktop/SessionPlatform.h"
@@ -66,6 +67,14 @@ void TApplication::Initialize() {
     QCoreApplication::setOrganizationName(Deployment::Organization());
     QCoreApplication::setApplicationName(name);
     QGuiApplication::setDesktopFileName(name);
+}
+
+void TApplication::SetUnreadCount(int count) {
+    if (count == unread_)
+        return;
+    unread_ = count;
+    LauncherEntry::SetCount(QGuiApplication::desktopFileName(), count);
+    emit UnreadCountChanged(count);
 }
 
 void TApplication::BringBack(const QByteArray& startupId) {

@@ -81,9 +81,15 @@ class TApplication : public QObject {
     // window.
     void ShowException(const Exception& e);
 
+    // The unread count the page shows (0: none, -1: something new but no number), for the
+    // tray icon and the desktop's launcher.
+    void SetUnreadCount(int count);
+    int UnreadCount() const { return unread_; }
+
   signals:
     // BringBack: what a click on the tray icon does is to happen.
     void BringBackRequested();
+    void UnreadCountChanged(int count);
 
   private:
     bool event(QEvent* e) override;
@@ -96,6 +102,7 @@ class TApplication : public QObject {
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool minimized_ = false;
+    int unread_ = 0;
     ListenerList minimizeListeners_;
 };
 

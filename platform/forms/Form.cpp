@@ -4,6 +4,7 @@
 #include "platform/forms/Align.h"
 #include "platform/forms/Application.h"
 
+#include <QAccessibleWidget>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -27,9 +28,23 @@ class AlignedArea : public QWidget {
 
 } // namespace
 
+namespace {
+// A screen reader announces a form as a window, by its caption.
+QAccessibleInterface* FormAccessible(const QString&, QObject* object) {
+    if (auto* form = qobject_cast<TForm*>(object))
+        return new QAccessibleWidget(form, QAccessible::Window);
+    return nullptr;
+}
+} // namespace
+
 TForm::TForm() : QWidget(nullptr), client_(new AlignedArea(this)) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     client_->setAutoFillBackground(false);
+    static const bool accessible = [] {
+        QAccessible::installFactory(&FormAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
 }
 
 TForm::~TForm() = default;

@@ -1,6 +1,24 @@
 #include "support/StatusNotifierWatcher.h"
 
+#include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusVariant>
+
+namespace {
+// Reads an a(iiay) where the argument stands, adding each image to `bytes`.
+void ReadImages(const QDBusArgument& argument, QByteArray* bytes) {
+    argument.beginArray();
+    while (!argument.atEnd()) {
+        int w, h;
+        QByteArray data;
+        argument.beginStructure();
+        argument >> w >> h >> data;
+        argument.endStructure();
+        *bytes += QByteArray::number(w) + 'x' + QByteArray::number(h) + ':' + data;
+    }
+    argument.endArray();
+}
+} // namespace
 
 bool StatusNotifierWatcher::Serve() {
     return bus_.registerObject(u"/StatusNotifierWatcher"_qs, this,
@@ -29,4 +47,30 @@ QString StatusNotifierWatcher::ActivateItem() {
     call << 0 << 0;
     const QDBusMessage reply = bus_.call(call, QDBus::Block, 10000);
     return reply.type() == QDBusMessage::ReplyMessage ? QString() : reply.errorMessage() + u" "_qs;
+}
+
+QVariant StatusNotifierWatcher::ItemProperty(const QString& name) const {
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        itemService, u"/StatusNotifierItem"_qs, u"org.freedesktop.DBus.Properties"_qs, u"Get"_qs);
+    get << u"org.kde.StatusNotifierItem"_qs << name;
+    const QDBusMessage reply = bus_.call(get, QDBus::Block, 10000);
+    return reply.arguments().value(0).value<QDBusVariant>().variant();
+}
+
+QString StatusNotifierWatcher::ToolTipTitle(const QVariant& toolTip) {
+    const QDBusArgument argument = toolTip.value<QDBusArgument>();
+    QString iconName, title, text;
+    QByteArray images;
+    argument.beginStructure();
+    argument >> iconName;
+    ReadImages(argument, &images);
+    argument >> title >> text;
+    argument.endStructure();
+    return title;
+}
+
+QByteArray StatusNotifierWatcher::IconBytes(const QVariant& pixmaps) {
+    QByteArray bytes;
+    ReadImages(pixmaps.value<QDBusArgument>(), &bytes);
+    return bytes;
 }

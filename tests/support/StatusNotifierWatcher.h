@@ -26,6 +26,12 @@ class StatusNotifierWatcher : public QObject, protected QDBusContext {
     int Version() const { return 0; }
     // The bus name of the item that registered last.
     QString itemService;
+    // A property of that item, as its Properties.Get gives it.
+    QVariant ItemProperty(const QString& name) const;
+    // The title of an item's ToolTip property: the third field of (s a(iiay) s s).
+    static QString ToolTipTitle(const QVariant& toolTip);
+    // The images of an icon property, a(iiay): each one's width, height and bytes, in order.
+    static QByteArray IconBytes(const QVariant& pixmaps);
 
   public slots:
     void RegisterStatusNotifierItem(const QString& service);
