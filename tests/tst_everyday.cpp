@@ -41,14 +41,27 @@ void Prepare(BrowserSession& s, const QString& language, const PageReader& reade
     s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
 }
 
-// Activates the window and clicks the page's empty bottom right, and waits until the page
+// Waits until the page is loaded and has drawn a frame (the engine drops input before its
+// first), activates the window, clicks the page's empty bottom right and waits until the page
 // has the keyboard.
 bool Focus(BrowserSession& s, const PageReader& reader) {
+    const QString page = u"/main"_qs;
+    if (!WaitUntil(
+            [&] {
+                return reader.Evaluate(u"document.readyState"_qs, page) == QVariant(u"complete"_qs);
+            },
+            20000))
+        return false;
+    reader.Evaluate(
+        u"requestAnimationFrame(() => requestAnimationFrame(() => window.drawn = true))"_qs, page);
+    if (!WaitUntil([&] { return reader.Evaluate(u"window.drawn === true"_qs, page).toBool(); },
+                   10000))
+        return false;
     s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
     s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"600"_qs, u"400"_qs,
                                 u"click"_qs, u"1"_qs});
-    return WaitUntil(
-        [&] { return reader.Evaluate(u"document.hasFocus()"_qs, u"/main"_qs).toBool(); }, 10000);
+    return WaitUntil([&] { return reader.Evaluate(u"document.hasFocus()"_qs, page).toBool(); },
+                     10000);
 }
 
 bool Near(double a, double b) {
@@ -134,9 +147,7 @@ void TestEveryday::zoom() {
     QVERIFY(WaitUntil([&] { return Near((zoom = ZoomOf(reader, main)).first, begin); }, 20000));
     QVERIFY2(Near(zoom.second, begin), qPrintable(QString::number(zoom.second)));
 
-    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
-    s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"300"_qs, u"200"_qs,
-                                u"click"_qs, u"1"_qs});
+    QVERIFY(Focus(s, reader));
     for (const QString& step : steps) {
         const double before = ZoomOf(reader, main).first;
         const QString what = step.section(u':', 1);
@@ -342,14 +353,18 @@ void TestEveryday::spelling() {
     BrowserSession s;
     PageReader reader;
     Prepare(s, language, reader);
-    QVERIFY(s.Start(MenuPage("<textarea spellcheck=true autofocus></textarea>")));
+    QVERIFY(s.Start(MenuPage("<textarea spellcheck=true></textarea>")));
     if (language == u"en_US")
         QVERIFY(s.run.WaitForErrorOutput(u"spelling: en-US"_qs));
-    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
+    QVERIFY(Focus(s, reader));
     s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"200"_qs, u"150"_qs,
                                 u"click"_qs, u"1"_qs});
     QVERIFY(WaitUntil(
-        [&] { return reader.Evaluate(u"document.hasFocus()"_qs, u"/main"_qs).toBool(); }, 10000));
+        [&] {
+            return reader.Evaluate(u"document.activeElement.tagName"_qs, u"/main"_qs) ==
+                   QVariant(u"TEXTAREA"_qs);
+        },
+        10000));
     s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"helo wrold "_qs});
     QVERIFY(WaitUntil(
         [&] {

@@ -17,7 +17,8 @@ tgz=$(ls "$build"/corvella-*-Linux.tar.gz)
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
 for f in ./usr/lib/corvella/corvella ./usr/lib/corvella/System4-BLACK2.skn \
     ./usr/lib/corvella/dat.ini.sample ./usr/lib/corvella/corvella-launch ./usr/bin/corvella-ini \
-    ./usr/share/applications/corvella.desktop; do
+    ./usr/share/applications/corvella.desktop \
+    ./usr/lib/corvella/qtwebengine_dictionaries/en-US.bdic; do
     grep -qx "$f" <<<"$contents" || fail "$f missing from the .deb"
 done
 for size in 16 32 48 64 72 96 128; do
@@ -35,6 +36,7 @@ grep -qx 'StartupWMClass=corvella-corvella-[0-9a-f]\{8\}' "$desktop" || fail "de
 # The portable archive, unpacked and configured with its own tool, starts from any directory.
 tar xzf "$tgz" -C "$work"
 folder=$(ls -d "$work"/corvella-*-Linux)/lib/corvella
+[ -s "$folder/qtwebengine_dictionaries/en-US.bdic" ] || fail "no spelling dictionary in the archive"
 "$folder/../../bin/corvella-ini" new "$folder/dat.ini" title="便携版" width=640 height=480 u=
 # check exits 1 here: the empty address is reported as a problem.
 report=$("$folder/../../bin/corvella-ini" check "$folder/dat.ini" || true)

@@ -245,13 +245,14 @@ QString BrowserPage::ZoomScript() {
     // every element's and the document's: one the page took (its own zoom, a map's) is left
     // alone. A wheel's notch is about 50 to 120; a touchpad's small turns add up.
     return uR"((() => {
+  const mark = console.debug.bind(console);
   let turned = 0;
   addEventListener('wheel', e => {
     if (!e.ctrlKey || e.defaultPrevented || !e.deltaY) return;
     e.preventDefault();
     turned += e.deltaY;
     if (Math.abs(turned) < 50) return;
-    console.debug('%1' + (turned < 0 ? 'in' : 'out'));
+    mark('%1' + (turned < 0 ? 'in' : 'out'));
     turned = 0;
   }, {passive: false});
 })();)"_qs.arg(ZoomMark);
