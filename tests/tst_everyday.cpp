@@ -494,7 +494,8 @@ void TestEveryday::screenReader() {
     AccessibleTree tree(bus.Address());
     QVERIFY(tree.Enable());
     s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
-    s.run.SetEnvironment(u"LANG"_qs, u"zh_CN.UTF-8"_qs);
+    PageReader reader;
+    Prepare(s, u"zh_CN"_qs, reader);
     QVERIFY(s.Start("<!doctype html><title>Page</title><h1>欢迎使用</h1><p>text</p>", u"读屏"_qs));
     QList<AccessibleTree::Node> nodes;
     auto find = [&](const QString& role, const QString& name) {
@@ -525,7 +526,8 @@ void TestEveryday::screenReader() {
     QVERIFY2(progress != nodes.cend(), qPrintable(dump));
     QCOMPARE(progress->value, 100.0);
     // The find bar, once opened.
-    s.Key(s.window, u"ctrl+f"_qs);
+    QVERIFY(Focus(s, reader));
+    s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"ctrl+f"_qs});
     QVERIFY2(WaitUntil(
                  [&] {
                      nodes = tree.Read(u"corvella"_qs);
