@@ -1,5 +1,6 @@
 // What a user has in every browser, in the real program on the test desktop: zoom that is
-// kept, find in page, the page menu, spelling, the unread count on the icon.
+// kept, find in page, the page menu, spelling, the unread count on the icon, and what a
+// screen reader reads.
 #include "support/AccessibleTree.h"
 #include "support/BrowserSession.h"
 #include "support/PageReader.h"
@@ -8,7 +9,6 @@
 #include "support/Waiting.h"
 
 #include <QDBusConnection>
-
 #include <QTest>
 #include <QUrl>
 
