@@ -264,14 +264,6 @@ void TestEveryday::find() {
 
 namespace {
 
-// A page whose one element fills its top left, where the test clicks.
-QByteArray MenuPage(const QByteArray& element) {
-    return "<!doctype html><html><head><title>Menu</title><style>body{margin:0}"
-           "a,img,textarea{position:absolute;left:0;top:40px;width:400px;height:200px;"
-           "display:block;font-size:30px}</style></head><body>" +
-           element + "</body></html>";
-}
-
 // Right-clicks the page's element and returns the items of the menu that opened, as the
 // program reports them; the menu stays open.
 QString OpenMenu(BrowserSession& s, qsizetype* seen) {
@@ -323,7 +315,7 @@ void TestEveryday::pageMenu() {
     Prepare(s, language, reader);
     if (developer)
         s.run.SetEnvironment(u"CORVELLA_DEVELOPER_MENU"_qs, u"1"_qs);
-    QVERIFY(s.Start(MenuPage(element)));
+    QVERIFY(s.Start(PageWith(element)));
     QVERIFY(Focus(s, reader));
     qsizetype seen = 0;
     QCOMPARE(OpenMenu(s, &seen), items);
@@ -353,7 +345,7 @@ void TestEveryday::spelling() {
     BrowserSession s;
     PageReader reader;
     Prepare(s, language, reader);
-    QVERIFY(s.Start(MenuPage("<textarea spellcheck=true></textarea>")));
+    QVERIFY(s.Start(PageWith("<textarea spellcheck=true></textarea>")));
     if (language == u"en_US")
         QVERIFY(s.run.WaitForErrorOutput(u"spelling: en-US"_qs));
     QVERIFY(Focus(s, reader));

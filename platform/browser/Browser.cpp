@@ -39,6 +39,19 @@ bool CounterWanted() {
     return ReadSettingFrom(SettingsFilePath(), u"counter"_qs, QString()).trimmed() == u"1";
 }
 
+// A script of the program's, run in the page's own world as each document is created, before
+// the page's scripts; in every frame or in the main one only.
+void AddScript(QWebEngineProfile* profile, const QString& name, const QString& source,
+               bool subFrames) {
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(QWebEngineScript::MainWorld);
+    script.setRunsOnSubFrames(subFrames);
+    profile->scripts()->insert(script);
+}
+
 QWebEngineProfile* MakeProfile(QObject* parent, bool counter) {
     const QString dataHome = Deployment::DataHome();
     const QString cacheHome = Deployment::CacheHome();
@@ -73,29 +86,12 @@ QWebEngineProfile* MakeProfile(QObject* parent, bool counter) {
         profile->setHttpAcceptLanguage(languages);
     // Pages may ask for full screen (a video's button); BrowserPage grants it.
     profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
-    // Which windows the pages' scripts open with an opener (WindowRequests).
-    QWebEngineScript opener;
-    opener.setName(u"opener"_qs);
-    opener.setSourceCode(BrowserPage::OpenerScript());
-    opener.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    opener.setWorldId(QWebEngineScript::MainWorld);
-    opener.setRunsOnSubFrames(true);
-    profile->scripts()->insert(opener);
-    QWebEngineScript zoom;
-    zoom.setName(u"zoom"_qs);
-    zoom.setSourceCode(BrowserPage::ZoomScript());
-    zoom.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    zoom.setWorldId(QWebEngineScript::MainWorld);
-    zoom.setRunsOnSubFrames(true);
-    profile->scripts()->insert(zoom);
-    if (counter) {
-        QWebEngineScript badge;
-        badge.setName(u"badge"_qs);
-        badge.setSourceCode(BrowserPage::BadgeScript());
-        badge.setInjectionPoint(QWebEngineScript::DocumentCreation);
-        badge.setWorldId(QWebEngineScript::MainWorld);
-        profile->scripts()->insert(badge);
-    }
+    // Which windows the pages' scripts open with an opener (WindowRequests); Ctrl and the
+    // wheel as the zoom's steps; the Badging API, for a deployment that shows the count.
+    AddScript(profile, u"opener"_qs, BrowserPage::OpenerScript(), true);
+    AddScript(profile, u"zoom"_qs, BrowserPage::ZoomScript(), true);
+    if (counter)
+        AddScript(profile, u"badge"_qs, BrowserPage::BadgeScript(), false);
     return profile;
 }
 
@@ -166,11 +162,7 @@ BrowserPage* Browser::MainPage(QWebEngineView* view) {
 void Browser::WatchUnread(BrowserPage* page) {
     // Only when the title or the badge changes: nothing is looked at in between.
     auto update = [this, page] {
-        const int count = badge_ != 0 ? badge_ : UnreadCount::FromTitle(page->title());
-        if (count == unread_)
-            return;
-        unread_ = count;
-        emit UnreadCountChanged(count);
+        emit UnreadCountChanged(badge_ != 0 ? badge_ : UnreadCount::FromTitle(page->title()));
     };
     connect(page, &QWebEnginePage::titleChanged, this, update);
     connect(page, &BrowserPage::BadgeSet, this, [this, update](int count) {

@@ -44,8 +44,8 @@ class Browser : public QObject {
     void NotificationClicked();
     // The desktop reports the network reachable again.
     void NetworkBack();
-    // The main page's unread count changed (a deployment with "counter" only): from its
-    // title or its badge; 0 for none, -1 for something new without a number.
+    // The main page's unread count, at each change of its title or badge (a deployment with
+    // "counter" only); 0 for none, -1 for something new without a number. It may repeat.
     void UnreadCountChanged(int count);
 
   private:
@@ -71,6 +71,5 @@ class Browser : public QObject {
     ClientCertificates* clientCertificates_;
     ZoomMemory* zoom_;
     bool watchingNetwork_ = false;
-    int unread_ = 0;
     int badge_ = 0;
 };

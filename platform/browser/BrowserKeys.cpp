@@ -90,10 +90,8 @@ FindBar* BrowserKeys::Find() {
 
 void BrowserKeys::Zoom(qreal factor) {
     auto* page = qobject_cast<BrowserPage*>(view_->page());
-    if (!page)
-        view_->setZoomFactor(factor > 0 ? factor : 1.0);
-    else if (factor > 0)
+    if (page && factor > 0)
         page->ZoomTo(factor);
-    else
+    else if (page)
         page->ZoomReset();
 }

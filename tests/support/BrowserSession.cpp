@@ -7,7 +7,8 @@
 
 QByteArray PageWith(const QByteArray& control, const QByteArray& head) {
     return "<!doctype html><html><head><title>Main</title><style>body{margin:0}"
-           "a,button{position:absolute;left:0;top:40px;width:400px;height:200px;display:block;"
+           "a,button,img,textarea{position:absolute;left:0;top:40px;width:400px;height:200px;"
+           "display:block;"
            "font-size:30px}</style>" +
            head +
            "</head><body><script>"
