@@ -8,7 +8,7 @@
 #include "platform/forms/HandOver.h"
 #include "ui/Unit3.h"
 
-#include <QCoreApplication>
+#include <memory>
 
 int main(int argc, char** argv) {
     // The program's reports, from the first on (the hand-over's come before the application).
@@ -26,10 +26,11 @@ int main(int argc, char** argv) {
     Application->MainFormOnTaskBar = true;
     Application->Title = QStringLiteral("Corvella");
     try {
-        // The browser every page of the run shares. It goes with the application object,
-        // after the window and every page.
-        auto* browser = new Browser(arguments.Proxy(), QCoreApplication::instance());
+        // The browser every page of the run shares. It goes after the window and every page,
+        // before the application object.
+        auto browser = std::make_unique<Browser>(arguments.Proxy());
         Application->CreateForm(&Form3, *browser);
+        Application->KeepUntilEnd(std::move(browser));
     } catch (const std::exception& e) {
         ShowLastResortError(e);
         return 1;

@@ -174,7 +174,9 @@ int main(int argc, char** argv) {
     ini.write("[config]\r\ntitle=xeTWw7XEserM4g==\r\nu=\r\n");
     ini.close();
     try {
-        Application->CreateForm(&Form3, *new Browser(ProxySetting(), QCoreApplication::instance()));
+        auto browser = std::make_unique<Browser>(ProxySetting());
+        Application->CreateForm(&Form3, *browser);
+        Application->KeepUntilEnd(std::move(browser));
     } catch (const std::exception& e) {
         qCritical("construction failed: %s", e.what());
         return 2;

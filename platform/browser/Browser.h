@@ -26,9 +26,10 @@ class ZoomMemory;
 class Browser : public QObject {
     Q_OBJECT
   public:
-    // Goes with `parent` (the application object), after every window and page. `proxy`: the
+    // Must go after every window and page and before the application object (the engine
+    // writes the site's cookies and storage out as its profile goes). `proxy`: the
     // deployment's own, as given to the engine (EngineArguments), which failure pages name.
-    Browser(const ProxySetting& proxy, QObject* parent);
+    explicit Browser(const ProxySetting& proxy, QObject* parent = nullptr);
     ~Browser() override;
 
     // The page of the program's main browser view: new windows and boxes go near its window,

@@ -47,9 +47,12 @@ TerminationSignals::TerminationSignals(std::function<void()> requested)
 }
 
 TerminationSignals::~TerminationSignals() {
-    // From here on a signal ends the process the default way again.
+    // The program is ending; the browser engine writes the site's cookies and storage out as
+    // the application object goes, after this. A further signal must not cut that short (a
+    // session's end sends SIGTERM and then SIGHUP; a script may send SIGTERM twice), so from
+    // here on these signals are ignored. SIGKILL still ends a program that hangs.
     for (int signal : Signals)
-        ::signal(signal, SIG_DFL);
+        ::signal(signal, SIG_IGN);
     delete notifier_;
     ::close(pipeEnds[0]);
     ::close(pipeEnds[1]);

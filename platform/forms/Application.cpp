@@ -54,6 +54,8 @@ TApplication::TApplication(int& argc, char** argv) {
 TApplication::~TApplication() {
     delete mainForm_;
     mainForm_ = nullptr;
+    while (!kept_.empty())
+        kept_.pop_back();
     handle_.reset();
     Application = nullptr;
 }

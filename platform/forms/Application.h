@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class Exception;
 class QApplication;
@@ -47,6 +48,12 @@ class TApplication : public QObject {
         if (!mainForm_)
             mainForm_ = form;
     }
+
+    // Keeps `object` (the browser the forms share) until the end: it goes after every form and
+    // before the application's own end, while the browser engine still runs, so that what
+    // the engine holds for it (the site's cookies and storage) is written out. The engine's
+    // context ends with the application object, before the object's children go.
+    void KeepUntilEnd(std::unique_ptr<QObject> object) { kept_.push_back(std::move(object)); }
 
     // Shows the main form as the start options say and runs the message loop until the quit
     // message is taken. Returns the exit code.
@@ -100,6 +107,7 @@ class TApplication : public QObject {
     // no window of the program is active.
     std::unique_ptr<QWidget> handle_;
     TCustomForm* mainForm_ = nullptr;
+    std::vector<std::unique_ptr<QObject>> kept_;
     bool terminated_ = false;
     bool minimized_ = false;
     int unread_ = 0;

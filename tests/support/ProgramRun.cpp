@@ -9,7 +9,10 @@
 #include <unistd.h>
 
 ProgramRun::ProgramRun(const Desktop& desktop) : desktop_(desktop) {
-    QFile::copy(QStringLiteral(CORVELLA_PROGRAM), folder_.filePath(u"corvella"_qs));
+    // The program built with the tests, or another build (a benchmark's baseline).
+    const QString program =
+        qEnvironmentVariable("CORVELLA_TEST_PROGRAM", QStringLiteral(CORVELLA_PROGRAM));
+    QFile::copy(program, folder_.filePath(u"corvella"_qs));
     // The spelling dictionaries the program's folder carries.
     const QString dictionaries = QFileInfo(QStringLiteral(CORVELLA_PROGRAM)).absolutePath() +
                                  u"/qtwebengine_dictionaries"_qs;
@@ -131,10 +134,16 @@ QString ProgramRun::WaitForWindow(const QString& titlePattern, int ms) {
 }
 
 int ProgramRun::WaitForExit(int ms) {
-    if (!WaitUntil([this] { return process_.state() == QProcess::NotRunning; }, ms))
+    if (!WaitUntil([this] { return process_.state() == QProcess::NotRunning; }, ms)) {
+        qWarning("the program still runs after %d ms", ms);
         return -1;
+    }
     ErrorOutput();
-    return process_.exitStatus() == QProcess::NormalExit ? process_.exitCode() : -1;
+    if (process_.exitStatus() != QProcess::NormalExit) {
+        qWarning("the program ended by a crash or a signal; it wrote:\n%s", qPrintable(errorOutput_));
+        return -1;
+    }
+    return process_.exitCode();
 }
 
 void ProgramRun::Dismiss(const QString& window) {

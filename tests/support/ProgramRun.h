@@ -48,7 +48,8 @@ class ProgramRun {
     bool WaitForErrorOutput(const QString& text, int ms = 20000);
     // Waits for a visible top-level window whose title matches and returns its id.
     QString WaitForWindow(const QString& titlePattern, int ms = 30000);
-    // Exit code, or -1 on timeout/crash.
+    // Exit code, or -1 when the program still runs after `ms` or crashed (the test's output
+    // says which).
     int WaitForExit(int ms = 20000);
     // Dismisses a message box with the Return key.
     void Dismiss(const QString& window);
