@@ -145,9 +145,15 @@ void TestTray::exitFromMenuWhileHidden() {
 
 void TestTray::closeEndsProgram() {
     Session s;
+    s.run.SetEnvironment(u"QT_LOGGING_RULES"_qs, u"corvella.forms.debug=true"_qs);
     QVERIFY2(s.Start(), qPrintable(s.run.ErrorOutput()));
     s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"alt+F4"_qs});
+    // Told apart when it fails: the key that did not close the window, or the program that
+    // did not end.
+    QVERIFY2(s.run.WaitForErrorOutput(u"main form closed"_qs),
+             qPrintable(u"no close reached the program; active window "_qs +
+                        s.desktop.ActiveWindow() + u", the program's "_qs + s.window));
     QCOMPARE(s.run.WaitForExit(), 0);
 }
 

@@ -3,6 +3,7 @@
 #include "platform/desktop/WindowFrame.h"
 #include "platform/forms/Align.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/FormsLog.h"
 
 #include <QAccessibleWidget>
 #include <QCloseEvent>
@@ -147,6 +148,7 @@ void TForm::closeEvent(QCloseEvent* event) {
     if (IsMainForm()) {
         // Closing the main form ends the application; the window stays until the loop takes
         // the quit message.
+        qCDebug(lcForms) << "main form closed: ending the program";
         Application->Terminate();
         event->ignore();
         return;
