@@ -368,12 +368,16 @@ void TestBrowser::printToPdf() {
     QTest::qWait(500);
     s.Key(dialog, u"Return"_qs);
     const QString pdf = Download(s, u"Receipt.pdf"_qs);
-    QVERIFY(WaitUntil([&] { return QFileInfo(pdf).size() > 0; }, 20000));
-    QTest::qWait(1000);
-    QProcess text;
-    text.start(u"pdftotext"_qs, {pdf, u"-"_qs});
-    QVERIFY(text.waitForFinished(10000));
-    QVERIFY2(text.readAllStandardOutput().contains("Receipt number 4711"), qPrintable(pdf));
+    // Written out whole: the text reads from it.
+    QVERIFY2(WaitUntil(
+                 [&] {
+                     QProcess text;
+                     text.start(u"pdftotext"_qs, {pdf, u"-"_qs});
+                     return text.waitForFinished(10000) &&
+                            text.readAllStandardOutput().contains("Receipt number 4711");
+                 },
+                 20000),
+             qPrintable(pdf));
 }
 
 QTEST_GUILESS_MAIN(TestBrowser)

@@ -11,11 +11,13 @@
 
 namespace {
 
-// A page that sets a 30-day cookie `name`=1 for the whole host.
+// A page that sets a 30-day cookie `name`=1 for the whole host, then asks for
+// /`name`-loaded: the browser has taken the cookie once that request comes.
 PageServer::Response CookiePage(const QByteArray& name) {
     PageServer::Response response;
     response.headers += "Set-Cookie: " + name + "=1; Max-Age=2592000; Path=/\r\n";
-    response.body = "<!DOCTYPE html><html><body><h1>" + name + "</h1></body></html>";
+    response.body = "<!DOCTYPE html><html><body><h1>" + name + "</h1><img src=\"/" + name +
+                    "-loaded\"></body></html>";
     return response;
 }
 
@@ -69,15 +71,13 @@ void TestDeployments::deploymentsKeepTheirOwnCookies() {
 
     a.Start();
     QVERIFY(!a.WaitForWindow(u"^Site A$"_qs).isEmpty());
-    QVERIFY(WaitUntil([&] { return server.Requested(u"/a"_qs); }, 20000));
-    QTest::qWait(1000); // the cookie is A's now
+    QVERIFY(WaitUntil([&] { return server.Requested(u"/a-loaded"_qs); }, 20000));
     b.Start();
     QVERIFY(!b.WaitForWindow(u"^Site B$"_qs).isEmpty());
-    QVERIFY(WaitUntil([&] { return server.Requested(u"/b"_qs); }, 20000));
+    QVERIFY(WaitUntil([&] { return server.Requested(u"/b-loaded"_qs); }, 20000));
     // Side by side, and B's first request carries nothing of A's.
     QCOMPARE(a.Process().state(), QProcess::Running);
     QCOMPARE(server.Headers(u"/b"_qs, "Cookie"), QList<QByteArray>{QByteArray()});
-    QTest::qWait(1000);
 
     a.Process().terminate();
     b.Process().terminate();
@@ -125,8 +125,7 @@ void TestDeployments::upgradeAdoptsTheSharedStorage() {
     second.WriteSettings({{u"title"_qs, u"Second"_qs}, {u"u"_qs, server.Url(u"/c"_qs)}});
 
     earlier.Start();
-    QVERIFY(WaitUntil([&] { return server.Requested(u"/a"_qs); }, 30000));
-    QTest::qWait(1000);
+    QVERIFY(WaitUntil([&] { return server.Requested(u"/a-loaded"_qs); }, 30000));
     earlier.Process().terminate();
     QCOMPARE(earlier.WaitForExit(), 0);
     const QString home = earlier.Home();

@@ -84,9 +84,8 @@ void TestNetwork::recoversWhenTheServerComesBack() {
         s.server.SetCutting(true);
     QVERIFY(s.Start(s.server.Url(u"/main"_qs)));
     QVERIFY2(s.Failures(1), qPrintable(s.run.ErrorOutput()));
-    QTest::qWait(1000);
     // Our page, not the engine's.
-    QCOMPARE(s.PageColour(20, 20), qRgb(0xf4, 0xf4, 0xf4));
+    QTRY_COMPARE_WITH_TIMEOUT(s.PageColour(20, 20), qRgb(0xf4, 0xf4, 0xf4), 5000);
     if (inTray)
         QVERIFY(s.desktop.HideToTray(s.window));
     // Tried again by itself, less often each time.
@@ -115,11 +114,9 @@ void TestNetwork::recoversWhenTheServerComesBack() {
     const int tries = static_cast<int>(s.run.ErrorOutput().count(u"could not be loaded"_qs));
     QTest::qWait(5000);
     QCOMPARE(s.run.ErrorOutput().count(u"could not be loaded"_qs), tries); // no more tries
-    if (inTray) {
+    if (inTray)
         QVERIFY(s.desktop.RestoreFromTray(s.window));
-        QTest::qWait(1000);
-    }
-    QCOMPARE_NE(s.PageColour(20, 20), qRgb(0xf4, 0xf4, 0xf4));
+    QTRY_VERIFY_WITH_TIMEOUT(s.PageColour(20, 20) != qRgb(0xf4, 0xf4, 0xf4), 5000);
 }
 
 // Tab reaches "Try again", Return loads the address at once, not when the next try is due.
