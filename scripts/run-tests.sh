@@ -23,7 +23,7 @@ sanitized() {
     (cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure)
     "$top/scripts/fuzz.sh" "${CORVELLA_FUZZ_SECONDS:-5}"
     CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-asan" -G Ninja -DCORVELLA_SANITIZE=ON \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON >/dev/null
     cmake --build "$top/build-asan" --target tst_skinlife
     (cd "$top/build-asan" && ctest --output-on-failure -R '^tst_skinlife$')
 }
