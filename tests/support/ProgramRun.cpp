@@ -140,7 +140,8 @@ int ProgramRun::WaitForExit(int ms) {
     }
     ErrorOutput();
     if (process_.exitStatus() != QProcess::NormalExit) {
-        qWarning("the program ended by a crash or a signal; it wrote:\n%s", qPrintable(errorOutput_));
+        qWarning("the program ended by a crash or a signal; it wrote:\n%s",
+                 qPrintable(errorOutput_));
         return -1;
     }
     return process_.exitCode();
