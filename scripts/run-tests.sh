@@ -1,6 +1,6 @@
 #!/bin/bash
 # Sets up everything and runs the whole test suite: installs the packages, builds, starts a
-# desktop (Xvfb, openbox, trayer) and runs CTest, three tests side by side (each desktop test
+# desktop (Xvfb, openbox, trayer) and runs CTest, two tests side by side (each desktop test
 # starts a desktop, session bus and runtime folder of its own). Arguments go to CTest.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,7 +32,7 @@ sanitized_log=$(mktemp)
 sanitized_pid=$!
 
 suite=0
-(cd "$top/build" && ctest --output-on-failure --timeout 600 -j "${CORVELLA_TEST_JOBS:-3}" "$@") ||
+(cd "$top/build" && ctest --output-on-failure --timeout 600 -j "${CORVELLA_TEST_JOBS:-2}" "$@") ||
     suite=$?
 
 sanitized_status=0
