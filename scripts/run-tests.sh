@@ -1,7 +1,8 @@
 #!/bin/bash
 # Sets up everything and runs the whole test suite: installs the packages, builds, starts a
-# desktop (Xvfb, openbox, trayer) and runs CTest, two tests side by side (each desktop test
-# starts a desktop, session bus and runtime folder of its own). Arguments go to CTest.
+# desktop (Xvfb, openbox, trayer) and runs CTest, one test at a time unless CORVELLA_TEST_JOBS
+# says more (each desktop test starts a desktop, session bus and runtime folder of its own, but
+# under that load some starts stall: see CONTRIBUTING.md). Arguments go to CTest.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh" tests
@@ -11,34 +12,21 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 corvella_quiet_env
 corvella_start_desktop 92
 
-# The window-free logic again, built with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target for a few seconds from its seed corpus; then
-# the tests of window code that watch lifetimes, with the same sanitizers over all the code.
-# Mostly compiling: it runs beside the suite at the lowest priority, in the CPU time the
-# desktop tests leave while they wait for the program.
-sanitized() {
-    CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCORVELLA_LOGIC_ONLY=ON \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$top/build-fuzz"
-    (cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure)
-    "$top/scripts/fuzz.sh" "${CORVELLA_FUZZ_SECONDS:-5}"
-    CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-asan" -G Ninja -DCORVELLA_SANITIZE=ON \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON >/dev/null
-    cmake --build "$top/build-asan" --target tst_skinlife
-    (cd "$top/build-asan" && ctest --output-on-failure -R '^tst_skinlife$')
-}
-sanitized_log=$(mktemp)
-(renice -n 19 -p "$BASHPID" >/dev/null; sanitized) >"$sanitized_log" 2>&1 &
-sanitized_pid=$!
-
 suite=0
-(cd "$top/build" && ctest --output-on-failure --timeout 600 -j "${CORVELLA_TEST_JOBS:-2}" "$@") ||
+(cd "$top/build" && ctest --output-on-failure --timeout 600 -j "${CORVELLA_TEST_JOBS:-1}" "$@") ||
     suite=$?
 
-sanitized_status=0
-wait "$sanitized_pid" || sanitized_status=$?
-echo "--- sanitized logic tests, fuzzers, sanitized lifetime tests"
-cat "$sanitized_log"
-rm -f "$sanitized_log"
-[ "$sanitized_status" = 0 ] || echo "sanitized checks failed (exit $sanitized_status)"
-[ "$suite" = 0 ] && [ "$sanitized_status" = 0 ]
+# The window-free logic again, built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and each fuzz target for a few seconds from its seed corpus.
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCORVELLA_LOGIC_ONLY=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$top/build-fuzz"
+(cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure)
+"$top/scripts/fuzz.sh" "${CORVELLA_FUZZ_SECONDS:-5}"
+
+# The tests of window code that watch lifetimes, with the same sanitizers over all the code.
+CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-asan" -G Ninja -DCORVELLA_SANITIZE=ON \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON >/dev/null
+cmake --build "$top/build-asan" --target tst_skinlife
+(cd "$top/build-asan" && ctest --output-on-failure -R '^tst_skinlife$')
+[ "$suite" = 0 ]
