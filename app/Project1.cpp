@@ -1,28 +1,30 @@
-// Corvella: one configured web page in a window of its own.
+// Corvella: one configured web page in a window of its own. The program proper, which the
+// executable (Start.cpp) loads and runs once it knows this start is the one that runs.
 
 #include "platform/browser/Browser.h"
 #include "platform/browser/EngineArguments.h"
-#include "platform/core/Logging.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ErrorBox.h"
-#include "platform/forms/HandOver.h"
+#include "platform/start/LaterStarts.h"
+#include "platform/start/ProgramPart.h"
 #include "ui/Unit3.h"
 
+#include <QFile>
 #include <memory>
 
-int main(int argc, char** argv) {
-    // The program's reports, from the first on (the hand-over's come before the application).
-    Logging::Install();
-    // Started again while it runs: the running program brings its window back instead. Asked
-    // first, so that a second start connects to nothing and loads nothing more.
-    HandOver handOver;
-    if (const auto handedOver = handOver.ToRunningProgram())
-        return *handedOver;
+extern "C" Q_DECL_EXPORT int corvella_program_main(int argc, char** argv,
+                                                   const char* laterStartsSocket) {
+    static_assert(std::is_same_v<decltype(corvella_program_main), ProgramPart::Entry>);
     // The engine's switches the deployment asks for (its proxy), after the user's.
     EngineArguments arguments(argc, argv);
     TApplication application(arguments.Count(), arguments.Values());
     Application->Initialize();
-    handOver.AnswerLaterStarts(application);
+    // Later starts of this deployment bring the window back.
+    LaterStarts laterStarts(QFile::decodeName(laterStartsSocket));
+    QObject::connect(
+        &laterStarts, &LaterStarts::Activated, &application,
+        [&application](const QByteArray& startupId) { application.BringBack(startupId); });
+    laterStarts.Listen();
     Application->MainFormOnTaskBar = true;
     Application->Title = QStringLiteral("Corvella");
     try {

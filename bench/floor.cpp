@@ -1,6 +1,6 @@
 // The floor of the start-up benchmark: one QWebEngineView on a page, nothing else. With
 // CORVELLA_TIMELINE set it marks the same steps as the program (bench/timeline).
-#include "platform/desktop/StartupTimeline.h"
+#include "platform/start/StartupTimeline.h"
 
 #include <QApplication>
 #include <QUrl>

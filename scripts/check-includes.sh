@@ -2,9 +2,10 @@
 # Checks the layers (docs/layers.md) from the includes of the code folders:
 # - a folder includes only from itself and the folders below it;
 # - only platform/desktop/ includes X11, xcb or POSIX signal headers;
-# - in platform/desktop/, a file's suffix says what it needs: a file without one includes no
-#   platform header (X11, xcb, POSIX, the session bus); an *_x11.cpp includes X11 or xcb, a
-#   *_dbus.cpp Qt's bus module, a *_posix.cpp or *_linux.cpp a POSIX header; no other suffix.
+# - in platform/start/ and platform/desktop/, a file's suffix says what it needs: a file
+#   without one includes no platform header (X11, xcb, POSIX, the session bus); an *_x11.cpp
+#   includes X11 or xcb, a *_dbus.cpp Qt's bus module, a *_posix.cpp or *_linux.cpp a POSIX
+#   header; no other suffix (platform/start/ has only the POSIX ones).
 # Prints each include that breaks a rule and exits 1 when there is one.
 # Usage: check-includes.sh [SOURCE_DIR]
 set -euo pipefail
@@ -12,7 +13,7 @@ top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$top"
 
 # The layers, lowest first. tools/ stands beside the window code: the window-free ones only.
-layers=(platform/core settings platform/network platform/desktop platform/forms platform/browser
+layers=(platform/start platform/core settings platform/network platform/desktop platform/forms platform/browser
         platform/components platform/skin ui app)
 rank_of() {
     local i
@@ -45,7 +46,7 @@ for folder in "${layers[@]}" tools; do
                 [[ -n $target ]] || continue
                 if [[ $folder == tools ]]; then
                     case $target in
-                    platform/core | settings | platform/network | tools) ;;
+                    platform/start | platform/core | settings | platform/network | tools) ;;
                     *) report "$file:$line: includes $included (tools/ uses the window-free layers only)" ;;
                     esac
                 elif [[ $target == tools ]] ||
@@ -67,10 +68,10 @@ platform_kind() {
     case $1 in
     \"platform/desktop/X11.h\" | \<xcb/* | \<X11/*) echo x11 ;;
     \<QDBus* | \<QtDBus/*) echo dbus ;;
-    \<unistd.h\> | \<fcntl.h\> | \<csignal\> | \<signal.h\> | \<sys/*) echo posix ;;
+    \<unistd.h\> | \<fcntl.h\> | \<dlfcn.h\> | \<csignal\> | \<signal.h\> | \<sys/*) echo posix ;;
     esac
 }
-for file in platform/desktop/*.cpp; do
+for file in platform/start/*.cpp platform/desktop/*.cpp; do
     [[ -e $file ]] || continue
     name=$(basename "$file" .cpp)
     suffix=""
@@ -83,6 +84,7 @@ for file in platform/desktop/*.cpp; do
         [[ -z $kinds ]] || report "$file: includes platform headers ($kinds) but has no suffix that says so"
         ;;
     x11 | dbus)
+        [[ $file == platform/desktop/* ]] || report "$file: _$suffix belongs in platform/desktop/"
         [[ " $kinds" == *" $suffix "* ]] || report "$file: named _$suffix but includes no $suffix header"
         ;;
     posix | linux)

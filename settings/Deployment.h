@@ -1,20 +1,15 @@
 // A deployment: one folder that holds the program and its dat.ini, wrapping one site. What
 // keeps deployments on one machine apart derives from that folder's canonical path (symlinks
-// resolved): the browser's storage folders, the running-instance name and the window class.
+// resolved): the browser's storage folders here, the running-instance name and the window
+// class from its name (DeploymentName.h).
 #pragma once
+
+#include "platform/start/DeploymentName.h"
 
 #include <QString>
 
 namespace Deployment {
 
-// "<name>-<hash>": <name> is the folder's own name in lower-case ASCII letters, digits and
-// dashes (at most 24 characters; "site" when none is left), <hash> the first 8 hexadecimal
-// digits of the SHA-256 of the canonical path's bytes. Stable across runs; two folders differ.
-QString Id(const QString& canonicalFolder);
-
-// "corvella-<id>": the deployment's name as an application: the class of its windows, the
-// name of its desktop entries, of its running instance and of its folders.
-QString AppName(const QString& id);
 // The organisation every deployment's folders are grouped under ("corvella").
 QString Organization();
 // The name of the browser profile inside a deployment's folders.

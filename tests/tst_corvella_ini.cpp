@@ -275,6 +275,7 @@ void TestCorvellaIni::installThenUninstall() {
     WriteAll(site.filePath(u"dat.ini"_qs), "[config]\ntitle=TXkgU2l0ZQ==\n"); // "My Site"
     WriteAll(site.filePath(u"corvella"_qs), "#!/bin/sh\n");
     QFile::setPermissions(site.filePath(u"corvella"_qs), QFile::ReadOwner | QFile::ExeOwner);
+    WriteAll(site.filePath(u"corvella-program.so"_qs), "");
     if (lived) {
         for (const QString& file : {u".local/share/applications/other.desktop"_qs,
                                     u".local/share/icons/hicolor/48x48/apps/other.png"_qs,
@@ -331,10 +332,14 @@ void TestCorvellaIni::installRefusesWhatIsNoDeployment() {
     WriteAll(site.filePath(u"dat.ini"_qs), "[config]\n");
     QCOMPARE(RunTool({u"install"_qs, site.path()}, &output, home.path()), 1);
     QVERIFY2(output.contains(u"holds no corvella program"_qs), qPrintable(output));
-    // A program, no settings.
-    QFile::remove(site.filePath(u"dat.ini"_qs));
+    // A program without its library: copied alone.
     WriteAll(site.filePath(u"corvella"_qs), "#!/bin/sh\n");
     QFile::setPermissions(site.filePath(u"corvella"_qs), QFile::ReadOwner | QFile::ExeOwner);
+    QCOMPARE(RunTool({u"install"_qs, site.path()}, &output, home.path()), 1);
+    QVERIFY2(output.contains(u"without its library corvella-program.so"_qs), qPrintable(output));
+    // A program, no settings.
+    QFile::remove(site.filePath(u"dat.ini"_qs));
+    WriteAll(site.filePath(u"corvella-program.so"_qs), "");
     QCOMPARE(RunTool({u"install"_qs, site.path()}, &output, home.path()), 1);
     QVERIFY2(output.contains(u"holds no dat.ini"_qs), qPrintable(output));
     // An icon that is not one.

@@ -231,9 +231,17 @@ void TestDeployments::secondStartBringsTheWindowBack() {
     }
     const int programWindows = desktop.SearchInstance(u"^corvella$"_qs).size();
 
-    std::unique_ptr<QProcess> again = run.StartAnother();
+    // The loader lists each library it loads.
+    std::unique_ptr<QProcess> again = run.StartAnother({{u"LD_DEBUG"_qs, u"files"_qs}});
     QVERIFY(Ended(*again));
     QCOMPARE(again->exitCode(), 0);
+    // It only asked: it loaded nothing of the windows, the browser engine or the program
+    // proper.
+    const QByteArray loaded = again->readAllStandardError();
+    QVERIFY2(loaded.contains("file=libQt6Core.so.6"), loaded.constData());
+    for (const char* library : {"libQt6Gui.so", "libQt6Widgets.so", "libQt6WebEngineCore.so",
+                                "libxcb.so", "corvella-program.so"})
+        QVERIFY2(!loaded.contains(library), library);
     // The running window is back, normal, where it was, and has the focus.
     QVERIFY(WaitUntil([&] { return desktop.IsViewable(window); }, 10000));
     QTRY_VERIFY_WITH_TIMEOUT(

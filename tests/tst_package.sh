@@ -15,7 +15,8 @@ tgz=$(ls "$build"/corvella-*-Linux.tar.gz)
 
 # The .deb: program folder, tool, desktop entry, icons, declared dependencies.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
-for f in ./usr/lib/corvella/corvella ./usr/lib/corvella/System4-BLACK2.skn \
+for f in ./usr/lib/corvella/corvella ./usr/lib/corvella/corvella-program.so \
+    ./usr/lib/corvella/System4-BLACK2.skn \
     ./usr/lib/corvella/dat.ini.sample ./usr/lib/corvella/corvella-launch ./usr/bin/corvella-ini \
     ./usr/share/applications/corvella.desktop \
     ./usr/lib/corvella/qtwebengine_dictionaries/en-US.bdic; do

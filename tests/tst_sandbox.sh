@@ -22,6 +22,7 @@ mkdir -p "$work/home" "$work/runtime" "$work/site"
 chown "$user" "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$program" "$work/site/corvella"
+cp "$(dirname "$program")/corvella-program.so" "$work/site/"
 printf '[config]\r\ntitle=%s\r\n' "$(printf Sandboxed | base64)" >"$work/site/dat.ini"
 chmod -R a+rX "$work/site"
 

@@ -1,5 +1,5 @@
-// Start-up and shutdown of the real program: the missing-settings warning and the
-// last-resort error path.
+// Start-up and shutdown of the real program: the missing-settings warning, a program folder
+// without the program's library, and the last-resort error path.
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 #include "support/Waiting.h"
@@ -13,6 +13,7 @@ class TestStartup : public QObject {
   private slots:
     void missingSettingsWarnsThenExitsZero_data();
     void missingSettingsWarnsThenExitsZero();
+    void missingProgramLibraryIsReported();
     void noTrayHostEndsWithApplicationError();
     void terminationSignalEndsCleanly_data();
     void terminationSignalEndsCleanly();
@@ -48,6 +49,23 @@ void TestStartup::missingSettingsWarnsThenExitsZero() {
     QCOMPARE(run.WaitForExit(), 0);
     // Nothing after the warning reported an error.
     QVERIFY2(!run.ErrorOutput().contains(u"[Corvella]"_qs), qPrintable(run.ErrorOutput()));
+}
+
+// The executable alone, copied without the library beside it: it says what is missing and
+// fails, instead of showing nothing.
+void TestStartup::missingProgramLibraryIsReported() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun run(desktop);
+    run.WriteSettings({{u"title"_qs, u"Alone"_qs}});
+    QVERIFY(QFile::remove(run.Folder() + u"/corvella-program.so"_qs));
+    run.Start();
+    QCOMPARE(run.WaitForExit(), 1);
+    const QString output = run.ErrorOutput();
+    QVERIFY2(output.contains(u"corvella: the program's library cannot be loaded ("_qs +
+                             run.Folder() + u"/corvella-program.so"_qs),
+             qPrintable(output));
+    QVERIFY(desktop.SearchName(u"^Alone$"_qs).isEmpty());
 }
 
 void TestStartup::noTrayHostEndsWithApplicationError() {

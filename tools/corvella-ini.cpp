@@ -3,6 +3,7 @@
 #include "platform/core/AnsiCodePage.h"
 #include "platform/network/ClientIdentity.h"
 #include "platform/network/TrustedCertificates.h"
+#include "platform/start/ProgramPart.h"
 #include "settings/Deployment.h"
 #include "settings/SettingKeys.h"
 #include "tools/Launcher.h"
@@ -156,6 +157,11 @@ int Install(const QString& dir, const QString& icon, bool autostart) {
         return Fail(FileError, QStringLiteral("%1 is not a folder").arg(dir));
     if (!QFileInfo(canonical + u"/corvella"_qs).isExecutable())
         return Fail(Problems, QStringLiteral("%1 holds no corvella program").arg(dir));
+    const QString library = QString::fromLatin1(ProgramPart::FileName);
+    if (!QFileInfo::exists(canonical + u'/' + library))
+        return Fail(Problems, QStringLiteral("%1 holds the corvella program without its library "
+                                             "%2: copy the program's whole folder")
+                                  .arg(dir, library));
     if (!QFileInfo::exists(canonical + u"/dat.ini"_qs))
         return Fail(Problems, QStringLiteral("%1 holds no dat.ini: write one first with "
                                              "\"corvella-ini new %1/dat.ini ...\"")

@@ -8,11 +8,11 @@
 #include "platform/components/TrayIcon.h"
 #include "platform/components/WebBrowser.h"
 #include "platform/core/StrToInt.h"
-#include "platform/desktop/StartupTimeline.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/DescriptionReader.h"
 #include "platform/skin/SkinClasses.h"
 #include "platform/skin/SkinData.h"
+#include "platform/start/StartupTimeline.h"
 #include "settings/SettingKeys.h"
 #include "ui/OpenSettings.h"
 

@@ -1,4 +1,4 @@
-// The logging category of platform/browser/: corvella.browser (see platform/core/Logging.h).
+// The logging category of platform/browser/: corvella.browser (see platform/start/Logging.h).
 #pragma once
 
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
 #include "platform/browser/EngineArguments.h"
 
 #include "platform/browser/BrowserLog.h"
-#include "platform/desktop/ProgramFile.h"
 #include "platform/network/ProxySetting.h"
+#include "platform/start/ProgramFile.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>

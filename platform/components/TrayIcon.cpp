@@ -1,11 +1,11 @@
 #include "platform/components/TrayIcon.h"
 
 #include "platform/components/CountBadge.h"
-#include "platform/desktop/StartupTimeline.h"
 #include "platform/desktop/TrayAvailability.h"
 #include "platform/desktop/TrayIconClicks.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ProgramIcon.h"
+#include "platform/start/StartupTimeline.h"
 
 #include <QCursor>
 #include <QEvent>

@@ -5,8 +5,8 @@
 #include "platform/browser/BrowserKeys.h"
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/PageMenu.h"
-#include "platform/desktop/StartupTimeline.h"
 #include "platform/forms/Application.h"
+#include "platform/start/StartupTimeline.h"
 
 #include <QScreen>
 #include <QUrl>

@@ -1,4 +1,4 @@
-// The logging category of platform/desktop/: corvella.desktop (see platform/core/Logging.h).
+// The logging category of platform/desktop/: corvella.desktop (see platform/start/Logging.h).
 #pragma once
 
 #include <QLoggingCategory>

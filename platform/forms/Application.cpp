@@ -3,16 +3,16 @@
 #include "platform/core/Exceptions.h"
 #include "platform/desktop/Compositing.h"
 #include "platform/desktop/LauncherEntry.h"
-#include "platform/desktop/ProgramFile.h"
 #include "platform/desktop/SessionBusConnection.h"
 #include "platform/desktop/SessionPlatform.h"
-#include "platform/desktop/StartupTimeline.h"
 #include "platform/desktop/TerminationSignals.h"
 #include "platform/desktop/WindowActivation.h"
 #include "platform/forms/ErrorBox.h"
 #include "platform/forms/GuardedApplication.h"
 #include "platform/forms/StartOptions.h"
 #include "platform/forms/Translations.h"
+#include "platform/start/ProgramFile.h"
+#include "platform/start/StartupTimeline.h"
 #include "settings/Deployment.h"
 
 #include <QApplication>

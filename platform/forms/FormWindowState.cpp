@@ -1,7 +1,7 @@
 #include "platform/forms/Form.h"
 
-#include "platform/desktop/StartupTimeline.h"
 #include "platform/forms/Application.h"
+#include "platform/start/StartupTimeline.h"
 
 #include <QGuiApplication>
 #include <QHideEvent>

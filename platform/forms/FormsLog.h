@@ -1,4 +1,4 @@
-// The logging category of platform/forms/: corvella.forms (see platform/core/Logging.h).
+// The logging category of platform/forms/: corvella.forms (see platform/start/Logging.h).
 #pragma once
 
 #include <QLoggingCategory>

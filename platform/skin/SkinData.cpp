@@ -3,12 +3,12 @@
 #include "platform/components/ProgressBar.h"
 #include "platform/components/StatusBar.h"
 #include "platform/components/TrayIcon.h"
-#include "platform/desktop/StartupTimeline.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/Dialogs.h"
 #include "platform/forms/Form.h"
 #include "platform/skin/SkinCaption.h"
 #include "platform/skin/SkinFramePainter.h"
+#include "platform/start/StartupTimeline.h"
 
 #include <QApplication>
 #include <QFile>

@@ -13,6 +13,10 @@ ProgramRun::ProgramRun(const Desktop& desktop) : desktop_(desktop) {
     const QString program =
         qEnvironmentVariable("CORVELLA_TEST_PROGRAM", QStringLiteral(CORVELLA_PROGRAM));
     QFile::copy(program, folder_.filePath(u"corvella"_qs));
+    // The program proper beside it (a build from before the program had one has none).
+    const QString programPart = QFileInfo(program).absolutePath() + u"/corvella-program.so"_qs;
+    if (QFileInfo::exists(programPart))
+        QFile::copy(programPart, folder_.filePath(u"corvella-program.so"_qs));
     // The spelling dictionaries the program's folder carries.
     const QString dictionaries = QFileInfo(QStringLiteral(CORVELLA_PROGRAM)).absolutePath() +
                                  u"/qtwebengine_dictionaries"_qs;

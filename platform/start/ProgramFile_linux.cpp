@@ -1,4 +1,4 @@
-#include "platform/desktop/ProgramFile.h"
+#include "platform/start/ProgramFile.h"
 
 #include <climits>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-#include "platform/desktop/StartupTimeline.h"
+#include "platform/start/StartupTimeline.h"
 
-#include "platform/desktop/DesktopLog.h"
+#include "platform/start/StartLog.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -39,7 +39,7 @@ void Mark(const char* step) {
     if (!on)
         return;
     static const double start = ProcessStartMs();
-    qCInfo(lcDesktop, "timeline %.0f %s", start < 0 ? 0.0 : BootClockMs() - start, step);
+    qCInfo(lcStart, "timeline %.0f %s", start < 0 ? 0.0 : BootClockMs() - start, step);
 }
 
 } // namespace StartupTimeline

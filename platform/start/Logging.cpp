@@ -1,4 +1,4 @@
-#include "platform/core/Logging.h"
+#include "platform/start/Logging.h"
 
 #include <QByteArray>
 #include <QString>

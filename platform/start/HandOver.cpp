@@ -1,11 +1,10 @@
-#include "platform/forms/HandOver.h"
+#include "platform/start/HandOver.h"
 
-#include "platform/desktop/ProgramFile.h"
-#include "platform/desktop/SingleInstance.h"
-#include "platform/desktop/StartupTimeline.h"
-#include "platform/forms/Application.h"
-#include "platform/forms/FormsLog.h"
-#include "settings/Deployment.h"
+#include "platform/start/DeploymentName.h"
+#include "platform/start/ProgramFile.h"
+#include "platform/start/SingleInstance.h"
+#include "platform/start/StartLog.h"
+#include "platform/start/StartupTimeline.h"
 
 HandOver::HandOver() = default;
 HandOver::~HandOver() = default;
@@ -13,7 +12,7 @@ HandOver::~HandOver() = default;
 std::optional<int> HandOver::ToRunningProgram() {
     const QString folder = ProgramFile::Folder();
     if (folder.isEmpty()) {
-        qCWarning(lcForms) << "the program's folder cannot be told: later starts run as well";
+        qCWarning(lcStart) << "the program's folder cannot be told: later starts run as well";
         return std::nullopt;
     }
     // Qt would take the launcher's id out of the environment as its application starts.
@@ -23,7 +22,7 @@ std::optional<int> HandOver::ToRunningProgram() {
     case SingleInstance::Outcome::HandedOver:
         return 0;
     case SingleInstance::Outcome::NoAnswer:
-        qCWarning(lcForms) << "this deployment is already running but does not answer; not "
+        qCWarning(lcStart) << "this deployment is already running but does not answer; not "
                               "starting it twice";
         return 1;
     case SingleInstance::Outcome::First:
@@ -33,11 +32,6 @@ std::optional<int> HandOver::ToRunningProgram() {
     return std::nullopt;
 }
 
-void HandOver::AnswerLaterStarts(TApplication& application) {
-    if (!instance_)
-        return;
-    QObject::connect(
-        instance_.get(), &SingleInstance::Activated, &application,
-        [&application](const QByteArray& startupId) { application.BringBack(startupId); });
-    instance_->AnswerLaterStarts();
+QString HandOver::LaterStartsSocket() const {
+    return instance_ ? instance_->SocketPath() : QString();
 }

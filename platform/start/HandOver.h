@@ -1,14 +1,14 @@
 // One running program a deployment: a later start hands over to the running one, which
 // brings its window back (with the later start's startup-notification id, so that the
-// window manager gives it the focus), and ends. The later start asks before the application
-// object exists, so that it neither connects to the display nor loads anything else.
+// window manager gives it the focus), and ends. The later start asks before the program
+// proper is loaded (ProgramPart), so that it loads and connects to nothing else.
 #pragma once
 
+#include <QString>
 #include <memory>
 #include <optional>
 
 class SingleInstance;
-class TApplication;
 
 class HandOver {
   public:
@@ -17,11 +17,11 @@ class HandOver {
 
     // Another start of this deployment (named after the program's folder) already runs: it
     // is asked to bring its window back, and the exit code of this start is returned (0 once
-    // it took over). Without one, nothing is returned and this start runs.
+    // it took over). Without one, nothing is returned and this start runs; it holds the
+    // deployment's lock for as long as this object lives.
     std::optional<int> ToRunningProgram();
-    // This start runs: later starts' requests bring its window back, for as long as
-    // `application` lives.
-    void AnswerLaterStarts(TApplication& application);
+    // This start runs: where it answers later starts (LaterStarts), empty when it cannot.
+    QString LaterStartsSocket() const;
 
   private:
     std::unique_ptr<SingleInstance> instance_;

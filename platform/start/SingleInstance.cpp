@@ -1,0 +1,68 @@
+#include "platform/start/SingleInstance.h"
+
+#include "platform/start/HandOverMessages.h"
+#include "platform/start/StartLog.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QLocalSocket>
+#include <QStandardPaths>
+#include <QThread>
+
+SingleInstance::SingleInstance(const QString& name) {
+    // Qt makes a missing runtime folder (mode 700, the user's own) and refuses one that
+    // another user owns.
+    const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtime.isEmpty())
+        return;
+    socketPath_ = QDir(runtime).filePath(name + u".socket"_qs);
+    lockPath_ = QDir(runtime).filePath(name + u".lock"_qs);
+    lock_ = std::make_unique<QLockFile>(lockPath_);
+    // Stale only when its holder no longer runs: a program in the tray for days keeps it.
+    lock_->setStaleLockTime(0);
+}
+
+SingleInstance::~SingleInstance() = default;
+
+SingleInstance::Outcome SingleInstance::Claim(const QByteArray& startupId) {
+    if (!lock_) {
+        // No runtime folder (Qt has said why): nothing to share, every start runs.
+        qCWarning(lcStart) << "no runtime folder: later starts run as well";
+        return Outcome::First;
+    }
+    const QDeadlineTimer deadline(HandOverMessages::AnswerMs);
+    while (!deadline.hasExpired()) {
+        if (lock_->tryLock(0))
+            return Outcome::First;
+        if (lock_->error() != QLockFile::LockFailedError) {
+            // The folder is unusable: run without a hand-over.
+            qCWarning(lcStart).noquote()
+                << u"the lock %1 cannot be taken: later starts run as well"_qs.arg(
+                       QDir::toNativeSeparators(lockPath_));
+            return Outcome::First;
+        }
+        if (Ask(startupId))
+            return Outcome::HandedOver;
+        QThread::msleep(100);
+    }
+    return Outcome::NoAnswer;
+}
+
+QString SingleInstance::SocketPath() const {
+    return lock_ && lock_->isLocked() ? socketPath_ : QString();
+}
+
+bool SingleInstance::Ask(const QByteArray& startupId) const {
+    QLocalSocket socket;
+    socket.connectToServer(socketPath_);
+    if (!socket.waitForConnected(1000))
+        return false;
+    QByteArray id = startupId;
+    id.replace('\n', ' ');
+    socket.write(HandOverMessages::Request + ' ' + id + '\n');
+    if (!socket.waitForBytesWritten(1000))
+        return false;
+    while (!socket.canReadLine() && socket.waitForReadyRead(HandOverMessages::AnswerMs)) {
+    }
+    return socket.readLine() == HandOverMessages::Done;
+}

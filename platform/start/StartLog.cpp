@@ -1,0 +1,3 @@
+#include "platform/start/StartLog.h"
+
+Q_LOGGING_CATEGORY(lcStart, "corvella.start")
