@@ -134,7 +134,24 @@ QString ProgramRun::WaitForWindow(const QString& titlePattern, int ms) {
             return false;
         },
         ms);
+    // (A short wait is one that expects no window.)
+    if (found.isEmpty() && ms >= 10000 && process_.state() == QProcess::Running)
+        qWarning("no window \"%s\" after %d ms; the program still runs, its threads:\n%s",
+                 qPrintable(titlePattern), ms, qPrintable(Threads()));
     return found;
+}
+
+QString ProgramRun::Threads() const {
+    // What each thread of the program is doing, when a debugger is at hand.
+    QProcess gdb;
+    gdb.setProcessChannelMode(QProcess::MergedChannels);
+    gdb.start(u"gdb"_qs, {u"-p"_qs, QString::number(process_.processId()), u"-batch"_qs, u"-ex"_qs,
+                          u"thread apply all bt 30"_qs});
+    if (!gdb.waitForStarted(5000))
+        return u"(no gdb to show them)"_qs;
+    if (!gdb.waitForFinished(60000))
+        gdb.kill();
+    return QString::fromLocal8Bit(gdb.readAll());
 }
 
 int ProgramRun::WaitForExit(int ms) {

@@ -46,7 +46,9 @@ class ProgramRun {
     QString ErrorOutput();
     // Waits until the program wrote a line to standard error that contains `text`.
     bool WaitForErrorOutput(const QString& text, int ms = 20000);
-    // Waits for a visible top-level window whose title matches and returns its id.
+    // Waits for a visible top-level window whose title matches and returns its id. When none
+    // comes in a wait of 10 s or more while the program runs, the test's output shows what its
+    // threads are doing.
     QString WaitForWindow(const QString& titlePattern, int ms = 30000);
     // Exit code, or -1 when the program still runs after `ms` or crashed (the test's output
     // says which).
@@ -59,6 +61,7 @@ class ProgramRun {
   private:
     const Desktop& desktop_;
     QProcessEnvironment Environment() const;
+    QString Threads() const;
 
     QTemporaryDir folder_;
     QString home_, runtime_;
