@@ -17,8 +17,8 @@ inline constexpr char FileName[] = "corvella-program.so";
 inline constexpr char EntryName[] = "corvella_program_main";
 using Entry = int(int argc, char** argv, const char* laterStartsSocket);
 
-// Each platform's file: loads the program proper from `folder` and runs it. When it cannot
-// be loaded, says why and returns 1.
+// Each platform's file: loads the program proper from `folder` (an absolute path; the
+// executable's) and runs it. When it cannot be loaded, says why and returns 1.
 int Run(const QString& folder, int argc, char** argv, const QString& laterStartsSocket);
 
 } // namespace ProgramPart

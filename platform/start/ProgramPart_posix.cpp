@@ -9,6 +9,12 @@
 namespace ProgramPart {
 
 int Run(const QString& folder, int argc, char** argv, const QString& laterStartsSocket) {
+    // Only ever the file beside the program: a bare name would have the loader search its
+    // library paths.
+    if (!QDir::isAbsolutePath(folder)) {
+        qCCritical(lcStart) << "the program's folder cannot be told, so neither can its library";
+        return 1;
+    }
     const QString path = QDir(folder).filePath(QString::fromLatin1(FileName));
     // Loaded as the executable's own libraries would be (symbols bound when first called),
     // and never unloaded: its objects live until the process exits.
