@@ -39,7 +39,15 @@ bool BrowserSession::Start(const QByteArray& page, const QString& title) {
     run.SetEnvironment(u"PATH"_qs, run.Folder() + u"/bin:"_qs + qEnvironmentVariable("PATH"));
     QDir(run.Home()).mkpath(u"Downloads"_qs);
     window = run.StartOn(server.Url(u"/main"_qs, host), title, QSize(700, 500));
-    return !window.isEmpty() && WaitUntil([&] { return server.Requested(u"/main"_qs); }, 20000);
+    if (window.isEmpty())
+        return false;
+    if (!WaitUntil([&] { return server.Requested(u"/main"_qs); }, 20000)) {
+        qWarning("the window came, but no request for the page in 20 s; the program wrote:\n%s\n"
+                 "its threads:\n%s",
+                 qPrintable(run.ErrorOutput()), qPrintable(run.Threads()));
+        return false;
+    }
+    return true;
 }
 
 void BrowserSession::ClickControl(int button, const QString& modifier) {

@@ -135,9 +135,16 @@ QString ProgramRun::WaitForWindow(const QString& titlePattern, int ms) {
         },
         ms);
     // (A short wait is one that expects no window.)
-    if (found.isEmpty() && ms >= 10000 && process_.state() == QProcess::Running)
-        qWarning("no window \"%s\" after %d ms; the program still runs, its threads:\n%s",
-                 qPrintable(titlePattern), ms, qPrintable(Threads()));
+    if (found.isEmpty() && ms >= 10000) {
+        if (process_.state() == QProcess::Running)
+            qWarning("no window \"%s\" after %d ms; the program still runs, its threads:\n%s",
+                     qPrintable(titlePattern), ms, qPrintable(Threads()));
+        else
+            qWarning("no window \"%s\": the program ended (%s, code %d); it wrote:\n%s",
+                     qPrintable(titlePattern),
+                     process_.exitStatus() == QProcess::NormalExit ? "exit" : "crash or signal",
+                     process_.exitCode(), qPrintable(ErrorOutput()));
+    }
     return found;
 }
 

@@ -53,6 +53,8 @@ class ProgramRun {
     // Exit code, or -1 when the program still runs after `ms` or crashed (the test's output
     // says which).
     int WaitForExit(int ms = 20000);
+    // What each of the running program's threads is doing (gdb's backtraces), for a report.
+    QString Threads() const;
     // Dismisses a message box with the Return key.
     void Dismiss(const QString& window);
 
@@ -61,7 +63,6 @@ class ProgramRun {
   private:
     const Desktop& desktop_;
     QProcessEnvironment Environment() const;
-    QString Threads() const;
 
     QTemporaryDir folder_;
     QString home_, runtime_;
