@@ -238,10 +238,10 @@ void TestBadInput::writesNothingOutsideBrowserStorage() {
     desktop.X(u"xdotool"_qs, {u"key"_qs, u"alt+F4"_qs});
     QCOMPARE(run.WaitForExit(), 0);
 
-    const QRegularExpression allowed(u"^(corvella|corvella-program\\.so|dat\\.ini|System4-BLACK2\\."
-                                     u"skn|runtime/.*|home/\\.local/share/corvella/.*|"
-                                     "home/\\.cache/corvella/.*|home/\\.cache/mesa_shader_cache/.*|"
-                                     "home/\\.cache/qtshadercache-[^/]*/.*)$"_qs);
+    const QRegularExpression allowed(
+        u"^(corvella|corvella-program\\.so|dat\\.ini|System4-BLACK2\\.skn|runtime/.*|"
+        "home/\\.local/share/corvella/.*|home/\\.cache/corvella/.*|"
+        "home/\\.cache/mesa_shader_cache/.*|home/\\.cache/qtshadercache-[^/]*/.*)$"_qs);
     QStringList unexpected;
     for (const QString& root : {run.Folder(), cwd.path()}) {
         QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System,
