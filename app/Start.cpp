@@ -11,9 +11,10 @@ int main(int argc, char** argv) {
     Logging::Install();
     // Started again while it runs: the running program brings its window back instead. Asked
     // first, so that a second start loads nothing more and connects to nothing.
+    const QString folder = ProgramFile::Folder();
     HandOver handOver;
-    if (const auto handedOver = handOver.ToRunningProgram())
+    if (const auto handedOver = handOver.ToRunningProgram(folder))
         return *handedOver;
     // The deployment's lock is held until the program proper returns.
-    return ProgramPart::Run(ProgramFile::Folder(), argc, argv, handOver.LaterStartsSocket());
+    return ProgramPart::Run(folder, argc, argv, handOver.LaterStartsSocket());
 }

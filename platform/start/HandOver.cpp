@@ -1,7 +1,6 @@
 #include "platform/start/HandOver.h"
 
 #include "platform/start/DeploymentName.h"
-#include "platform/start/ProgramFile.h"
 #include "platform/start/SingleInstance.h"
 #include "platform/start/StartLog.h"
 #include "platform/start/StartupTimeline.h"
@@ -9,8 +8,7 @@
 HandOver::HandOver() = default;
 HandOver::~HandOver() = default;
 
-std::optional<int> HandOver::ToRunningProgram() {
-    const QString folder = ProgramFile::Folder();
+std::optional<int> HandOver::ToRunningProgram(const QString& folder) {
     if (folder.isEmpty()) {
         qCWarning(lcStart) << "the program's folder cannot be told: later starts run as well";
         return std::nullopt;

@@ -15,11 +15,11 @@ class HandOver {
     HandOver();
     ~HandOver();
 
-    // Another start of this deployment (named after the program's folder) already runs: it
-    // is asked to bring its window back, and the exit code of this start is returned (0 once
-    // it took over). Without one, nothing is returned and this start runs; it holds the
-    // deployment's lock for as long as this object lives.
-    std::optional<int> ToRunningProgram();
+    // Another start of this deployment (named after `folder`, the program's; empty when it
+    // cannot be told) already runs: it is asked to bring its window back, and the exit code
+    // of this start is returned (0 once it took over). Without one, nothing is returned and
+    // this start runs; it holds the deployment's lock for as long as this object lives.
+    std::optional<int> ToRunningProgram(const QString& folder);
     // This start runs: where it answers later starts (LaterStarts), empty when it cannot.
     QString LaterStartsSocket() const;
 
