@@ -13,8 +13,8 @@ top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$top"
 
 # The layers, lowest first. tools/ stands beside the window code: the window-free ones only.
-layers=(platform/start platform/core settings platform/network platform/desktop platform/forms platform/browser
-        platform/components platform/skin ui app)
+layers=(platform/start platform/core settings platform/network platform/desktop platform/forms
+        platform/browser platform/components platform/skin ui app)
 rank_of() {
     local i
     for i in "${!layers[@]}"; do

@@ -14,7 +14,8 @@ corvella_quiet_env
 
 # The program reads dat.ini beside itself and the skin from its working directory.
 run=$(mktemp -d)
-cp "$top/build/corvella" "$top/build/corvella-program.so" "$top/demo/dat.ini" "$top/demo/System4-BLACK2.skn" "$run/"
+cp "$top/build/corvella" "$top/build/corvella-program.so" "$top/demo/dat.ini" \
+    "$top/demo/System4-BLACK2.skn" "$run/"
 python3 -m http.server 8765 --bind 127.0.0.1 --directory "$top/demo/site" >/dev/null 2>&1 &
 server=$!
 cleanup() { kill "$server" 2>/dev/null || true; corvella_stop_desktop; rm -rf "$run"; }
