@@ -3,9 +3,11 @@
 
 #include "platform/browser/Browser.h"
 #include "platform/browser/EngineArguments.h"
+#include "platform/browser/EngineEnvironment.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ErrorBox.h"
 #include "platform/start/LaterStarts.h"
+#include "platform/start/ProgramFile.h"
 #include "platform/start/ProgramPart.h"
 #include "ui/Unit3.h"
 
@@ -15,6 +17,8 @@
 extern "C" Q_DECL_EXPORT int corvella_program_main(int argc, char** argv,
                                                    const char* laterStartsSocket) {
     static_assert(std::is_same_v<decltype(corvella_program_main), ProgramPart::Entry>);
+    // Before the first thread (EngineEnvironment says why).
+    EngineEnvironment::Prepare(ProgramFile::Folder());
     // The engine's switches the deployment asks for (its proxy), after the user's.
     EngineArguments arguments(argc, argv);
     TApplication application(arguments.Count(), arguments.Values());

@@ -1,10 +1,11 @@
 // Start-up and shutdown of the real program: the missing-settings warning, a program folder
-// without the program's library, and the last-resort error path.
+// without the program's library, the last-resort error path, and the environment it sets up.
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 #include "support/Waiting.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 #include <csignal>
 
@@ -17,6 +18,7 @@ class TestStartup : public QObject {
     void noTrayHostEndsWithApplicationError();
     void terminationSignalEndsCleanly_data();
     void terminationSignalEndsCleanly();
+    void environmentGrowsOnlyBeforeThreads();
 };
 
 void TestStartup::missingSettingsWarnsThenExitsZero_data() {
@@ -123,6 +125,43 @@ void TestStartup::terminationSignalEndsCleanly() {
     run.Start();
     QVERIFY2(WaitUntil([&] { return server.Requested(u"/cookie?sid=kept"_qs); }, 30000),
              qPrintable(server.Requests().join(u' ')));
+}
+
+// Every variable the program and the engine add to the environment is added while the program
+// has one thread: from its start through a page's load and spell checking to its end. Added
+// later, it can move the table a thread is reading (a crash at start in the D-Bus thread).
+void TestStartup::environmentGrowsOnlyBeforeThreads() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    PageServer server;
+    server.SetPage(u"/main"_qs, "<!doctype html><textarea autofocus>speling</textarea><script>"
+                                "addEventListener('load', () => fetch('/loaded'))</script>");
+    server.SetPage(u"/loaded"_qs, "");
+    ProgramRun run(desktop);
+    const QString log = run.Folder() + u"/environment.log"_qs;
+    run.SetEnvironment(u"LD_PRELOAD"_qs, QStringLiteral(CORVELLA_ENVIRONMENT_WATCH));
+    run.SetEnvironment(u"CORVELLA_ENVIRONMENT_LOG"_qs, log);
+    QVERIFY(!run.StartOn(server.Url(u"/main"_qs), u"Environment"_qs).isEmpty());
+    QVERIFY(WaitUntil([&] { return server.Requested(u"/loaded"_qs); }, 30000));
+    QTest::qWait(1000);
+    const QString pid = QString::number(run.Process().processId());
+    run.Process().terminate();
+    QCOMPARE(run.WaitForExit(), 0);
+
+    QFile file(log);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList added, late;
+    for (const QString& line : QString::fromLocal8Bit(file.readAll()).split(u'\n')) {
+        const QStringList fields = line.split(u' ');
+        if (fields.size() != 3 || fields[0] != pid)
+            continue; // the engine's own processes
+        added << fields[2];
+        if (fields[1] != u"1")
+            late << u"%1 (%2 threads)"_qs.arg(fields[2], fields[1]);
+    }
+    // The watch saw the program's own additions, so it would have seen the others.
+    QVERIFY2(!added.isEmpty(), qPrintable(run.ErrorOutput()));
+    QVERIFY2(late.isEmpty(), qPrintable(late.join(u", "_qs)));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -9,16 +9,11 @@
 
 namespace {
 constexpr const char* FlagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
-constexpr const char* AccessibilityVariable = "QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY";
 } // namespace
 
 EngineArguments::EngineArguments(int argc, char** argv) {
     for (int i = 0; i < argc; ++i)
         arguments_.emplace_back(argv[i]);
-    // The engine leaves the page out of the accessibility tree on Linux unless told: told
-    // here, it shows it to a screen reader when the desktop says one runs, and to nobody else.
-    if (!qEnvironmentVariableIsSet(AccessibilityVariable))
-        qputenv(AccessibilityVariable, "1");
     QString error;
     proxy_ = ProxySetting::Parse(
         // Read before the application object, from the same file SettingsFilePath names then.

@@ -3,9 +3,8 @@
 // one) added after the user's, for the application object: the engine
 // reads its switches from there when it starts, and nothing the program starts inherits them.
 // Where the user set the engine's variable of switches (QTWEBENGINE_CHROMIUM_FLAGS), the
-// engine reads that alone, so they are added there. It also lets the engine show pages to a
-// screen reader (QTWEBENGINE_ENABLE_LINUX_ACCESSIBILITY), which it does not on Linux unless
-// told.
+// engine reads that alone, so they are added there (an existing variable, so the value is
+// replaced in place; see EngineEnvironment).
 #pragma once
 
 #include "platform/network/ProxySetting.h"

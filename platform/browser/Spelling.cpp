@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QLocale>
 #include <QWebEngineProfile>
 
@@ -44,21 +43,23 @@ QStringList Spelling::Choose(const QStringList& uiLanguages, const QStringList& 
     return chosen;
 }
 
+QString Spelling::InstalledFolderInstead([[maybe_unused]] const QString& programFolder) {
+#ifdef CORVELLA_INSTALLED_FOLDER
+    if (!qEnvironmentVariableIsEmpty(FolderVariable) ||
+        !DictionariesIn(programFolder + u'/' + FolderName).isEmpty())
+        return QString();
+    const QString installed = QStringLiteral(CORVELLA_INSTALLED_FOLDER) + u'/' + FolderName;
+    if (!DictionariesIn(installed).isEmpty())
+        return installed;
+#endif
+    return QString();
+}
+
 void Spelling::Enable(QWebEngineProfile* profile) {
-    // Where the engine looks (unless told otherwise): beside the program.
-    QString folder = qEnvironmentVariable("QTWEBENGINE_DICTIONARIES_PATH");
+    // Where the engine looks: where it was told (EngineEnvironment), else beside the program.
+    QString folder = qEnvironmentVariable(FolderVariable);
     if (folder.isEmpty())
         folder = QCoreApplication::applicationDirPath() + u'/' + FolderName;
-#ifdef CORVELLA_INSTALLED_FOLDER
-    if (DictionariesIn(folder).isEmpty()) {
-        const QString installed = QStringLiteral(CORVELLA_INSTALLED_FOLDER) + u'/' + FolderName;
-        if (!DictionariesIn(installed).isEmpty()) {
-            folder = installed;
-            // Read by the engine when it first loads a dictionary, which is now.
-            qputenv("QTWEBENGINE_DICTIONARIES_PATH", QFile::encodeName(folder));
-        }
-    }
-#endif
     const QStringList languages = Choose(QLocale::system().uiLanguages(), DictionariesIn(folder));
     if (languages.isEmpty())
         return;

@@ -15,6 +15,14 @@ namespace Spelling {
 // language and region, else the first of its language.
 QStringList Choose(const QStringList& uiLanguages, const QStringList& available);
 
+// The engine's variable that names the folder of dictionaries.
+inline constexpr char FolderVariable[] = "QTWEBENGINE_DICTIONARIES_PATH";
+
+// The installed program's folder of dictionaries, where the engine is told no folder and the
+// deployment's (`programFolder`) has none of its own but that one has; empty otherwise. The
+// engine must be told it before it starts (EngineEnvironment).
+QString InstalledFolderInstead(const QString& programFolder);
+
 // Turns spell checking on for `profile` in the user's languages, where a dictionary fits.
 void Enable(QWebEngineProfile* profile);
 
