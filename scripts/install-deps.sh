@@ -36,6 +36,8 @@ if [ "${1:-}" = tests ]; then
         libnss3-tools
         # checking the desktop entries corvella-ini installs
         desktop-file-utils
+        # reading the engine's cookie files after an exit
+        libqt6sql6-sqlite
         # the sessions the language tests run the program in
         locales
         # fuzzing

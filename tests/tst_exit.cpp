@@ -6,6 +6,10 @@
 #include "support/Waiting.h"
 
 #include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QUrlQuery>
 #include <QUuid>
@@ -28,12 +32,36 @@ QByteArray StorePage(const QString& token) {
            "</script></body></html>";
 }
 
-// A page that reports what it finds.
+// A page that reports what it finds, and where.
 QByteArray ReadPage() {
     return "<!DOCTYPE html><html><body><h1>read</h1><script>"
-           "fetch('/found?' + new URLSearchParams({cookie: document.cookie,"
-           " storage: localStorage.getItem('kept') || ''}));"
+           "fetch('/found?' + new URLSearchParams({host: location.hostname,"
+           " cookie: document.cookie, storage: localStorage.getItem('kept') || ''}));"
            "</script></body></html>";
+}
+
+// The cookies named "kept" in the cookie files under `home`, as "host=value", sorted; a file
+// that cannot be read says so in the list.
+QStringList CookiesOnDisk(const QString& home) {
+    QStringList cookies;
+    QDirIterator files(home, {u"Cookies"_qs}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, path);
+            db.setDatabaseName(path);
+            db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_qs);
+            if (!db.open())
+                cookies << path + u": "_qs + db.lastError().text();
+            QSqlQuery query(u"SELECT host_key, value FROM cookies WHERE name = 'kept'"_qs, db);
+            while (query.next())
+                cookies << query.value(0).toString() + u'=' + query.value(1).toString();
+        }
+        QSqlDatabase::removeDatabase(path);
+    }
+    cookies.sort();
+    return cookies;
 }
 
 // One deployment of a site: its program, window and tray icon.
@@ -190,6 +218,14 @@ void TestExit::storedDataOutlivesTheExit() {
     }
     for (Site& site : sites)
         QCOMPARE(site.run.WaitForExit(), 0);
+    // The cookies are in the files as the programs end (so a loss shows whether the exit or
+    // the next start lost them).
+    QStringList written;
+    for (const Site& site : sites)
+        written << site.host + u'=' + token;
+    written.sort();
+    const QStringList onDisk = CookiesOnDisk(runA.Home());
+    QVERIFY2(onDisk == written, qPrintable(u"the cookie files hold: "_qs + onDisk.join(u", "_qs)));
 
     // The next start finds both values, in each site's own storage.
     for (Site& site : sites) {
@@ -198,11 +234,20 @@ void TestExit::storedDataOutlivesTheExit() {
         site.run.Start();
     }
     QVERIFY(WaitUntil([&] { return server.Requests().filter(u"/found?"_qs).size() == 2; }, 30000));
-    for (const QString& found : server.Requests().filter(u"/found?"_qs)) {
-        const QUrlQuery query(found.section(u'?', 1));
-        QCOMPARE(query.queryItemValue(u"cookie"_qs, QUrl::FullyDecoded), u"kept="_qs + token);
-        QCOMPARE(query.queryItemValue(u"storage"_qs, QUrl::FullyDecoded), token);
+    // Both sites' findings in one message: a rare loss shows which site lost which value.
+    QStringList found, expected;
+    for (const QString& request : server.Requests().filter(u"/found?"_qs)) {
+        const QUrlQuery query(request.section(u'?', 1));
+        found << u"%1: cookie \"%2\", storage \"%3\""_qs.arg(
+            query.queryItemValue(u"host"_qs),
+            query.queryItemValue(u"cookie"_qs, QUrl::FullyDecoded),
+            query.queryItemValue(u"storage"_qs, QUrl::FullyDecoded));
     }
+    for (const Site& site : sites)
+        expected << u"%1: cookie \"kept=%2\", storage \"%2\""_qs.arg(site.host, token);
+    found.sort();
+    expected.sort();
+    QVERIFY2(found == expected, qPrintable(found.join(u"; "_qs)));
     for (Site& site : sites) {
         site.run.Process().terminate();
         QCOMPARE(site.run.WaitForExit(), 0);
