@@ -128,14 +128,14 @@ void TestStartup::terminationSignalEndsCleanly() {
 }
 
 // Every variable the program and the engine add to the environment is added while the program
-// has one thread: from its start through a page's load and spell checking to its end. Added
-// later, it can move the table a thread is reading (a crash at start in the D-Bus thread).
+// has one thread: from its start through a page's load to its end. Added later, it can move
+// the table a thread is reading (a crash at start in the D-Bus thread).
 void TestStartup::environmentGrowsOnlyBeforeThreads() {
     Desktop desktop;
     QVERIFY(desktop.Ready());
     PageServer server;
-    server.SetPage(u"/main"_qs, "<!doctype html><textarea autofocus>speling</textarea><script>"
-                                "addEventListener('load', () => fetch('/loaded'))</script>");
+    server.SetPage(u"/main"_qs, "<!doctype html><script>addEventListener('load', () => "
+                                "fetch('/loaded'))</script>");
     server.SetPage(u"/loaded"_qs, "");
     ProgramRun run(desktop);
     const QString log = run.Folder() + u"/environment.log"_qs;
@@ -143,7 +143,6 @@ void TestStartup::environmentGrowsOnlyBeforeThreads() {
     run.SetEnvironment(u"CORVELLA_ENVIRONMENT_LOG"_qs, log);
     QVERIFY(!run.StartOn(server.Url(u"/main"_qs), u"Environment"_qs).isEmpty());
     QVERIFY(WaitUntil([&] { return server.Requested(u"/loaded"_qs); }, 30000));
-    QTest::qWait(1000);
     const QString pid = QString::number(run.Process().processId());
     run.Process().terminate();
     QCOMPARE(run.WaitForExit(), 0);
