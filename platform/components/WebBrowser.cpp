@@ -98,7 +98,7 @@ void TWebBrowser::EnsureStateLoaded() {
 
 void TWebBrowser::Navigate(const QString& address) {
     EnsureStateLoaded();
-    view_->setUrl(QUrl(address));
+    page_->Open(QUrl(address));
 }
 
 void TWebBrowser::ProgressChange(int progress, int progressMax) {
