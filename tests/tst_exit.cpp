@@ -181,15 +181,8 @@ void TestExit::storedDataOutlivesTheExit() {
             QString menu;
             QVERIFY(WaitUntil(
                 [&] {
-                    for (const QString& w : desktop.SearchInstance(u"^corvella$"_qs)) {
-                        const QRect r = desktop.Geometry(w);
-                        if (w != site.icon && w != site.window && desktop.IsViewable(w) &&
-                            r.height() > 10 && r.height() < 80 && r.width() > 20) {
-                            menu = w;
-                            return true;
-                        }
-                    }
-                    return false;
+                    menu = desktop.ShownMenu(u"corvella"_qs, {site.icon, site.window});
+                    return !menu.isEmpty();
                 },
                 10000));
             desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, menu, u"15"_qs, u"10"_qs,

@@ -117,15 +117,8 @@ void TestTray::exitFromMenuWhileHidden() {
     QString menu;
     QVERIFY(WaitUntil(
         [&] {
-            for (const QString& w : s.desktop.SearchInstance(u"^corvella$"_qs)) {
-                const QRect r = s.desktop.Geometry(w);
-                if (w != s.icon && w != s.window && s.desktop.IsViewable(w) && r.height() > 10 &&
-                    r.height() < 80 && r.width() > 20) {
-                    menu = w;
-                    return true;
-                }
-            }
-            return false;
+            menu = s.desktop.ShownMenu(u"corvella"_qs, {s.icon, s.window});
+            return !menu.isEmpty();
         },
         10000));
     s.desktop.X(u"xdotool"_qs,

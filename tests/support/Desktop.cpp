@@ -146,6 +146,16 @@ bool Desktop::IsViewable(const QString& window) const {
     return X(u"xwininfo"_qs, {u"-id"_qs, window}).contains(u"IsViewable"_qs);
 }
 
+QString Desktop::ShownMenu(const QString& program, const QStringList& others) const {
+    for (const QString& w : SearchInstance(u"^%1$"_qs.arg(program))) {
+        const QRect r = Geometry(w);
+        if (!others.contains(w) && IsViewable(w) && r.height() > 10 && r.height() < 80 &&
+            r.width() > 20)
+            return w;
+    }
+    return {};
+}
+
 QString Desktop::Property(const QString& window, const QString& name) const {
     const QStringList target =
         window == u"-root" ? QStringList{u"-root"_qs} : QStringList{u"-id"_qs, window};

@@ -52,6 +52,9 @@ class Desktop {
     void StopWindowManager();
     // The icon of a program in the tray host: the small window of that instance name.
     QString TrayIconWindow(const QString& program) const;
+    // The menu a program of that instance name shows (a small pop-up window of its own, not
+    // one of `others`); empty while none is shown.
+    QString ShownMenu(const QString& program, const QStringList& others) const;
     // Minimises a window as the window manager's iconify does and waits until it is hidden to
     // the tray: unmapped and gone from the window manager's list.
     bool HideToTray(const QString& window) const;
