@@ -1,8 +1,8 @@
 #!/bin/bash
 # Sets up everything and runs the whole test suite: installs the packages, builds, starts a
-# desktop (Xvfb, openbox, trayer) and runs CTest, one test at a time unless CORVELLA_TEST_JOBS
-# says more (each desktop test starts a desktop, session bus and runtime folder of its own, but
-# under that load some starts stall: see CONTRIBUTING.md). Arguments go to CTest.
+# desktop (Xvfb, openbox, trayer) and runs CTest, two tests side by side unless
+# CORVELLA_TEST_JOBS says otherwise (each desktop test starts a desktop, session bus and runtime
+# folder of its own). Arguments go to CTest.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh" tests
@@ -13,7 +13,7 @@ corvella_quiet_env
 corvella_start_desktop 92
 
 suite=0
-(cd "$top/build" && ctest --output-on-failure --timeout 600 -j "${CORVELLA_TEST_JOBS:-1}" "$@") ||
+(cd "$top/build" && ctest --output-on-failure --timeout 600 -j "${CORVELLA_TEST_JOBS:-2}" "$@") ||
     suite=$?
 
 # The window-free logic again, built with clang under AddressSanitizer and
