@@ -88,14 +88,15 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
 void BrowserPage::SetZoomMemory(ZoomMemory* memory) {
     zoom_ = memory;
     zoomHost_.clear();
-    if (!url().isEmpty())
+    if (!url().isEmpty()) {
         ZoomFor(url());
-    // A page not yet loaded takes the starting zoom now, before the engine makes its first
-    // renderer: set only as the first load begins, it reached that renderer after the page's
-    // first frame now and then on a busy machine, and the page showed at 100 % before it
-    // jumped (seen in about 1 start in 20 under load, none in 94 since).
-    else if (zoom_)
+    } else if (zoom_) {
+        // A page not yet loaded takes the starting zoom now, before the engine makes its
+        // first renderer: set only as the first load began, it reached that renderer after
+        // the page's first frame now and then on a busy machine, and the page showed at 100 %
+        // before it jumped.
         setZoomFactor(zoom_->Start());
+    }
 }
 
 void BrowserPage::Open(const QUrl& url) {
