@@ -99,11 +99,6 @@ void BrowserPage::SetZoomMemory(ZoomMemory* memory) {
     }
 }
 
-void BrowserPage::Open(const QUrl& url) {
-    ZoomFor(url);
-    setUrl(url);
-}
-
 void BrowserPage::ZoomFor(const QUrl& url) {
     if (!zoom_ || url.scheme() == u"data")
         return;

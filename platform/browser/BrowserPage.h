@@ -60,9 +60,6 @@ class BrowserPage : public QWebEnginePage {
     // The network is back: a load waiting to be tried again is tried now.
     void TryNow();
 
-    // Loads `url` at its host's zoom, set before the load begins.
-    void Open(const QUrl& url);
-
     // Where each host's zoom is kept; without it the zoom holds for the page only.
     void SetZoomMemory(ZoomMemory* memory);
     // The user zooms to `factor`, kept for the page's host; or back to the starting zoom.

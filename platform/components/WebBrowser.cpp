@@ -98,7 +98,7 @@ void TWebBrowser::EnsureStateLoaded() {
 
 void TWebBrowser::Navigate(const QString& address) {
     EnsureStateLoaded();
-    page_->Open(QUrl(address));
+    view_->setUrl(QUrl(address));
 }
 
 void TWebBrowser::ProgressChange(int progress, int progressMax) {
