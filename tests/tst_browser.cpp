@@ -106,7 +106,7 @@ void TestBrowser::newWindow() {
     BrowserSession s;
     QVERIFY(s.Start(PageWith(control)));
     for (int i = 0; i < clicks; ++i) {
-        s.ClickControl(button, modifier);
+        QVERIFY(s.ClickControl(button, modifier));
         QVERIFY(
             WaitUntil([&] { return !s.Windows(u"^Child "_qs + name + u"$"_qs).isEmpty(); }, 15000));
     }
@@ -133,7 +133,7 @@ void TestBrowser::newWindow() {
 void TestBrowser::scriptClosesItsWindow() {
     BrowserSession s;
     QVERIFY(s.Start(PageWith("<button onclick=\"window.open('/child?close')\">open</button>")));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QVERIFY(WaitUntil([&] { return s.server.Requested(u"/got?hello%20close"_qs); }, 15000));
     QVERIFY(WaitUntil([&] { return s.Windows(u"^Child close$"_qs).isEmpty(); }, 10000));
     // Closing it did not end the program.
@@ -158,7 +158,7 @@ void TestBrowser::linksToElsewhereGoToTheDesktop() {
     const QString url = link.contains(u"%1"_qs) ? link.arg(s.server.serverPort()) : link;
     QVERIFY(s.Start(
         PageWith("<a href='" + url.toUtf8() + "' target='" + target.toUtf8() + "'>go</a>")));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QVERIFY(WaitUntil([&] { return !s.Opened().isEmpty(); }, 10000));
     QCOMPARE(s.Opened(), url);
     QTest::qWait(1000);
@@ -170,7 +170,7 @@ void TestBrowser::windowLoopIsBounded() {
     BrowserSession s;
     QVERIFY(s.Start(PageWith("<button onclick=\"for (let i = 0; i < 200; ++i) "
                              "window.open('/child?loop' + i)\">open</button>")));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QVERIFY(WaitUntil([&] { return s.Windows(u"^Child loop"_qs).size() >= 20; }, 60000));
     QTest::qWait(3000);
     QCOMPARE(s.Windows(u"^Child loop"_qs).size(), 20);
@@ -199,7 +199,7 @@ void TestBrowser::download() {
     const qint64 size = 2 * 1024 * 1024;
     s.server.SetResponse(u"/report.bin"_qs, Attachment("report.bin", size, hangUpAfter));
     QVERIFY(s.Start(PageWith("<a href='/report.bin'>get</a>")));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QString dialog;
     QVERIFY(WaitUntil([&] { return !(dialog = s.Windows(u"^Save File$"_qs).value(0)).isEmpty(); },
                       15000));
@@ -233,7 +233,7 @@ void TestBrowser::stalledDownloadFailsAndIsTriedAgain() {
     response.stalls = 1;
     s.server.SetResponse(u"/stall.bin"_qs, response);
     QVERIFY(s.Start(PageWith("<a href='/stall.bin'>get</a>")));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
     QVERIFY2(s.run.WaitForErrorOutput(u"download failed (no data for 3 s)"_qs, 30000),
              qPrintable(s.run.ErrorOutput()));
@@ -282,7 +282,7 @@ void TestBrowser::hostileNamesStayInDownloads() {
                               u".config/QtProject.conf"_qs};
     const QStringList home = Listing(s.run.Home(), storage);
     const QStringList tmp = QDir::temp().entryList(QDir::AllEntries | QDir::Hidden);
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
     QVERIFY2(s.run.WaitForErrorOutput(u"download finished"_qs, 30000),
              qPrintable(s.run.ErrorOutput()));
@@ -319,7 +319,7 @@ void TestBrowser::largeDownloadWhileInTray() {
     QVERIFY(s.Start(PageWith("<a href='/big.bin'>get</a>")));
     QTest::qWait(1000);
     const qint64 before = TreeRssKb(s.run.Process().processId());
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QString dialog;
     QVERIFY(WaitUntil([&] { return !(dialog = s.Windows(u"^Save File$"_qs).value(0)).isEmpty(); },
                       15000));
@@ -357,11 +357,12 @@ void TestBrowser::printToPdf() {
     QVERIFY(s.Start(PageWith("<button onclick='window.print()'>print</button>",
                              "<script>document.title = 'Receipt'</script>")
                         .replace("</body>", "<h1>Receipt number 4711</h1></body>")));
-    QTest::qWait(1500);
-    if (byScript)
-        s.ClickControl();
-    else
+    if (byScript) {
+        QVERIFY(s.ClickControl());
+    } else {
+        QVERIFY(s.PointAt(600, 400)); // the page has painted
         s.Key(s.window, u"ctrl+p"_qs);
+    }
     QString dialog;
     QVERIFY(
         WaitUntil([&] { return !(dialog = s.Windows(u"^Print$"_qs).value(0)).isEmpty(); }, 15000));

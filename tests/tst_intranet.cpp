@@ -108,7 +108,7 @@ void TestIntranet::signInWindows() {
     const QString name = QString::fromLatin1(control).section(u'?', 1).section(u'\'', 0, 0);
     QVERIFY2(s.Start(PageWith(QString::fromLatin1(control).arg(child).toLatin1())),
              qPrintable(s.run.ErrorOutput()));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     if (where == u"desktop") {
         QVERIFY(WaitUntil([&] { return !s.Opened().isEmpty(); }, 15000));
         QCOMPARE(s.Opened(), child + u'?' + name);

@@ -76,7 +76,7 @@ void TestLanguage::boxesAndWindows() {
     // Asks for a permission; once answered, downloads a file.
     QVERIFY(StartAskingPage(s));
     QVERIFY(s.server.Headers(u"/main"_qs, "Accept-Language").value(0).startsWith(acceptLanguage));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QVERIFY2(s.Answer(u"^"_qs + permission + u"$"_qs, {u"Escape"_qs}),
              qPrintable(s.run.ErrorOutput()));
     QVERIFY(s.Answer(u"^"_qs + save + u"$"_qs, {u"Return"_qs}));
@@ -102,7 +102,7 @@ void TestLanguage::dialogsSitOverTheirWindow() {
     BrowserSession s;
     QVERIFY(StartAskingPage(s));
     const QRect main = s.desktop.FrameGeometry(s.window);
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     const QString permission = s.run.WaitForWindow(u"^Permission$"_qs);
     QVERIFY(!permission.isEmpty());
     QCOMPARE(TransientFor(s.desktop, permission), s.window);

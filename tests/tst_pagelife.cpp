@@ -198,11 +198,9 @@ void TestPageLife::keys() {
                              "if (devicePixelRatio == zoom) return; zoom = devicePixelRatio;"
                              "fetch('/zoom?' + Math.round(zoom * 100) / 100) });" +
                                  script + "</script>")));
-    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
-    QTest::qWait(1500);
     // Clicked once where nothing is, so that the page has the keyboard.
-    s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"600"_qs, u"400"_qs,
-                                u"click"_qs, u"1"_qs});
+    QVERIFY(s.PointAt(600, 400));
+    s.desktop.X(u"xdotool"_qs, {u"click"_qs, u"1"_qs});
     QHash<QString, int> seen;
     for (const QString& step : steps) {
         const QString what = step.section(u':', 1);
@@ -250,7 +248,7 @@ void TestPageLife::fullScreen() {
                      ") setTimeout(() => document.exitFullscreen(), 1500) })</script>")));
     const QRect before = s.desktop.FrameGeometry(s.window);
     const QSize screen = s.desktop.Screenshot().size();
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     const QString on = u"/fs?on%1x%2"_qs.arg(screen.width()).arg(screen.height());
     QVERIFY2(WaitUntil([&] { return s.server.Requested(on); }, 20000),
              qPrintable(s.server.Requests().join(u' ')));
@@ -284,11 +282,11 @@ void TestPageLife::notifications() {
         "n.onclick = () => fetch('/clicked?' + i); n.onclose = () => fetch('/closed?' + i);"
         "})\">notify</button>",
         "<script>let count = 0;</script>")));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
     QVERIFY2(WaitUntil([&] { return service.shown.size() == 1; }, 20000),
              qPrintable(s.run.ErrorOutput()));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QVERIFY(WaitUntil([&] { return service.shown.size() == 2; }, 20000));
     QCOMPARE(service.shown[0].summary, u"Title 1"_qs);
     QCOMPARE(service.shown[0].body, u"Body 1"_qs);
@@ -323,12 +321,12 @@ void TestPageLife::notificationsWithoutService() {
                              "const n = new Notification('Title', {body: 'Body'});"
                              "n.onclose = () => fetch('/closed'); fetch('/after') })\">"
                              "notify</button>")));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
     QVERIFY(WaitUntil([&] { return s.server.Requested(u"/after"_qs); }, 20000));
     // The page learns that its notification is gone.
     QVERIFY(WaitUntil([&] { return s.server.Requested(u"/closed"_qs); }, 20000));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QVERIFY(WaitUntil([&] { return s.server.Requests().count(u"/after"_qs) == 2; }, 20000));
     QVERIFY(s.Running());
 }

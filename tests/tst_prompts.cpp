@@ -125,7 +125,7 @@ void TestPrompts::permission() {
     QVERIFY(s.Start(PageWith("<button onclick=\"Notification.requestPermission()"
                              ".then(p => fetch('/perm?' + p + '&' + Notification.permission))\">"
                              "ask</button>")));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QVERIFY2(s.Answer(u"^Permission$"_qs, {answer}), qPrintable(s.run.ErrorOutput()));
     QVERIFY2(
         s.run.WaitForErrorOutput(s.server.Url(QString()) + u" wants to show notifications."_qs),
@@ -138,7 +138,7 @@ void TestPrompts::permission() {
     const int loads = s.server.Requests().count(u"/main"_qs);
     s.Key(s.window, u"F5"_qs);
     QVERIFY(WaitUntil([&] { return s.server.Requests().count(u"/main"_qs) > loads; }, 20000));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QVERIFY(WaitUntil([&] { return s.server.Requests().count(expected) == 2; }, 20000));
     QVERIFY(s.Windows(u"^Permission$"_qs).isEmpty());
     QCOMPARE(s.run.ErrorOutput().count(u"[Permission]"_qs), 1);
@@ -167,7 +167,7 @@ void TestPrompts::scriptDialog() {
     BrowserSession s;
     s.server.SetPage(u"/said"_qs, "");
     QVERIFY(s.Start(PageWith("<button onclick=\"fetch('/said?' + " + call + ")\">go</button>")));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     QVERIFY2(s.Answer(u"^JavaScript|Javascript"_qs, keys), qPrintable(s.run.ErrorOutput()));
     QVERIFY2(WaitUntil([&] { return s.server.Requested(reported); }, 20000),
              qPrintable(s.server.Requests().join(u' ')));
@@ -189,7 +189,7 @@ void TestPrompts::leavePageConfirmation() {
     QVERIFY(s.Start(PageWith("<button onclick=\"fetch('/touched')\">touch</button><script>"
                              "addEventListener('beforeunload', e => { e.preventDefault();"
                              " e.returnValue = ''; });</script>")));
-    s.ClickControl(); // a page the user never touched may not ask
+    QVERIFY(s.ClickControl()); // a page the user never touched may not ask
     QVERIFY(WaitUntil([&] { return s.server.Requested(u"/touched"_qs); }, 20000));
     s.Key(s.window, u"F5"_qs);
     QVERIFY2(s.Answer(u"^JavaScript|Javascript|[Ll]eave"_qs, {key}),
@@ -228,7 +228,7 @@ void TestPrompts::fileChooser() {
     QVERIFY(s.Start(PageWith(input + "<script>addEventListener('focus', () => setTimeout("
                                      "() => { if (!document.querySelector('input').files.length)"
                                      " fetch('/files?cancel') }, 500))</script>")));
-    s.ClickControl();
+    QVERIFY(s.ClickControl());
     const QStringList keys = typed.isEmpty()
                                  ? QStringList{u"Escape"_qs}
                                  : QStringList{u"ctrl+a"_qs, u"text:"_qs + s.run.Home() + u"/"_qs,

@@ -1,6 +1,7 @@
 #include "support/BrowserSession.h"
 #include "support/Waiting.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -13,6 +14,7 @@ QByteArray PageWith(const QByteArray& control, const QByteArray& head) {
            head +
            "</head><body><script>"
            "addEventListener('message', e => fetch('/got?' + encodeURIComponent(e.data)));"
+           "addEventListener('pointermove', () => fetch('/pointer'));"
            "</script>" +
            control + "</body></html>";
 }
@@ -50,15 +52,32 @@ bool BrowserSession::Start(const QByteArray& page, const QString& title) {
     return true;
 }
 
-void BrowserSession::ClickControl(int button, const QString& modifier) {
+bool BrowserSession::PointAt(int x, int y) {
     desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, window});
-    QTest::qWait(1500); // the page has painted and takes input
+    const int before = server.Requests().count(u"/pointer"_qs);
+    QDeadlineTimer deadline(20000);
+    // A pointer already there moves no more: one pixel aside every other time.
+    for (int i = 0; !deadline.hasExpired(); ++i) {
+        desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, window,
+                                  QString::number(x + i % 2), QString::number(y)});
+        if (WaitUntil([&] { return server.Requests().count(u"/pointer"_qs) > before; }, 300))
+            return true;
+    }
+    qWarning("the page never saw the pointer; the program wrote:\n%s",
+             qPrintable(run.ErrorOutput()));
+    return false;
+}
+
+bool BrowserSession::ClickControl(int button, const QString& modifier) {
+    if (!PointAt(100, 120))
+        return false;
     if (!modifier.isEmpty())
         desktop.X(u"xdotool"_qs, {u"keydown"_qs, modifier});
     desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, window, u"100"_qs, u"120"_qs,
                               u"click"_qs, QString::number(button)});
     if (!modifier.isEmpty())
         desktop.X(u"xdotool"_qs, {u"keyup"_qs, modifier});
+    return true;
 }
 
 void BrowserSession::Key(const QString& target, const QString& key) {

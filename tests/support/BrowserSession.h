@@ -7,7 +7,8 @@
 #include "support/ProgramRun.h"
 
 // A page whose one control covers the top-left of the page, where the test clicks. Messages
-// posted to the page are reported to the server as /got?<message>.
+// posted to the page are reported to the server as /got?<message>, each move of the pointer
+// over the page as /pointer.
 QByteArray PageWith(const QByteArray& control, const QByteArray& head = QByteArray());
 
 // A page opened in a new window: it tells its opener it is there, and closes itself when
@@ -26,8 +27,12 @@ class BrowserSession {
     // Starts the program on `page` (served as /main) and waits for its window and request.
     bool Start(const QByteArray& page, const QString& title = u"Browser"_qs);
 
-    // Clicks the page's control (button 1 left, 2 middle) with optional modifier keys.
-    void ClickControl(int button = 1, const QString& modifier = QString());
+    // Moves the pointer to (x, y) of the window until the page sees it: the page has painted
+    // and takes input.
+    [[nodiscard]] bool PointAt(int x, int y);
+    // Clicks the page's control (button 1 left, 2 middle) with optional modifier keys, once the
+    // page takes input.
+    [[nodiscard]] bool ClickControl(int button = 1, const QString& modifier = QString());
     void Key(const QString& target, const QString& key);
     // Waits for a window of the program whose title matches and types into it: key names as
     // xdotool takes them, or "text:..." to type text.
