@@ -1,6 +1,6 @@
 #!/bin/bash
 # Sets up everything and runs the whole test suite: installs the packages, builds, starts a
-# desktop (Xvfb, openbox, trayer) and runs CTest, two tests side by side unless
+# desktop (Xvfb, openbox, trayer) and runs CTest, three tests side by side unless
 # CORVELLA_TEST_JOBS says otherwise (each desktop test starts a desktop, session bus and runtime
 # folder of its own). Arguments go to CTest.
 set -euo pipefail
@@ -12,21 +12,36 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 corvella_quiet_env
 corvella_start_desktop 92
 
+# The window-free logic again, built with clang under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the tests of window code that watch lifetimes in a build of
+# everything under the same sanitizers. They build and run beside the desktop suite at the
+# lowest priority: the desktop tests wait on windows and pages much of the time, and these
+# take the processor time they leave.
+sanitized() {
+    CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCORVELLA_LOGIC_ONLY=ON \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$top/build-fuzz"
+    (cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure)
+    CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-asan" -G Ninja -DCORVELLA_SANITIZE=ON \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON >/dev/null
+    cmake --build "$top/build-asan" --target tst_skinlife
+    (cd "$top/build-asan" && ctest --output-on-failure -R '^tst_skinlife$')
+}
+sanitizedLog=$top/build/sanitized.log
+(
+    renice -n 19 -p "$BASHPID" >/dev/null
+    sanitized
+) >"$sanitizedLog" 2>&1 &
+sanitizedRun=$!
+
 suite=0
-(cd "$top/build" && ctest --output-on-failure --timeout 600 -j "${CORVELLA_TEST_JOBS:-2}" "$@") ||
+(cd "$top/build" && ctest --output-on-failure --timeout 600 -j "${CORVELLA_TEST_JOBS:-3}" "$@") ||
     suite=$?
 
-# The window-free logic again, built with clang under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and each fuzz target for a few seconds from its seed corpus.
-CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCORVELLA_LOGIC_ONLY=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build-fuzz"
-(cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure)
+sanitizers=0
+wait "$sanitizedRun" || sanitizers=$?
+echo "The sanitized builds and their tests:"
+cat "$sanitizedLog"
+# Each fuzz target for a few seconds from its seed corpus, with the whole machine.
 "$top/scripts/fuzz.sh" "${CORVELLA_FUZZ_SECONDS:-5}"
-
-# The tests of window code that watch lifetimes, with the same sanitizers over all the code.
-CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-asan" -G Ninja -DCORVELLA_SANITIZE=ON \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON >/dev/null
-cmake --build "$top/build-asan" --target tst_skinlife
-(cd "$top/build-asan" && ctest --output-on-failure -R '^tst_skinlife$')
-[ "$suite" = 0 ]
+[ "$suite" = 0 ] && [ "$sanitizers" = 0 ]
