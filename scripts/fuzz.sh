@@ -1,7 +1,8 @@
 #!/bin/bash
 # Builds the fuzz targets (clang, libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer) and
-# runs each for a bounded time from the seed corpus in fuzz/corpus/. New inputs go to a
-# scratch folder, so the kept corpus only changes by hand.
+# runs each for a bounded time from the seed corpus in fuzz/corpus/, as many side by side as
+# there are processors. New inputs go to a scratch folder, so the kept corpus only changes by
+# hand.
 #   scripts/fuzz.sh [seconds per target, default 60]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -13,13 +14,23 @@ cmake --build "$build" >/dev/null
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-status=0
-for target in base64 ini strtoint codepage skinfile settings_edit; do
-    seeds=$top/fuzz/corpus/${target/skinfile/skin}
+targets=(base64 ini strtoint codepage skinfile settings_edit)
+# One target for each processor at a time; each runs its time whatever runs beside it.
+fuzz() {
+    local target=$1 seeds=$top/fuzz/corpus/${1/skinfile/skin}
     mkdir -p "$scratch/$target"
-    if "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
+    "$build/fuzz/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 \
         -artifact_prefix="$scratch/$target-" "$scratch/$target" "$seeds" \
-        >"$scratch/$target.log" 2>&1; then
+        >"$scratch/$target.log" 2>&1 && touch "$scratch/$target.passed"
+}
+for target in "${targets[@]}"; do
+    while [ "$(jobs -rp | wc -l)" -ge "$(nproc)" ]; do wait -n || true; done
+    fuzz "$target" &
+done
+wait
+status=0
+for target in "${targets[@]}"; do
+    if [ -e "$scratch/$target.passed" ]; then
         runs=$(grep -m1 'stat::number_of_executed_units' "$scratch/$target.log" | awk '{print $2}')
         echo "fuzz_$target: ${runs:-?} executions in ${seconds}s, no findings"
     else
