@@ -2,6 +2,7 @@
 #include "support/Waiting.h"
 
 #include <QRegularExpression>
+#include <initializer_list>
 #include <unistd.h>
 
 namespace {
@@ -21,12 +22,16 @@ QString StartPiece(const QStringList& arguments, const QProcessEnvironment& env)
     return QString::fromLatin1(script.readAllStandardOutput()).trimmed();
 }
 
-void StopPiece(QString& pid) {
-    if (pid.isEmpty())
-        return;
-    QProcess::execute(QStringLiteral(CORVELLA_SOURCE_DIR "/scripts/test-desktop"),
-                      {u"stop"_qs, pid});
-    pid.clear();
+// Stops the pieces named by process id, all together.
+void StopPieces(std::initializer_list<QString*> pids) {
+    QStringList arguments{u"stop"_qs};
+    for (QString* pid : pids) {
+        if (!pid->isEmpty())
+            arguments << *pid;
+        pid->clear();
+    }
+    if (arguments.size() > 1)
+        QProcess::execute(QStringLiteral(CORVELLA_SOURCE_DIR "/scripts/test-desktop"), arguments);
 }
 
 } // namespace
@@ -65,9 +70,7 @@ Desktop::Desktop(const Options& options) : options_(options) {
 }
 
 Desktop::~Desktop() {
-    StopPiece(trayHost_);
-    StopPiece(windowManager_);
-    StopPiece(xvfb_);
+    StopPieces({&trayHost_, &windowManager_, &xvfb_});
 }
 
 QProcessEnvironment Desktop::Environment() const {
@@ -84,7 +87,7 @@ void Desktop::StartWindowManager() {
 }
 
 void Desktop::StopWindowManager() {
-    StopPiece(windowManager_);
+    StopPieces({&windowManager_});
 }
 
 void Desktop::StartTrayHost() {
@@ -92,7 +95,7 @@ void Desktop::StartTrayHost() {
 }
 
 void Desktop::StopTrayHost() {
-    StopPiece(trayHost_);
+    StopPieces({&trayHost_});
 }
 
 QString Desktop::X(const QString& program, const QStringList& arguments) const {
