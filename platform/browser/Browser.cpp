@@ -19,6 +19,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QNetworkInformation>
+#include <QUrl>
 #include <QWebEngineClientCertificateSelection>
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
@@ -150,6 +151,8 @@ BrowserPage* Browser::MainPage(QWebEngineView* view) {
     clientCertificates_->Load();
     auto* page = new BrowserPage(profile_, view);
     Attach(page);
+    // The zoom of the host the window shows first ("u"), before the page is put in its view.
+    page->SetZoomMemory(zoom_, QUrl(ReadSettingFrom(SettingsFilePath(), u"u"_qs, QString())));
     // After the first load, which does not wait for the dictionaries.
     connect(
         page, &QWebEnginePage::loadFinished, this, [this] { Spelling::Enable(profile_); },

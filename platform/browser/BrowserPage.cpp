@@ -85,17 +85,17 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     });
 }
 
-void BrowserPage::SetZoomMemory(ZoomMemory* memory) {
+void BrowserPage::SetZoomMemory(ZoomMemory* memory, const QUrl& first) {
     zoom_ = memory;
     zoomHost_.clear();
     if (!url().isEmpty()) {
         ZoomFor(url());
     } else if (zoom_) {
-        // A page not yet loaded takes the starting zoom now, before the engine makes its
+        // A page not yet loaded takes its first host's zoom now, before the engine makes its
         // first renderer: set only as the first load began, it reached that renderer after
         // the page's first frame now and then on a busy machine, and the page showed at 100 %
         // before it jumped.
-        setZoomFactor(zoom_->Start());
+        setZoomFactor(zoom_->For(first));
     }
 }
 

@@ -60,8 +60,10 @@ class BrowserPage : public QWebEnginePage {
     // The network is back: a load waiting to be tried again is tried now.
     void TryNow();
 
-    // Where each host's zoom is kept; without it the zoom holds for the page only.
-    void SetZoomMemory(ZoomMemory* memory);
+    // Where each host's zoom is kept; without it the zoom holds for the page only. A page not
+    // yet loaded takes the zoom of `first`'s host, the address it will load first (when not
+    // known, the starting zoom).
+    void SetZoomMemory(ZoomMemory* memory, const QUrl& first = QUrl());
     // The user zooms to `factor`, kept for the page's host; or back to the starting zoom.
     void ZoomTo(double factor);
     void ZoomReset();
