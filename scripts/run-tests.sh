@@ -14,9 +14,9 @@ corvella_start_desktop 92
 
 # The window-free logic again, built with clang under AddressSanitizer and
 # UndefinedBehaviorSanitizer, and the tests of window code that watch lifetimes in a build of
-# everything under the same sanitizers. They build and run beside the desktop suite at the
-# lowest priority: the desktop tests wait on windows and pages much of the time, and these
-# take the processor time they leave.
+# everything under the same sanitizers. They build and run beside the desktop suite as the
+# system's idle work (SCHED_IDLE): the desktop tests wait on windows and pages much of the
+# time, and these take the processor time they leave, giving it up at once when a test wakes.
 sanitized() {
     CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-fuzz" -G Ninja -DCORVELLA_LOGIC_ONLY=ON \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
@@ -29,7 +29,7 @@ sanitized() {
 }
 sanitizedLog=$top/build/sanitized.log
 (
-    renice -n 19 -p "$BASHPID" >/dev/null
+    chrt --idle -p 0 "$BASHPID"
     sanitized
 ) >"$sanitizedLog" 2>&1 &
 sanitizedRun=$!
