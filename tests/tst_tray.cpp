@@ -3,6 +3,7 @@
 #include "support/ProgramRun.h"
 #include "support/Waiting.h"
 
+#include <QDebug>
 #include <QTest>
 
 namespace {
@@ -108,19 +109,33 @@ void TestTray::clickOnShownWindowBringsItToFront() {
 
 void TestTray::exitFromMenuWhileHidden() {
     Session s;
+    // What the program received of the clicks, for a failure's message.
+    s.run.SetEnvironment(u"QT_LOGGING_RULES"_qs, u"qt.qpa.input.events=true"_qs);
     QVERIFY2(s.Start(), qPrintable(s.run.ErrorOutput()));
     s.Minimize();
     QVERIFY(WaitUntil([&] { return s.Hidden(); }, 10000));
 
     s.ClickIcon(3);
+    const QString pointer = s.desktop.X(u"xdotool"_qs, {u"getmouselocation"_qs});
     // The menu opens as a small pop-up window of the program.
     QString menu;
-    QVERIFY(WaitUntil(
-        [&] {
-            menu = s.desktop.ShownMenu(u"corvella"_qs, {s.icon, s.window});
-            return !menu.isEmpty();
-        },
-        10000));
+    auto menuShown = [&] {
+        menu = s.desktop.ShownMenu(u"corvella"_qs, {s.icon, s.window});
+        return !menu.isEmpty();
+    };
+    if (!WaitUntil(menuShown, 10000)) {
+        // Told apart: a click that never reached the program (its input log has no press
+        // before the second click's), or a program that does not answer clicks.
+        s.ClickIcon(3);
+        const bool second = WaitUntil(menuShown, 5000);
+        QFAIL(
+            qPrintable(u"no menu after a right click with the pointer at %1 over the icon %2; "
+                       u"a second click %3; the program %4 and wrote:\n%5"_qs.arg(
+                           pointer, QDebug::toString(s.desktop.Geometry(s.icon)),
+                           second ? u"opened it"_qs : u"did not either"_qs,
+                           s.run.Process().state() == QProcess::Running ? u"runs"_qs : u"ended"_qs,
+                           s.run.ErrorOutput())));
+    }
     s.desktop.X(u"xdotool"_qs,
                 {u"mousemove"_qs, u"--window"_qs, menu, u"15"_qs, u"10"_qs, u"click"_qs, u"1"_qs});
     bool shownAgain = false;
