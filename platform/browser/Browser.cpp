@@ -19,7 +19,6 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QNetworkInformation>
-#include <QUrl>
 #include <QWebEngineClientCertificateSelection>
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
@@ -131,7 +130,8 @@ Browser::Browser(const ProxySetting& proxy, QObject* parent)
         notifications_->Present(std::move(n));
     });
     connect(notifications_, &DesktopNotifications::Activated, this, &Browser::NotificationClicked);
-    connect(windows_, &WindowRequests::PageOpened, this, &Browser::Attach);
+    connect(windows_, &WindowRequests::PageOpened, this,
+            [this](BrowserPage* page) { Attach(page); });
 }
 
 Browser::~Browser() {
@@ -150,9 +150,8 @@ BrowserPage* Browser::MainPage(QWebEngineView* view) {
     // Before the first load: a site that asks for one finds them there.
     clientCertificates_->Load();
     auto* page = new BrowserPage(profile_, view);
-    Attach(page);
-    // The zoom of the host the window shows first ("u"), before the page is put in its view.
-    page->SetZoomMemory(zoom_, QUrl(ReadSettingFrom(SettingsFilePath(), u"u"_qs, QString())));
+    // At the zoom of the host the window shows first ("u"), before the page is in its view.
+    Attach(page, QUrl(ReadSettingFrom(SettingsFilePath(), u"u"_qs, QString())));
     // After the first load, which does not wait for the dictionaries.
     connect(
         page, &QWebEnginePage::loadFinished, this, [this] { Spelling::Enable(profile_); },
@@ -174,13 +173,13 @@ void Browser::WatchUnread(BrowserPage* page) {
     });
 }
 
-void Browser::Attach(BrowserPage* page) {
+void Browser::Attach(BrowserPage* page, const QUrl& first) {
     connect(page, &QWebEnginePage::featurePermissionRequested, permissions_,
             [this, page](const QUrl& origin, QWebEnginePage::Feature feature) {
                 permissions_->Request(page, origin, feature);
             });
     page->SetProxy(proxy_.Server());
-    page->SetZoomMemory(zoom_);
+    page->SetZoomMemory(zoom_, first);
     // Read at each refusal, so that a certificate an administrator trusts in the meantime
     // counts at the next try.
     page->SetCertificateCheck([](const QList<QSslCertificate>& chain, const QString& host) {

@@ -12,6 +12,7 @@
 #include "platform/network/ProxySetting.h"
 
 #include <QObject>
+#include <QUrl>
 
 class BrowserPage;
 class ClientCertificates;
@@ -51,8 +52,8 @@ class Browser : public QObject {
 
   private:
     // Gives a page what pages share: permission answers, the windows it opens, the network's
-    // return.
-    void Attach(BrowserPage* page);
+    // return, each host's zoom (from the start at `first`'s, the address it loads first).
+    void Attach(BrowserPage* page, const QUrl& first = QUrl());
     // From the first failed load on: listens to the desktop's word that the network is back
     // (where Qt has a backend for it, such as NetworkManager's), emitting NetworkBack.
     void WatchNetwork();
