@@ -4,6 +4,7 @@
 #include "support/ProgramRun.h"
 #include "support/Waiting.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrlQuery>
@@ -40,6 +41,18 @@ bool ProgressBarHidden(const Desktop& desktop, const QString& window) {
     const QImage shot = desktop.Screenshot();
     const int y = client.top() + client.height() - 9;
     return shot.pixel(client.left() + 427, y) == shot.pixel(client.left() + 560, y);
+}
+
+// A GL driver in the process: Mesa's (a *_dri.so) or a GLX vendor library.
+bool GlDriverLoaded(qint64 pid) {
+    QFile maps(u"/proc/%1/maps"_qs.arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    static const QRegularExpression driver(uR"((_dri\.so|/libGLX_[^/]*\.so[.0-9]*)$)"_qs);
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (driver.match(QString::fromUtf8(line).trimmed()).hasMatch())
+            return true;
+    return false;
 }
 
 } // namespace
@@ -191,12 +204,13 @@ void TestMainWindow::pageLoadEndsWithBarHidden() {
     QVERIFY2(!run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(run.ErrorOutput()));
 }
 
-// The test desktop's only GL is Mesa's CPU rasteriser, so the program composites the page in
-// software there; Qt's own QT_QUICK_BACKEND still forces GL. The page must show either way.
+// The test desktop's X server offers no direct rendering, so its only GL is Mesa's CPU
+// rasteriser: the program composites the page in software there, without loading any GL;
+// Qt's own QT_QUICK_BACKEND still forces GL. The page must show either way.
 void TestMainWindow::pageShownWithEitherCompositing_data() {
     QTest::addColumn<QString>("backend");
     QTest::addColumn<bool>("glDisabled");
-    QTest::newRow("chosen for a CPU rasteriser: software") << QString() << true;
+    QTest::newRow("chosen for a display without direct rendering: software") << QString() << true;
     QTest::newRow("forced GL") << "rhi" << false;
 }
 
@@ -220,6 +234,11 @@ void TestMainWindow::pageShownWithEitherCompositing() {
     QTRY_COMPARE_WITH_TIMEOUT(CentreColour(desktop, window), kPageColour, 5000);
     QVERIFY2(run.WaitForErrorOutput(u"GL Type:"_qs), qPrintable(run.ErrorOutput()));
     QCOMPARE(run.ErrorOutput().contains(u"GL Type: disabled"_qs), glDisabled);
+    QCOMPARE(run.Process().state(), QProcess::Running);
+    QCOMPARE(GlDriverLoaded(run.Process().processId()), !glDisabled);
+    // Without GL the engine's complaints about it are not in the output.
+    QVERIFY2(!run.ErrorOutput().contains(u"graphics backend"_qs), qPrintable(run.ErrorOutput()));
+    QVERIFY2(!run.ErrorOutput().contains(u"OpenGL context"_qs), qPrintable(run.ErrorOutput()));
 }
 
 QTEST_GUILESS_MAIN(TestMainWindow)

@@ -4,8 +4,41 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
+#include <algorithm>
 
 namespace {
+
+// Made before the application object, when the display settled it.
+bool chosenBeforeApplication = false;
+
+// What the engine says at start when Qt has no GL: the share context it makes for itself
+// cannot be created, and its own GL set-up finds none (with a line break after it). Both only
+// repeat the choice made.
+constexpr QStringView NoGlComplaints[] = {
+    u"QXcbIntegration: Cannot create platform OpenGL context, neither GLX nor EGL are enabled",
+    u"No suitable graphics backend found",
+};
+QtMessageHandler forwardedHandler = nullptr;
+
+void LeaveOutNoGlComplaints(QtMsgType type, const QMessageLogContext& context,
+                            const QString& message) {
+    if (type == QtWarningMsg &&
+        std::find(std::begin(NoGlComplaints), std::end(NoGlComplaints),
+                  QStringView(message).trimmed()) != std::end(NoGlComplaints))
+        return;
+    if (forwardedHandler)
+        forwardedHandler(type, context, message);
+}
+
+// Whether Qt will try its X11 plugin first: nothing asked for, or "xcb" asked first.
+bool X11PluginFirst(const QStringList& arguments) {
+    for (const QString& argument : arguments)
+        if (argument == u"-platform" || argument == u"--platform" ||
+            argument.startsWith(u"-platform=") || argument.startsWith(u"--platform="))
+            return false;
+    const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
+    return asked.isEmpty() || asked.section(u';', 0, 0).section(u':', 0, 0) == u"xcb";
+}
 
 // The renderer of the GL context the browser would share; empty when there is none.
 QString SharedContextRenderer() {
@@ -40,8 +73,27 @@ bool IsSoftwareRenderer(const QString& renderer) {
     return name.startsWith(u"SWR ") || name == u"SWR";
 }
 
-void Choose() {
+QStringList DirectRenderingExtensions() {
+    return {QStringLiteral("DRI3"), QStringLiteral("DRI2"), QStringLiteral("NV-GLX")};
+}
+
+void ChooseBeforeApplication(const QStringList& arguments) {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") ||
+        qEnvironmentVariableIsSet("QMLSCENE_DEVICE") ||
+        qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION") ||
+        !qEnvironmentVariableIsEmpty("LD_PRELOAD") || !X11PluginFirst(arguments))
+        return;
+    const auto offered = OfferedByDisplay(DirectRenderingExtensions());
+    if (!offered || !offered->isEmpty())
+        return;
+    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    forwardedHandler = qInstallMessageHandler(&LeaveOutNoGlComplaints);
+    chosenBeforeApplication = true;
+}
+
+void Choose() {
+    if (chosenBeforeApplication || qEnvironmentVariableIsSet("QT_QUICK_BACKEND") ||
         qEnvironmentVariableIsSet("QMLSCENE_DEVICE"))
         return;
     if (IsSoftwareRenderer(SharedContextRenderer()))

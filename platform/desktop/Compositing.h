@@ -6,18 +6,44 @@
 // every such repaint of the whole window costs a CPU frame: a progress step alone takes
 // 10-20 ms. There the engine composites in software instead, as browsers themselves do
 // without a usable GPU.
+//
+// Finding out which GL the system has means loading it and making a context: on a CPU
+// rasteriser that alone took about 100 ms of every start (the GL libraries, the rasteriser's
+// compiler, a first context), all for a GL nothing then draws with. An X display that offers
+// no way to render on the hardware directly can only have a CPU rasteriser, so there the
+// choice is made before the application object, and Qt loads no GL at all.
 #pragma once
 
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 namespace Compositing {
 
 // True for a GL_RENDERER string of a CPU rasteriser, and for none at all (no usable GL).
 bool IsSoftwareRenderer(const QString& renderer);
 
-// Picks the browser's compositing for this system. Call once the application object exists
-// and before the first browser is made. An explicit QT_QUICK_BACKEND (or QMLSCENE_DEVICE)
-// in the environment is left to decide on its own.
+// The X extensions through which a client's GL reaches the graphics hardware (Mesa's two
+// generations of direct rendering, and the vendor driver's own).
+QStringList DirectRenderingExtensions();
+
+// Each platform's file: which of `extensions` the display the program is about to connect to
+// offers; nothing when that cannot be told (no X display, no connection).
+std::optional<QStringList> OfferedByDisplay(const QStringList& extensions);
+
+// Before the application object, once the window-system plugin is chosen, with the program's
+// arguments: composites in software, with Qt's GL switched off (QT_XCB_GL_INTEGRATION=none),
+// when the program will run on an X display that offers none of DirectRenderingExtensions().
+// Leaves everything to Choose() when the user set QT_QUICK_BACKEND (or QMLSCENE_DEVICE) or
+// QT_XCB_GL_INTEGRATION, when another plugin than X11's comes first (the environment, or a
+// -platform argument), and when a preloaded library may bring a GL of its own (LD_PRELOAD). The
+// engine's two complaints that it finds no GL are then left out of the output: they say only what
+// was chosen.
+void ChooseBeforeApplication(const QStringList& arguments);
+
+// Picks the browser's compositing for this system, unless ChooseBeforeApplication() did. Call
+// once the application object exists and before the first browser is made. An explicit
+// QT_QUICK_BACKEND (or QMLSCENE_DEVICE) in the environment is left to decide on its own.
 void Choose();
 
 } // namespace Compositing

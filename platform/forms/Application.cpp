@@ -30,6 +30,10 @@ TApplication::TApplication(int& argc, char** argv) {
     // The browser engine shares GL contexts with the window system.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     SessionPlatform::Choose();
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    Compositing::ChooseBeforeApplication(arguments);
     app_ = std::make_unique<GuardedApplication>(argc, argv,
                                                 [this](const Exception& e) { ShowException(e); });
     SessionBusConnection::StartInBackground();
