@@ -205,18 +205,29 @@ void TestMainWindow::pageLoadEndsWithBarHidden() {
 }
 
 // The test desktop's X server offers no direct rendering, so its only GL is Mesa's CPU
-// rasteriser: the program composites the page in software there, without loading any GL;
-// Qt's own QT_QUICK_BACKEND still forces GL. The page must show either way.
+// rasteriser: the program composites the page in software there without loading any GL. With
+// Qt's GL integration named by the user, the program asks that GL, finds the CPU rasteriser
+// and composites in software all the same; Qt's own QT_QUICK_BACKEND still forces GL. The page
+// must show every way.
 void TestMainWindow::pageShownWithEitherCompositing_data() {
-    QTest::addColumn<QString>("backend");
-    QTest::addColumn<bool>("glDisabled");
-    QTest::newRow("chosen for a display without direct rendering: software") << QString() << true;
-    QTest::newRow("forced GL") << "rhi" << false;
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("engineGl");
+    QTest::addColumn<bool>("glLoaded");
+    QTest::newRow("display without direct rendering: software, no GL")
+        << QString() << QString() << false << false;
+    QTest::newRow("the user's GL integration: software, told by the renderer")
+        << "QT_XCB_GL_INTEGRATION"
+        << "xcb_glx" << false << true;
+    QTest::newRow("forced GL") << "QT_QUICK_BACKEND"
+                               << "rhi" << true << true;
 }
 
 void TestMainWindow::pageShownWithEitherCompositing() {
-    QFETCH(QString, backend);
-    QFETCH(bool, glDisabled);
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(bool, engineGl);
+    QFETCH(bool, glLoaded);
     Desktop desktop;
     QVERIFY(desktop.Ready());
     PageServer server;
@@ -224,8 +235,8 @@ void TestMainWindow::pageShownWithEitherCompositing() {
     ProgramRun run(desktop);
     // The engine reports its GL set-up on this logging category.
     run.SetEnvironment(u"QT_LOGGING_RULES"_qs, u"qt.webenginecontext.debug=true"_qs);
-    if (!backend.isEmpty())
-        run.SetEnvironment(u"QT_QUICK_BACKEND"_qs, backend);
+    if (!variable.isEmpty())
+        run.SetEnvironment(variable, value);
     const QString window = run.StartOn(server.Url(u"/"_qs), u"Compositing"_qs);
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
     QVERIFY2(WaitUntil([&] { return BeaconSize(server).isValid(); }, 30000),
@@ -233,9 +244,9 @@ void TestMainWindow::pageShownWithEitherCompositing() {
     QCOMPARE(BeaconSize(server), QSize(850, 560));
     QTRY_COMPARE_WITH_TIMEOUT(CentreColour(desktop, window), kPageColour, 5000);
     QVERIFY2(run.WaitForErrorOutput(u"GL Type:"_qs), qPrintable(run.ErrorOutput()));
-    QCOMPARE(run.ErrorOutput().contains(u"GL Type: disabled"_qs), glDisabled);
+    QCOMPARE(!run.ErrorOutput().contains(u"GL Type: disabled"_qs), engineGl);
     QCOMPARE(run.Process().state(), QProcess::Running);
-    QCOMPARE(GlDriverLoaded(run.Process().processId()), !glDisabled);
+    QCOMPARE(GlDriverLoaded(run.Process().processId()), glLoaded);
     // Without GL the engine's complaints about it are not in the output.
     QVERIFY2(!run.ErrorOutput().contains(u"graphics backend"_qs), qPrintable(run.ErrorOutput()));
     QVERIFY2(!run.ErrorOutput().contains(u"OpenGL context"_qs), qPrintable(run.ErrorOutput()));

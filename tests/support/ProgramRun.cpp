@@ -80,6 +80,7 @@ QProcessEnvironment ProgramRun::Environment() const {
     // The program picks the browser's compositing itself unless a test asks otherwise.
     env.remove(u"QT_QUICK_BACKEND"_qs);
     env.remove(u"QMLSCENE_DEVICE"_qs);
+    env.remove(u"QT_XCB_GL_INTEGRATION"_qs);
     for (const char* xdg : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
         env.remove(QString::fromLatin1(xdg));
     env.insert(u"XDG_RUNTIME_DIR"_qs, runtime_);
