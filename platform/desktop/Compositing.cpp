@@ -33,8 +33,7 @@ void LeaveOutNoGlComplaints(QtMsgType type, const QMessageLogContext& context,
 // Whether Qt will try its X11 plugin first: nothing asked for, or "xcb" asked first.
 bool X11PluginFirst(const QStringList& arguments) {
     for (const QString& argument : arguments)
-        if (argument == u"-platform" || argument == u"--platform" ||
-            argument.startsWith(u"-platform=") || argument.startsWith(u"--platform="))
+        if (argument == u"-platform" || argument == u"--platform")
             return false;
     const QString asked = qEnvironmentVariable("QT_QPA_PLATFORM");
     return asked.isEmpty() || asked.section(u';', 0, 0).section(u':', 0, 0) == u"xcb";
@@ -73,17 +72,15 @@ bool IsSoftwareRenderer(const QString& renderer) {
     return name.startsWith(u"SWR ") || name == u"SWR";
 }
 
-QStringList DirectRenderingExtensions() {
-    return {QStringLiteral("DRI3"), QStringLiteral("DRI2"), QStringLiteral("NV-GLX")};
-}
-
 void ChooseBeforeApplication(const QStringList& arguments) {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") ||
         qEnvironmentVariableIsSet("QMLSCENE_DEVICE") ||
         qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION") ||
         !qEnvironmentVariableIsEmpty("LD_PRELOAD") || !X11PluginFirst(arguments))
         return;
-    const auto offered = OfferedByDisplay(DirectRenderingExtensions());
+    // Mesa's two generations of direct rendering, and the vendor driver's own.
+    const auto offered = OfferedByDisplay(
+        {QStringLiteral("DRI3"), QStringLiteral("DRI2"), QStringLiteral("NV-GLX")});
     if (!offered || !offered->isEmpty())
         return;
     qputenv("QT_XCB_GL_INTEGRATION", "none");

@@ -23,17 +23,14 @@ namespace Compositing {
 // True for a GL_RENDERER string of a CPU rasteriser, and for none at all (no usable GL).
 bool IsSoftwareRenderer(const QString& renderer);
 
-// The X extensions through which a client's GL reaches the graphics hardware (Mesa's two
-// generations of direct rendering, and the vendor driver's own).
-QStringList DirectRenderingExtensions();
-
 // Each platform's file: which of `extensions` the display the program is about to connect to
 // offers; nothing when that cannot be told (no X display, no connection).
 std::optional<QStringList> OfferedByDisplay(const QStringList& extensions);
 
 // Before the application object, once the window-system plugin is chosen, with the program's
 // arguments: composites in software, with Qt's GL switched off (QT_XCB_GL_INTEGRATION=none),
-// when the program will run on an X display that offers none of DirectRenderingExtensions().
+// when the program will run on an X display that offers none of the X extensions through
+// which a client's GL reaches the graphics hardware (DRI3, DRI2, NV-GLX).
 // Leaves everything to Choose() when the user set QT_QUICK_BACKEND (or QMLSCENE_DEVICE) or
 // QT_XCB_GL_INTEGRATION, when another plugin than X11's comes first (the environment, or a
 // -platform argument), and when a preloaded library may bring a GL of its own (LD_PRELOAD). The
