@@ -6,8 +6,9 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/scripts/install-deps.sh"
-# Only the program: the tests and benchmarks are built by run-tests.sh.
-"$top/scripts/build.sh" corvella
+# Only the program, configured without the tests and benchmarks (run-tests.sh builds those,
+# with the packages they need).
+CORVELLA_TESTS=OFF "$top/scripts/build.sh" corvella
 # shellcheck source=desktop-env.sh
 . "$top/scripts/desktop-env.sh"
 corvella_quiet_env
