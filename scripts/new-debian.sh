@@ -1,0 +1,100 @@
+#!/bin/bash
+# Runs a command in a new, minimal Debian 12 system: a copy of a base system made with
+# debootstrap (variant minbase) from the archive this machine uses, with a fresh clone of this
+# repository's committed HEAD in /root/project. What a newcomer's machine has, and nothing this
+# machine installed. Needs root (chroot, mounts).
+#   scripts/new-debian.sh [--put FILE]... [--take PATH DEST]... -- COMMAND...
+# --put copies FILE into /root/in/ of the new system before the command; --take copies PATH
+# (inside the new system, relative to /root/project) to DEST here after it, whatever its exit
+# code. The command runs in /root/project with a clean environment; its exit code is this
+# script's. The base system is made once and kept in $CORVELLA_DEBIAN_BASE (default
+# /var/tmp/corvella-debian-base); every run starts from a copy of it, removed afterwards.
+set -euo pipefail
+puts=()
+takes=()
+while [ $# -gt 0 ]; do
+    case $1 in
+    --put) puts+=("$2"); shift 2 ;;
+    --take) takes+=("$2" "$3"); shift 3 ;;
+    --) shift; break ;;
+    *) echo "new-debian: unknown option $1" >&2; exit 2 ;;
+    esac
+done
+[ $# -gt 0 ] || { echo "usage: new-debian.sh [--put FILE]... [--take PATH DEST]... -- COMMAND..." >&2; exit 2; }
+[ "$(id -u)" = 0 ] || { echo "new-debian: needs root (chroot and mounts)" >&2; exit 77; }
+top=$(cd "$(dirname "$0")/.." && pwd)
+base=${CORVELLA_DEBIAN_BASE:-/var/tmp/corvella-debian-base}
+
+mirror() {
+    local m
+    m=$(sed -n 's/^URIs: *//p' /etc/apt/sources.list.d/debian.sources 2>/dev/null | head -n1)
+    [ -n "$m" ] || m=$(awk '$1 == "deb" {print $2; exit}' /etc/apt/sources.list 2>/dev/null)
+    echo "${m:-http://deb.debian.org/debian}"
+}
+
+# The base, once; two runs that start together make it once.
+exec 9>"$base.lock"
+flock 9
+if [ ! -x "$base/bin/bash" ]; then
+    command -v debootstrap >/dev/null ||
+        { echo "new-debian: debootstrap is missing (scripts/install-deps.sh tests)" >&2; exit 1; }
+    echo "new-debian: making the base system in $base (once)" >&2
+    rm -rf "$base.part"
+    if ! debootstrap --variant=minbase bookworm "$base.part" "$(mirror)" >"$base.log" 2>&1; then
+        echo "new-debian: debootstrap failed, see $base.log" >&2
+        exit 1
+    fi
+    # The same archive and suites as this machine, security updates too.
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        cp /etc/apt/sources.list.d/debian.sources "$base.part/etc/apt/sources.list.d/"
+        rm -f "$base.part/etc/apt/sources.list"
+    elif [ -f /etc/apt/sources.list ]; then
+        cp /etc/apt/sources.list "$base.part/etc/apt/sources.list"
+    fi
+    mv "$base.part" "$base"
+fi
+flock -u 9
+
+root=$(mktemp -d /var/tmp/corvella-debian.XXXXXX)
+cleanup() {
+    # Whatever the command left running in the new system ends with it.
+    local p
+    for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && kill -KILL "${p#/proc/}" 2>/dev/null
+    done
+    sleep 0.5
+    local m
+    for m in dev/shm dev/pts dev sys proc; do
+        umount -R "$root/$m" 2>/dev/null || umount -l "$root/$m" 2>/dev/null || true
+    done
+    rm -rf --one-file-system "$root"
+}
+trap cleanup EXIT
+cp -a "$base/." "$root/"
+cp /etc/resolv.conf "$root/etc/resolv.conf"
+# Mounts made here reach nothing of this machine's (slaves, never shared back).
+mount -t proc proc "$root/proc"
+mount --rbind /sys "$root/sys"
+mount --make-rslave "$root/sys"
+mount --bind /dev "$root/dev"
+mount --make-slave "$root/dev"
+mount --bind /dev/pts "$root/dev/pts"
+mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+git clone -q "$top" "$root/root/project"
+mkdir -p "$root/root/in"
+for f in "${puts[@]}"; do cp "$f" "$root/root/in/"; done
+
+echo "new-debian: $(git -C "$top" log --oneline -1) in a new Debian 12 system: $*" >&2
+start=$(date +%s)
+rc=0
+chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    /bin/bash -c 'cd /root/project && "$@"' new-debian "$@" || rc=$?
+echo "new-debian: exit code $rc after $(($(date +%s) - start)) s" >&2
+set -- "${takes[@]}"
+while [ $# -gt 0 ]; do
+    case $1 in /*) from=$root$1 ;; *) from=$root/root/project/$1 ;; esac
+    cp "$from" "$2" 2>/dev/null || echo "new-debian: $1 was not made" >&2
+    shift 2
+done
+exit $rc
