@@ -42,6 +42,8 @@ if [ "${1:-}" = tests ]; then
         locales
         # fuzzing
         clang libclang-rt-14-dev
+        # the checks in a new, minimal Debian system (the demo command, the installed package)
+        debootstrap
     )
 fi
 
