@@ -2,15 +2,18 @@
 
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/IniFile.h"
+#include "platform/start/DeploymentFolder.h"
 #include "settings/Base64.h"
 #include "settings/SettingKeys.h"
 
 #include <QCoreApplication>
 
 QString SettingsFilePath() {
-    // applicationDirPath() comes from /proc/self/exe: the executable's own folder, whatever
-    // the current directory is.
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/dat.ini");
+    // The folder of the path the program was started by, whatever the current directory is.
+    QString folder = DeploymentFolder::OfThisStart().folder;
+    if (folder.isEmpty() && QCoreApplication::instance())
+        folder = QCoreApplication::applicationDirPath();
+    return folder + QStringLiteral("/dat.ini");
 }
 
 QString DecodeSetting(const QString& stored, unsigned codePage) {

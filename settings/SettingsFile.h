@@ -1,12 +1,13 @@
-// The installation's settings file: "dat.ini" beside the executable, section "config", every
+// The installation's settings file: "dat.ini" in the deployment's folder, section "config", every
 // value Base64 text of its bytes in the ANSI code page. The one way from a stored value to
 // the text the program shows, for the program and its tools alike.
 #pragma once
 
 #include <QString>
 
-// The folder of the running executable followed by "dat.ini". The current directory plays
-// no part.
+// The deployment's folder (the folder of the path the program was started by, see
+// platform/start/DeploymentFolder.h) followed by "dat.ini". The current directory plays no
+// part.
 QString SettingsFilePath();
 
 // A stored value as the program sees it: converted to bytes in the code page, then

@@ -2,10 +2,7 @@
 
 #include "platform/browser/BrowserLog.h"
 #include "platform/network/ProxySetting.h"
-#include "platform/start/ProgramFile.h"
 #include "settings/SettingsFile.h"
-
-#include <QDir>
 
 namespace {
 constexpr const char* FlagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
@@ -16,10 +13,8 @@ EngineArguments::EngineArguments(int argc, char** argv) {
         arguments_.emplace_back(argv[i]);
     QString error;
     proxy_ = ProxySetting::Parse(
-        // Read before the application object, from the same file SettingsFilePath names then.
-        ReadSettingFrom(QDir(ProgramFile::Folder()).filePath(u"dat.ini"_qs), u"proxy"_qs,
-                        QString()),
-        &error);
+        // Read before the application object.
+        ReadSettingFrom(SettingsFilePath(), u"proxy"_qs, QString()), &error);
     if (!error.isEmpty())
         qCWarning(lcBrowser).noquote()
             << u"the setting proxy is left out, the desktop's proxy is used: %1"_qs.arg(error);

@@ -11,7 +11,7 @@
 #include "platform/forms/GuardedApplication.h"
 #include "platform/forms/StartOptions.h"
 #include "platform/forms/Translations.h"
-#include "platform/start/ProgramFile.h"
+#include "platform/start/DeploymentFolder.h"
 #include "platform/start/StartupTimeline.h"
 #include "settings/Deployment.h"
 
@@ -69,7 +69,8 @@ void TApplication::Initialize() {
     // (WM_CLASS, Wayland's app id) and the desktop entry its launcher installs are named
     // after it, so task bars group and name each site apart. Its folders (the browser's
     // storage) are under the organisation's: ~/.local/share/corvella/<name>/ and so on.
-    const QString name = Deployment::AppName(Deployment::Id(ProgramFile::Folder()));
+    const QString name =
+        Deployment::AppName(Deployment::Id(DeploymentFolder::OfThisStart().folder));
     QCoreApplication::setOrganizationName(Deployment::Organization());
     QCoreApplication::setApplicationName(name);
     QGuiApplication::setDesktopFileName(name);

@@ -1,0 +1,35 @@
+// The deployment's folder: the folder of the path the program was started by. Its dat.ini,
+// its skin and its trusted certificates are there, and the deployment is named after it
+// (DeploymentName.h). Usually that is the program's own folder (ProgramFile::Folder). A
+// site folder instead holds a symlink to the program installed elsewhere, so that every site
+// runs the installed program (and an upgrade of it) while keeping its settings and its name.
+// The program's library is always loaded from the program's own folder, never from here.
+#pragma once
+
+#include <QString>
+
+namespace DeploymentFolder {
+
+struct Answer {
+    QString folder;  // canonical; empty when it cannot be told
+    QString problem; // why this start must not run as the deployment it was started by
+};
+
+// The folder of the path the system started the program by, made absolute as the system did
+// and canonical. When that is not the program's own folder, it is a site folder, taken only
+// when the path leads to this very executable and nobody but the user (or the system's
+// administrator) can change what the folder holds. The current directory and the environment
+// play no part. The answer is kept for the rest of the run once a folder is told.
+Answer OfThisStart();
+
+// Each platform's file: the path the program was started by, as the system took it (it may be
+// relative to the working directory of that moment and lead through symlinks); empty where
+// it reports none.
+QString StartedPath();
+// Each platform's file: whether `path` leads to the running executable itself.
+bool LeadsToThisProgram(const QString& path);
+// Each platform's file: empty when only this user or the administrator can change what
+// `folder` holds, else why not.
+QString OthersCanChange(const QString& folder);
+
+} // namespace DeploymentFolder

@@ -1,0 +1,36 @@
+#include "platform/start/DeploymentFolder.h"
+
+#include <QFile>
+#include <sys/auxv.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace DeploymentFolder {
+
+QString StartedPath() {
+    // The file name the kernel was asked to run (execve's first argument), not argv[0],
+    // which whoever starts the program may set to anything.
+    const auto* path = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    return path ? QFile::decodeName(path) : QString();
+}
+
+bool LeadsToThisProgram(const QString& path) {
+    struct stat started {};
+    struct stat running {};
+    return stat(QFile::encodeName(path).constData(), &started) == 0 &&
+           stat("/proc/self/exe", &running) == 0 && started.st_dev == running.st_dev &&
+           started.st_ino == running.st_ino;
+}
+
+QString OthersCanChange(const QString& folder) {
+    struct stat info {};
+    if (stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return u"it cannot be read"_qs;
+    if (info.st_uid != geteuid() && info.st_uid != 0)
+        return u"it belongs to another user"_qs;
+    if (info.st_mode & (S_IWGRP | S_IWOTH))
+        return u"others may write to it (chmod go-w)"_qs;
+    return QString();
+}
+
+} // namespace DeploymentFolder
