@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace {
 
@@ -26,9 +27,30 @@ QString Deployment::ProfileName() {
 
 Deployment::Storage Deployment::StorageOf(const QString& appName, const QString& dataHome,
                                           const QString& cacheHome) {
-    const QString tail =
-        u'/' + Organization() + u'/' + appName + u"/QtWebEngine/"_qs + ProfileName();
-    return {dataHome + tail, cacheHome + tail};
+    const QString tail = u"/QtWebEngine/"_qs + ProfileName();
+    return {DataFolderOf(appName, dataHome) + tail, DataFolderOf(appName, cacheHome) + tail};
+}
+
+QString Deployment::DataFolderOf(const QString& appName, const QString& dataHome) {
+    return dataHome + u'/' + Organization() + u'/' + appName;
+}
+
+bool Deployment::RecordFolder(const QString& appName, const QString& dataHome,
+                              const QString& folder) {
+    if (RecordedFolder(appName, dataHome) == folder)
+        return true;
+    const QString data = DataFolderOf(appName, dataHome);
+    QSaveFile record(data + u"/folder"_qs);
+    const QByteArray content = folder.toUtf8() + '\n';
+    return QDir().mkpath(data) && record.open(QIODevice::WriteOnly) &&
+           record.write(content) == content.size() && record.commit();
+}
+
+QString Deployment::RecordedFolder(const QString& appName, const QString& dataHome) {
+    QFile record(DataFolderOf(appName, dataHome) + u"/folder"_qs);
+    if (!record.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(record.read(8192)).trimmed();
 }
 
 Deployment::Storage Deployment::SharedStorage(const QString& dataHome, const QString& cacheHome) {

@@ -26,6 +26,16 @@ struct Storage {
 // named `appName` of the organisation Organization():
 // <home>/corvella/<appName>/QtWebEngine/browser for the data and cache homes.
 Storage StorageOf(const QString& appName, const QString& dataHome, const QString& cacheHome);
+// The folder of a deployment's own data (<dataHome>/corvella/<appName>), which holds its
+// storage and the record of its folder.
+QString DataFolderOf(const QString& appName, const QString& dataHome);
+// The deployment's folder, kept in its data folder ("folder", UTF-8), so that the user's
+// tools can tell which folder a storage belongs to, and that it is left by a folder that is
+// gone. Recording writes only when the record differs; false when it cannot be written.
+bool RecordFolder(const QString& appName, const QString& dataHome, const QString& folder);
+// The recorded folder; empty for storage kept before folders were recorded.
+QString RecordedFolder(const QString& appName, const QString& dataHome);
+
 // The one storage every deployment shared before each had its own.
 Storage SharedStorage(const QString& dataHome, const QString& cacheHome);
 // The XDG data, cache and config homes of this user ($XDG_DATA_HOME, $XDG_CACHE_HOME,

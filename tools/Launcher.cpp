@@ -113,12 +113,19 @@ QStringList MadeFolders(const LauncherPlan& plan) {
 
 LauncherPlan PlanLauncher(const QString& canonicalFolder, const QString& dataHome,
                           const QString& configHome) {
-    LauncherPlan plan;
+    LauncherPlan plan = PlanLauncherNamed(Deployment::AppName(Deployment::Id(canonicalFolder)),
+                                          dataHome, configHome);
     plan.folder = canonicalFolder;
-    plan.appName = Deployment::AppName(Deployment::Id(canonicalFolder));
     const QString settings = canonicalFolder + u"/dat.ini"_qs;
     plan.name = ReadSettingFrom(settings, u"title"_qs, SettingDefault(u"title"_qs));
     plan.comment = ReadSettingFrom(settings, u"u"_qs, QString());
+    return plan;
+}
+
+LauncherPlan PlanLauncherNamed(const QString& appName, const QString& dataHome,
+                               const QString& configHome) {
+    LauncherPlan plan;
+    plan.appName = appName;
     plan.entry = dataHome + u"/applications/"_qs + plan.appName + u".desktop"_qs;
     plan.autostart = configHome + u"/autostart/"_qs + plan.appName + u".desktop"_qs;
     plan.iconsRoot = dataHome + u"/icons/hicolor"_qs;
@@ -152,6 +159,26 @@ QString EntryString(const QString& text) {
             escaped += c;
     }
     return escaped;
+}
+
+QString EntryValue(const QByteArray& entry, const QString& key) {
+    const QString prefix = key + u'=';
+    for (const QString& line : QString::fromUtf8(entry).split(u'\n')) {
+        if (!line.startsWith(prefix))
+            continue;
+        QString value;
+        for (qsizetype i = prefix.size(); i < line.size(); ++i) {
+            const QChar c = line[i];
+            if (c != u'\\' || i + 1 == line.size()) {
+                value += c;
+                continue;
+            }
+            const QChar next = line[++i];
+            value += next == u's' ? u' ' : next == u'n' ? u'\n' : next == u't' ? u'\t' : next;
+        }
+        return value;
+    }
+    return QString();
 }
 
 QByteArray DesktopEntry(const LauncherPlan& plan, bool inTray) {

@@ -23,6 +23,13 @@ struct LauncherPlan {
 LauncherPlan PlanLauncher(const QString& canonicalFolder, const QString& dataHome,
                           const QString& configHome);
 
+// Where the files of the deployment named `appName` go, whatever its folder (for removing
+// what is left of one whose folder is gone).
+LauncherPlan PlanLauncherNamed(const QString& appName, const QString& dataHome,
+                               const QString& configHome);
+// A desktop entry's value of `key` ("Path"), its escapes undone; empty when it has none.
+QString EntryValue(const QByteArray& entry, const QString& key);
+
 // A program path as one argument of a desktop entry's Exec key: in double quotes, with the
 // characters launchers treat specially escaped, and the backslashes of the key's string value
 // doubled.

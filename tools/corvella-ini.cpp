@@ -6,14 +6,17 @@
 #include "platform/start/ProgramPart.h"
 #include "settings/Deployment.h"
 #include "settings/SettingKeys.h"
+#include "tools/Deployments.h"
 #include "tools/Launcher.h"
 #include "tools/SettingsEditor.h"
+#include "tools/SiteFolder.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTextStream>
 
 namespace {
@@ -25,8 +28,11 @@ const char* kHelp = R"(Usage:
   corvella-ini set    FILE [--codepage N] KEY=VALUE...
   corvella-ini remove FILE KEY...
   corvella-ini check  FILE [--codepage N]
+  corvella-ini site   DIR [--program FOLDER] [--codepage N] KEY=VALUE...
   corvella-ini install   DIR [--icon FILE] [--autostart]
   corvella-ini uninstall DIR
+  corvella-ini list
+  corvella-ini forget NAME
   corvella-ini trust DIR FILE | --client FILE | --list | --remove FINGERPRINT|NAME
 
 Writes and checks the dat.ini that configures Corvella. Put dat.ini in the same folder as the
@@ -38,11 +44,20 @@ Commands:
   set     set keys in a dat.ini (created when missing); every other line stays as it was
   remove  remove keys from a dat.ini; every other line stays as it was
   check   show each key as the program will see it, and every problem it would hit
-  install make the deployment in DIR (the folder of a corvella program and its dat.ini) an
-          application of this user's desktop: a menu entry named after its title, with its
-          own icon, that starts it in its own folder; with --autostart it also starts at
-          login, in the tray
+  site    make DIR a site of the installed program: a folder of its own (its dat.ini with
+          the given keys, its skin, corvella-launch) with a link to the program that came
+          with this tool (or the one in --program FOLDER), so that an upgrade of the program
+          reaches the site at its next start. Run again, it links the site anew and sets
+          the keys given
+  install make the deployment in DIR (the folder of a corvella program or a site, and its
+          dat.ini) an application of this user's desktop: a menu entry named after its
+          title, with its own icon, that starts it in its own folder; with --autostart it
+          also starts at login, in the tray
   uninstall  remove what install wrote for DIR
+  list    show this user's deployments: folder, title, address, program, launcher,
+          autostart, whether it runs, its storage, and storage left by a folder that is gone
+  forget  remove what is left of the deployment NAME (as list shows it) whose folder is
+          gone: its storage (cookies, sign-ins, cache), launcher and icons
   trust   let the deployment in DIR accept a server whose certificate the public authorities
           did not issue: FILE holds the server's own certificate or the certificate of the
           organisation's authority (PEM or DER); it is copied into DIR/certificates. Only an
@@ -61,6 +76,8 @@ Options:
   --force       let "new" replace an existing file
   --icon FILE   the menu entry's icon (PNG, SVG or XPM); the program's own icon by default
   --autostart   "install" also starts the deployment at login, in the tray
+  --program FOLDER  "site": the program folder to link to (default: the one installed with
+                this tool, here %3)
 
 Exit status: 0 success; 1 check found problems, or a value cannot be written in the code page;
 2 wrong usage; 3 a file cannot be read or written.
@@ -155,10 +172,15 @@ int Install(const QString& dir, const QString& icon, bool autostart) {
     const QString canonical = folder.canonicalFilePath();
     if (canonical.isEmpty() || !folder.isDir())
         return Fail(FileError, QStringLiteral("%1 is not a folder").arg(dir));
-    if (!QFileInfo(canonical + u"/corvella"_qs).isExecutable())
+    const QFileInfo program(canonical + u"/corvella"_qs);
+    if (program.isSymLink() && !program.isExecutable())
+        return Fail(Problems, QStringLiteral("the program of the site %1 is gone (%2)")
+                                  .arg(dir, program.symLinkTarget()));
+    if (!program.isExecutable())
         return Fail(Problems, QStringLiteral("%1 holds no corvella program").arg(dir));
     const QString library = QString::fromLatin1(ProgramPart::FileName);
-    if (!QFileInfo::exists(canonical + u'/' + library))
+    // A site's program is where its link leads.
+    if (!QFileInfo::exists(QFileInfo(program.canonicalFilePath()).absolutePath() + u'/' + library))
         return Fail(Problems, QStringLiteral("%1 holds the corvella program without its library "
                                              "%2: copy the program's whole folder")
                                   .arg(dir, library));
@@ -307,6 +329,76 @@ int Trust(const QStringList& args) {
     return Ok;
 }
 
+DeploymentPlaces Places() {
+    return {Deployment::DataHome(), Deployment::ConfigHome(), Deployment::CacheHome(),
+            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)};
+}
+
+int List() {
+    const QString none = u"none"_qs;
+    for (const DeploymentTrace& t : ListDeployments(Places())) {
+        Out() << t.appName << '\n';
+        if (t.folder.isEmpty())
+            Out() << "  folder:    unknown (storage kept before folders were recorded)\n";
+        else
+            Out() << "  folder:    " << t.folder << (t.folderGone ? "  (gone)" : "") << '\n';
+        if (!t.folderGone && !t.folder.isEmpty()) {
+            Out() << "  title:     " << (t.title.isEmpty() ? none : t.title) << '\n';
+            Out() << "  address:   " << (t.address.isEmpty() ? none : t.address) << '\n';
+            switch (t.program) {
+            case DeploymentTrace::Program::Own:
+                Out() << "  program:   its own (in the folder)\n";
+                break;
+            case DeploymentTrace::Program::Linked:
+                Out() << "  program:   " << t.programPath << " (a site)\n";
+                break;
+            case DeploymentTrace::Program::Gone:
+                Out() << "  program:   " << t.programPath << " (gone)\n";
+                break;
+            case DeploymentTrace::Program::None:
+                Out() << "  program:   none\n";
+                break;
+            }
+        }
+        Out() << "  launcher:  " << (t.launcher.isEmpty() ? none : t.launcher) << '\n';
+        Out() << "  autostart: " << (t.autostart.isEmpty() ? u"no"_qs : t.autostart) << '\n';
+        Out() << "  running:   " << (t.running ? "yes" : "no") << '\n';
+        Out() << "  storage:   " << (t.data.isEmpty() ? none : t.data) << '\n';
+        if (t.folderGone || t.folder.isEmpty())
+            Out() << "  left behind: \"corvella-ini forget " << t.appName
+                  << "\" removes its storage and launcher\n";
+    }
+    Out().flush();
+    return Ok;
+}
+
+int Forget(const QString& name) {
+    QString error;
+    const QStringList removed = ForgetDeployment(Places(), name, &error);
+    for (const QString& path : removed)
+        Out() << "removed " << path << '\n';
+    Out().flush();
+    return error.isEmpty() ? Ok : Fail(Problems, error);
+}
+
+int MakeSite(const QString& dir, const QString& programFolder) {
+    const QString program =
+        programFolder.isEmpty()
+            ? SiteFolder::InstalledProgram(QCoreApplication::applicationDirPath())
+            : programFolder;
+    if (program.isEmpty())
+        return Fail(Problems, u"no program was installed with this tool: name its folder with "
+                              "--program FOLDER"_qs);
+    QFile script(u":/corvella-launch"_qs);
+    if (!script.open(QIODevice::ReadOnly))
+        return Fail(Problems, u"corvella-launch is missing from this tool"_qs);
+    const SiteFolder::Result result = SiteFolder::Make(dir, program, script.readAll());
+    for (const QString& made : result.made)
+        Out() << made << '\n';
+    Out().flush();
+    return result.error.isEmpty() ? Ok : Fail(Problems, result.error);
+}
+
 int Uninstall(const QString& dir) {
     // A deployment moved or deleted since: its path as it was given.
     const QString canonical = QFileInfo(dir).canonicalFilePath();
@@ -330,7 +422,10 @@ int main(int argc, char** argv) {
     bool force = false;
     bool autostart = false;
     QString icon;
-    const QString help = QString::fromUtf8(kHelp).arg(codePage).arg(KeyHelp());
+    QString programFolder;
+    const QString installed = SiteFolder::InstalledProgram(QCoreApplication::applicationDirPath());
+    const QString help = QString::fromUtf8(kHelp).arg(codePage).arg(KeyHelp()).arg(
+        installed.isEmpty() ? u"none"_qs : installed);
     if (args.isEmpty() || args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
         (args.isEmpty() ? Err() : Out()) << help;
         return args.isEmpty() ? Usage : Ok;
@@ -344,6 +439,9 @@ int main(int argc, char** argv) {
         } else if (args[i] == u"--autostart") {
             autostart = true;
             args.removeAt(i);
+        } else if (args[i] == u"--program" && i + 1 < args.size()) {
+            programFolder = args[i + 1];
+            args.remove(i, 2);
         } else if (args[i] == u"--icon" && i + 1 < args.size()) {
             icon = args[i + 1];
             args.remove(i, 2);
@@ -359,15 +457,27 @@ int main(int argc, char** argv) {
             ++i;
         }
     }
+    if (args == QStringList{u"list"_qs})
+        return List();
     if (args.size() < 2)
         return Fail(Usage, u"a command and a file are needed (see --help)"_qs);
-    const QString command = args.takeFirst();
-    const QString path = args.takeFirst();
+    QString command = args.takeFirst();
+    QString path = args.takeFirst();
 
     if (command == u"install" || command == u"uninstall") {
         if (!args.isEmpty())
             return Fail(Usage, QStringLiteral("%1 takes one folder (see --help)").arg(command));
         return command == u"install" ? Install(path, icon, autostart) : Uninstall(path);
+    }
+    if (command == u"forget")
+        return args.isEmpty() ? Forget(path)
+                              : Fail(Usage, u"forget takes one name (see --help)"_qs);
+    if (command == u"site") {
+        if (const int made = MakeSite(path, programFolder); made != Ok || args.isEmpty())
+            return made;
+        // Its keys, as "set" writes them.
+        command = u"set"_qs;
+        path = QDir(path).filePath(u"dat.ini"_qs);
     }
     if (command == u"check")
         return args.isEmpty() ? Check(path, codePage)

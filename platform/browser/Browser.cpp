@@ -73,6 +73,11 @@ QWebEngineProfile* MakeProfile(QObject* parent, bool counter) {
     case Deployment::Adoption::NotNeeded:
         break;
     }
+    // Which folder this storage is of, for the user's list of deployments.
+    if (!Deployment::RecordFolder(QCoreApplication::applicationName(), dataHome,
+                                  DeploymentFolder()))
+        qCWarning(lcBrowser).noquote()
+            << u"cannot record this deployment's folder beside its storage"_qs;
     // A named profile keeps its storage; the engine's default profile keeps nothing. Its
     // folders are the engine's own choice for this application (named after the deployment),
     // set again so that they are exactly where the storage was adopted to.

@@ -1,0 +1,149 @@
+#include "tools/Deployments.h"
+
+#include "settings/Deployment.h"
+#include "settings/SettingsFile.h"
+#include "tools/Launcher.h"
+#include "tools/SiteFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QMap>
+#include <QRegularExpression>
+
+namespace {
+
+QStringList Names(const QString& folder, QDir::Filters filters, const QString& suffix) {
+    QStringList names;
+    for (const QString& entry :
+         QDir(folder).entryList({u"corvella-*"_qs + suffix}, filters, QDir::Name)) {
+        const QString name = entry.chopped(suffix.size());
+        if (IsDeploymentName(name))
+            names << name;
+    }
+    return names;
+}
+
+QString EntryFolder(const QString& entryPath) {
+    QFile entry(entryPath);
+    if (!entry.open(QIODevice::ReadOnly))
+        return QString();
+    return EntryValue(entry.read(65536), u"Path"_qs);
+}
+
+bool Running(const QString& runtime, const QString& appName) {
+    if (runtime.isEmpty())
+        return false;
+    const QString path = runtime + u'/' + appName + u".lock"_qs;
+    if (!QFileInfo::exists(path))
+        return false;
+    // Held by a program that runs; a killed one's is stale and taken here for a moment.
+    QLockFile lock(path);
+    lock.setStaleLockTime(0);
+    if (!lock.tryLock(0))
+        return lock.error() == QLockFile::LockFailedError;
+    lock.unlock();
+    return false;
+}
+
+} // namespace
+
+bool IsDeploymentName(const QString& name) {
+    static const QRegularExpression pattern(u"^corvella-[a-z0-9-]{1,24}-[0-9a-f]{8}$"_qs);
+    return pattern.match(name).hasMatch();
+}
+
+QList<DeploymentTrace> ListDeployments(const DeploymentPlaces& places) {
+    QMap<QString, DeploymentTrace> found;
+    const auto trace = [&found](const QString& name) -> DeploymentTrace& {
+        DeploymentTrace& t = found[name];
+        t.appName = name;
+        return t;
+    };
+    const QString entries = places.dataHome + u"/applications"_qs;
+    for (const QString& name : Names(entries, QDir::Files, u".desktop"_qs)) {
+        DeploymentTrace& t = trace(name);
+        t.launcher = entries + u'/' + name + u".desktop"_qs;
+        t.folder = EntryFolder(t.launcher);
+    }
+    const QString autostarts = places.configHome + u"/autostart"_qs;
+    for (const QString& name : Names(autostarts, QDir::Files, u".desktop"_qs)) {
+        DeploymentTrace& t = trace(name);
+        t.autostart = autostarts + u'/' + name + u".desktop"_qs;
+        if (t.folder.isEmpty())
+            t.folder = EntryFolder(t.autostart);
+    }
+    const QString organization = u'/' + Deployment::Organization();
+    for (const QString& name : Names(places.dataHome + organization, QDir::Dirs, QString())) {
+        DeploymentTrace& t = trace(name);
+        t.data = Deployment::DataFolderOf(name, places.dataHome);
+        if (const QString recorded = Deployment::RecordedFolder(name, places.dataHome);
+            !recorded.isEmpty())
+            t.folder = recorded;
+    }
+    for (const QString& name : Names(places.cacheHome + organization, QDir::Dirs, QString())) {
+        DeploymentTrace& t = trace(name);
+        t.cache = Deployment::DataFolderOf(name, places.cacheHome);
+    }
+    QList<DeploymentTrace> list;
+    for (DeploymentTrace& t : found) {
+        t.running = Running(places.runtime, t.appName);
+        if (!t.folder.isEmpty()) {
+            t.folderGone = !QFileInfo(t.folder).isDir();
+            const QString settings = t.folder + u"/dat.ini"_qs;
+            if (QFileInfo(settings).isFile()) {
+                t.title = ReadSettingFrom(settings, u"title"_qs, QString());
+                t.address = ReadSettingFrom(settings, u"u"_qs, QString());
+            }
+            const QFileInfo program(t.folder + u"/corvella"_qs);
+            if (SiteFolder::HoldsProgram(t.folder)) {
+                t.program = DeploymentTrace::Program::Own;
+            } else if (program.isSymLink()) {
+                t.programPath = program.symLinkTarget();
+                t.program = program.isExecutable() ? DeploymentTrace::Program::Linked
+                                                   : DeploymentTrace::Program::Gone;
+            }
+        }
+        list << t;
+    }
+    return list;
+}
+
+QStringList ForgetDeployment(const DeploymentPlaces& places, const QString& appName,
+                             QString* error) {
+    if (!IsDeploymentName(appName)) {
+        *error = QStringLiteral("%1 is not the name of a deployment (see \"corvella-ini list\")")
+                     .arg(appName);
+        return {};
+    }
+    for (const DeploymentTrace& t : ListDeployments(places)) {
+        if (t.appName != appName)
+            continue;
+        if (t.running) {
+            *error = QStringLiteral("%1 is running; end it first").arg(appName);
+            return {};
+        }
+        if (!t.folder.isEmpty() && !t.folderGone) {
+            *error = QStringLiteral("the folder of %1 is still there (%2): \"corvella-ini "
+                                    "uninstall %2\" removes its launcher, and its storage stays "
+                                    "its own")
+                         .arg(appName, t.folder);
+            return {};
+        }
+        QStringList removed =
+            UninstallLauncher(PlanLauncherNamed(appName, places.dataHome, places.configHome));
+        for (const QString& folder : {t.data, t.cache}) {
+            if (folder.isEmpty())
+                continue;
+            if (!QDir(folder).removeRecursively()) {
+                *error = QStringLiteral("cannot remove all of %1").arg(folder);
+                return removed;
+            }
+            removed << folder;
+        }
+        return removed;
+    }
+    *error = QStringLiteral("no deployment named %1 is known here").arg(appName);
+    return {};
+}

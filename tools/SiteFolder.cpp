@@ -1,0 +1,106 @@
+#include "tools/SiteFolder.h"
+
+#include "platform/start/ProgramPart.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace SiteFolder {
+
+namespace {
+
+const QString ProgramName = QStringLiteral("corvella");
+const QString SkinName = QStringLiteral("System4-BLACK2.skn");
+const QString LaunchName = QStringLiteral("corvella-launch");
+
+} // namespace
+
+bool HoldsProgram(const QString& folder) {
+    const QFileInfo program(folder + u'/' + ProgramName);
+    return program.isExecutable() && !program.isSymLink() &&
+           QFileInfo::exists(folder + u'/' + QString::fromLatin1(ProgramPart::FileName));
+}
+
+QString InstalledProgram(const QString& toolFolder) {
+    for (const QString& candidate : {toolFolder + u"/../lib/corvella"_qs, toolFolder}) {
+        const QString canonical = QFileInfo(candidate).canonicalFilePath();
+        if (!canonical.isEmpty() && HoldsProgram(canonical))
+            return canonical;
+    }
+    return QString();
+}
+
+Result Make(const QString& dir, const QString& programFolder, const QByteArray& launchScript) {
+    Result result;
+    const QString program = QFileInfo(programFolder).canonicalFilePath();
+    if (program.isEmpty() || !HoldsProgram(program)) {
+        result.error =
+            QStringLiteral("%1 holds no corvella program with its library").arg(programFolder);
+        return result;
+    }
+    const bool existed = QFileInfo(dir).isDir();
+    if (!existed && !QDir().mkpath(dir)) {
+        result.error = QStringLiteral("cannot make the folder %1").arg(dir);
+        return result;
+    }
+    QFile folderFile(dir);
+    if (!existed) {
+        // What the program asks of a site folder: nobody but its owner may change it.
+        folderFile.setPermissions(folderFile.permissions() &
+                                  ~(QFile::WriteGroup | QFile::WriteOther));
+        result.made << dir;
+    } else if (folderFile.permissions() & (QFile::WriteGroup | QFile::WriteOther)) {
+        result.error = QStringLiteral("others may write to %1, and the program runs no site "
+                                      "from such a folder (chmod go-w %1)")
+                           .arg(dir);
+        return result;
+    }
+    const QString folder = QFileInfo(dir).canonicalFilePath();
+    if (folder == program || HoldsProgram(folder)) {
+        result.error = QStringLiteral("%1 holds a program of its own: write its settings with "
+                                      "\"corvella-ini new %1/dat.ini ...\"")
+                           .arg(dir);
+        return result;
+    }
+    const QString link = folder + u'/' + ProgramName;
+    const QFileInfo existing(link);
+    if (existing.exists() && !existing.isSymLink()) {
+        result.error = QStringLiteral("%1 is in the way of the link to the program").arg(link);
+        return result;
+    }
+    if (existing.isSymLink())
+        QFile::remove(link);
+    if (!QFile::link(program + u'/' + ProgramName, link)) {
+        result.error = QStringLiteral("cannot make the link %1").arg(link);
+        return result;
+    }
+    result.made << link + u" -> "_qs + program + u'/' + ProgramName;
+    const QString skin = folder + u'/' + SkinName;
+    if (!QFileInfo::exists(skin) && QFileInfo::exists(program + u'/' + SkinName)) {
+        if (!QFile::copy(program + u'/' + SkinName, skin)) {
+            result.error = QStringLiteral("cannot write %1").arg(skin);
+            return result;
+        }
+        QFile(skin).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                   QFile::ReadOther);
+        result.made << skin;
+    }
+    const QString launch = folder + u'/' + LaunchName;
+    if (!QFileInfo::exists(launch)) {
+        QSaveFile file(launch);
+        if (!file.open(QIODevice::WriteOnly) || file.write(launchScript) != launchScript.size() ||
+            !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                 QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                 QFile::ExeOther) ||
+            !file.commit()) {
+            result.error = QStringLiteral("cannot write %1").arg(launch);
+            return result;
+        }
+        result.made << launch;
+    }
+    return result;
+}
+
+} // namespace SiteFolder

@@ -1,0 +1,32 @@
+// A site folder: a deployment that runs a program installed elsewhere (the package's
+// /usr/lib/corvella, or an unpacked portable folder) instead of a copy of it. It holds a link
+// "corvella" to that program, its own dat.ini and skin, and corvella-launch; the program takes
+// the folder it was started by as its deployment (platform/start/DeploymentFolder.h), so an
+// upgrade of the installed program reaches every site at its next start, and each site keeps
+// its own name, storage, window class and launcher.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace SiteFolder {
+
+// The installed program a site links to by default: the program folder that came with the
+// tool in `toolFolder` (<toolFolder>/../lib/corvella, as the package and the portable archive
+// lay them out, or `toolFolder` itself in a build tree). Empty when there is none.
+QString InstalledProgram(const QString& toolFolder);
+
+// Whether `folder` holds the program and its library (a program folder of its own).
+bool HoldsProgram(const QString& folder);
+
+struct Result {
+    QStringList made;
+    QString error;
+};
+// Makes `dir` (when missing) a site of the program in `programFolder`: the link to its
+// program (replacing an earlier link, never a program), its skin and corvella-launch when the
+// site has none. `launchScript` is corvella-launch's text. A folder that holds a program, or
+// that others may write to, is refused.
+Result Make(const QString& dir, const QString& programFolder, const QByteArray& launchScript);
+
+} // namespace SiteFolder
