@@ -3,12 +3,14 @@
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/IniFile.h"
 #include "settings/Base64.h"
+#include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
 #include "tools/SettingsEditor.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QLockFile>
 #include <QProcess>
 #include <QSslCertificate>
 #include <QTemporaryDir>
@@ -16,14 +18,18 @@
 
 namespace {
 
+// Runs the tool; with `home`, in that HOME (and its XDG folders), and with `runtime` as the
+// user's runtime folder.
 int RunTool(const QStringList& arguments, QString* output = nullptr,
-            const QString& home = QString()) {
+            const QString& home = QString(), const QString& runtime = QString()) {
     QProcess tool;
     if (!home.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(u"HOME"_qs, home);
-        for (const char* xdg : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        for (const char* xdg : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
             env.remove(QString::fromLatin1(xdg));
+        if (!runtime.isEmpty())
+            env.insert(u"XDG_RUNTIME_DIR"_qs, runtime);
         tool.setProcessEnvironment(env);
     }
     tool.start(QStringLiteral(CORVELLA_INI), arguments);
@@ -56,6 +62,15 @@ QStringList Listing(const QString& root) {
     return paths;
 }
 
+// A program folder as the package installs one: the program, its library and its skin.
+void MakeProgramFolder(const QString& folder) {
+    QDir().mkpath(folder);
+    WriteAll(folder + u"/corvella"_qs, "#!/bin/sh\n");
+    QFile::setPermissions(folder + u"/corvella"_qs, QFile::ReadOwner | QFile::ExeOwner);
+    WriteAll(folder + u"/corvella-program.so"_qs, "");
+    WriteAll(folder + u"/System4-BLACK2.skn"_qs, "skin");
+}
+
 } // namespace
 
 class TestCorvellaIni : public QObject {
@@ -73,6 +88,10 @@ class TestCorvellaIni : public QObject {
     void installRefusesWhatIsNoDeployment();
     void setRefusesWhatTheKeyDoesNotTake();
     void trustListRemove();
+    void siteLinksToTheProgram();
+    void siteRefuses_data();
+    void siteRefuses();
+    void listAndForget();
 
   private:
     QTemporaryDir dir_;
@@ -350,6 +369,134 @@ void TestCorvellaIni::installRefusesWhatIsNoDeployment() {
              3);
     QVERIFY2(output.contains(u"is not an icon"_qs), qPrintable(output));
     QCOMPARE(Listing(home.path()), QStringList());
+}
+
+void TestCorvellaIni::siteLinksToTheProgram() {
+    QTemporaryDir work;
+    const QString program = work.filePath(u"usr/lib/corvella"_qs);
+    MakeProgramFolder(program);
+    const QString site = work.filePath(u"sites/mail"_qs);
+    QString output;
+    QCOMPARE(RunTool({u"site"_qs, site, u"--program"_qs, program, u"title=Mail"_qs,
+                      u"u=https://mail.example.org/"_qs},
+                     &output),
+             0);
+    const QFileInfo link(site + u"/corvella"_qs);
+    QVERIFY(link.isSymLink());
+    QCOMPARE(link.symLinkTarget(), program + u"/corvella"_qs);
+    QCOMPARE(ReadAll(site + u"/System4-BLACK2.skn"_qs), QByteArray("skin"));
+    QVERIFY(QFileInfo(site + u"/corvella-launch"_qs).isExecutable());
+    QVERIFY(!(QFile::permissions(site) & (QFile::WriteGroup | QFile::WriteOther)));
+    QCOMPARE(ReadSettingFrom(site + u"/dat.ini"_qs, u"title"_qs, QString()), u"Mail"_qs);
+    // Made again after the program moved: linked anew, its own skin and settings kept.
+    WriteAll(site + u"/System4-BLACK2.skn"_qs, "its own skin");
+    const QString moved = work.filePath(u"opt/corvella"_qs);
+    MakeProgramFolder(moved);
+    QCOMPARE(RunTool({u"site"_qs, site, u"--program"_qs, moved, u"p1=Sales"_qs}, &output), 0);
+    QCOMPARE(QFileInfo(site + u"/corvella"_qs).symLinkTarget(), moved + u"/corvella"_qs);
+    QCOMPARE(ReadAll(site + u"/System4-BLACK2.skn"_qs), QByteArray("its own skin"));
+    QCOMPARE(ReadSettingFrom(site + u"/dat.ini"_qs, u"title"_qs, QString()), u"Mail"_qs);
+    QCOMPARE(ReadSettingFrom(site + u"/dat.ini"_qs, u"p1"_qs, QString()), u"Sales"_qs);
+}
+
+void TestCorvellaIni::siteRefuses_data() {
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a folder with a program of its own") << "portable"
+                                                        << "a program of its own";
+    QTest::newRow("a folder others may write to") << "group-writable"
+                                                  << "others may write";
+    QTest::newRow("no program to link to") << "no program"
+                                           << "holds no corvella program";
+    QTest::newRow("a file where the link goes") << "in the way"
+                                                << "is in the way";
+}
+
+void TestCorvellaIni::siteRefuses() {
+    QFETCH(QString, shape);
+    QFETCH(QString, message);
+    QTemporaryDir work;
+    QString program = work.filePath(u"program"_qs);
+    MakeProgramFolder(program);
+    const QString site = work.filePath(u"site"_qs);
+    QDir().mkpath(site);
+    if (shape == u"portable")
+        MakeProgramFolder(site);
+    else if (shape == u"group-writable")
+        QFile::setPermissions(site, QFile::permissions(site) | QFile::WriteGroup);
+    else if (shape == u"no program")
+        program = work.filePath(u"empty"_qs);
+    else if (shape == u"in the way")
+        WriteAll(site + u"/corvella"_qs, "a file");
+    const QStringList before = Listing(site);
+    QString output;
+    QCOMPARE(RunTool({u"site"_qs, site, u"--program"_qs, program, u"title=X"_qs}, &output), 1);
+    QVERIFY2(output.contains(message), qPrintable(output));
+    QCOMPARE(Listing(site), before);
+}
+
+void TestCorvellaIni::listAndForget() {
+    QTemporaryDir work;
+    const QString home = work.filePath(u"home"_qs);
+    const QString runtime = work.filePath(u"runtime"_qs);
+    QDir().mkpath(home);
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString program = work.filePath(u"program"_qs);
+    MakeProgramFolder(program);
+    const QString mail = work.filePath(u"sites/mail"_qs);
+    const QString crm = work.filePath(u"sites/crm"_qs);
+    QString output;
+    QCOMPARE(RunTool({u"site"_qs, mail, u"--program"_qs, program, u"title=Mail"_qs,
+                      u"u=https://mail.example.org/"_qs},
+                     &output, home, runtime),
+             0);
+    QCOMPARE(RunTool({u"site"_qs, crm, u"--program"_qs, program, u"title=CRM"_qs}, &output, home,
+                     runtime),
+             0);
+    QCOMPARE(RunTool({u"install"_qs, mail, u"--autostart"_qs}, &output, home, runtime), 0);
+    const QString mailName = Deployment::AppName(Deployment::Id(mail));
+    const QString crmName = Deployment::AppName(Deployment::Id(crm));
+    // Both ran once, as the program keeps its storage; mail runs now (its lock is held, as the
+    // running program holds it), crm's folder is gone since.
+    const QString dataHome = home + u"/.local/share"_qs;
+    QVERIFY(Deployment::RecordFolder(mailName, dataHome, mail));
+    QVERIFY(Deployment::RecordFolder(crmName, dataHome, crm));
+    QDir().mkpath(home + u"/.cache/corvella/"_qs + crmName);
+    QLockFile running(runtime + u'/' + mailName + u".lock"_qs);
+    QVERIFY(running.tryLock(0));
+    QVERIFY(QDir(crm).removeRecursively());
+
+    QCOMPARE(RunTool({u"list"_qs}, &output, home, runtime), 0);
+    const QString mailPart = output.section(mailName, 1).section(crmName, 0, 0);
+    const QString crmPart = output.section(crmName, 1).section(mailName, 0, 0);
+    for (const QString& line :
+         {u"folder:    "_qs + mail, u"title:     Mail"_qs,
+          u"address:   https://mail.example.org/"_qs,
+          u"program:   "_qs + program + u"/corvella (a site)"_qs,
+          u"launcher:  "_qs + dataHome + u"/applications/"_qs + mailName + u".desktop"_qs,
+          u"autostart: "_qs + home + u"/.config/autostart/"_qs + mailName + u".desktop"_qs,
+          u"running:   yes"_qs})
+        QVERIFY2(mailPart.contains(line + u'\n'), qPrintable(line + u"\n in \n"_qs + output));
+    for (const QString& line : {u"folder:    "_qs + crm + u"  (gone)"_qs, u"launcher:  none"_qs,
+                                u"running:   no"_qs, u"corvella-ini forget "_qs + crmName})
+        QVERIFY2(crmPart.contains(line), qPrintable(line + u"\n in \n"_qs + output));
+
+    // What is left of crm goes; mail's folder is there and it runs: it stays.
+    QCOMPARE(RunTool({u"forget"_qs, crmName}, &output, home, runtime), 0);
+    QVERIFY(!QFileInfo::exists(Deployment::DataFolderOf(crmName, dataHome)));
+    QVERIFY(!QFileInfo::exists(home + u"/.cache/corvella/"_qs + crmName));
+    QCOMPARE(RunTool({u"forget"_qs, mailName}, &output, home, runtime), 1);
+    QVERIFY2(output.contains(u"is running"_qs), qPrintable(output));
+    running.unlock();
+    QCOMPARE(RunTool({u"forget"_qs, mailName}, &output, home, runtime), 1);
+    QVERIFY2(output.contains(u"is still there"_qs), qPrintable(output));
+    QCOMPARE(RunTool({u"forget"_qs, u"../../home"_qs}, &output, home, runtime), 1);
+    QVERIFY2(output.contains(u"not the name of a deployment"_qs), qPrintable(output));
+    QVERIFY(QFileInfo::exists(Deployment::DataFolderOf(mailName, dataHome)));
+    QCOMPARE(RunTool({u"list"_qs}, &output, home, runtime), 0);
+    QVERIFY(output.contains(mailName));
+    QVERIFY(!output.contains(crmName));
 }
 
 QTEST_GUILESS_MAIN(TestCorvellaIni)

@@ -38,7 +38,7 @@ start() {
     PID=$!
     WINDOW=
     for _ in $(seq 150); do
-        WINDOW=$(xdotool search --name "^$title\$" 2>/dev/null | tail -1)
+        WINDOW=$(xdotool search --name "^$title\$" 2>/dev/null | tail -1 || true)
         [ -n "$WINDOW" ] && xwininfo -id "$WINDOW" | grep -q IsViewable &&
             grep -q "GET /seen-$page " "$site/log" && return 0
         sleep 0.2
