@@ -192,6 +192,8 @@ QByteArray DesktopEntry(const LauncherPlan& plan, bool inTray) {
     if (!plan.comment.isEmpty())
         text += u"Comment="_qs + EntryString(plan.comment) + u'\n';
     text += u"Exec="_qs + exec + u'\n';
+    // A site whose installed program is gone has no menu entry.
+    text += u"TryExec="_qs + EntryString(plan.folder + u"/corvella"_qs) + u'\n';
     // The program reads its skin from the working directory: its own folder.
     text += u"Path="_qs + EntryString(plan.folder) + u'\n';
     text += u"Icon="_qs + plan.appName + u'\n';
