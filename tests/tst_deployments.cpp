@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QTest>
+#include <cstdio>
+#include <sys/stat.h>
 
 namespace {
 
@@ -37,6 +39,33 @@ QHash<QString, QString> EntryKeys(const QString& path) {
     return keys;
 }
 
+// The device and inode of the program's library as the process `pid` mapped it, and its path.
+QString MappedLibrary(qint64 pid, QString* path) {
+    QFile maps(u"/proc/%1/maps"_qs.arg(pid));
+    maps.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields[5].endsWith("/corvella-program.so")) {
+            *path = QString::fromLocal8Bit(fields[5]);
+            return QString::fromLatin1(fields[3] + ' ' + fields[4]);
+        }
+    }
+    return QString();
+}
+
+quint64 Inode(const QString& path) {
+    struct stat info {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A file replaced as a package upgrade replaces it: a new file renamed over the old one.
+bool Replace(const QString& path) {
+    const QString next = path + u".new"_qs;
+    return QFile::copy(path, next) && QFile::setPermissions(next, QFile::permissions(path)) &&
+           std::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()) ==
+               0;
+}
+
 bool Ended(QProcess& process, int ms = 20000) {
     return WaitUntil([&] { return process.state() == QProcess::NotRunning; }, ms) &&
            process.exitStatus() == QProcess::NormalExit;
@@ -55,6 +84,8 @@ class TestDeployments : public QObject {
     void killedProgramDoesNotBlockTheNextStart();
     void simultaneousStartsRunOnce();
     void installedLauncherStartsTheDeployment();
+    void sitesFollowTheProgramTheyLinkTo();
+    void siteFolderOthersMayChangeIsNotRun();
 };
 
 // Two deployments of the same site (same host), run one after the other and then together.
@@ -381,6 +412,64 @@ void TestDeployments::installedLauncherStartsTheDeployment() {
     desktop.X(u"xdotool"_qs,
               {u"mousemove"_qs, u"--window"_qs, icon, u"10"_qs, u"10"_qs, u"click"_qs, u"1"_qs});
     QVERIFY(!run.WaitForWindow(u"^Launched$"_qs, 10000).isEmpty());
+}
+
+void TestDeployments::sitesFollowTheProgramTheyLinkTo() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun installed(desktop), mail(desktop), crm(desktop);
+    installed.WriteSettings({{u"title"_qs, u"Installed"_qs}});
+    mail.LinkToProgramOf(installed);
+    crm.LinkToProgramOf(installed);
+    mail.ShareSession(installed);
+    crm.ShareSession(installed);
+    mail.WriteSettings({{u"title"_qs, u"Mail"_qs}});
+    crm.WriteSettings({{u"title"_qs, u"CRM"_qs}});
+    const QString program = QFileInfo(installed.Folder() + u"/corvella"_qs).canonicalFilePath();
+    const QString library =
+        QFileInfo(installed.Folder()).canonicalFilePath() + u"/corvella-program.so"_qs;
+
+    for (const QString& round : {u"installed"_qs, u"upgraded"_qs}) {
+        if (round == u"upgraded") {
+            QVERIFY(Replace(program));
+            QVERIFY(Replace(library));
+        }
+        QStringList classes;
+        for (ProgramRun* site : {&mail, &crm}) {
+            site->Start();
+            const QString title = site == &mail ? u"Mail"_qs : u"CRM"_qs;
+            const QString window = site->WaitForWindow(u"^"_qs + title + u'$');
+            QVERIFY2(!window.isEmpty(), qPrintable(round));
+            const qint64 pid = site->Process().processId();
+            QCOMPARE(QFileInfo(u"/proc/%1/exe"_qs.arg(pid)).symLinkTarget(), program);
+            QString mapped;
+            const QString device = MappedLibrary(pid, &mapped);
+            QCOMPARE(mapped, library);
+            // The file there now, not the one it replaced.
+            QCOMPARE(device.section(u' ', 1), QString::number(Inode(library)));
+            classes << desktop.Property(window, u"WM_CLASS"_qs);
+            site->Process().terminate();
+            QCOMPARE(site->WaitForExit(), 0);
+        }
+        QCOMPARE_NE(classes[0], classes[1]);
+        QCOMPARE(StorageFolders(installed.Home()).size(), 2);
+    }
+}
+
+void TestDeployments::siteFolderOthersMayChangeIsNotRun() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun installed(desktop), site(desktop);
+    site.LinkToProgramOf(installed);
+    site.WriteSettings({{u"title"_qs, u"Shared"_qs}});
+    QVERIFY(QFile::setPermissions(site.Folder(), QFile::permissions(site.Folder()) |
+                                                     QFile::WriteGroup | QFile::ExeGroup));
+    site.Start();
+    QCOMPARE(site.WaitForExit(), 1);
+    const QStringList lines = site.ErrorOutput().trimmed().split(u'\n');
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(u"others may write to it"_qs), qPrintable(lines[0]));
+    QVERIFY(!QFileInfo::exists(site.Home() + u"/.local/share/corvella"_qs));
 }
 
 QTEST_GUILESS_MAIN(TestDeployments)

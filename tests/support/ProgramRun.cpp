@@ -36,6 +36,12 @@ void ProgramRun::ShareSession(const ProgramRun& other) {
     runtime_ = other.runtime_;
 }
 
+void ProgramRun::LinkToProgramOf(const ProgramRun& installed) {
+    QFile::remove(folder_.filePath(u"corvella-program.so"_qs));
+    QFile::remove(folder_.filePath(u"corvella"_qs));
+    QFile::link(installed.Folder() + u"/corvella"_qs, folder_.filePath(u"corvella"_qs));
+}
+
 ProgramRun::~ProgramRun() {
     if (process_.state() != QProcess::NotRunning) {
         process_.kill();

@@ -20,6 +20,9 @@ class ProgramRun {
     QString Home() const { return home_; }
     // Runs in the HOME and runtime folder of another run: the same user's session.
     void ShareSession(const ProgramRun& other);
+    // Makes this run's folder a site of the program in `installed`'s: the copy of the program
+    // goes, a link "corvella" to the installed one takes its place, and starts go through it.
+    void LinkToProgramOf(const ProgramRun& installed);
     // Writes dat.ini beside the program. Values are encoded as the program expects (936).
     void WriteSettings(const QList<std::pair<QString, QString>>& values);
     void WriteSettingsFile(const QByteArray& content);
