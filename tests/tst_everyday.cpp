@@ -9,6 +9,7 @@
 #include "support/Waiting.h"
 
 #include <QDBusConnection>
+#include <QDirIterator>
 #include <QTest>
 #include <QUrl>
 
@@ -90,6 +91,8 @@ class TestEveryday : public QObject {
   private slots:
     void zoom_data();
     void zoom();
+    void zoomOverFrames_data();
+    void zoomOverFrames();
     void find_data();
     void find();
     void pageMenu_data();
@@ -98,6 +101,8 @@ class TestEveryday : public QObject {
     void spelling();
     void unread_data();
     void unread();
+    void pageScriptsCannotDriveTheProgram_data();
+    void pageScriptsCannotDriveTheProgram();
     void screenReader();
 
   private:
@@ -192,6 +197,50 @@ void TestEveryday::zoom() {
     QVERIFY(!another.StartOn(main, u"Zoom"_qs, QSize(700, 500)).isEmpty());
     QVERIFY(WaitUntil([&] { return ZoomOf(reader, main).first > 0; }, 20000));
     QVERIFY(Zoomed(reader, main, otherFolder));
+}
+
+void TestEveryday::zoomOverFrames_data() {
+    QTest::addColumn<QString>("frameHost");
+    QTest::addColumn<double>("zoom"); // after a turn of Ctrl and the wheel over the frame
+    QTest::newRow("a frame of the page's origin") << "app.example.com" << 1.1;
+    QTest::newRow("a frame of another site") << "ads.example.net" << 1.0;
+}
+
+// Over a frame of its own, the page zooms as over itself; a frame of another site has no way to
+// the program's zoom, and the engine's own zoom stays out.
+void TestEveryday::zoomOverFrames() {
+    QFETCH(QString, frameHost);
+    QFETCH(double, zoom);
+    BrowserSession s;
+    PageReader reader;
+    s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
+    s.run.SetArguments({SiteNames[0], SiteNames[1] + u", MAP *.example.net 127.0.0.1"_qs});
+    s.host = u"app.example.com"_qs;
+    s.server.SetPage(u"/frame"_qs, "<!doctype html><body style='height:2000px'>frame"
+                                   "<script>fetch('/frame-ready')</script></body>");
+    s.server.SetPage(u"/frame-ready"_qs, "ready");
+    const QString frame = s.server.Url(u"/frame"_qs, frameHost);
+    QVERIFY(s.Start("<!doctype html><title>Frames</title><body style='margin:0'><iframe src='" +
+                    frame.toUtf8() +
+                    "' style='border:0;width:400px;height:250px'></iframe></body>"));
+    QVERIFY(WaitUntil([&] { return s.server.Requested(u"/frame-ready"_qs); }, 20000));
+    QVERIFY(Focus(s, reader));
+    const QString main = s.server.Url(u"/main"_qs, s.host);
+    QCOMPARE(reader.Evaluate(u"devicePixelRatio"_qs, main).toDouble(), 1.0);
+    s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"150"_qs, u"150"_qs});
+    s.desktop.X(u"xdotool"_qs, {u"keydown"_qs, u"ctrl"_qs});
+    s.desktop.X(u"xdotool"_qs, {u"click"_qs, u"4"_qs});
+    s.desktop.X(u"xdotool"_qs, {u"keyup"_qs, u"ctrl"_qs});
+    if (zoom == 1.0)
+        QTest::qWait(1500); // nothing comes
+    QVERIFY2(
+        WaitUntil(
+            [&] { return Near(reader.Evaluate(u"devicePixelRatio"_qs, main).toDouble(), zoom); },
+            10000),
+        qPrintable(reader.Evaluate(u"devicePixelRatio"_qs, main).toString()));
+    // The page's world does not see the program's.
+    QCOMPARE(reader.Evaluate(u"typeof window['\\u2063corvellaTurn']"_qs, main),
+             QVariant(u"undefined"_qs));
 }
 
 void TestEveryday::find_data() {
@@ -479,6 +528,84 @@ void TestEveryday::unread() {
 // A screen reader finds the window by its caption, the status bar's four panels with their
 // texts, the progress bar with its value, the find bar in the user's language and the page's
 // own text.
+void TestEveryday::pageScriptsCannotDriveTheProgram_data() {
+    // What tries: the page's own script, or the script of a frame of another site; and how.
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("script");
+    const QString marks = u"console.debug('\\u2063corvella-badge 7');"
+                          "for (let i = 0; i < 3; ++i) console.debug('\\u2063corvella-zoom in');"
+                          "console.debug('\\u2063corvella-opener ' + location.href);"_qs;
+    const QString bridge =
+        u"try { qt.webChannelTransport.send(JSON.stringify({type: 6, object: 'corvella', "
+        "method: 'badge', args: [7], id: 1})); } catch (e) {}"
+        "for (const d of [document, (() => { try { return top.document; } catch (e) {} })()])"
+        "  if (d) d.dispatchEvent(new CustomEvent('\\u2063corvella-badge', {detail: 7}));"_qs;
+    const QString turns =
+        u"for (let i = 0; i < 3; ++i) document.body.dispatchEvent(new WheelEvent('wheel', "
+        "{ctrlKey: true, deltaY: -120, bubbles: true, cancelable: true}));"_qs;
+    QTest::newRow("the page writes the old marks") << "page" << marks;
+    QTest::newRow("the page turns the wheel by script") << "page" << turns;
+    QTest::newRow("a frame of another site writes the old marks") << "frame" << marks;
+    QTest::newRow("a frame of another site tries the channel") << "frame" << bridge;
+    QTest::newRow("a frame of another site turns the wheel by script") << "frame" << turns;
+}
+
+// Only the program's own scripts reach the program, through a channel in a world of their
+// own: what a page's script or another site's frame writes changes neither the badge nor the
+// zoom, and the page's own Badging API still works beside it.
+void TestEveryday::pageScriptsCannotDriveTheProgram() {
+    QFETCH(QString, where);
+    QFETCH(QString, script);
+    SessionBus bus;
+    QDBusConnection connection = bus.Connect(u"dock"_qs);
+    StatusNotifierWatcher watcher{connection};
+    QVERIFY(bus.Ready() && watcher.Serve());
+    launcher_.clear();
+    QVERIFY(connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_qs,
+                               u"Update"_qs, this, SLOT(launcherUpdate(QString, QVariantMap))));
+    BrowserSession s;
+    PageReader reader;
+    s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    // Another site's names too.
+    s.run.SetArguments({SiteNames[0], SiteNames[1] + u", MAP *.example.net 127.0.0.1"_qs});
+    s.run.AddSetting(u"counter"_qs, u"1"_qs);
+    s.host = u"app.example.com"_qs;
+    const QString frame = s.server.Url(u"/frame"_qs, u"ads.example.net"_qs);
+    s.server.SetPage(u"/frame"_qs, "<!doctype html><body>ad<script>" +
+                                       (where == u"frame" ? script.toUtf8() : QByteArray()) +
+                                       "fetch('/frame-done')</script></body>");
+    s.server.SetPage(u"/frame-done"_qs, "done");
+    QVERIFY(s.Start("<!doctype html><title>Mail</title><body style='height:2000px'>Mail"
+                    "<iframe src='" +
+                    frame.toUtf8() + "'></iframe></body>"));
+    QVERIFY(WaitUntil([&] { return !watcher.itemService.isEmpty(); }, 20000));
+    QVERIFY(WaitUntil([&] { return s.server.Requested(u"/frame-done"_qs); }, 20000));
+    const QByteArray plain =
+        StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs));
+    QVERIFY(!plain.isEmpty());
+    const QString main = s.server.Url(u"/main"_qs, s.host);
+    // The page's world has no way to the program.
+    QCOMPARE(reader.Evaluate(u"typeof qt"_qs, main), QVariant(u"undefined"_qs));
+    if (where == u"page")
+        reader.Evaluate(script, main);
+    QTest::qWait(1500); // nothing comes
+    QCOMPARE(launcher_.size(), 0);
+    QCOMPARE(StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs)), plain);
+    QCOMPARE(reader.Evaluate(u"devicePixelRatio"_qs, main).toDouble(), 1.0);
+    const QString storage = s.run.Home() + u"/.local/share/corvella"_qs;
+    QVERIFY(!QDirIterator(storage, {u"zoom.ini"_qs}, QDir::Files, QDirIterator::Subdirectories)
+                 .hasNext());
+    // The page's own badge goes through, in the same run.
+    reader.Evaluate(u"navigator.setAppBadge(3)"_qs, main);
+    QVERIFY(WaitUntil(
+        [&] {
+            return !launcher_.isEmpty() &&
+                   launcher_.constLast().second.value(u"count"_qs).toInt() == 3;
+        },
+        10000));
+}
+
 void TestEveryday::screenReader() {
     BrowserSession s;
     SessionBus bus({{u"DISPLAY"_qs, s.desktop.Display()}});

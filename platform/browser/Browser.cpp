@@ -5,6 +5,7 @@
 #include "platform/browser/ClientCertificates.h"
 #include "platform/browser/DesktopNotifications.h"
 #include "platform/browser/Downloads.h"
+#include "platform/browser/PageBridge.h"
 #include "platform/browser/SitePermissions.h"
 #include "platform/browser/Spelling.h"
 #include "platform/browser/UnreadCount.h"
@@ -22,8 +23,6 @@
 #include <QWebEngineClientCertificateSelection>
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
-#include <QWebEngineScript>
-#include <QWebEngineScriptCollection>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
 
@@ -41,17 +40,6 @@ bool CounterWanted() {
 
 // A script of the program's, run in the page's own world as each document is created, before
 // the page's scripts; in every frame or in the main one only.
-void AddScript(QWebEngineProfile* profile, const QString& name, const QString& source,
-               bool subFrames) {
-    QWebEngineScript script;
-    script.setName(name);
-    script.setSourceCode(source);
-    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
-    script.setWorldId(QWebEngineScript::MainWorld);
-    script.setRunsOnSubFrames(subFrames);
-    profile->scripts()->insert(script);
-}
-
 QWebEngineProfile* MakeProfile(QObject* parent, bool counter) {
     const QString dataHome = Deployment::DataHome();
     const QString cacheHome = Deployment::CacheHome();
@@ -93,10 +81,7 @@ QWebEngineProfile* MakeProfile(QObject* parent, bool counter) {
     profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     // Which windows the pages' scripts open with an opener (WindowRequests); Ctrl and the
     // wheel as the zoom's steps; the Badging API, for a deployment that shows the count.
-    AddScript(profile, u"opener"_qs, BrowserPage::OpenerScript(), true);
-    AddScript(profile, u"zoom"_qs, BrowserPage::ZoomScript(), true);
-    if (counter)
-        AddScript(profile, u"badge"_qs, BrowserPage::BadgeScript(), false);
+    PageBridge::AddScripts(profile, counter);
     return profile;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/browser/FullScreenWindow.h"
 #include "platform/browser/LoadRetry.h"
 #include "platform/browser/LoginDialog.h"
+#include "platform/browser/PageBridge.h"
 #include "platform/browser/PagePrinter.h"
 #include "platform/browser/ZoomMemory.h"
 #include "platform/network/ProxySetting.h"
@@ -21,15 +22,6 @@
 #include <optional>
 
 namespace {
-
-// What the opener script writes to the console before each window.open that keeps its opener,
-// followed by the window's address. Not shown: the page's console is not the program's.
-constexpr QStringView OpenerMark = u"\u2063corvella-opener ";
-// What the zoom script writes for a turn of the wheel with Ctrl the page left alone: "in" or
-// "out" follows.
-constexpr QStringView ZoomMark = u"\u2063corvella-zoom ";
-// What the badge script writes when the page sets its badge: the count, or "flag".
-constexpr QStringView BadgeMark = u"\u2063corvella-badge ";
 
 qint64 Now() {
     static QElapsedTimer clock = [] {
@@ -75,6 +67,17 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     retry_.setSingleShot(true);
     connect(&retry_, &QTimer::timeout, this, &BrowserPage::Retry);
     connect(this, &QWebEnginePage::loadingChanged, this, &BrowserPage::LoadingChanged);
+    // What the program's scripts in the page tell the program.
+    auto* bridge = new PageBridge(this);
+    connect(bridge, &PageBridge::Opened, this, [this](const QUrl& url) {
+        scriptedOpens_ << url;
+        // A request the engine refused leaves its word behind: only the newest few count.
+        while (scriptedOpens_.size() > 8)
+            scriptedOpens_.removeFirst();
+    });
+    connect(bridge, &PageBridge::ZoomStep, this,
+            [this](bool in) { ZoomTo(ZoomMemory::Step(zoomFactor(), in)); });
+    connect(bridge, &PageBridge::BadgeSet, this, &BrowserPage::BadgeSet);
     connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
         if (!showingStopped_ && url.scheme() != u"data")
             lastAddress_ = url;
@@ -227,90 +230,6 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (accepted && isMainFrame)
         ZoomFor(url);
     return accepted;
-}
-
-QString BrowserPage::BadgeScript() {
-    // As the Badging API has it: no count is a flag, 0 clears, a negative or non-number
-    // count is refused.
-    return uR"((() => {
-  const mark = console.debug.bind(console);
-  const set = function (contents) {
-    if (contents === undefined) { mark('%1flag'); return Promise.resolve(); }
-    const count = Number(contents);
-    if (!Number.isFinite(count) || count < 0)
-      return Promise.reject(new TypeError('The badge must be a number that is not negative'));
-    mark('%1' + Math.floor(count));
-    return Promise.resolve();
-  };
-  navigator.setAppBadge = set;
-  navigator.clearAppBadge = () => set(0);
-})();)"_qs.arg(BadgeMark);
-}
-
-QString BrowserPage::ZoomScript() {
-    // Registered before the page's own listeners on the window, so it sees the turn after
-    // every element's and the document's: one the page took (its own zoom, a map's) is left
-    // alone. A wheel's notch is about 50 to 120; a touchpad's small turns add up.
-    return uR"((() => {
-  const mark = console.debug.bind(console);
-  let turned = 0;
-  addEventListener('wheel', e => {
-    if (!e.ctrlKey || e.defaultPrevented || !e.deltaY) return;
-    e.preventDefault();
-    turned += e.deltaY;
-    if (Math.abs(turned) < 50) return;
-    mark('%1' + (turned < 0 ? 'in' : 'out'));
-    turned = 0;
-  }, {passive: false});
-})();)"_qs.arg(ZoomMark);
-}
-
-QString BrowserPage::OpenerScript() {
-    // "noopener" (or "noreferrer") is on when given without a value, as yes or true, or as a
-    // number other than 0, as browsers read window features. A page that replaces
-    // window.open with its own loses only the mark (its windows count as links), and one that
-    // fakes the mark gains nothing it could not have by opening the window itself.
-    return uR"((() => {
-  const open = window.open, mark = console.debug.bind(console);
-  const on = v => v === '' || /^(yes|true)$/i.test(v) || (parseInt(v, 10) || 0) !== 0;
-  const noOpener = features => String(features ?? '').split(/[\s,]+/).some(token => {
-    const [key, value = ''] = token.split('=').map(part => part.trim());
-    return /^no(opener|referrer)$/i.test(key) && on(value);
-  });
-  window.open = function (url, target, features) {
-    if (!noOpener(features)) {
-      try {
-        const text = url === undefined || url === null ? '' : String(url);
-        mark('%1' + new URL(text === '' ? 'about:blank' : text, document.baseURI).href);
-      } catch (e) {}
-    }
-    return open.apply(this, arguments);
-  };
-})();)"_qs.arg(OpenerMark);
-}
-
-void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
-                                           const QString& message, int line,
-                                           const QString& source) {
-    if (message.startsWith(OpenerMark)) {
-        scriptedOpens_ << QUrl(message.mid(OpenerMark.size()));
-        // A request the engine refused leaves its mark behind: only the newest few count.
-        while (scriptedOpens_.size() > 8)
-            scriptedOpens_.removeFirst();
-        return;
-    }
-    if (message.startsWith(BadgeMark)) {
-        const QStringView value = QStringView(message).mid(BadgeMark.size());
-        bool number = false;
-        const qint64 count = value.toLongLong(&number);
-        emit BadgeSet(number ? static_cast<int>(std::clamp<qint64>(count, 0, 100000)) : -1);
-        return;
-    }
-    if (message.startsWith(ZoomMark)) {
-        ZoomTo(ZoomMemory::Step(zoomFactor(), message.mid(ZoomMark.size()) == u"in"));
-        return;
-    }
-    QWebEnginePage::javaScriptConsoleMessage(level, message, line, source);
 }
 
 bool BrowserPage::TakeScriptedOpen(const QUrl& url) {

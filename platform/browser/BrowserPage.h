@@ -72,15 +72,6 @@ class BrowserPage : public QWebEnginePage {
     // (window.open without "noopener"), as the last such request not yet taken. A link, even
     // with a new-window target, has no opener. Taken once.
     bool TakeScriptedOpen(const QUrl& url);
-    // The script that reports those requests to the page; the Browser runs it in every page
-    // and frame of its profile, before the page's own.
-    static QString OpenerScript();
-    // The script that turns Ctrl and the wheel into the zoom's steps, unless the page takes
-    // the turn itself (the engine's own would go in other steps, and unkept).
-    static QString ZoomScript();
-    // The script that gives the page the Badging API (navigator.setAppBadge, clearAppBadge),
-    // whose count is reported by BadgeSet; for a deployment that shows the unread count.
-    static QString BadgeScript();
 
   signals:
     // A failed load is to be tried again by itself.
@@ -90,8 +81,6 @@ class BrowserPage : public QWebEnginePage {
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
-                                  int line, const QString& source) override;
 
   private:
     void RendererEnded(RenderProcessTerminationStatus status);
