@@ -168,11 +168,11 @@ void Browser::Attach(BrowserPage* page, const QUrl& first) {
             [this, page](const QUrl& origin, QWebEnginePage::Feature feature) {
                 permissions_->Request(page, origin, feature);
             });
-    page->SetProxy(proxy_.Server());
-    page->SetZoomMemory(zoom_, first);
+    page->Retries().SetProxy(proxy_.Server());
+    page->Zoom().SetMemory(zoom_, first);
     // Read at each refusal, so that a certificate an administrator trusts in the meantime
     // counts at the next try.
-    page->SetCertificateCheck([](const QList<QSslCertificate>& chain, const QString& host) {
+    page->Certificates().SetCheck([](const QList<QSslCertificate>& chain, const QString& host) {
         QStringList problems;
         const auto trusted =
             TrustedCertificates::Load(TrustedCertificates::FolderIn(DeploymentFolder()), &problems);
@@ -186,8 +186,8 @@ void Browser::Attach(BrowserPage* page, const QUrl& first) {
                 const QWebEngineView* view = QWebEngineView::forPage(page);
                 ClientCertificates::Choose(selection, view ? view->window() : nullptr);
             });
-    connect(page, &BrowserPage::TryingAgain, this, &Browser::WatchNetwork);
-    connect(this, &Browser::NetworkBack, page, &BrowserPage::TryNow);
+    connect(&page->Retries(), &PageRetries::TryingAgain, this, &Browser::WatchNetwork);
+    connect(this, &Browser::NetworkBack, &page->Retries(), &PageRetries::TryNow);
     windows_->Watch(page);
 }
 

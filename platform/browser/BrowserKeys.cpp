@@ -1,16 +1,16 @@
 #include "platform/browser/BrowserKeys.h"
 
-#include "platform/browser/BrowserPage.h"
 #include "platform/browser/FindBar.h"
 #include "platform/browser/PagePrinter.h"
-#include "platform/browser/ZoomMemory.h"
+#include "platform/browser/PageZoom.h"
 
 #include <QChildEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWebEngineView>
 
-BrowserKeys::BrowserKeys(QWebEngineView* view) : QObject(view), view_(view) {
+BrowserKeys::BrowserKeys(QWebEngineView* view, PageZoom* zoom)
+    : QObject(view), view_(view), zoom_(zoom) {
     view_->installEventFilter(this);
     if (QWidget* parent = view_->parentWidget())
         parent->installEventFilter(this);
@@ -70,11 +70,11 @@ bool BrowserKeys::Key(QKeyEvent* event) {
         Find()->Next(mods & Qt::ShiftModifier);
     else if ((key == Qt::Key_Plus || key == Qt::Key_Equal) && (mods & Qt::ControlModifier) &&
              !(mods & Qt::AltModifier))
-        Zoom(ZoomMemory::Step(view_->zoomFactor(), true));
+        zoom_->Step(true);
     else if (key == Qt::Key_Minus && (mods & Qt::ControlModifier) && !(mods & Qt::AltModifier))
-        Zoom(ZoomMemory::Step(view_->zoomFactor(), false));
+        zoom_->Step(false);
     else if (key == Qt::Key_0 && mods == Qt::ControlModifier)
-        Zoom(0);
+        zoom_->Reset();
     else if (event->matches(QKeySequence::Print))
         PagePrinter::Print(view_);
     else
@@ -86,12 +86,4 @@ FindBar* BrowserKeys::Find() {
     if (!find_)
         find_ = new FindBar(view_);
     return find_;
-}
-
-void BrowserKeys::Zoom(qreal factor) {
-    auto* page = qobject_cast<BrowserPage*>(view_->page());
-    if (page && factor > 0)
-        page->ZoomTo(factor);
-    else if (page)
-        page->ZoomReset();
 }

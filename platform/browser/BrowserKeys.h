@@ -1,7 +1,7 @@
 // The keys and mouse buttons of a desktop browser, for a view's own window: F5 and Ctrl+R
 // reload (with Shift or Ctrl+F5 past the cache), Alt+Left/Alt+Right and the mouse's back and
 // forward buttons go through the history, Ctrl with +, - or 0 zooms (kept for the page's host
-// by BrowserPage, which also takes Ctrl and the wheel), Ctrl+P prints, Esc stops a load, Ctrl+F
+// by PageZoom, which also takes Ctrl and the wheel), Ctrl+P prints, Esc stops a load, Ctrl+F
 // and F3 find in the page (FindBar), Esc closes the find bar. Keys
 // reach this only when the page did not take them: the engine hands the keys a page leaves
 // alone to the view's parent, where this object watches for them.
@@ -11,6 +11,7 @@
 #include <QPointer>
 
 class FindBar;
+class PageZoom;
 class QKeyEvent;
 class QWebEngineView;
 
@@ -18,8 +19,8 @@ class BrowserKeys : public QObject {
     Q_OBJECT
   public:
     // Watches the view's mouse buttons, and its parent for the keys and wheel turns the page
-    // left alone.
-    explicit BrowserKeys(QWebEngineView* view);
+    // left alone; the zoom keys step `zoom`, the zoom of the view's page.
+    BrowserKeys(QWebEngineView* view, PageZoom* zoom);
 
     bool Key(QKeyEvent* event);
 
@@ -28,10 +29,9 @@ class BrowserKeys : public QObject {
 
   private:
     void WatchInput();
-    // To `factor`, or back to the starting zoom for 0.
-    void Zoom(qreal factor);
     // The view's find bar, made when first asked for.
     FindBar* Find();
     QWebEngineView* view_;
+    PageZoom* zoom_;
     QPointer<FindBar> find_;
 };

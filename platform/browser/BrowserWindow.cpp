@@ -24,7 +24,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile* profile, const QIcon& programIco
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     view_->setPage(page_);
-    new BrowserKeys(view_);
+    new BrowserKeys(view_, &page_->Zoom());
     new PageMenu(view_);
     connect(page_, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
     connect(page_, &QWebEnginePage::iconChanged, this,

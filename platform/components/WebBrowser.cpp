@@ -27,7 +27,7 @@ TWebBrowser::TWebBrowser(QWidget* parent, Browser& browser)
     : QWidget(parent), view_(new QWebEngineView(this)), page_(browser.MainPage(view_)) {
     view_->setPage(page_);
     view_->setAccessibleName(tr("Page"));
-    new BrowserKeys(view_);
+    new BrowserKeys(view_, &page_->Zoom());
     new PageMenu(view_);
     // A click on a site's notification brings the window back as a click on the tray icon
     // does.
