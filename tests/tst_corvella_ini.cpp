@@ -88,6 +88,8 @@ class TestCorvellaIni : public QObject {
     void installRefusesWhatIsNoDeployment();
     void setRefusesWhatTheKeyDoesNotTake();
     void trustListRemove();
+    void usageErrors_data();
+    void usageErrors();
     void siteLinksToTheProgram();
     void siteRefuses_data();
     void siteRefuses();
@@ -368,6 +370,57 @@ void TestCorvellaIni::installRefusesWhatIsNoDeployment() {
                      &output, home.path()),
              3);
     QVERIFY2(output.contains(u"is not an icon"_qs), qPrintable(output));
+    QCOMPARE(Listing(home.path()), QStringList());
+}
+
+void TestCorvellaIni::usageErrors_data() {
+    // The arguments, with DIR for a folder that holds a dat.ini; what the message names.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("check --icon") << QStringList{u"check"_qs, u"DIR/dat.ini"_qs, u"--icon"_qs,
+                                                 u"x.png"_qs}
+                                  << "check does not take --icon";
+    QTest::newRow("install --force")
+        << QStringList{u"install"_qs, u"DIR"_qs, u"--force"_qs} << "install does not take --force";
+    QTest::newRow("set --program")
+        << QStringList{u"set"_qs, u"DIR/dat.ini"_qs, u"--program"_qs, u"DIR"_qs, u"title=x"_qs}
+        << "set does not take --program";
+    QTest::newRow("remove --codepage")
+        << QStringList{u"remove"_qs, u"DIR/dat.ini"_qs, u"--codepage"_qs, u"936"_qs, u"title"_qs}
+        << "remove does not take --codepage";
+    QTest::newRow("list --autostart")
+        << QStringList{u"list"_qs, u"--autostart"_qs} << "list does not take --autostart";
+    QTest::newRow("trust --icon") << QStringList{u"trust"_qs, u"DIR"_qs, u"--icon"_qs, u"x"_qs}
+                                  << "trust does not take --icon";
+    QTest::newRow("trust two ways at once")
+        << QStringList{u"trust"_qs, u"DIR"_qs, u"--list"_qs, u"--remove"_qs, u"AB"_qs}
+        << "trust takes a folder and a file";
+    QTest::newRow("set without keys")
+        << QStringList{u"set"_qs, u"DIR/dat.ini"_qs} << "usage: corvella-ini set FILE";
+    QTest::newRow("install two folders")
+        << QStringList{u"install"_qs, u"DIR"_qs, u"DIR"_qs} << "usage: corvella-ini install DIR";
+    QTest::newRow("an option without its value")
+        << QStringList{u"new"_qs, u"DIR/other.ini"_qs, u"title=x"_qs, u"--codepage"_qs}
+        << "--codepage needs a value";
+    QTest::newRow("an unknown command")
+        << QStringList{u"make"_qs, u"DIR"_qs} << "unknown command make";
+}
+
+// A command takes its own options and operands; anything else is a usage error (2) that
+// changes nothing.
+void TestCorvellaIni::usageErrors() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QTemporaryDir home, dir;
+    WriteAll(dir.filePath(u"dat.ini"_qs), "[config]\ntitle=TXkgU2l0ZQ==\n");
+    for (QString& argument : arguments)
+        argument.replace(u"DIR"_qs, dir.path());
+    const QStringList before = Listing(dir.path());
+    QString output;
+    QCOMPARE(RunTool(arguments, &output, home.path()), 2);
+    QVERIFY2(output.contains(message), qPrintable(output));
+    QCOMPARE(Listing(dir.path()), before);
+    QCOMPARE(ReadAll(dir.filePath(u"dat.ini"_qs)), QByteArray("[config]\ntitle=TXkgU2l0ZQ==\n"));
     QCOMPARE(Listing(home.path()), QStringList());
 }
 

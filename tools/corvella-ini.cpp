@@ -1,27 +1,16 @@
-// corvella-ini: writes and checks the dat.ini files that configure Corvella.
+// corvella-ini: writes and checks the dat.ini files that configure Corvella, makes site
+// folders and desktop launchers of deployments, lists them, and keeps the certificates they
+// trust. Each command takes its own options (the table below); any other is a usage error.
 
 #include "platform/core/AnsiCodePage.h"
-#include "platform/network/ClientIdentity.h"
-#include "platform/network/TrustedCertificates.h"
-#include "platform/start/ProgramPart.h"
-#include "settings/Deployment.h"
 #include "settings/SettingKeys.h"
-#include "tools/Deployments.h"
-#include "tools/Launcher.h"
-#include "tools/SettingsEditor.h"
+#include "tools/Commands.h"
 #include "tools/SiteFolder.h"
+#include "tools/ToolOutput.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
-#include <QStandardPaths>
-#include <QTextStream>
 
 namespace {
-
-enum ExitCode { Ok = 0, Problems = 1, Usage = 2, FileError = 3 };
 
 const char* kHelp = R"(Usage:
   corvella-ini new    FILE [--codepage N] [--force] KEY=VALUE...
@@ -33,7 +22,7 @@ const char* kHelp = R"(Usage:
   corvella-ini uninstall DIR
   corvella-ini list
   corvella-ini forget NAME
-  corvella-ini trust DIR FILE | --client FILE | --list | --remove FINGERPRINT|NAME
+  corvella-ini trust  DIR FILE | --client FILE | --list | --remove FINGERPRINT|NAME
 
 Writes and checks the dat.ini that configures Corvella. Put dat.ini in the same folder as the
 corvella program. Each value is stored as Base64 of its text in an ANSI code page; the program
@@ -70,7 +59,7 @@ Commands:
 
 Keys:
 %2
-Options:
+Options (each command takes only those its line above shows):
   --codepage N  code page to write or read in: 874, 932, 936, 949, 950, 1250-1258
                 (default: the one Corvella picks on this machine, here %1)
   --force       let "new" replace an existing file
@@ -86,73 +75,6 @@ Example:
   corvella-ini new dat.ini title="My site" width=1024 height=768 u=https://example.org/
 )";
 
-QTextStream& Out() {
-    static QTextStream s(stdout);
-    return s;
-}
-QTextStream& Err() {
-    static QTextStream s(stderr);
-    return s;
-}
-
-int Fail(ExitCode code, const QString& message) {
-    Err() << "corvella-ini: " << message << Qt::endl;
-    return code;
-}
-
-bool ReadFile(const QString& path, QByteArray& content, QString& error) {
-    QFile file(path);
-    if (!file.exists()) {
-        content.clear();
-        return true;
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        error = QStringLiteral("cannot read %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    content = file.readAll();
-    return true;
-}
-
-// Writes to a temporary file in the same folder and renames it over the target.
-bool WriteFile(const QString& path, const QByteArray& content, QString& error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
-        !file.commit()) {
-        error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
-        return false;
-    }
-    return true;
-}
-
-int Check(const QString& path, unsigned codePage) {
-    QFile file(path);
-    if (!file.exists())
-        return Fail(Problems, QStringLiteral("%1 does not exist: the program warns "
-                                             "\"配置文件不存在\" and ends")
-                                  .arg(path));
-    QByteArray content;
-    QString error;
-    if (!ReadFile(path, content, error))
-        return Fail(FileError, error + u" (the program then uses every default)"_qs);
-    bool problems = false;
-    Out() << path << " (code page " << codePage << ")\n";
-    for (const SettingReport& r : CheckSettings(content, codePage)) {
-        Out() << "  " << r.key << ": ";
-        if (r.present)
-            Out() << '"' << r.decoded << '"';
-        else
-            Out() << "absent, the program uses \"" << r.decoded << '"';
-        Out() << '\n';
-        for (const QString& p : r.problems) {
-            Out() << "    problem: " << p << '\n';
-            problems = true;
-        }
-    }
-    Out().flush();
-    return problems ? Problems : Ok;
-}
-
 // One line a key: name, meaning and default, from the settings' own table.
 QString KeyHelp() {
     QString lines;
@@ -167,250 +89,61 @@ QString KeyHelp() {
     return lines;
 }
 
-int Install(const QString& dir, const QString& icon, bool autostart) {
-    const QFileInfo folder(dir);
-    const QString canonical = folder.canonicalFilePath();
-    if (canonical.isEmpty() || !folder.isDir())
-        return Fail(FileError, QStringLiteral("%1 is not a folder").arg(dir));
-    const QFileInfo program(canonical + u"/corvella"_qs);
-    if (program.isSymLink() && !program.isExecutable())
-        return Fail(Problems, QStringLiteral("the program of the site %1 is gone (%2)")
-                                  .arg(dir, program.symLinkTarget()));
-    if (!program.isExecutable())
-        return Fail(Problems, QStringLiteral("%1 holds no corvella program").arg(dir));
-    const QString library = QString::fromLatin1(ProgramPart::FileName);
-    // A site's program is where its link leads.
-    if (!QFileInfo::exists(QFileInfo(program.canonicalFilePath()).absolutePath() + u'/' + library))
-        return Fail(Problems, QStringLiteral("%1 holds the corvella program without its library "
-                                             "%2: copy the program's whole folder")
-                                  .arg(dir, library));
-    if (!QFileInfo::exists(canonical + u"/dat.ini"_qs))
-        return Fail(Problems, QStringLiteral("%1 holds no dat.ini: write one first with "
-                                             "\"corvella-ini new %1/dat.ini ...\"")
-                                  .arg(dir));
-    const LauncherPlan plan =
-        PlanLauncher(canonical, Deployment::DataHome(), Deployment::ConfigHome());
-    const LauncherResult result = InstallLauncher(plan, icon, autostart);
-    if (!result.error.isEmpty())
-        return Fail(FileError, result.error + u"; nothing was installed"_qs);
-    for (const QString& path : result.written)
-        Out() << path << '\n';
-    Out().flush();
-    return Ok;
+struct Option {
+    const char* name;
+    bool takesValue;
+};
+
+struct Command {
+    const char* name;
+    const char* usage;               // what follows the name
+    int leastOperands, mostOperands; // mostOperands -1: no limit
+    QList<Option> options;
+    int (*run)(const Invocation&);
+};
+
+const Option CodePage{"--codepage", true};
+
+const QList<Command>& CommandTable() {
+    static const QList<Command> table = {
+        {"new",
+         "FILE [--codepage N] [--force] KEY=VALUE...",
+         2,
+         -1,
+         {CodePage, {"--force", false}},
+         Commands::New},
+        {"set", "FILE [--codepage N] KEY=VALUE...", 2, -1, {CodePage}, Commands::Set},
+        {"remove", "FILE KEY...", 2, -1, {}, Commands::Remove},
+        {"check", "FILE [--codepage N]", 1, 1, {CodePage}, Commands::Check},
+        {"site",
+         "DIR [--program FOLDER] [--codepage N] [KEY=VALUE...]",
+         1,
+         -1,
+         {CodePage, {"--program", true}},
+         Commands::Site},
+        {"install",
+         "DIR [--icon FILE] [--autostart]",
+         1,
+         1,
+         {{"--icon", true}, {"--autostart", false}},
+         Commands::Install},
+        {"uninstall", "DIR", 1, 1, {}, Commands::Uninstall},
+        {"list", "", 0, 0, {}, Commands::List},
+        {"forget", "NAME", 1, 1, {}, Commands::Forget},
+        {"trust",
+         "DIR FILE | --client FILE | --list | --remove FINGERPRINT|NAME",
+         1,
+         2,
+         {{"--client", true}, {"--list", false}, {"--remove", true}},
+         Commands::Trust},
+    };
+    return table;
 }
 
-// A fingerprint as typed: hex digits, with or without colons, any case.
-QString FingerprintKey(const QString& text) {
-    return text.toLower().remove(u':').remove(u' ');
-}
-
-// Keeps a client certificate file as it is (its key stays protected by its password).
-int TrustClient(const QString& folder, const QString& file) {
-    const QString suffix = QFileInfo(file).suffix().toLower();
-    if (suffix != u"p12" && suffix != u"pfx" && suffix != u"pem")
-        return Fail(Problems, QStringLiteral("%1: a client certificate is a .p12 or .pfx file "
-                                             "(PKCS#12) or a .pem file with the certificate "
-                                             "and its key; nothing was kept")
-                                  .arg(file));
-    ClientIdentity identity;
-    QString error;
-    const auto outcome = ClientIdentity::Read(file, {}, &identity, &error);
-    if (outcome == ClientIdentity::Outcome::Unreadable)
-        return Fail(Problems, QStringLiteral("%1 is not a client certificate with its key (%2); "
-                                             "nothing was kept")
-                                  .arg(file, error));
-    if (!QDir().mkpath(folder))
-        return Fail(FileError, QStringLiteral("cannot make %1").arg(folder));
-    QFile source(file);
-    if (!source.open(QIODevice::ReadOnly))
-        return Fail(FileError,
-                    QStringLiteral("cannot read %1: %2").arg(file, source.errorString()));
-    const QByteArray content = source.readAll();
-    // A private key: for its owner only, from the first byte written.
-    QSaveFile kept(folder + u'/' + QFileInfo(file).fileName());
-    if (!kept.open(QIODevice::WriteOnly) ||
-        !kept.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
-        kept.write(content) != content.size() || !kept.commit())
-        return Fail(FileError,
-                    QStringLiteral("cannot write %1: %2").arg(kept.fileName(), kept.errorString()));
-    Out() << "client certificate " << QFileInfo(file).fileName() << "  "
-          << (outcome == ClientIdentity::Outcome::Read
-                  ? identity.certificate.subjectDisplayName()
-                  : u"(its password is asked for once a run)"_qs)
-          << '\n';
-    Out().flush();
-    return Ok;
-}
-
-int Trust(const QStringList& args) {
-    const bool withValue = args.value(1) == u"--remove" || args.value(1) == u"--client";
-    if (args.size() < 2 || args.size() != (withValue ? 3 : 2))
-        return Fail(Usage, u"trust takes a folder and a file, --client FILE, --list or "
-                           "--remove FINGERPRINT|NAME (see --help)"_qs);
-    const QString dir = args[0];
-    if (!QFileInfo(dir).isDir())
-        return Fail(FileError, QStringLiteral("%1 is not a folder").arg(dir));
-    const QString folder = TrustedCertificates::FolderIn(dir);
-    const QString clients = ClientIdentity::FolderIn(dir);
-    if (args[1] == u"--client")
-        return TrustClient(clients, args.value(2));
-    if (args[1] == u"--list") {
-        for (const QString& path : ClientIdentity::Files(clients)) {
-            ClientIdentity identity;
-            const bool read =
-                ClientIdentity::Read(path, {}, &identity) == ClientIdentity::Outcome::Read;
-            Out() << "client " << QFileInfo(path).fileName() << "  "
-                  << (read ? identity.certificate.subjectDisplayName()
-                           : u"(its key has a password)"_qs)
-                  << '\n';
-        }
-        for (const QString& name : QDir(folder).entryList({u"*.pem"_qs}, QDir::Files, QDir::Name))
-            for (const QSslCertificate& c : QSslCertificate::fromPath(folder + u'/' + name))
-                Out() << TrustedCertificates::Fingerprint(c) << "  " << c.subjectDisplayName()
-                      << "  (issued by " << c.issuerDisplayName() << ", valid until "
-                      << c.expiryDate().toString(Qt::ISODate) << ")\n";
-        Out().flush();
-        return Ok;
-    }
-    if (args[1] == u"--remove") {
-        const QString wanted = FingerprintKey(args[2]);
-        int removed = 0;
-        for (const QString& path : ClientIdentity::Files(clients)) {
-            if (QFileInfo(path).fileName() != args[2])
-                continue;
-            if (!QFile::remove(path))
-                return Fail(FileError, QStringLiteral("cannot remove %1").arg(path));
-            Out() << "removed " << path << '\n';
-            ++removed;
-        }
-        for (const QString& name : QDir(folder).entryList({u"*.pem"_qs}, QDir::Files)) {
-            const QString path = folder + u'/' + name;
-            const QList<QSslCertificate> held = QSslCertificate::fromPath(path);
-            if (held.size() != 1 ||
-                FingerprintKey(TrustedCertificates::Fingerprint(held.first())) != wanted)
-                continue;
-            if (!QFile::remove(path))
-                return Fail(FileError, QStringLiteral("cannot remove %1").arg(path));
-            Out() << "removed " << path << '\n';
-            ++removed;
-        }
-        Out().flush();
-        return removed ? Ok
-                       : Fail(Problems, QStringLiteral("no trusted certificate of %1 has the "
-                                                       "fingerprint %2")
-                                            .arg(dir, args[2]));
-    }
-    QFile file(args[1]);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(FileError,
-                    QStringLiteral("cannot read %1: %2").arg(args[1], file.errorString()));
-    const QByteArray content = file.readAll();
-    QList<QSslCertificate> found = QSslCertificate::fromData(content, QSsl::Pem);
-    if (found.isEmpty())
-        found = QSslCertificate::fromData(content, QSsl::Der);
-    if (found.isEmpty())
-        return Fail(Problems, QStringLiteral("%1 holds no certificate (PEM or DER); nothing was "
-                                             "trusted")
-                                  .arg(args[1]));
-    if (content.contains("PRIVATE KEY"))
-        Err() << "corvella-ini: note: " << args[1]
-              << " also holds a private key; only the certificate is copied\n";
-    if (!QDir().mkpath(folder))
-        return Fail(FileError, QStringLiteral("cannot make %1").arg(folder));
-    for (const QSslCertificate& certificate : found) {
-        QString error;
-        const QString path = folder + u'/' + TrustedCertificates::FileName(certificate);
-        if (!WriteFile(path, certificate.toPem(), error))
-            return Fail(FileError, error);
-        Out() << "trusted " << TrustedCertificates::Fingerprint(certificate) << "  "
-              << certificate.subjectDisplayName() << '\n';
-    }
-    Out().flush();
-    return Ok;
-}
-
-DeploymentPlaces Places() {
-    return {Deployment::DataHome(), Deployment::ConfigHome(), Deployment::CacheHome(),
-            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)};
-}
-
-int List() {
-    const QString none = u"none"_qs;
-    for (const DeploymentTrace& t : ListDeployments(Places())) {
-        Out() << t.appName << '\n';
-        if (t.folder.isEmpty())
-            Out() << "  folder:    unknown (storage kept before folders were recorded)\n";
-        else
-            Out() << "  folder:    " << t.folder << (t.folderGone ? "  (gone)" : "") << '\n';
-        if (!t.folderGone && !t.folder.isEmpty()) {
-            Out() << "  title:     " << (t.title.isEmpty() ? none : t.title) << '\n';
-            Out() << "  address:   " << (t.address.isEmpty() ? none : t.address) << '\n';
-            switch (t.program) {
-            case DeploymentTrace::Program::Own:
-                Out() << "  program:   its own (in the folder)\n";
-                break;
-            case DeploymentTrace::Program::Linked:
-                Out() << "  program:   " << t.programPath << " (a site)\n";
-                break;
-            case DeploymentTrace::Program::Gone:
-                Out() << "  program:   " << t.programPath << " (gone)\n";
-                break;
-            case DeploymentTrace::Program::None:
-                Out() << "  program:   none\n";
-                break;
-            }
-        }
-        Out() << "  launcher:  " << (t.launcher.isEmpty() ? none : t.launcher) << '\n';
-        Out() << "  autostart: " << (t.autostart.isEmpty() ? u"no"_qs : t.autostart) << '\n';
-        Out() << "  running:   " << (t.running ? "yes" : "no") << '\n';
-        Out() << "  storage:   " << (t.data.isEmpty() ? none : t.data) << '\n';
-        if (t.folderGone || t.folder.isEmpty())
-            Out() << "  left behind: \"corvella-ini forget " << t.appName
-                  << "\" removes its storage and launcher\n";
-    }
-    Out().flush();
-    return Ok;
-}
-
-int Forget(const QString& name) {
-    QString error;
-    const QStringList removed = ForgetDeployment(Places(), name, &error);
-    for (const QString& path : removed)
-        Out() << "removed " << path << '\n';
-    Out().flush();
-    return error.isEmpty() ? Ok : Fail(Problems, error);
-}
-
-int MakeSite(const QString& dir, const QString& programFolder) {
-    const QString program =
-        programFolder.isEmpty()
-            ? SiteFolder::InstalledProgram(QCoreApplication::applicationDirPath())
-            : programFolder;
-    if (program.isEmpty())
-        return Fail(Problems, u"no program was installed with this tool: name its folder with "
-                              "--program FOLDER"_qs);
-    QFile script(u":/corvella-launch"_qs);
-    if (!script.open(QIODevice::ReadOnly))
-        return Fail(Problems, u"corvella-launch is missing from this tool"_qs);
-    const SiteFolder::Result result = SiteFolder::Make(dir, program, script.readAll());
-    for (const QString& made : result.made)
-        Out() << made << '\n';
-    Out().flush();
-    return result.error.isEmpty() ? Ok : Fail(Problems, result.error);
-}
-
-int Uninstall(const QString& dir) {
-    // A deployment moved or deleted since: its path as it was given.
-    const QString canonical = QFileInfo(dir).canonicalFilePath();
-    const QString folder = canonical.isEmpty() ? QFileInfo(dir).absoluteFilePath() : canonical;
-    const QStringList removed =
-        UninstallLauncher(PlanLauncher(folder, Deployment::DataHome(), Deployment::ConfigHome()));
-    if (removed.isEmpty())
-        return Fail(Problems, QStringLiteral("nothing was installed for %1").arg(dir));
-    for (const QString& path : removed)
-        Out() << path << '\n';
-    Out().flush();
-    return Ok;
+QString UsageOf(const Command& command) {
+    return QStringLiteral("usage: corvella-ini %1 %2 (see --help)")
+        .arg(QLatin1String(command.name), QLatin1String(command.usage))
+        .replace(u"  "_qs, u" "_qs);
 }
 
 } // namespace
@@ -418,104 +151,52 @@ int Uninstall(const QString& dir) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    unsigned codePage = AnsiCodePage();
-    bool force = false;
-    bool autostart = false;
-    QString icon;
-    QString programFolder;
     const QString installed = SiteFolder::InstalledProgram(QCoreApplication::applicationDirPath());
-    const QString help = QString::fromUtf8(kHelp).arg(codePage).arg(KeyHelp()).arg(
-        installed.isEmpty() ? u"none"_qs : installed);
+    const QString help = QString::fromUtf8(kHelp)
+                             .arg(AnsiCodePage())
+                             .arg(KeyHelp())
+                             .arg(installed.isEmpty() ? u"none"_qs : installed);
     if (args.isEmpty() || args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
         (args.isEmpty() ? Err() : Out()) << help;
         return args.isEmpty() ? Usage : Ok;
     }
-    if (args.first() == u"trust")
-        return Trust(args.mid(1));
-    for (qsizetype i = 0; i < args.size();) {
-        if (args[i] == u"--force") {
-            force = true;
-            args.removeAt(i);
-        } else if (args[i] == u"--autostart") {
-            autostart = true;
-            args.removeAt(i);
-        } else if (args[i] == u"--program" && i + 1 < args.size()) {
-            programFolder = args[i + 1];
-            args.remove(i, 2);
-        } else if (args[i] == u"--icon" && i + 1 < args.size()) {
-            icon = args[i + 1];
-            args.remove(i, 2);
-        } else if (args[i] == u"--codepage" && i + 1 < args.size()) {
-            bool ok = false;
-            codePage = args[i + 1].toUInt(&ok);
-            if (!ok || !CodePageCharset(codePage))
-                return Fail(Usage, QStringLiteral("unknown code page %1").arg(args[i + 1]));
-            args.remove(i, 2);
-        } else if (args[i].startsWith(u"--")) {
-            return Fail(Usage, QStringLiteral("unknown option %1 (see --help)").arg(args[i]));
-        } else {
-            ++i;
-        }
-    }
-    if (args == QStringList{u"list"_qs})
-        return List();
-    if (args.size() < 2)
-        return Fail(Usage, u"a command and a file are needed (see --help)"_qs);
-    QString command = args.takeFirst();
-    QString path = args.takeFirst();
+    const QString name = args.takeFirst();
+    const auto command =
+        std::find_if(CommandTable().begin(), CommandTable().end(),
+                     [&](const Command& c) { return name == QLatin1String(c.name); });
+    if (command == CommandTable().end())
+        return Fail(Usage, QStringLiteral("unknown command %1 (see --help)").arg(name));
 
-    if (command == u"install" || command == u"uninstall") {
-        if (!args.isEmpty())
-            return Fail(Usage, QStringLiteral("%1 takes one folder (see --help)").arg(command));
-        return command == u"install" ? Install(path, icon, autostart) : Uninstall(path);
-    }
-    if (command == u"forget")
-        return args.isEmpty() ? Forget(path)
-                              : Fail(Usage, u"forget takes one name (see --help)"_qs);
-    if (command == u"site") {
-        if (const int made = MakeSite(path, programFolder); made != Ok || args.isEmpty())
-            return made;
-        // Its keys, as "set" writes them.
-        command = u"set"_qs;
-        path = QDir(path).filePath(u"dat.ini"_qs);
-    }
-    if (command == u"check")
-        return args.isEmpty() ? Check(path, codePage)
-                              : Fail(Usage, u"check takes no keys (see --help)"_qs);
-    if (command != u"new" && command != u"set" && command != u"remove")
-        return Fail(Usage, QStringLiteral("unknown command %1 (see --help)").arg(command));
-    if (args.isEmpty())
-        return Fail(Usage, u"no keys given (see --help)"_qs);
-
-    QByteArray content;
-    QString error;
-    if (command == u"new") {
-        if (QFile::exists(path) && !force)
-            return Fail(Usage, QStringLiteral("%1 exists; use --force to replace it").arg(path));
-    } else if (!ReadFile(path, content, error)) {
-        return Fail(FileError, error);
-    }
-    if (content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF"))
-        return Fail(FileError, QStringLiteral("%1 is a UTF-16 file; write a new one with "
-                                              "\"corvella-ini new\"")
-                                   .arg(path));
-
-    for (const QString& arg : args) {
-        const auto equals = arg.indexOf(u'=');
-        const QString key = command == u"remove" ? arg : arg.left(equals);
-        if (!SettingKeys().contains(key) || (command != u"remove" && equals < 0))
-            return Fail(Usage, QStringLiteral("not a KEY%1: %2 (see --help)")
-                                   .arg(command == u"remove" ? u""_qs : u"=VALUE"_qs, arg));
-        if (command == u"remove") {
-            content = RemoveIniKey(content, key);
+    Invocation call;
+    call.codePage = AnsiCodePage();
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (!args[i].startsWith(u"--")) {
+            call.operands << args[i];
             continue;
         }
-        const EncodeResult encoded = EncodeSetting(key, arg.mid(equals + 1), codePage);
-        if (!encoded.error.isEmpty())
-            return Fail(Problems, encoded.error + u"; nothing was written"_qs);
-        content = SetIniKey(content, key, encoded.base64);
+        const auto option =
+            std::find_if(command->options.begin(), command->options.end(),
+                         [&](const Option& o) { return args[i] == QLatin1String(o.name); });
+        if (option == command->options.end())
+            return Fail(
+                Usage,
+                QStringLiteral("%1 does not take %2; %3").arg(name, args[i], UsageOf(*command)));
+        if (option->takesValue && i + 1 >= args.size())
+            return Fail(Usage,
+                        QStringLiteral("%1 needs a value; %2").arg(args[i], UsageOf(*command)));
+        const QString key = args[i];
+        call.options.insert(key, option->takesValue ? args[++i] : QString());
     }
-    if (!WriteFile(path, content, error))
-        return Fail(FileError, error);
-    return Ok;
+    if (call.Has(u"--codepage"_qs)) {
+        bool ok = false;
+        call.codePage = call.Value(u"--codepage"_qs).toUInt(&ok);
+        if (!ok || !CodePageCharset(call.codePage))
+            return Fail(Usage,
+                        QStringLiteral("unknown code page %1").arg(call.Value(u"--codepage"_qs)));
+    }
+    const int given = static_cast<int>(call.operands.size());
+    if (given < command->leastOperands ||
+        (command->mostOperands >= 0 && given > command->mostOperands))
+        return Fail(Usage, UsageOf(*command));
+    return command->run(call);
 }

@@ -1,7 +1,9 @@
 #include "platform/network/TrustedCertificates.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHostAddress>
+#include <QSaveFile>
 #include <memory>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
@@ -57,18 +59,75 @@ QString TrustedCertificates::FolderIn(const QString& deploymentFolder) {
     return QDir(deploymentFolder).filePath(u"certificates"_qs);
 }
 
+namespace {
+
+// The files of the folder that hold trusted certificates, by name.
+QStringList CertificateFiles(const QString& folder) {
+    const QDir dir(folder);
+    QStringList files;
+    for (const QString& name : dir.entryList({u"*.pem"_qs, u"*.crt"_qs}, QDir::Files, QDir::Name))
+        files << dir.filePath(name);
+    return files;
+}
+
+QString FingerprintKey(const QString& text) {
+    return text.toLower().remove(u':').remove(u' ');
+}
+
+} // namespace
+
 TrustedCertificates TrustedCertificates::Load(const QString& folder, QStringList* problems) {
     QList<QSslCertificate> all;
-    const QDir dir(folder);
-    for (const QString& name : dir.entryList({u"*.pem"_qs, u"*.crt"_qs}, QDir::Files, QDir::Name)) {
-        const QList<QSslCertificate> found = QSslCertificate::fromPath(dir.filePath(name));
+    for (const QString& path : CertificateFiles(folder)) {
+        const QList<QSslCertificate> found = QSslCertificate::fromPath(path);
         if (found.isEmpty() && problems)
-            *problems << dir.filePath(name);
+            *problems << path;
         for (const QSslCertificate& certificate : found)
             if (!all.contains(certificate))
                 all << certificate;
     }
     return TrustedCertificates(all);
+}
+
+QList<TrustedCertificates::Kept> TrustedCertificates::List(const QString& folder) {
+    QList<Kept> kept;
+    for (const QString& path : CertificateFiles(folder))
+        for (const QSslCertificate& certificate : QSslCertificate::fromPath(path))
+            kept << Kept{path, certificate};
+    return kept;
+}
+
+QString TrustedCertificates::Keep(const QString& folder, const QSslCertificate& certificate,
+                                  QString* error) {
+    if (!QDir().mkpath(folder)) {
+        *error = u"cannot make %1"_qs.arg(folder);
+        return QString();
+    }
+    const QString path = QDir(folder).filePath(FileName(certificate));
+    QSaveFile file(path);
+    const QByteArray pem = certificate.toPem();
+    if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size() || !file.commit()) {
+        *error = u"cannot write %1: %2"_qs.arg(path, file.errorString());
+        return QString();
+    }
+    return path;
+}
+
+QStringList TrustedCertificates::Remove(const QString& folder, const QString& fingerprint,
+                                        QString* error) {
+    QStringList removed;
+    const QString wanted = FingerprintKey(fingerprint);
+    for (const QString& path : CertificateFiles(folder)) {
+        const QList<QSslCertificate> held = QSslCertificate::fromPath(path);
+        if (held.size() != 1 || FingerprintKey(Fingerprint(held.first())) != wanted)
+            continue;
+        if (!QFile::remove(path)) {
+            *error = u"cannot remove %1"_qs.arg(path);
+            return removed;
+        }
+        removed << path;
+    }
+    return removed;
 }
 
 TrustedCertificates::Verdict TrustedCertificates::Check(const QList<QSslCertificate>& chain,

@@ -32,6 +32,19 @@ class TrustedCertificates {
 
     const QList<QSslCertificate>& Certificates() const { return certificates_; }
 
+    // The folder's files as Load reads them, each certificate with the file it is in.
+    struct Kept {
+        QString path;
+        QSslCertificate certificate;
+    };
+    static QList<Kept> List(const QString& folder);
+    // Keeps `certificate` in the folder (made when missing) under FileName; the path written,
+    // or empty with `error`.
+    static QString Keep(const QString& folder, const QSslCertificate& certificate, QString* error);
+    // Removes the files that hold only the certificate of `fingerprint` (as Fingerprint gives
+    // it, any case, colons optional); the paths removed, or `error` for one that stayed.
+    static QStringList Remove(const QString& folder, const QString& fingerprint, QString* error);
+
     // The verdict on the chain a server presented for `host` (its own certificate first, then
     // what it sent of the rest), at `now`.
     Verdict Check(const QList<QSslCertificate>& chain, const QString& host,

@@ -1,0 +1,152 @@
+// corvella-ini's commands on deployments: site, install, uninstall, list, forget.
+
+#include "platform/start/ProgramPart.h"
+#include "settings/Deployment.h"
+#include "tools/Commands.h"
+#include "tools/Deployments.h"
+#include "tools/Launcher.h"
+#include "tools/SiteFolder.h"
+#include "tools/ToolOutput.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace {
+
+DeploymentPlaces Places() {
+    return {Deployment::DataHome(), Deployment::ConfigHome(), Deployment::CacheHome(),
+            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)};
+}
+
+} // namespace
+
+namespace Commands {
+
+int List(const Invocation&) {
+    const QString none = u"none"_qs;
+    for (const DeploymentTrace& t : ListDeployments(Places())) {
+        Out() << t.appName << '\n';
+        if (t.folder.isEmpty())
+            Out() << "  folder:    unknown (storage kept before folders were recorded)\n";
+        else
+            Out() << "  folder:    " << t.folder << (t.folderGone ? "  (gone)" : "") << '\n';
+        if (!t.folderGone && !t.folder.isEmpty()) {
+            Out() << "  title:     " << (t.title.isEmpty() ? none : t.title) << '\n';
+            Out() << "  address:   " << (t.address.isEmpty() ? none : t.address) << '\n';
+            switch (t.program) {
+            case DeploymentTrace::Program::Own:
+                Out() << "  program:   its own (in the folder)\n";
+                break;
+            case DeploymentTrace::Program::Linked:
+                Out() << "  program:   " << t.programPath << " (a site)\n";
+                break;
+            case DeploymentTrace::Program::Gone:
+                Out() << "  program:   " << t.programPath << " (gone)\n";
+                break;
+            case DeploymentTrace::Program::None:
+                Out() << "  program:   none\n";
+                break;
+            }
+        }
+        Out() << "  launcher:  " << (t.launcher.isEmpty() ? none : t.launcher) << '\n';
+        Out() << "  autostart: " << (t.autostart.isEmpty() ? u"no"_qs : t.autostart) << '\n';
+        Out() << "  running:   " << (t.running ? "yes" : "no") << '\n';
+        Out() << "  storage:   " << (t.data.isEmpty() ? none : t.data) << '\n';
+        if (t.folderGone || t.folder.isEmpty())
+            Out() << "  left behind: \"corvella-ini forget " << t.appName
+                  << "\" removes its storage and launcher\n";
+    }
+    Out().flush();
+    return Ok;
+}
+
+int Forget(const Invocation& call) {
+    const QString name = call.operands.first();
+    QString error;
+    const QStringList removed = ForgetDeployment(Places(), name, &error);
+    for (const QString& path : removed)
+        Out() << "removed " << path << '\n';
+    Out().flush();
+    return error.isEmpty() ? Ok : Fail(Problems, error);
+}
+
+int Site(const Invocation& call) {
+    const QString dir = call.operands.first();
+    const QString programFolder = call.Value(u"--program"_qs);
+    const QString program =
+        programFolder.isEmpty()
+            ? SiteFolder::InstalledProgram(QCoreApplication::applicationDirPath())
+            : programFolder;
+    if (program.isEmpty())
+        return Fail(Problems, u"no program was installed with this tool: name its folder with "
+                              "--program FOLDER"_qs);
+    QFile script(u":/corvella-launch"_qs);
+    if (!script.open(QIODevice::ReadOnly))
+        return Fail(Problems, u"corvella-launch is missing from this tool"_qs);
+    const SiteFolder::Result result = SiteFolder::Make(dir, program, script.readAll());
+    for (const QString& made : result.made)
+        Out() << made << '\n';
+    Out().flush();
+    if (!result.error.isEmpty())
+        return Fail(Problems, result.error);
+    if (call.operands.size() == 1)
+        return Ok;
+    // Its keys, as "set" writes them.
+    Invocation keys = call;
+    keys.operands[0] = QDir(dir).filePath(u"dat.ini"_qs);
+    return Set(keys);
+}
+
+int Install(const Invocation& call) {
+    const QString dir = call.operands.first();
+    const QFileInfo folder(dir);
+    const QString canonical = folder.canonicalFilePath();
+    if (canonical.isEmpty() || !folder.isDir())
+        return Fail(FileError, QStringLiteral("%1 is not a folder").arg(dir));
+    const QFileInfo program(canonical + u"/corvella"_qs);
+    if (program.isSymLink() && !program.isExecutable())
+        return Fail(Problems, QStringLiteral("the program of the site %1 is gone (%2)")
+                                  .arg(dir, program.symLinkTarget()));
+    if (!program.isExecutable())
+        return Fail(Problems, QStringLiteral("%1 holds no corvella program").arg(dir));
+    const QString library = QString::fromLatin1(ProgramPart::FileName);
+    // A site's program is where its link leads.
+    if (!QFileInfo::exists(QFileInfo(program.canonicalFilePath()).absolutePath() + u'/' + library))
+        return Fail(Problems, QStringLiteral("%1 holds the corvella program without its library "
+                                             "%2: copy the program's whole folder")
+                                  .arg(dir, library));
+    if (!QFileInfo::exists(canonical + u"/dat.ini"_qs))
+        return Fail(Problems, QStringLiteral("%1 holds no dat.ini: write one first with "
+                                             "\"corvella-ini new %1/dat.ini ...\"")
+                                  .arg(dir));
+    const LauncherPlan plan =
+        PlanLauncher(canonical, Deployment::DataHome(), Deployment::ConfigHome());
+    const LauncherResult result =
+        InstallLauncher(plan, call.Value(u"--icon"_qs), call.Has(u"--autostart"_qs));
+    if (!result.error.isEmpty())
+        return Fail(FileError, result.error + u"; nothing was installed"_qs);
+    for (const QString& path : result.written)
+        Out() << path << '\n';
+    Out().flush();
+    return Ok;
+}
+
+int Uninstall(const Invocation& call) {
+    const QString dir = call.operands.first();
+    // A deployment moved or deleted since: its path as it was given.
+    const QString canonical = QFileInfo(dir).canonicalFilePath();
+    const QString folder = canonical.isEmpty() ? QFileInfo(dir).absoluteFilePath() : canonical;
+    const QStringList removed =
+        UninstallLauncher(PlanLauncher(folder, Deployment::DataHome(), Deployment::ConfigHome()));
+    if (removed.isEmpty())
+        return Fail(Problems, QStringLiteral("nothing was installed for %1").arg(dir));
+    for (const QString& path : removed)
+        Out() << path << '\n';
+    Out().flush();
+    return Ok;
+}
+
+} // namespace Commands
