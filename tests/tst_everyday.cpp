@@ -346,6 +346,10 @@ void TestEveryday::pageMenu_data() {
     QTest::newRow("field, Chinese")
         << u"zh_CN"_qs << QByteArray("<textarea></textarea>") << false
         << u"剪切 | 复制 | 粘贴 | 全选 | 后退 | 前进 | 重新加载 | 打印..."_qs;
+    // Only web addresses go to the desktop's browser, from the menu as from a window request.
+    QTest::newRow("a link of another scheme")
+        << u"en_US"_qs << QByteArray("<a href='file:///etc/passwd'>a link</a>") << false
+        << u"Copy link address | Back | Forward | Reload | Print..."_qs;
     QTest::newRow("developer items asked for")
         << u"en_US"_qs << link << true
         << u"Open link in browser | Copy link address | Back | Forward | Reload | Print... | "
@@ -370,7 +374,7 @@ void TestEveryday::pageMenu() {
     QCOMPARE(OpenMenu(s, &seen), items);
     // The first item, from the keyboard.
     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Down"_qs, u"Return"_qs});
-    if (element.startsWith("<a ")) {
+    if (element.startsWith("<a href='/")) {
         QVERIFY(WaitUntil([&] { return s.Opened().contains(u"/linked"_qs); }, 10000));
         QVERIFY(!s.server.Requested(u"/linked"_qs));
     }

@@ -1,10 +1,10 @@
 #include "platform/browser/PageMenu.h"
 
 #include "platform/browser/BrowserLog.h"
+#include "platform/browser/DesktopBrowser.h"
 #include "platform/browser/PagePrinter.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QMenu>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineHistory>
@@ -64,7 +64,8 @@ void PageMenu::Show(const QPoint& at) {
         menu->addSeparator();
     }
     if (const QUrl link = request->linkUrl(); link.isValid()) {
-        add(tr("Open link in browser"), true, [link] { QDesktopServices::openUrl(link); });
+        if (DesktopBrowser::Takes(link))
+            add(tr("Open link in browser"), true, [link] { DesktopBrowser::Open(link); });
         add(tr("Copy link address"), true, pageAction(QWebEnginePage::CopyLinkToClipboard));
         menu->addSeparator();
     }

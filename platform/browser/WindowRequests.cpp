@@ -3,10 +3,10 @@
 #include "platform/browser/BrowserLog.h"
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/BrowserWindow.h"
+#include "platform/browser/DesktopBrowser.h"
 #include "platform/browser/MainView.h"
 #include "platform/network/SiteRule.h"
 
-#include <QDesktopServices>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 
@@ -27,10 +27,9 @@ void WindowRequests::Open(QWebEngineNewWindowRequest& request, BrowserPage* open
     const QUrl url = request.requestedUrl();
     // Taken whatever the outcome, so that a mark never stands for a later request.
     const bool keepsOpener = opener->TakeScriptedOpen(url);
-    if (request.isUserInitiated() && !keepsOpener &&
-        (url.scheme() == u"http" || url.scheme() == u"https") &&
+    if (request.isUserInitiated() && !keepsOpener && DesktopBrowser::Takes(url) &&
         SiteRule::Leaves(url, opener->url(), ownHosts_)) {
-        QDesktopServices::openUrl(url);
+        DesktopBrowser::Open(url);
         return;
     }
     windows_.removeAll(nullptr);
