@@ -619,6 +619,7 @@ void TestEveryday::screenReader() {
     s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
     PageReader reader;
     Prepare(s, u"zh_CN"_qs, reader);
+    s.run.InstallSkin();
     QVERIFY(s.Start("<!doctype html><title>Page</title><h1>欢迎使用</h1><p>text</p>", u"读屏"_qs));
     QList<AccessibleTree::Node> nodes;
     auto find = [&](const QString& role, const QString& name) {
@@ -638,6 +639,11 @@ void TestEveryday::screenReader() {
                  20000),
              qPrintable(dump));
     QVERIFY2(find(u"frame"_qs, u"读屏"_qs) != nodes.cend(), qPrintable(dump));
+    // The skin's caption buttons by their names, in the user's language; no window of the
+    // program's inner workings.
+    QVERIFY2(find(u"push button"_qs, u"最小化"_qs) != nodes.cend(), qPrintable(dump));
+    QVERIFY2(find(u"push button"_qs, u"关闭"_qs) != nodes.cend(), qPrintable(dump));
+    QVERIFY2(find(u"frame"_qs, u"Offscreen"_qs) == nodes.cend(), qPrintable(dump));
     const auto bar = find(u"status bar"_qs, QString());
     QVERIFY2(bar != nodes.cend(), qPrintable(dump));
     QStringList panels;

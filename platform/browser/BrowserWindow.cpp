@@ -2,6 +2,7 @@
 
 #include "platform/browser/BrowserKeys.h"
 #include "platform/browser/BrowserPage.h"
+#include "platform/browser/InnerWindow.h"
 #include "platform/browser/PageMenu.h"
 
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ BrowserWindow::BrowserWindow(QWebEngineProfile* profile, const QIcon& programIco
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     view_->setPage(page_);
+    InnerWindow::KeepFromScreenReaders(view_);
     new BrowserKeys(view_, &page_->Zoom());
     new PageMenu(view_);
     connect(page_, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);

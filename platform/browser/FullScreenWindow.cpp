@@ -1,5 +1,7 @@
 #include "platform/browser/FullScreenWindow.h"
 
+#include "platform/browser/InnerWindow.h"
+
 #include <QAction>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -20,6 +22,7 @@ FullScreenWindow::FullScreenWindow(QWebEngineView* from)
             [this] { view_->triggerPageAction(QWebEnginePage::ExitFullScreen); });
     addAction(leave);
     view_->setPage(from->page());
+    InnerWindow::KeepFromScreenReaders(view_);
     if (QScreen* screen = from->screen())
         setGeometry(screen->geometry());
     showFullScreen();

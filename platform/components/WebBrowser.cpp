@@ -4,6 +4,7 @@
 #include "platform/browser/BrowserControlState.h"
 #include "platform/browser/BrowserKeys.h"
 #include "platform/browser/BrowserPage.h"
+#include "platform/browser/InnerWindow.h"
 #include "platform/browser/PageMenu.h"
 #include "platform/forms/Application.h"
 #include "platform/start/StartupTimeline.h"
@@ -26,6 +27,7 @@ double ScreenPixelsPerInch(const QWidget* widget) {
 TWebBrowser::TWebBrowser(QWidget* parent, Browser& browser)
     : QWidget(parent), view_(new QWebEngineView(this)), page_(browser.MainPage(view_)) {
     view_->setPage(page_);
+    InnerWindow::KeepFromScreenReaders(view_);
     view_->setAccessibleName(tr("Page"));
     new BrowserKeys(view_, &page_->Zoom());
     new PageMenu(view_);

@@ -16,6 +16,9 @@ bool SkinCaptionButton::event(QEvent* e) {
         update();
     if (e->type() == QEvent::ToolTip)
         setToolTip(hints_ ? Hint() : QString());
+    // What a screen reader says of the button, in the user's language.
+    if (e->type() == QEvent::Show || e->type() == QEvent::ToolTip)
+        setAccessibleName(Hint());
     return QAbstractButton::event(e);
 }
 
