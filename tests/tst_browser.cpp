@@ -107,14 +107,20 @@ void TestBrowser::newWindow() {
     QVERIFY(s.Start(PageWith(control)));
     for (int i = 0; i < clicks; ++i) {
         QVERIFY(s.ClickControl(button, modifier));
-        QVERIFY(
-            WaitUntil([&] { return !s.Windows(u"^Child "_qs + name + u"$"_qs).isEmpty(); }, 15000));
+        QVERIFY(WaitUntil(
+            [&] { return !s.Windows(u"^Child "_qs + name + u" – 127\\.0\\.0\\.1$"_qs).isEmpty(); },
+            15000));
     }
     QTest::qWait(1000);
-    const QStringList windows = s.Windows(u"^Child "_qs + name + u"$"_qs);
+    const QStringList windows = s.Windows(u"^Child "_qs + name + u" – 127\\.0\\.0\\.1$"_qs);
     QCOMPARE(windows.size(), 1);
-    if (size.isValid())
-        QCOMPARE(s.desktop.Geometry(windows[0]).size(), size);
+    // The page gets the size it asked for; the address line comes on top.
+    if (size.isValid()) {
+        const QSize client = s.desktop.Geometry(windows[0]).size();
+        QCOMPARE(client.width(), size.width());
+        QVERIFY2(client.height() > size.height() && client.height() < size.height() + 60,
+                 qPrintable(QString::number(client.height())));
+    }
     // Its own window of the program, with the window manager's frame; the main window stays.
     QVERIFY(s.desktop.ClientList().contains(windows[0]));
     QVERIFY(s.desktop.IsViewable(s.window));
@@ -135,7 +141,7 @@ void TestBrowser::scriptClosesItsWindow() {
     QVERIFY(s.Start(PageWith("<button onclick=\"window.open('/child?close')\">open</button>")));
     QVERIFY(s.ClickControl());
     QVERIFY(WaitUntil([&] { return s.server.Requested(u"/got?hello%20close"_qs); }, 15000));
-    QVERIFY(WaitUntil([&] { return s.Windows(u"^Child close$"_qs).isEmpty(); }, 10000));
+    QVERIFY(WaitUntil([&] { return s.Windows(u"^Child close"_qs).isEmpty(); }, 10000));
     // Closing it did not end the program.
     QTest::qWait(500);
     QVERIFY(s.Running());

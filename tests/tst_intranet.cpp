@@ -1,9 +1,11 @@
 // An organisation's own web systems in the real program, on the test desktop, against local
 // servers under host names of their own: sign-in windows on other sites, the user's and the
 // deployment's proxy, certificates of the organisation's own.
+#include "support/AccessibleTree.h"
 #include "support/BrowserSession.h"
 #include "support/Certificates.h"
 #include "support/PageReader.h"
+#include "support/SessionBus.h"
 #include "support/Waiting.h"
 
 #include <QDir>
@@ -47,6 +49,7 @@ class TestIntranet : public QObject {
     }
     void signInWindows_data();
     void signInWindows();
+    void openedWindowShowsWhereItIs();
     void proxies_data();
     void proxies();
     void certificates_data();
@@ -123,13 +126,53 @@ void TestIntranet::signInWindows() {
         QVERIFY(WaitUntil([&] { return s.Windows(u"^Child"_qs).isEmpty(); }, 10000));
         QVERIFY(s.Running());
     } else {
-        QVERIFY(
-            WaitUntil([&] { return !s.Windows(u"^Child "_qs + name + u'$').isEmpty(); }, 15000));
+        QVERIFY(WaitUntil(
+            [&] { return !s.Windows(u"^Child "_qs + name + u" – "_qs + host + u'$').isEmpty(); },
+            15000));
         QTest::qWait(1000);
         QCOMPARE(Got(s, u"hello "_qs + name), where.endsWith(u"opener"));
     }
     QVERIFY(s.server.Requested(u"/child?"_qs + name));
     QVERIFY(s.Opened().isEmpty());
+}
+
+// A window a page's script opens may be of any site: it shows where it is, in the address line a
+// screen reader reads, whether the connection is secure, and the host in its caption.
+void TestIntranet::openedWindowShowsWhereItIs() {
+    BrowserSession s;
+    SessionBus bus({{u"DISPLAY"_qs, s.desktop.Display()}});
+    QVERIFY(bus.Ready());
+    AccessibleTree tree(bus.Address());
+    QVERIFY(tree.Enable());
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    s.run.SetEnvironment(u"LANG"_qs, u"zh_CN.UTF-8"_qs);
+    s.host = u"app.example.com"_qs;
+    s.run.SetArguments(SiteNames);
+    const QString child = s.server.Url(u"/child"_qs, u"idp.example.org"_qs);
+    QVERIFY(s.Start(PageWith("<button onclick=\"window.open('" + child.toLatin1() +
+                             "?sso', 'sso', 'width=400,height=300')\">sign in</button>")));
+    QVERIFY(s.ClickControl());
+    QVERIFY(WaitUntil([&] { return !s.Windows(u"^Child sso – idp\\.example\\.org$"_qs).isEmpty(); },
+                      15000));
+    QList<AccessibleTree::Node> nodes;
+    QString dump;
+    const auto seen = [&](const QString& role, const QString& name, const QString& text) {
+        return std::any_of(nodes.cbegin(), nodes.cend(), [&](const AccessibleTree::Node& n) {
+            return n.role == role && n.name == name && n.text.contains(text);
+        });
+    };
+    QVERIFY2(WaitUntil(
+                 [&] {
+                     nodes = tree.Read(u"corvella"_qs);
+                     dump.clear();
+                     for (const AccessibleTree::Node& n : nodes)
+                         dump += QString(n.depth * 2, u' ') + n.role + u": "_qs + n.name +
+                                 (n.text.isEmpty() ? QString() : u" ["_qs + n.text + u']') + u'\n';
+                     return seen(u"text"_qs, u"地址"_qs, child + u"?sso"_qs);
+                 },
+                 20000),
+             qPrintable(dump));
+    QVERIFY2(seen(u"label"_qs, u"不安全"_qs, QString()), qPrintable(dump));
 }
 
 void TestIntranet::proxies_data() {

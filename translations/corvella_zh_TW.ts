@@ -2,6 +2,26 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW">
 <context>
+    <name>AddressLine</name>
+    <message>
+        <source>Address</source>
+        <translation>網址</translation>
+    </message>
+    <message>
+        <source>%1 – %2</source>
+        <comment>window caption: the page's title, the host</comment>
+        <translation>%1 – %2</translation>
+    </message>
+    <message>
+        <source>Secure</source>
+        <translation>安全</translation>
+    </message>
+    <message>
+        <source>Not secure</source>
+        <translation>不安全</translation>
+    </message>
+</context>
+<context>
     <name>BrowserPage</name>
     <message>
         <source>This page stopped working</source>

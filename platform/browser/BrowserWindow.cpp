@@ -1,5 +1,6 @@
 #include "platform/browser/BrowserWindow.h"
 
+#include "platform/browser/AddressLine.h"
 #include "platform/browser/BrowserKeys.h"
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/InnerWindow.h"
@@ -18,17 +19,26 @@ const QSize DefaultSize(800, 600);
 
 BrowserWindow::BrowserWindow(QWebEngineProfile* profile, const QIcon& programIcon)
     : QWidget(nullptr, Qt::Window), view_(new QWebEngineView(this)),
-      page_(new BrowserPage(profile, view_)), programIcon_(programIcon) {
+      page_(new BrowserPage(profile, view_)), address_(new AddressLine(this)),
+      programIcon_(programIcon) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(programIcon_);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(address_);
     layout->addWidget(view_);
     view_->setPage(page_);
     InnerWindow::KeepFromScreenReaders(view_);
     new BrowserKeys(view_, &page_->Zoom());
     new PageMenu(view_);
-    connect(page_, &QWebEnginePage::titleChanged, this, &QWidget::setWindowTitle);
+    // Where the page is, always in view: the address line and the host in the caption.
+    const auto where = [this] {
+        address_->Show(page_->url());
+        setWindowTitle(AddressLine::Caption(page_->title(), page_->url()));
+    };
+    connect(page_, &QWebEnginePage::titleChanged, this, where);
+    connect(page_, &QWebEnginePage::urlChanged, this, where);
     connect(page_, &QWebEnginePage::iconChanged, this,
             [this](const QIcon& icon) { setWindowIcon(icon.isNull() ? programIcon_ : icon); });
     connect(page_, &QWebEnginePage::windowCloseRequested, this, &QWidget::close);
@@ -41,7 +51,8 @@ void BrowserWindow::Place(const QRect& requested, const QWidget* near) {
     QSize size =
         requested.size().isValid() && !requested.size().isEmpty() ? requested.size() : DefaultSize;
     size = size.boundedTo(work.size()).expandedTo(QSize(100, 100));
-    resize(size);
+    // The page's wish is for the page; the address line comes on top.
+    resize(size + QSize(0, address_->sizeHint().height()));
     QPoint at;
     if (requested.isValid() && (requested.x() != 0 || requested.y() != 0))
         at = requested.topLeft();

@@ -1,12 +1,14 @@
 // A window that a page opened (window.open, a link with a new-window target): a plain
-// top-level window with the window manager's frame and nothing but the page. Its caption is
-// the page's title, its icon the page's icon (the program icon until the page has one).
+// top-level window with the window manager's frame, a read-only line with the page's address
+// and whether it is secure (AddressLine), and the page. Its caption is the page's title and
+// its host, its icon the page's icon (the program icon until the page has one).
 // window.close() closes it; closing it deletes it.
 #pragma once
 
 #include <QIcon>
 #include <QWidget>
 
+class AddressLine;
 class BrowserPage;
 class QWebEngineProfile;
 class QWebEngineView;
@@ -25,5 +27,6 @@ class BrowserWindow : public QWidget {
   private:
     QWebEngineView* view_;
     BrowserPage* page_;
+    AddressLine* address_;
     QIcon programIcon_;
 };

@@ -58,6 +58,11 @@ void Walk(const QDBusConnection& bus, const Ref& ref, int depth, int limit,
     node.name = Property(bus, ref, AccessibleInterface, u"Name"_qs).toString();
     if (node.role == u"progress bar")
         node.value = Property(bus, ref, u"org.a11y.atspi.Value"_qs, u"CurrentValue"_qs).toDouble();
+    if (node.role == u"text")
+        node.text = Call(bus, ref, u"org.a11y.atspi.Text"_qs, u"GetText"_qs, {0, -1})
+                        .arguments()
+                        .value(0)
+                        .toString();
     nodes->append(node);
     for (const Ref& child : Children(bus, ref))
         Walk(bus, child, depth + 1, limit, nodes);

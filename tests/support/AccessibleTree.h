@@ -13,6 +13,7 @@ class AccessibleTree {
         QString role; // AT-SPI's role name: "frame", "status bar", "heading"...
         QString name;
         double value = -1; // a progress bar's, else -1
+        QString text;      // what a text field holds
     };
 
     // On the session bus at `address`.
