@@ -457,6 +457,11 @@ void TestEveryday::unread_data() {
                                   {title(u"(2) Mail"_qs), u"7"_qs},
                                   {u"navigator.setAppBadge()"_qs, u"-1"_qs},
                                   {u"navigator.clearAppBadge()"_qs, u"2"_qs}};
+    // A badge is its document's: the next one starts without it (its title counts again).
+    QTest::newRow("badge, then another document")
+        << u"1"_qs
+        << QList<std::pair<QString, QString>>{{u"navigator.setAppBadge(7)"_qs, u"7"_qs},
+                                              {u"location.href = '/main?next'"_qs, u"0"_qs}};
     QTest::newRow("without the key")
         << QString()
         << QList<std::pair<QString, QString>>{

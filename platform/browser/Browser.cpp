@@ -21,6 +21,7 @@
 #include <QLocale>
 #include <QNetworkInformation>
 #include <QWebEngineClientCertificateSelection>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
@@ -161,6 +162,14 @@ void Browser::WatchUnread(BrowserPage* page) {
         badge_ = count;
         update();
     });
+    // A badge is its document's: the next document of the main page starts without one.
+    connect(page, &QWebEnginePage::loadingChanged, this,
+            [this, update](const QWebEngineLoadingInfo& info) {
+                if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus || badge_ == 0)
+                    return;
+                badge_ = 0;
+                update();
+            });
 }
 
 void Browser::Attach(BrowserPage* page, const QUrl& first) {
