@@ -5,7 +5,8 @@
 # - in platform/start/ and platform/desktop/, a file's suffix says what it needs: a file
 #   without one includes no platform header (X11, xcb, POSIX, the session bus); an *_x11.cpp
 #   includes X11 or xcb, a *_dbus.cpp Qt's bus module, a *_posix.cpp or *_linux.cpp a POSIX
-#   header; no other suffix (platform/start/ has only the POSIX ones).
+#   header; no other suffix (platform/start/ has only the POSIX ones);
+# - only platform/start/ProcessEnvironment.cpp changes the process environment.
 # Prints each include that breaks a rule and exits 1 when there is one.
 # Usage: check-includes.sh [SOURCE_DIR]
 set -euo pipefail
@@ -95,5 +96,12 @@ for file in platform/start/*.cpp platform/desktop/*.cpp; do
         ;;
     esac
 done
+# The process environment has one owner (platform/start/ProcessEnvironment): no other code of
+# the program writes it.
+while IFS=: read -r file line _; do
+    [[ $file == platform/start/ProcessEnvironment.cpp ]] ||
+        report "$file:$line: changes the environment (ProcessEnvironment::Set does, before the first thread)"
+done < <(grep -rnE '\b(qputenv|qunsetenv|setenv|unsetenv|putenv)\(' --include='*.cpp' --include='*.h' \
+    platform settings ui app tools || true)
 
 exit $status

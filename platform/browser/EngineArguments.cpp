@@ -2,6 +2,7 @@
 
 #include "platform/browser/BrowserLog.h"
 #include "platform/network/ProxySetting.h"
+#include "platform/start/ProcessEnvironment.h"
 #include "settings/SettingsFile.h"
 
 namespace {
@@ -25,7 +26,8 @@ EngineArguments::EngineArguments(int argc, char** argv) {
             : proxy.EngineSwitches();
     if (!switches.isEmpty() && qEnvironmentVariableIsSet(FlagsVariable)) {
         // With the engine's variable set, the engine reads its switches there only.
-        qputenv(FlagsVariable, qgetenv(FlagsVariable) + ' ' + switches.join(u' ').toUtf8());
+        ProcessEnvironment::Set(FlagsVariable,
+                                qgetenv(FlagsVariable) + ' ' + switches.join(u' ').toUtf8());
     } else if (!switches.isEmpty()) {
         // The engine takes the switches that follow this one.
         if (std::find(arguments_.begin(), arguments_.end(), QByteArray("--webEngineArgs")) ==

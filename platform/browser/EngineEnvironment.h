@@ -2,10 +2,11 @@
 // The environment is one table for the whole process: adding a variable to it can move the
 // table while another thread reads it (glibc's getenv takes no lock), and the program crashed
 // so at start, in its D-Bus thread, when the engine added "force_s3tc_enable" as it started.
-// So every variable the program or the engine adds gets its place here, before the
-// application object; setting one that is there already only replaces its value. The two of
-// the window system (QT_QPA_PLATFORM, QT_XCB_GL_INTEGRATION) are set where they are chosen, as
-// the application object is made, still before the first thread.
+// So every variable the program or the engine adds gets its place before the application
+// object; setting one that is there already only replaces its value. Every write goes through
+// ProcessEnvironment (platform/start/), which refuses one after the application object is
+// made. The engine's are chosen here; the window system's (QT_QPA_PLATFORM,
+// QT_XCB_GL_INTEGRATION) where they are chosen, as the application object is made.
 #pragma once
 
 #include <QString>

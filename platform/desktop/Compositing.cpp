@@ -1,5 +1,7 @@
 #include "platform/desktop/Compositing.h"
 
+#include "platform/start/ProcessEnvironment.h"
+
 #include <QOffscreenSurface>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -83,7 +85,7 @@ void ChooseBeforeApplication(const QStringList& arguments) {
         {QStringLiteral("DRI3"), QStringLiteral("DRI2"), QStringLiteral("NV-GLX")});
     if (!offered || !offered->isEmpty())
         return;
-    qputenv("QT_XCB_GL_INTEGRATION", "none");
+    ProcessEnvironment::Set("QT_XCB_GL_INTEGRATION", "none");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
     forwardedHandler = qInstallMessageHandler(&LeaveOutNoGlComplaints);
     chosenBeforeApplication = true;

@@ -1,5 +1,7 @@
 #include "platform/desktop/SessionPlatform.h"
 
+#include "platform/start/ProcessEnvironment.h"
+
 #include <QtGlobal>
 
 QString SessionPlatform::For(const QString& qpaPlatform, const QString& waylandDisplay,
@@ -17,5 +19,5 @@ void SessionPlatform::Choose() {
         For(qEnvironmentVariable("QT_QPA_PLATFORM"), qEnvironmentVariable("WAYLAND_DISPLAY"),
             qEnvironmentVariable("XDG_SESSION_TYPE"), qEnvironmentVariable("DISPLAY"));
     if (!platform.isEmpty())
-        qputenv("QT_QPA_PLATFORM", platform.toUtf8());
+        ProcessEnvironment::Set("QT_QPA_PLATFORM", platform.toUtf8());
 }

@@ -12,6 +12,7 @@
 #include "platform/forms/StartOptions.h"
 #include "platform/forms/Translations.h"
 #include "platform/start/DeploymentFolder.h"
+#include "platform/start/ProcessEnvironment.h"
 #include "platform/start/StartupTimeline.h"
 #include "settings/Deployment.h"
 
@@ -34,6 +35,8 @@ TApplication::TApplication(int& argc, char** argv) {
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     Compositing::ChooseBeforeApplication(arguments);
+    // The application object makes the first threads: the environment stays as it is now.
+    ProcessEnvironment::Close();
     app_ = std::make_unique<GuardedApplication>(argc, argv,
                                                 [this](const Exception& e) { ShowException(e); });
     SessionBusConnection::StartInBackground();
