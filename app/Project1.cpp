@@ -9,6 +9,8 @@
 #include "platform/start/LaterStarts.h"
 #include "platform/start/ProgramFile.h"
 #include "platform/start/ProgramPart.h"
+#include "settings/ProgramSettings.h"
+#include "settings/SettingsFile.h"
 #include "ui/Unit3.h"
 
 #include <QFile>
@@ -19,8 +21,10 @@ extern "C" Q_DECL_EXPORT int corvella_program_main(int argc, char** argv,
     static_assert(std::is_same_v<decltype(corvella_program_main), ProgramPart::Entry>);
     // Before the first thread (EngineEnvironment says why).
     EngineEnvironment::Prepare(ProgramFile::Folder());
+    // The program's own keys of the deployment's dat.ini, read once.
+    const ProgramSettings settings = ProgramSettings::Read(SettingsFilePath());
     // The engine's switches the deployment asks for (its proxy), after the user's.
-    EngineArguments arguments(argc, argv);
+    EngineArguments arguments(argc, argv, settings.proxy);
     TApplication application(arguments.Count(), arguments.Values());
     Application->Initialize();
     // Later starts of this deployment bring the window back.
@@ -34,7 +38,7 @@ extern "C" Q_DECL_EXPORT int corvella_program_main(int argc, char** argv,
     try {
         // The browser every page of the run shares. It goes after the window and every page,
         // before the application object.
-        auto browser = std::make_unique<Browser>(arguments.Proxy());
+        auto browser = std::make_unique<Browser>(arguments.Proxy(), settings);
         Application->CreateForm(&Form3, *browser);
         Application->KeepUntilEnd(std::move(browser));
     } catch (const std::exception& e) {

@@ -4,6 +4,7 @@
 #include "platform/components/TrayIcon.h"
 #include "platform/components/WebBrowser.h"
 #include "platform/forms/Application.h"
+#include "settings/SettingsFile.h"
 #include "ui/Unit3.h"
 
 #include <QApplication>
@@ -174,7 +175,8 @@ int main(int argc, char** argv) {
     ini.write("[config]\r\ntitle=xeTWw7XEserM4g==\r\nu=\r\n");
     ini.close();
     try {
-        auto browser = std::make_unique<Browser>(ProxySetting());
+        auto browser =
+            std::make_unique<Browser>(ProxySetting(), ProgramSettings::Read(SettingsFilePath()));
         Application->CreateForm(&Form3, *browser);
         Application->KeepUntilEnd(std::move(browser));
     } catch (const std::exception& e) {

@@ -13,11 +13,9 @@
 #include "platform/browser/ZoomMemory.h"
 #include "platform/network/SiteRule.h"
 #include "settings/Deployment.h"
-#include "settings/SettingsFile.h"
 #include "settings/ZoomSetting.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QLocale>
 #include <QNetworkInformation>
 #include <QWebEngineClientCertificateSelection>
@@ -29,19 +27,7 @@
 
 namespace {
 
-// The folder of the deployment: its settings file's.
-QString DeploymentFolder() {
-    return QFileInfo(SettingsFilePath()).absolutePath();
-}
-
-// The deployment asks for the unread count.
-bool CounterWanted() {
-    return ReadSettingFrom(SettingsFilePath(), u"counter"_qs, QString()).trimmed() == u"1";
-}
-
-// A script of the program's, run in the page's own world as each document is created, before
-// the page's scripts; in every frame or in the main one only.
-QWebEngineProfile* MakeProfile(QObject* parent, bool counter) {
+QWebEngineProfile* MakeProfile(QObject* parent, const ProgramSettings& settings) {
     const QString dataHome = Deployment::DataHome();
     const QString cacheHome = Deployment::CacheHome();
     const Deployment::Storage own =
@@ -63,8 +49,7 @@ QWebEngineProfile* MakeProfile(QObject* parent, bool counter) {
         break;
     }
     // Which folder this storage is of, for the user's list of deployments.
-    if (!Deployment::RecordFolder(QCoreApplication::applicationName(), dataHome,
-                                  DeploymentFolder()))
+    if (!Deployment::RecordFolder(QCoreApplication::applicationName(), dataHome, settings.folder))
         qCWarning(lcBrowser).noquote()
             << u"cannot record this deployment's folder beside its storage"_qs;
     // A named profile keeps its storage; the engine's default profile keeps nothing. Its
@@ -82,15 +67,14 @@ QWebEngineProfile* MakeProfile(QObject* parent, bool counter) {
     profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     // Which windows the pages' scripts open with an opener (WindowRequests); Ctrl and the
     // wheel as the zoom's steps; the Badging API, for a deployment that shows the count.
-    PageBridge::AddScripts(profile, counter);
+    PageBridge::AddScripts(profile, settings.counter);
     return profile;
 }
 
 // The hosts the deployment names as its own ("sites"); a malformed entry is said and left out.
-QStringList OwnHosts() {
+QStringList OwnHosts(const QString& setting) {
     QStringList rejected;
-    const QStringList hosts = SiteRule::ParseHosts(
-        ReadSettingFrom(SettingsFilePath(), u"sites"_qs, QString()), &rejected);
+    const QStringList hosts = SiteRule::ParseHosts(setting, &rejected);
     for (const QString& entry : rejected)
         qCWarning(lcBrowser).noquote()
             << u"\"%1\" in the setting sites is not a host name; left out"_qs.arg(entry);
@@ -98,10 +82,9 @@ QStringList OwnHosts() {
 }
 
 // Each host's zoom, kept in the profile's storage; the deployment's starting zoom ("zoom").
-ZoomMemory* MakeZoomMemory(const QWebEngineProfile* profile) {
-    const QString text = ReadSettingFrom(SettingsFilePath(), u"zoom"_qs, QString());
+ZoomMemory* MakeZoomMemory(const QWebEngineProfile* profile, const QString& setting) {
     QString error;
-    const auto start = ZoomSetting::Parse(text, &error);
+    const auto start = ZoomSetting::Parse(setting, &error);
     if (!error.isEmpty())
         qCWarning(lcBrowser).noquote() << u"the setting zoom: %1; 100% it is"_qs.arg(error);
     return new ZoomMemory(profile->persistentStoragePath() + u"/zoom.ini"_qs, start.value_or(1.0));
@@ -109,13 +92,13 @@ ZoomMemory* MakeZoomMemory(const QWebEngineProfile* profile) {
 
 } // namespace
 
-Browser::Browser(const ProxySetting& proxy, QObject* parent)
-    : QObject(parent), proxy_(proxy), counter_(CounterWanted()),
-      profile_(MakeProfile(this, counter_)), windows_(new WindowRequests(main_, OwnHosts(), this)),
+Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QObject* parent)
+    : QObject(parent), proxy_(proxy), settings_(settings), profile_(MakeProfile(this, settings)),
+      windows_(new WindowRequests(main_, OwnHosts(settings.sites), this)),
       downloads_(new Downloads(profile_, main_, this)),
       notifications_(new DesktopNotifications(this)), permissions_(new SitePermissions(this)),
-      clientCertificates_(new ClientCertificates(profile_, DeploymentFolder(), this)),
-      zoom_(MakeZoomMemory(profile_)) {
+      clientCertificates_(new ClientCertificates(profile_, settings.folder, this)),
+      zoom_(MakeZoomMemory(profile_, settings.zoom)) {
     profile_->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> n) {
         notifications_->SetIcon(main_.Icon());
         notifications_->Present(std::move(n));
@@ -142,12 +125,12 @@ BrowserPage* Browser::MainPage(QWebEngineView* view) {
     clientCertificates_->Load();
     auto* page = new BrowserPage(profile_, view);
     // At the zoom of the host the window shows first ("u"), before the page is in its view.
-    Attach(page, QUrl(ReadSettingFrom(SettingsFilePath(), u"u"_qs, QString())));
+    Attach(page, QUrl(settings_.firstAddress));
     // After the first load, which does not wait for the dictionaries.
     connect(
         page, &QWebEnginePage::loadFinished, this, [this] { Spelling::Enable(profile_); },
         Qt::SingleShotConnection);
-    if (counter_)
+    if (settings_.counter)
         WatchUnread(page);
     return page;
 }
@@ -181,15 +164,16 @@ void Browser::Attach(BrowserPage* page, const QUrl& first) {
     page->Zoom().SetMemory(zoom_, first);
     // Read at each refusal, so that a certificate an administrator trusts in the meantime
     // counts at the next try.
-    page->Certificates().SetCheck([](const QList<QSslCertificate>& chain, const QString& host) {
-        QStringList problems;
-        const auto trusted =
-            TrustedCertificates::Load(TrustedCertificates::FolderIn(DeploymentFolder()), &problems);
-        for (const QString& file : problems)
-            qCWarning(lcBrowser).noquote()
-                << u"%1 holds no certificate in PEM form; left out"_qs.arg(file);
-        return trusted.Check(chain, host);
-    });
+    page->Certificates().SetCheck(
+        [folder = settings_.folder](const QList<QSslCertificate>& chain, const QString& host) {
+            QStringList problems;
+            const auto trusted =
+                TrustedCertificates::Load(TrustedCertificates::FolderIn(folder), &problems);
+            for (const QString& file : problems)
+                qCWarning(lcBrowser).noquote()
+                    << u"%1 holds no certificate in PEM form; left out"_qs.arg(file);
+            return trusted.Check(chain, host);
+        });
     connect(page, &QWebEnginePage::selectClientCertificate, this,
             [page](QWebEngineClientCertificateSelection selection) {
                 const QWebEngineView* view = QWebEngineView::forPage(page);

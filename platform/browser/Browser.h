@@ -10,6 +10,7 @@
 
 #include "platform/browser/MainView.h"
 #include "platform/network/ProxySetting.h"
+#include "settings/ProgramSettings.h"
 
 #include <QObject>
 #include <QUrl>
@@ -30,7 +31,8 @@ class Browser : public QObject {
     // Must go after every window and page and before the application object (the engine
     // writes the site's cookies and storage out as its profile goes). `proxy`: the
     // deployment's own, as given to the engine (EngineArguments), which failure pages name.
-    explicit Browser(const ProxySetting& proxy, QObject* parent = nullptr);
+    // `settings`: the program's own keys of the deployment's dat.ini, read once at start.
+    Browser(const ProxySetting& proxy, const ProgramSettings& settings, QObject* parent = nullptr);
     ~Browser() override;
 
     // The page of the program's main browser view: new windows and boxes go near its window,
@@ -62,8 +64,8 @@ class Browser : public QObject {
 
     // The deployment's own proxy ("proxy"), which failure pages name.
     const ProxySetting proxy_;
-    // The deployment shows the unread count ("counter=1").
-    const bool counter_;
+    // The program's own keys of dat.ini.
+    const ProgramSettings settings_;
     QWebEngineProfile* profile_;
     MainView main_;
     WindowRequests* windows_;

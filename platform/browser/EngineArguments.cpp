@@ -3,19 +3,16 @@
 #include "platform/browser/BrowserLog.h"
 #include "platform/network/ProxySetting.h"
 #include "platform/start/ProcessEnvironment.h"
-#include "settings/SettingsFile.h"
 
 namespace {
 constexpr const char* FlagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
 } // namespace
 
-EngineArguments::EngineArguments(int argc, char** argv) {
+EngineArguments::EngineArguments(int argc, char** argv, const QString& proxySetting) {
     for (int i = 0; i < argc; ++i)
         arguments_.emplace_back(argv[i]);
     QString error;
-    proxy_ = ProxySetting::Parse(
-        // Read before the application object.
-        ReadSettingFrom(SettingsFilePath(), u"proxy"_qs, QString()), &error);
+    proxy_ = ProxySetting::Parse(proxySetting, &error);
     if (!error.isEmpty())
         qCWarning(lcBrowser).noquote()
             << u"the setting proxy is left out, the desktop's proxy is used: %1"_qs.arg(error);

@@ -15,7 +15,8 @@
 
 class EngineArguments {
   public:
-    EngineArguments(int argc, char** argv);
+    // `proxySetting`: the deployment's "proxy" as read (ProgramSettings).
+    EngineArguments(int argc, char** argv, const QString& proxySetting);
 
     // For the application object; they stay valid as long as this object.
     int& Count() { return count_; }
