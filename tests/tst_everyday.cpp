@@ -78,6 +78,22 @@ bool Zoomed(const PageReader& reader, const QString& address, double zoom) {
     return false;
 }
 
+// A run on a session bus of the test's own, with a tray host on it, read through the engine's
+// debugging protocol: where a test hears what a dock hears.
+struct DockSession {
+    SessionBus bus;
+    QDBusConnection connection = bus.Connect(u"dock"_qs);
+    StatusNotifierWatcher watcher{connection};
+    BrowserSession s;
+    PageReader reader;
+
+    DockSession() {
+        s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
+        s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    }
+    bool Ready() { return bus.Ready() && watcher.Serve(); }
+};
+
 } // namespace
 
 class TestEveryday : public QObject {
@@ -475,17 +491,15 @@ void TestEveryday::unread() {
     QFETCH(QString, counter);
     using Steps = QList<std::pair<QString, QString>>;
     QFETCH(Steps, steps);
-    SessionBus bus;
-    QDBusConnection connection = bus.Connect(u"dock"_qs);
-    StatusNotifierWatcher watcher{connection};
-    QVERIFY(bus.Ready() && watcher.Serve());
+    DockSession dock;
+    QVERIFY(dock.Ready());
     launcher_.clear();
-    QVERIFY(connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_qs,
-                               u"Update"_qs, this, SLOT(launcherUpdate(QString, QVariantMap))));
-    BrowserSession s;
-    PageReader reader;
-    s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
-    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    QVERIFY(dock.connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_qs,
+                                    u"Update"_qs, this,
+                                    SLOT(launcherUpdate(QString, QVariantMap))));
+    BrowserSession& s = dock.s;
+    PageReader& reader = dock.reader;
+    StatusNotifierWatcher& watcher = dock.watcher;
     if (!counter.isEmpty())
         s.run.AddSetting(u"counter"_qs, counter);
     QVERIFY(s.Start("<!doctype html><title>Mail</title>Mail"));
@@ -565,17 +579,15 @@ void TestEveryday::pageScriptsCannotDriveTheProgram_data() {
 void TestEveryday::pageScriptsCannotDriveTheProgram() {
     QFETCH(QString, where);
     QFETCH(QString, script);
-    SessionBus bus;
-    QDBusConnection connection = bus.Connect(u"dock"_qs);
-    StatusNotifierWatcher watcher{connection};
-    QVERIFY(bus.Ready() && watcher.Serve());
+    DockSession dock;
+    QVERIFY(dock.Ready());
     launcher_.clear();
-    QVERIFY(connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_qs,
-                               u"Update"_qs, this, SLOT(launcherUpdate(QString, QVariantMap))));
-    BrowserSession s;
-    PageReader reader;
-    s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
-    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    QVERIFY(dock.connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_qs,
+                                    u"Update"_qs, this,
+                                    SLOT(launcherUpdate(QString, QVariantMap))));
+    BrowserSession& s = dock.s;
+    PageReader& reader = dock.reader;
+    StatusNotifierWatcher& watcher = dock.watcher;
     // Another site's names too.
     s.run.SetArguments({SiteNames[0], SiteNames[1] + u", MAP *.example.net 127.0.0.1"_qs});
     s.run.AddSetting(u"counter"_qs, u"1"_qs);
