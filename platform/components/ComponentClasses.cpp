@@ -4,10 +4,13 @@
 #include "platform/components/PopupMenu.h"
 #include "platform/components/ProgressBar.h"
 #include "platform/components/StatusBar.h"
+#include "platform/components/StatusBarAccessible.h"
 #include "platform/components/TrayIcon.h"
 #include "platform/components/WebBrowser.h"
 #include "platform/forms/ComponentRegistry.h"
 #include "platform/forms/Form.h"
+
+#include <QAccessible>
 
 // Controls live in the window's client area; the others belong to the window itself.
 
@@ -18,6 +21,8 @@ void RegisterWebBrowserClass(Browser& browser) {
 }
 
 void RegisterComponentClasses() {
+    // A screen reader reads the status panels' texts.
+    QAccessible::installFactory(&StatusBarAccessible::Factory);
     RegisterComponentClass(u"TStatusBar"_qs,
                            [](TForm* o) -> TComponent* { return new TStatusBar(o->ClientArea()); });
     RegisterComponentClass(u"TProgressBar"_qs, [](TForm* o) -> TComponent* {

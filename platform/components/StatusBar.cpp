@@ -1,6 +1,5 @@
 #include "platform/components/StatusBar.h"
 
-#include "platform/components/StatusBarAccessible.h"
 #include "platform/forms/Align.h"
 
 #include <QAccessible>
@@ -8,14 +7,7 @@
 #include <QPainter>
 #include <QTextOption>
 
-TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
-    // A screen reader reads the panels' texts.
-    static const bool accessible = [] {
-        QAccessible::installFactory(&StatusBarAccessible::Factory);
-        return true;
-    }();
-    Q_UNUSED(accessible);
-}
+TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {}
 
 void TStatusBar::SetPanelText(int index, const QString& text) {
     if (index < 0 || index >= Panels.size())
