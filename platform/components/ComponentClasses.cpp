@@ -18,6 +18,10 @@ void RegisterWebBrowserClass(Browser& browser) {
     RegisterComponentClass(u"TWebBrowser"_qs, [&browser](TForm* o) -> TComponent* {
         return new TWebBrowser(o->ClientArea(), browser);
     });
+    // The icon shows the unread count of the browser's main page.
+    RegisterComponentClass(u"TTrayIcon"_qs, [&browser](TForm* o) -> TComponent* {
+        return new TTrayIcon(o, &browser);
+    });
 }
 
 void RegisterComponentClasses() {
@@ -29,7 +33,7 @@ void RegisterComponentClasses() {
         return new TProgressBar(o->ClientArea());
     });
     RegisterComponentClass(u"TTrayIcon"_qs,
-                           [](TForm* o) -> TComponent* { return new TTrayIcon(o); });
+                           [](TForm* o) -> TComponent* { return new TTrayIcon(o, nullptr); });
     RegisterComponentClass(u"TPopupMenu"_qs,
                            [](TForm* o) -> TComponent* { return new TPopupMenu(o); });
     RegisterComponentClass(u"TApplicationEvents"_qs,

@@ -1,6 +1,8 @@
 #include "platform/components/TrayIcon.h"
 
+#include "platform/browser/Browser.h"
 #include "platform/components/CountBadge.h"
+#include "platform/desktop/LauncherEntry.h"
 #include "platform/desktop/TrayAvailability.h"
 #include "platform/desktop/TrayIconClicks.h"
 #include "platform/forms/Application.h"
@@ -9,20 +11,26 @@
 
 #include <QCursor>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QSystemTrayIcon>
 
-TTrayIcon::TTrayIcon(QObject* owner)
+TTrayIcon::TTrayIcon(QObject* owner, Browser* browser)
     : QObject(owner), owner_(owner), clicks_(new TrayIconClicks(this)),
       hint_(Application->Title.left(127)) {
     connect(clicks_, &TrayIconClicks::Clicked, this, &TTrayIcon::Click);
     connect(clicks_, &TrayIconClicks::MenuRequested, this, &TTrayIcon::MenuRequest);
     // The program is asked for its window from elsewhere: as if the icon were clicked.
     connect(Application, &TApplication::BringBackRequested, this, &TTrayIcon::Click);
-    connect(Application, &TApplication::UnreadCountChanged, this, &TTrayIcon::ShowCount);
+    if (browser)
+        connect(browser, &Browser::UnreadCountChanged, this, &TTrayIcon::ShowCount);
 }
 
 void TTrayIcon::ShowCount(int count) {
+    if (count == count_)
+        return;
     count_ = count;
+    // The deployment's own desktop entry shows it on the dock.
+    LauncherEntry::SetCount(QGuiApplication::desktopFileName(), count_);
     if (icon_)
         icon_->setIcon(CountBadge::Over(image_, count_));
 }

@@ -1,6 +1,7 @@
 // The notification-area icon. Its pop-up menu is another component of the window, named in
-// its "PopupMenu" property. The unread count the application reports (a deployment's
-// "counter") is drawn over its image; the tooltip stays as it is.
+// its "PopupMenu" property. The unread count of the browser's main page (a deployment's
+// "counter") is drawn over its image and sent as the desktop launcher's count; the tooltip
+// stays as it is.
 #pragma once
 
 #include "platform/components/PopupMenu.h"
@@ -10,13 +11,15 @@
 #include <QObject>
 #include <QPointer>
 
+class Browser;
 class QSystemTrayIcon;
 class TrayIconClicks;
 
 class TTrayIcon : public QObject, public TComponent {
     Q_OBJECT
   public:
-    explicit TTrayIcon(QObject* owner);
+    // `browser`: whose unread count the icon shows; none, none.
+    TTrayIcon(QObject* owner, Browser* browser);
     ~TTrayIcon() override;
 
     // The tooltip is the application title as it is when the icon is created, at most 127

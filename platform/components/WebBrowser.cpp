@@ -34,9 +34,6 @@ TWebBrowser::TWebBrowser(QWidget* parent, Browser& browser)
     // A click on a site's notification brings the window back as a click on the tray icon
     // does.
     connect(&browser, &Browser::NotificationClicked, this, [] { Application->BringBack(); });
-    // The page's unread count goes to the icon and the launcher.
-    connect(&browser, &Browser::UnreadCountChanged, this,
-            [](int count) { Application->SetUnreadCount(count); });
     // Queued, so that the handler, which handles pending events itself, never runs inside
     // the engine's own call stack.
     connect(

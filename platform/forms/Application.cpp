@@ -2,7 +2,6 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/desktop/Compositing.h"
-#include "platform/desktop/LauncherEntry.h"
 #include "platform/desktop/SessionBusConnection.h"
 #include "platform/desktop/SessionPlatform.h"
 #include "platform/desktop/TerminationSignals.h"
@@ -77,14 +76,6 @@ void TApplication::Initialize() {
     QCoreApplication::setOrganizationName(Deployment::Organization());
     QCoreApplication::setApplicationName(name);
     QGuiApplication::setDesktopFileName(name);
-}
-
-void TApplication::SetUnreadCount(int count) {
-    if (count == unread_)
-        return;
-    unread_ = count;
-    LauncherEntry::SetCount(QGuiApplication::desktopFileName(), count);
-    emit UnreadCountChanged(count);
 }
 
 void TApplication::BringBack(const QByteArray& startupId) {

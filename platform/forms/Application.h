@@ -88,15 +88,9 @@ class TApplication : public QObject {
     // window.
     void ShowException(const Exception& e);
 
-    // The unread count the page shows (0: none, -1: something new but no number), for the
-    // tray icon and the desktop's launcher.
-    void SetUnreadCount(int count);
-    int UnreadCount() const { return unread_; }
-
   signals:
     // BringBack: what a click on the tray icon does is to happen.
     void BringBackRequested();
-    void UnreadCountChanged(int count);
 
   private:
     bool event(QEvent* e) override;
@@ -110,7 +104,6 @@ class TApplication : public QObject {
     std::vector<std::unique_ptr<QObject>> kept_;
     bool terminated_ = false;
     bool minimized_ = false;
-    int unread_ = 0;
     ListenerList minimizeListeners_;
 };
 
