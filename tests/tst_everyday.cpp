@@ -91,7 +91,14 @@ struct DockSession {
         s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
         s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
     }
-    bool Ready() { return bus.Ready() && watcher.Serve(); }
+    // Serves the tray host, and hands what the launcher hears to `listener`'s
+    // launcherUpdate(QString, QVariantMap).
+    bool Ready(QObject* listener) {
+        return bus.Ready() && watcher.Serve() &&
+               connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_qs,
+                                  u"Update"_qs, listener,
+                                  SLOT(launcherUpdate(QString, QVariantMap)));
+    }
 };
 
 } // namespace
@@ -492,11 +499,8 @@ void TestEveryday::unread() {
     using Steps = QList<std::pair<QString, QString>>;
     QFETCH(Steps, steps);
     DockSession dock;
-    QVERIFY(dock.Ready());
     launcher_.clear();
-    QVERIFY(dock.connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_qs,
-                                    u"Update"_qs, this,
-                                    SLOT(launcherUpdate(QString, QVariantMap))));
+    QVERIFY(dock.Ready(this));
     BrowserSession& s = dock.s;
     PageReader& reader = dock.reader;
     StatusNotifierWatcher& watcher = dock.watcher;
@@ -580,11 +584,8 @@ void TestEveryday::pageScriptsCannotDriveTheProgram() {
     QFETCH(QString, where);
     QFETCH(QString, script);
     DockSession dock;
-    QVERIFY(dock.Ready());
     launcher_.clear();
-    QVERIFY(dock.connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_qs,
-                                    u"Update"_qs, this,
-                                    SLOT(launcherUpdate(QString, QVariantMap))));
+    QVERIFY(dock.Ready(this));
     BrowserSession& s = dock.s;
     PageReader& reader = dock.reader;
     StatusNotifierWatcher& watcher = dock.watcher;
