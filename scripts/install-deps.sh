@@ -44,6 +44,10 @@ if [ "${1:-}" = tests ]; then
         clang libclang-rt-14-dev
         # the checks in a new, minimal Debian system (the demo command, the installed package)
         debootstrap
+        # making the .deb (cpack reads its libraries' dependencies with dpkg-shlibdeps)
+        dpkg-dev file
+        # the accessibility bus the screen-reader tests read the program's tree on
+        at-spi2-core
     )
 fi
 
