@@ -1,9 +1,9 @@
 // What a user has in every browser, in the real program on the test desktop: zoom that is
 // kept, find in page, the page menu, spelling, the unread count on the icon, and what a
 // screen reader reads.
-#include "support/AccessibleTree.h"
 #include "support/BrowserSession.h"
 #include "support/PageReader.h"
+#include "support/ScreenReader.h"
 #include "support/SessionBus.h"
 #include "support/StatusNotifierWatcher.h"
 #include "support/Waiting.h"
@@ -634,11 +634,8 @@ void TestEveryday::pageScriptsCannotDriveTheProgram() {
 
 void TestEveryday::screenReader() {
     BrowserSession s;
-    SessionBus bus({{u"DISPLAY"_qs, s.desktop.Display()}});
-    QVERIFY(bus.Ready());
-    AccessibleTree tree(bus.Address());
-    QVERIFY(tree.Enable());
-    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    ScreenReader screenReader(s.desktop.Display());
+    QVERIFY(screenReader.Ready(s.run));
     PageReader reader;
     Prepare(s, u"zh_CN"_qs, reader);
     s.run.InstallSkin();
@@ -652,7 +649,7 @@ void TestEveryday::screenReader() {
     QString dump;
     QVERIFY2(WaitUntil(
                  [&] {
-                     nodes = tree.Read(u"corvella"_qs);
+                     nodes = screenReader.tree.Read(u"corvella"_qs);
                      dump.clear();
                      for (const AccessibleTree::Node& n : nodes)
                          dump += QString(n.depth * 2, u' ') + n.role + u": "_qs + n.name + u'\n';
@@ -681,7 +678,7 @@ void TestEveryday::screenReader() {
     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"ctrl+f"_qs});
     QVERIFY2(WaitUntil(
                  [&] {
-                     nodes = tree.Read(u"corvella"_qs);
+                     nodes = screenReader.tree.Read(u"corvella"_qs);
                      return find(u"text"_qs, u"要查找的文字"_qs) != nodes.cend();
                  },
                  10000),

@@ -1,10 +1,10 @@
 // An organisation's own web systems in the real program, on the test desktop, against local
 // servers under host names of their own: sign-in windows on other sites, the user's and the
 // deployment's proxy, certificates of the organisation's own.
-#include "support/AccessibleTree.h"
 #include "support/BrowserSession.h"
 #include "support/Certificates.h"
 #include "support/PageReader.h"
+#include "support/ScreenReader.h"
 #include "support/SessionBus.h"
 #include "support/Waiting.h"
 
@@ -140,11 +140,8 @@ void TestIntranet::signInWindows() {
 // screen reader reads, whether the connection is secure, and the host in its caption.
 void TestIntranet::openedWindowShowsWhereItIs() {
     BrowserSession s;
-    SessionBus bus({{u"DISPLAY"_qs, s.desktop.Display()}});
-    QVERIFY(bus.Ready());
-    AccessibleTree tree(bus.Address());
-    QVERIFY(tree.Enable());
-    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    ScreenReader screenReader(s.desktop.Display());
+    QVERIFY(screenReader.Ready(s.run));
     s.run.SetEnvironment(u"LANG"_qs, u"zh_CN.UTF-8"_qs);
     s.host = u"app.example.com"_qs;
     s.run.SetArguments(SiteNames);
@@ -163,7 +160,7 @@ void TestIntranet::openedWindowShowsWhereItIs() {
     };
     QVERIFY2(WaitUntil(
                  [&] {
-                     nodes = tree.Read(u"corvella"_qs);
+                     nodes = screenReader.tree.Read(u"corvella"_qs);
                      dump.clear();
                      for (const AccessibleTree::Node& n : nodes)
                          dump += QString(n.depth * 2, u' ') + n.role + u": "_qs + n.name +

@@ -1,0 +1,13 @@
+#include "support/ScreenReader.h"
+
+#include "support/ProgramRun.h"
+
+ScreenReader::ScreenReader(const QString& display)
+    : bus({{u"DISPLAY"_qs, display}}), tree(bus.Address()) {}
+
+bool ScreenReader::Ready(ProgramRun& run) {
+    if (!bus.Ready() || !tree.Enable())
+        return false;
+    run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    return true;
+}
