@@ -27,6 +27,10 @@ double ScreenPixelsPerInch(const QWidget* widget) {
 TWebBrowser::TWebBrowser(QWidget* parent, Browser& browser)
     : QWidget(parent), view_(new QWebEngineView(this)), page_(browser.MainPage(view_)) {
     view_->setPage(page_);
+    // The control's keyboard focus is the page's: when its window is shown, brought back or
+    // activated, Qt gives the focus back to the control, and the page's own focused element
+    // (an autofocus sign-in field) takes the keys.
+    setFocusProxy(view_);
     InnerWindow::KeepFromScreenReaders(view_);
     view_->setAccessibleName(tr("Page"));
     new BrowserKeys(view_, &page_->Zoom());

@@ -99,6 +99,9 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
     // Where the window manager's frame is: the window's place less the frame's extents.
     QPoint FramePosition() const;
     void ReturnToWhereHidden();
+    // Tells the widgets their window is active again when the window system never stopped
+    // saying so (see the definition).
+    void TakeKeyboardBack();
 
     QWidget* client_;
     FormGeometry geometry_;

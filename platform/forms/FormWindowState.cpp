@@ -3,6 +3,7 @@
 #include "platform/forms/Application.h"
 #include "platform/start/StartupTimeline.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHideEvent>
 #include <QWindow>
@@ -82,11 +83,20 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
             // Mapped again: a minimise reported from now on is the user's.
             if (restoring_)
                 ReturnToWhereHidden();
+            TakeKeyboardBack();
             placing_ = restoring_ = false;
             CarryOutPendingMinimize();
         }
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A window hidden to the tray keeps the window system's focus as far as Qt's windows go, so
+// Qt's widgets, which forgot their active window as it was hidden, are never told it is active
+// again when it comes back: no widget of it had the keyboard, and a page in it took no key.
+void TForm::TakeKeyboardBack() {
+    if (QGuiApplication::focusWindow() == windowHandle() && !isActiveWindow())
+        QApplication::setActiveWindow(this);
 }
 
 void TForm::changeEvent(QEvent* event) {
