@@ -23,8 +23,9 @@ extern "C" Q_DECL_EXPORT int corvella_program_main(int argc, char** argv,
     EngineEnvironment::Prepare(ProgramFile::Folder());
     // The program's own keys of the deployment's dat.ini, read once.
     const ProgramSettings settings = ProgramSettings::Read(SettingsFilePath());
-    // The engine's switches the deployment asks for (its proxy), after the user's.
-    EngineArguments arguments(argc, argv, settings.proxy);
+    // The engine's switches the deployment asks for (its proxy, the domain sign-in), after the
+    // user's.
+    EngineArguments arguments(argc, argv, settings);
     TApplication application(arguments.Count(), arguments.Values());
     Application->Initialize();
     // Later starts of this deployment bring the window back.

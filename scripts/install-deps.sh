@@ -42,12 +42,15 @@ if [ "${1:-}" = tests ]; then
         locales
         # fuzzing
         clang libclang-rt-14-dev
-        # the checks in a new, minimal Debian system (the demo command, the installed package)
-        debootstrap
+        # the checks in a new, minimal Debian system (the demo command, the installed package),
+        # which clone the project into it
+        debootstrap git
         # making the .deb (cpack reads its libraries' dependencies with dpkg-shlibdeps)
         dpkg-dev file
         # the accessibility bus the screen-reader tests read the program's tree on
         at-spi2-core
+        # Chinese typed through an input method
+        ibus ibus-libpinyin
     )
 fi
 

@@ -1,5 +1,6 @@
 #include "settings/ProgramSettings.h"
 
+#include "settings/SessionSetting.h"
 #include "settings/SettingsFile.h"
 
 #include <QFileInfo>
@@ -10,6 +11,9 @@ ProgramSettings ProgramSettings::Read(const QString& path) {
     settings.sites = ReadSettingFrom(path, u"sites"_qs, QString());
     settings.zoom = ReadSettingFrom(path, u"zoom"_qs, QString());
     settings.counter = ReadSettingFrom(path, u"counter"_qs, QString()).trimmed() == u"1";
+    settings.keepSessions = SessionSetting::Keeps(ReadSettingFrom(path, u"session"_qs, QString()));
+    settings.negotiate = ReadSettingFrom(path, u"negotiate"_qs, QString());
+    settings.agent = ReadSettingFrom(path, u"agent"_qs, QString());
     settings.firstAddress = ReadSettingFrom(path, u"u"_qs, QString());
     settings.folder = QFileInfo(path).absolutePath();
     return settings;

@@ -7,10 +7,13 @@
 #include <QString>
 
 struct ProgramSettings {
-    QString proxy;        // "proxy": the pages' proxy
-    QString sites;        // "sites": the hosts that are the deployment's own
-    QString zoom;         // "zoom": the starting zoom
-    bool counter = false; // "counter" = 1: the site's unread count on the icon
+    QString proxy;             // "proxy": the pages' proxy
+    QString sites;             // "sites": the hosts that are the deployment's own
+    QString zoom;              // "zoom": the starting zoom
+    bool counter = false;      // "counter" = 1: the site's unread count on the icon
+    bool keepSessions = false; // "session" = keep: session cookies outlast the run
+    QString negotiate;         // "negotiate": the hosts that may ask for the domain sign-in
+    QString agent;             // "agent": the user agent the pages are told
     // "u", the address the window shows first: the design's key, which the window's creation
     // handler reads for itself; the browser needs it before, to give the main page its host's
     // zoom before the page is in its view.

@@ -18,6 +18,16 @@ const QList<SettingKey>& SettingKeyTable() {
         {u"zoom"_qs, QString(), u"starting zoom of the pages in percent, 25 to 500 (none: 100)"_qs},
         {u"counter"_qs, QString(),
          u"1: the site's unread count is shown on the tray icon and the launcher (none: not)"_qs},
+        // Optional, for staying signed in.
+        {u"session"_qs, QString(),
+         u"keep: sign-ins kept in session cookies outlast the run; end: they end with it "
+         "(none: end)"_qs},
+        {u"negotiate"_qs, QString(),
+         u"hosts that may sign the user in with the Windows domain's ticket, such as "
+         "*.corp.example, separated by commas (none: no host)"_qs},
+        {u"agent"_qs, QString(),
+         u"the user agent the pages are told, whole (none: the engine's, without its own "
+         "name)"_qs},
     };
     return table;
 }

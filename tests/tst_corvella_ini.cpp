@@ -87,6 +87,8 @@ class TestCorvellaIni : public QObject {
     void installThenUninstall();
     void installRefusesWhatIsNoDeployment();
     void setRefusesWhatTheKeyDoesNotTake();
+    void setSignInKeys_data();
+    void setSignInKeys();
     void trustListRemove();
     void usageErrors_data();
     void usageErrors();
@@ -232,6 +234,49 @@ void TestCorvellaIni::setRefusesWhatTheKeyDoesNotTake() {
     QCOMPARE(ReadAll(path), before);
     QCOMPARE(RunTool({u"set"_qs, path, u"proxy=direct"_qs, u"sites=idp.example.org"_qs}), 0);
     QCOMPARE(ReadSettingFrom(path, u"proxy"_qs, QString()), u"direct"_qs);
+}
+
+void TestCorvellaIni::setSignInKeys_data() {
+    QTest::addColumn<QString>("assignment");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said"); // on a refusal
+    QTest::newRow("session kept") << u"session=keep"_qs << 0 << QString();
+    QTest::newRow("session ended") << u"session=end"_qs << 0 << QString();
+    QTest::newRow("session, another word")
+        << u"session=forever"_qs << 1
+        << u"session: \"forever\" is neither keep (sign-ins outlast the run) nor end"_qs;
+    QTest::newRow("negotiate hosts") << u"negotiate=*.corp.example, intranet"_qs << 0 << QString();
+    QTest::newRow("negotiate, an address with a scheme")
+        << u"negotiate=https://intranet/"_qs << 1 << u"not host names: https://intranet/"_qs;
+    QTest::newRow("negotiate, a wildcard inside a name")
+        << u"negotiate=*corp.example"_qs << 1 << u"not host names: *corp.example"_qs;
+    QTest::newRow("an agent") << u"agent=Mozilla/5.0 (X11; Linux x86_64) Portal/2.0"_qs << 0
+                              << QString();
+    QTest::newRow("an agent of two lines")
+        << u"agent=Portal/2.0\r\nX-Injected: 1"_qs << 1
+        << u"agent: an agent is one line of printable characters"_qs;
+}
+
+// The keys for staying signed in take what the program reads, and nothing else is written.
+void TestCorvellaIni::setSignInKeys() {
+    QFETCH(QString, assignment);
+    QFETCH(int, exitCode);
+    QFETCH(QString, said);
+    const QString path = dir_.filePath(u"signin.ini"_qs);
+    const QByteArray before = "[config]\r\nu=YQ==\r\n";
+    WriteAll(path, before);
+    QString output;
+    QCOMPARE(RunTool({u"set"_qs, path, assignment}, &output), exitCode);
+    const QString key = assignment.section(u'=', 0, 0);
+    if (exitCode != 0) {
+        QVERIFY2(output.contains(said), qPrintable(output));
+        QCOMPARE(ReadAll(path), before);
+        return;
+    }
+    QCOMPARE(ReadSettingFrom(path, key, QString()), assignment.section(u'=', 1));
+    QCOMPARE(RunTool({u"check"_qs, path}, &output), 0);
+    QVERIFY2(output.contains(key + u": \""_qs + assignment.section(u'=', 1) + u'"'),
+             qPrintable(output));
 }
 
 void TestCorvellaIni::trustListRemove() {

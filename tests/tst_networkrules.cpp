@@ -1,9 +1,11 @@
 // The rules of the network the pages use: which addresses are one site, the deployment's
 // proxy, the certificates it trusts.
 #include "platform/network/ClientIdentity.h"
+#include "platform/network/NegotiateHosts.h"
 #include "platform/network/ProxySetting.h"
 #include "platform/network/SiteRule.h"
 #include "platform/network/TrustedCertificates.h"
+#include "platform/network/UserAgent.h"
 #include "support/Certificates.h"
 
 #include <QFile>
@@ -36,6 +38,10 @@ class TestNetworkRules : public QObject {
     void leaves();
     void ownHosts_data();
     void ownHosts();
+    void negotiateHosts_data();
+    void negotiateHosts();
+    void userAgent_data();
+    void userAgent();
     void proxy_data();
     void proxy();
     void desktopProxy_data();
@@ -173,6 +179,52 @@ void TestNetworkRules::ownHosts() {
     QStringList gotRejected;
     QCOMPARE(SiteRule::ParseHosts(value, &gotRejected), hosts);
     QCOMPARE(gotRejected, rejected);
+}
+
+void TestNetworkRules::negotiateHosts_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("engineSwitch");
+    QTest::addColumn<QStringList>("rejected");
+    QTest::newRow("names and names under a domain")
+        << " *.Corp.Example, intranet  intranet"
+        << "--auth-server-whitelist=*.corp.example,intranet" << QStringList{};
+    QTest::newRow("what is not one host name")
+        << "*corp.example https://intranet/ intranet:80 user@intranet *.*.example **.example"
+        << QString() << QStringList{"*corp.example", "https://intranet/", "intranet:80",
+                                    "user@intranet", "*.*.example",       "**.example"};
+    QTest::newRow("none") << "" << QString() << QStringList{};
+}
+
+void TestNetworkRules::negotiateHosts() {
+    QFETCH(QString, value);
+    QFETCH(QString, engineSwitch);
+    QFETCH(QStringList, rejected);
+    QStringList gotRejected;
+    QCOMPARE(NegotiateHosts::EngineSwitch(NegotiateHosts::Parse(value, &gotRejected)),
+             engineSwitch);
+    QCOMPARE(gotRejected, rejected);
+}
+
+void TestNetworkRules::userAgent_data() {
+    QTest::addColumn<QString>("engineAgent");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("agent");
+    const QString engine = u"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like "
+                           "Gecko) QtWebEngine/6.4.2 Chrome/102.0.5005.177 Safari/537.36"_qs;
+    const QString plain = u"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like "
+                          "Gecko) Chrome/102.0.5005.177 Safari/537.36"_qs;
+    QTest::newRow("the engine's, without its name") << engine << QString() << plain;
+    QTest::newRow("one without the token stays") << plain << QString() << plain;
+    QTest::newRow("the deployment's own") << engine << u" Portal/2.0 "_qs << u"Portal/2.0"_qs;
+    QTest::newRow("the deployment's own of two lines is left out")
+        << engine << u"Portal/2.0\nX-Injected: 1"_qs << plain;
+}
+
+void TestNetworkRules::userAgent() {
+    QFETCH(QString, engineAgent);
+    QFETCH(QString, setting);
+    QFETCH(QString, agent);
+    QCOMPARE(UserAgent::For(engineAgent, setting), agent);
 }
 
 void TestNetworkRules::proxy_data() {

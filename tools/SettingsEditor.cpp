@@ -4,9 +4,12 @@
 #include "platform/core/IniFile.h"
 #include "platform/core/IniScanner.h"
 #include "platform/core/StrToInt.h"
+#include "platform/network/NegotiateHosts.h"
 #include "platform/network/ProxySetting.h"
 #include "platform/network/SiteRule.h"
+#include "platform/network/UserAgent.h"
 #include "settings/Base64.h"
+#include "settings/SessionSetting.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
 #include "settings/ZoomSetting.h"
@@ -34,6 +37,18 @@ QString ValueProblem(const QString& key, const QString& text) {
                                   "separated by commas)")
                 .arg(rejected.join(u", "_qs));
     }
+    if (key == u"session")
+        return SessionSetting::Problem(text);
+    if (key == u"negotiate") {
+        QStringList rejected;
+        NegotiateHosts::Parse(text, &rejected);
+        if (!rejected.isEmpty())
+            return QStringLiteral("not host names: %1 (write names such as intranet or "
+                                  "*.corp.example, separated by commas)")
+                .arg(rejected.join(u", "_qs));
+    }
+    if (key == u"agent")
+        return UserAgent::Problem(text);
     return {};
 }
 

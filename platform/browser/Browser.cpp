@@ -12,6 +12,7 @@
 #include "platform/browser/WindowRequests.h"
 #include "platform/browser/ZoomMemory.h"
 #include "platform/network/SiteRule.h"
+#include "platform/network/UserAgent.h"
 #include "settings/Deployment.h"
 #include "settings/ZoomSetting.h"
 
@@ -63,7 +64,17 @@ QWebEngineProfile* MakeProfile(QObject* parent, const ProgramSettings& settings)
     auto* profile = new QWebEngineProfile(Deployment::ProfileName(), parent);
     profile->setPersistentStoragePath(own.data);
     profile->setCachePath(own.cache);
-    profile->setPersistentCookiesPolicy(QWebEngineProfile::AllowPersistentCookies);
+    // Session cookies end with the run as in a browser, unless the deployment keeps sign-ins.
+    profile->setPersistentCookiesPolicy(settings.keepSessions
+                                            ? QWebEngineProfile::ForcePersistentCookies
+                                            : QWebEngineProfile::AllowPersistentCookies);
+    // In every request and in navigator.userAgent.
+    QString agentError;
+    profile->setHttpUserAgent(
+        UserAgent::For(profile->httpUserAgent(), settings.agent, &agentError));
+    if (!agentError.isEmpty())
+        qCWarning(lcBrowser).noquote()
+            << u"the setting agent: %1; the engine's agent it is"_qs.arg(agentError);
     // Sites see the user's languages, so that one with a version in them shows it.
     if (const QString languages = Browser::AcceptLanguage(QLocale::system().uiLanguages());
         !languages.isEmpty())

@@ -1,6 +1,7 @@
 #include "platform/browser/EngineArguments.h"
 
 #include "platform/browser/BrowserLog.h"
+#include "platform/network/NegotiateHosts.h"
 #include "platform/network/ProxySetting.h"
 #include "platform/start/ProcessEnvironment.h"
 
@@ -8,19 +9,26 @@ namespace {
 constexpr const char* FlagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
 } // namespace
 
-EngineArguments::EngineArguments(int argc, char** argv, const QString& proxySetting) {
+EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& settings) {
     for (int i = 0; i < argc; ++i)
         arguments_.emplace_back(argv[i]);
     QString error;
-    proxy_ = ProxySetting::Parse(proxySetting, &error);
+    proxy_ = ProxySetting::Parse(settings.proxy, &error);
     if (!error.isEmpty())
         qCWarning(lcBrowser).noquote()
             << u"the setting proxy is left out, the desktop's proxy is used: %1"_qs.arg(error);
     const ProxySetting& proxy = proxy_;
-    const QStringList switches =
+    QStringList switches =
         proxy.How() == ProxySetting::Kind::Desktop
             ? ProxySetting::DesktopSwitches(QProcessEnvironment::systemEnvironment())
             : proxy.EngineSwitches();
+    QStringList rejected;
+    const QStringList negotiate = NegotiateHosts::Parse(settings.negotiate, &rejected);
+    for (const QString& entry : rejected)
+        qCWarning(lcBrowser).noquote()
+            << u"\"%1\" in the setting negotiate is not a host name; left out"_qs.arg(entry);
+    if (!negotiate.isEmpty())
+        switches << NegotiateHosts::EngineSwitch(negotiate);
     if (!switches.isEmpty() && qEnvironmentVariableIsSet(FlagsVariable)) {
         // With the engine's variable set, the engine reads its switches there only.
         ProcessEnvironment::Set(FlagsVariable,

@@ -1,13 +1,14 @@
 // The program's command line with the engine's switches the deployment's settings ask for
-// (its own proxy, "proxy"; or the desktop's SOCKS proxy, which the engine would not read as
-// one) added after the user's, for the application object: the engine
-// reads its switches from there when it starts, and nothing the program starts inherits them.
-// Where the user set the engine's variable of switches (QTWEBENGINE_CHROMIUM_FLAGS), the
-// engine reads that alone, so they are added there (an existing variable, so the value is
+// (its own proxy, "proxy", or the desktop's SOCKS proxy, which the engine would not read as
+// one; the hosts of the domain sign-in, "negotiate") added after the user's, for the application
+// object: the engine reads its switches from there when it starts, and nothing the program starts
+// inherits them. Where the user set the engine's variable of switches (QTWEBENGINE_CHROMIUM_FLAGS),
+// the engine reads that alone, so they are added there (an existing variable, so the value is
 // replaced in place; see EngineEnvironment).
 #pragma once
 
 #include "platform/network/ProxySetting.h"
+#include "settings/ProgramSettings.h"
 
 #include <QByteArray>
 #include <algorithm>
@@ -15,8 +16,7 @@
 
 class EngineArguments {
   public:
-    // `proxySetting`: the deployment's "proxy" as read (ProgramSettings).
-    EngineArguments(int argc, char** argv, const QString& proxySetting);
+    EngineArguments(int argc, char** argv, const ProgramSettings& settings);
 
     // For the application object; they stay valid as long as this object.
     int& Count() { return count_; }

@@ -1,0 +1,36 @@
+#include "platform/network/NegotiateHosts.h"
+
+#include "platform/network/SiteRule.h"
+
+#include <QRegularExpression>
+
+namespace NegotiateHosts {
+
+QStringList Parse(const QString& value, QStringList* rejected) {
+    static const QRegularExpression separators(u"[\\s,;]+"_qs);
+    QStringList hosts;
+    for (const QString& entry : value.split(separators, Qt::SkipEmptyParts)) {
+        const bool under = entry.startsWith(u"*.");
+        const QString name = under ? entry.mid(2) : entry;
+        // One host name and nothing else: no other wildcard, port, path or user.
+        const bool hostOnly = !name.contains(u'/') && !name.contains(u':') &&
+                              !name.contains(u'@') && !name.contains(u'*');
+        const QString host = hostOnly ? SiteRule::Normalized(name) : QString();
+        if (host.isEmpty()) {
+            if (rejected)
+                *rejected << entry;
+            continue;
+        }
+        const QString pattern = under ? u"*."_qs + host : host;
+        if (!hosts.contains(pattern))
+            hosts << pattern;
+    }
+    return hosts;
+}
+
+QString EngineSwitch(const QStringList& hosts) {
+    // This engine's spelling of the switch.
+    return hosts.isEmpty() ? QString() : u"--auth-server-whitelist="_qs + hosts.join(u',');
+}
+
+} // namespace NegotiateHosts
