@@ -51,6 +51,9 @@ if [ "${1:-}" = tests ]; then
         at-spi2-core
         # Chinese typed through an input method
         ibus ibus-libpinyin
+        # the Windows domain's sign-in: a Kerberos realm of the test's own, a server that asks
+        # for Negotiate
+        krb5-kdc krb5-admin-server krb5-user python3-gssapi
     )
 fi
 

@@ -1,6 +1,8 @@
 // What keeps a user signed in: the keyboard in the sign-in field from the first key, session
-// cookies a deployment keeps to the next start, and a user agent that sites do not refuse.
+// cookies a deployment keeps to the next start, the Windows domain's sign-in, and a user agent
+// that sites do not refuse.
 #include "support/BrowserSession.h"
+#include "support/KerberosRealm.h"
 #include "support/Waiting.h"
 
 #include <QDir>
@@ -107,6 +109,8 @@ class TestSignedIn : public QObject {
     void keyboard();
     void sessions_data();
     void sessions();
+    void negotiate_data();
+    void negotiate();
     void agent_data();
     void agent();
 };
@@ -193,6 +197,66 @@ void TestSignedIn::sessions() {
     QVERIFY2(cookies.contains("remember=r3m3mb3r"), cookies.constData());
     QVERIFY2(cookies.contains("ASP.NET_SessionId=s3ss10n") == kept, cookies.constData());
     QVERIFY(HeaderOf(s.server, u"/main"_qs, "Cookie", 0).isEmpty());
+}
+
+void TestSignedIn::negotiate_data() {
+    QTest::addColumn<QString>("negotiate"); // the deployment's "negotiate"; empty: no key
+    QTest::addColumn<bool>("ticket");       // the user holds a ticket of the realm
+    QTest::addColumn<bool>("signedIn");
+    QTest::newRow("the host named") << u"intranet.corp.example"_qs << true << true;
+    QTest::newRow("the hosts under a domain") << u"*.corp.example, erp"_qs << true << true;
+    QTest::newRow("no key") << QString() << true << false;
+    QTest::newRow("another domain named") << u"*.other.example"_qs << true << false;
+    QTest::newRow("the host named, no ticket") << u"intranet.corp.example"_qs << false << false;
+}
+
+// An intranet server that asks for Negotiate signs in the domain's user without a box, when
+// the deployment names it; otherwise it shows its 401 page, as before.
+void TestSignedIn::negotiate() {
+    QFETCH(QString, negotiate);
+    QFETCH(bool, ticket);
+    QFETCH(bool, signedIn);
+    // The engine names the service after the address the host resolves to.
+    KerberosRealm realm(u"127.0.0.1"_qs);
+    QVERIFY2(realm.Problem().isEmpty(), qPrintable(realm.Problem()));
+    QProcess server;
+    server.setProcessEnvironment(realm.ServiceEnvironment());
+    // Debian's interpreter, which has its gssapi module.
+    server.start(u"/usr/bin/python3"_qs,
+                 {QStringLiteral(CORVELLA_SOURCE_DIR "/tests/support/negotiate_server.py")});
+    QVERIFY(server.waitForStarted(5000));
+    QVERIFY(WaitUntil([&] { return server.canReadLine(); }, 10000));
+    const QString port = QString::fromLatin1(server.readLine()).trimmed();
+    QStringList requests;
+    auto requested = [&](const QString& prefix) {
+        while (server.canReadLine())
+            requests << QString::fromUtf8(server.readLine()).trimmed();
+        return std::any_of(requests.cbegin(), requests.cend(),
+                           [&](const QString& r) { return r.startsWith(prefix); });
+    };
+
+    BrowserSession s;
+    const QProcessEnvironment client = realm.ClientEnvironment();
+    for (const QString& name : client.keys())
+        s.run.SetEnvironment(name, client.value(name));
+    if (!ticket)
+        s.run.SetEnvironment(u"KRB5CCNAME"_qs, u"FILE:"_qs + s.run.Home() + u"/no-ticket"_qs);
+    s.run.SetArguments(
+        {u"--webEngineArgs"_qs, u"--host-resolver-rules=MAP *.corp.example 127.0.0.1"_qs});
+    if (!negotiate.isEmpty())
+        s.run.AddSetting(u"negotiate"_qs, negotiate);
+    QVERIFY(!(s.window = s.run.StartOn(u"http://intranet.corp.example:"_qs + port + u"/main"_qs,
+                                       u"Intranet"_qs))
+                 .isEmpty());
+    QVERIFY2(
+        WaitUntil([&] { return requested(u"/signed-in?"_qs) || requested(u"/saw-401"_qs); }, 20000),
+        qPrintable(requests.join(u'\n') + s.run.ErrorOutput()));
+    QCOMPARE(requested(u"/signed-in?alice@"_qs + QLatin1String(KerberosRealm::Name)), signedIn);
+    QCOMPARE(requested(u"/saw-401"_qs), !signedIn);
+    // Never a box.
+    QVERIFY(s.Windows(u"^Sign in"_qs).isEmpty());
+    server.kill();
+    server.waitForFinished(3000);
 }
 
 void TestSignedIn::agent_data() {

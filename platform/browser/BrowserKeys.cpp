@@ -17,9 +17,12 @@ BrowserKeys::BrowserKeys(QWebEngineView* view, PageZoom* zoom)
     WatchInput();
 }
 
-// The engine's input widget is a child of the view that comes and goes with the renderer.
-void BrowserKeys::WatchInput() {
-    if (QWidget* input = view_->focusProxy())
+// The engine's input widget is a child of the view that comes and goes with the renderer; it
+// is the view's focus proxy only once it is made.
+void BrowserKeys::WatchInput(QObject* child) {
+    if (child && child->isWidgetType())
+        child->installEventFilter(this);
+    else if (QWidget* input = view_->focusProxy())
         input->installEventFilter(this);
 }
 
@@ -31,9 +34,15 @@ bool BrowserKeys::eventFilter(QObject* watched, QEvent* event) {
     }
     if (watched == view_) {
         if (event->type() == QEvent::ChildAdded)
-            WatchInput();
+            WatchInput(static_cast<QChildEvent*>(event)->child());
         return false;
     }
+    // While a page loads, the keys that stop or reload it are the program's before the page's:
+    // a page that has not drawn its first frame drops every key it is given, so they would
+    // never come back.
+    if (event->type() == QEvent::KeyPress && view_->page()->isLoading() &&
+        LoadKey(static_cast<QKeyEvent*>(event)))
+        return Key(static_cast<QKeyEvent*>(event));
     if (event->type() == QEvent::MouseButtonPress) {
         const auto button = static_cast<QMouseEvent*>(event)->button();
         if (button == Qt::BackButton || button == Qt::ForwardButton) {
@@ -43,6 +52,15 @@ bool BrowserKeys::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return false;
+}
+
+bool BrowserKeys::LoadKey(const QKeyEvent* event) {
+    const auto mods = event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                            Qt::AltModifier | Qt::MetaModifier);
+    const int key = event->key();
+    return (key == Qt::Key_Escape && mods == Qt::NoModifier) ||
+           (key == Qt::Key_F5 && (mods & ~Qt::ControlModifier) == Qt::NoModifier) ||
+           (key == Qt::Key_R && (mods & ~Qt::ShiftModifier) == Qt::ControlModifier);
 }
 
 bool BrowserKeys::Key(QKeyEvent* event) {

@@ -4,7 +4,8 @@
 // by PageZoom, which also takes Ctrl and the wheel), Ctrl+P prints, Esc stops a load, Ctrl+F
 // and F3 find in the page (FindBar), Esc closes the find bar. Keys
 // reach this only when the page did not take them: the engine hands the keys a page leaves
-// alone to the view's parent, where this object watches for them.
+// alone to the view's parent, where this object watches for them. While a page loads, Esc and
+// the reload keys come here first.
 #pragma once
 
 #include <QObject>
@@ -28,7 +29,10 @@ class BrowserKeys : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void WatchInput();
+    // Watches `child` of the view when it is a widget, else the view's input widget.
+    void WatchInput(QObject* child = nullptr);
+    // Esc, F5 and Ctrl+R, with or without what makes a reload go past the cache.
+    static bool LoadKey(const QKeyEvent* event);
     // The view's find bar, made when first asked for.
     FindBar* Find();
     QWebEngineView* view_;
