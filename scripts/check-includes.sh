@@ -14,8 +14,8 @@ top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$top"
 
 # The layers, lowest first. tools/ stands beside the window code: the window-free ones only.
-layers=(platform/start platform/core settings platform/network platform/desktop platform/forms
-        platform/browser platform/components platform/skin ui app)
+layers=(platform/start platform/core settings platform/network platform/keyring platform/desktop
+        platform/forms platform/browser platform/components platform/skin ui app)
 rank_of() {
     local i
     for i in "${!layers[@]}"; do
@@ -47,7 +47,7 @@ for folder in "${layers[@]}" tools; do
                 [[ -n $target ]] || continue
                 if [[ $folder == tools ]]; then
                     case $target in
-                    platform/start | platform/core | settings | platform/network | tools) ;;
+                    platform/start | platform/core | settings | platform/network | platform/keyring | tools) ;;
                     *) report "$file:$line: includes $included (tools/ uses the window-free layers only)" ;;
                     esac
                 elif [[ $target == tools ]] ||

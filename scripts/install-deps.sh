@@ -9,6 +9,8 @@ packages=(
     qt6-base-dev qt6-declarative-dev qt6-webengine-dev libxcb1-dev
     # the site rule (public suffix list) and the check of a deployment's trusted certificates
     libpsl-dev publicsuffix libssl-dev
+    # passwords in the desktop's keyring
+    libsecret-1-dev
     # spelling: an English dictionary and the engine's tool that converts dictionaries
     hunspell-en-us qt6-webengine-dev-tools
     # translations: the tools that compile the program's catalogues, and Qt's own catalogues
@@ -54,6 +56,8 @@ if [ "${1:-}" = tests ]; then
         # the Windows domain's sign-in: a Kerberos realm of the test's own, a server that asks
         # for Negotiate
         krb5-kdc krb5-admin-server krb5-user python3-gssapi
+        # passwords: a real Secret Service, and its command-line tool
+        gnome-keyring libsecret-tools
     )
 fi
 

@@ -25,6 +25,9 @@ const QList<SettingKey>& SettingKeyTable() {
         {u"negotiate"_qs, QString(),
          u"hosts that may sign the user in with the Windows domain's ticket, such as "
          "*.corp.example, separated by commas (none: no host)"_qs},
+        {u"passwords"_qs, QString(),
+         u"0: the program never offers to keep a sign-in's password in the desktop's keyring "
+         "(none: it offers)"_qs},
         {u"agent"_qs, QString(),
          u"the user agent the pages are told, whole (none: the engine's, without its own "
          "name)"_qs},

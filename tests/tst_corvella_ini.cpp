@@ -440,6 +440,11 @@ void TestCorvellaIni::usageErrors_data() {
     QTest::newRow("trust two ways at once")
         << QStringList{u"trust"_qs, u"DIR"_qs, u"--list"_qs, u"--remove"_qs, u"AB"_qs}
         << "trust takes a folder and a file";
+    QTest::newRow("passwords, neither way")
+        << QStringList{u"passwords"_qs, u"DIR"_qs} << "passwords takes --list or --forget HOST";
+    QTest::newRow("passwords, both ways")
+        << QStringList{u"passwords"_qs, u"DIR"_qs, u"--list"_qs, u"--forget"_qs, u"x"_qs}
+        << "passwords takes --list or --forget HOST";
     QTest::newRow("set without keys")
         << QStringList{u"set"_qs, u"DIR/dat.ini"_qs} << "usage: corvella-ini set FILE";
     QTest::newRow("install two folders")

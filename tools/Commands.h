@@ -1,6 +1,6 @@
 // corvella-ini's commands, each with its own options: what a command was given, and the
 // commands themselves, in the files of their kind (SettingsCommands.cpp, DeploymentCommands.cpp,
-// TrustCommand.cpp). corvella-ini.cpp holds the table that names them.
+// TrustCommand.cpp, PasswordsCommand.cpp). corvella-ini.cpp holds the table that names them.
 #pragma once
 
 #include <QHash>
@@ -30,4 +30,6 @@ int List(const Invocation& call);
 int Forget(const Invocation& call);
 // Certificates: trust.
 int Trust(const Invocation& call);
+// The keyring's sign-ins: passwords.
+int Passwords(const Invocation& call);
 } // namespace Commands

@@ -29,6 +29,8 @@ QString ValueProblem(const QString& key, const QString& text) {
     }
     if (key == u"counter" && !QStringList{u"0"_qs, u"1"_qs, QString()}.contains(text.trimmed()))
         return QStringLiteral("\"%1\" is neither 1 (show the unread count) nor 0").arg(text);
+    if (key == u"passwords" && !QStringList{u"0"_qs, u"1"_qs, QString()}.contains(text.trimmed()))
+        return QStringLiteral("\"%1\" is neither 0 (keep no passwords) nor 1").arg(text);
     if (key == u"sites") {
         QStringList rejected;
         SiteRule::ParseHosts(text, &rejected);

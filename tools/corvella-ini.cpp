@@ -1,6 +1,7 @@
 // corvella-ini: writes and checks the dat.ini files that configure Corvella, makes site
-// folders and desktop launchers of deployments, lists them, and keeps the certificates they
-// trust. Each command takes its own options (the table below); any other is a usage error.
+// folders and desktop launchers of deployments, lists them, keeps the certificates they trust
+// and shows the sign-ins they keep. Each command takes its own options (the table below); any
+// other is a usage error.
 
 #include "platform/core/AnsiCodePage.h"
 #include "settings/SettingKeys.h"
@@ -23,6 +24,7 @@ const char* kHelp = R"(Usage:
   corvella-ini list
   corvella-ini forget NAME
   corvella-ini trust  DIR FILE | --client FILE | --list | --remove FINGERPRINT|NAME
+  corvella-ini passwords DIR --list | --forget HOST
 
 Writes and checks the dat.ini that configures Corvella. Put dat.ini in the same folder as the
 corvella program. Each value is stored as Base64 of its text in an ANSI code page; the program
@@ -56,6 +58,8 @@ Commands:
           key with a password is asked for once a run. --list shows both kinds, --remove
           takes one away by its SHA-256 fingerprint (as --list and the program's refusal page
           show it) or a client certificate by its file name
+  passwords  the sign-ins the deployment in DIR keeps in the desktop's keyring: --list shows
+          each origin and user name (never a password), --forget removes those of HOST
 
 Keys:
 %2
@@ -136,6 +140,12 @@ const QList<Command>& CommandTable() {
          2,
          {{"--client", true}, {"--list", false}, {"--remove", true}},
          Commands::Trust},
+        {"passwords",
+         "DIR --list | --forget HOST",
+         1,
+         1,
+         {{"--list", false}, {"--forget", true}},
+         Commands::Passwords},
     };
     return table;
 }

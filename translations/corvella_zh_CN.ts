@@ -9,7 +9,7 @@
     </message>
     <message>
         <source>%1 – %2</source>
-        <comment>window caption: the page's title, the host</comment>
+        <comment>window caption: the page&apos;s title, the host</comment>
         <translation>%1 – %2</translation>
     </message>
     <message>
@@ -340,6 +340,37 @@
     <message>
         <source>Print</source>
         <translation>打印</translation>
+    </message>
+</context>
+<context>
+    <name>SavedPasswords</name>
+    <message>
+        <source>Save password</source>
+        <translation>保存密码</translation>
+    </message>
+    <message>
+        <source>Save the password for %1?</source>
+        <translation>要为 %1 保存密码吗？</translation>
+    </message>
+    <message>
+        <source>Save the password of %1 for %2?</source>
+        <translation>要保存 %1 在 %2 的密码吗？</translation>
+    </message>
+    <message>
+        <source>It is kept in the desktop&apos;s keyring.</source>
+        <translation>密码保存在桌面的密钥环中。</translation>
+    </message>
+    <message>
+        <source>&amp;Save</source>
+        <translation>保存(&amp;S)</translation>
+    </message>
+    <message>
+        <source>Ne&amp;ver for this site</source>
+        <translation>此网站永不保存(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Not &amp;now</source>
+        <translation>暂不(&amp;N)</translation>
     </message>
 </context>
 <context>

@@ -5,7 +5,9 @@
 #include "platform/browser/ClientCertificates.h"
 #include "platform/browser/DesktopNotifications.h"
 #include "platform/browser/Downloads.h"
+#include "platform/browser/LoginDialog.h"
 #include "platform/browser/PageBridge.h"
+#include "platform/browser/SavedPasswords.h"
 #include "platform/browser/SitePermissions.h"
 #include "platform/browser/Spelling.h"
 #include "platform/browser/UnreadCount.h"
@@ -83,7 +85,7 @@ QWebEngineProfile* MakeProfile(QObject* parent, const ProgramSettings& settings)
     profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     // Which windows the pages' scripts open with an opener (WindowRequests); Ctrl and the
     // wheel as the zoom's steps; the Badging API, for a deployment that shows the count.
-    PageBridge::AddScripts(profile, settings.counter);
+    PageBridge::AddScripts(profile, settings.counter, settings.passwords);
     return profile;
 }
 
@@ -114,6 +116,8 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
       downloads_(new Downloads(profile_, main_, this)),
       notifications_(new DesktopNotifications(this)), permissions_(new SitePermissions(this)),
       clientCertificates_(new ClientCertificates(profile_, settings.folder, this)),
+      passwords_(settings.passwords ? new SavedPasswords(QCoreApplication::applicationName(), this)
+                                    : nullptr),
       zoom_(MakeZoomMemory(profile_, settings.zoom)) {
     profile_->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> n) {
         notifications_->SetIcon(main_.Icon());
@@ -205,6 +209,14 @@ void Browser::Attach(BrowserPage* page, const QUrl& first) {
     connect(&page->Retries(), &PageRetries::TryingAgain, this, &Browser::WatchNetwork);
     connect(this, &Browser::NetworkBack, &page->Retries(), &PageRetries::TryNow);
     windows_->Watch(page);
+    // A site's sign-in box: filled with what the user kept, and offering to keep it.
+    if (passwords_)
+        passwords_->Watch(page);
+    else
+        connect(page, &QWebEnginePage::authenticationRequired, this,
+                [page](const QUrl& url, QAuthenticator* authenticator) {
+                    LoginDialog::Ask(authenticator, url.host(), false, page->Owner());
+                });
 }
 
 void Browser::WatchNetwork() {

@@ -16,6 +16,7 @@
 #include <QUrl>
 
 class BrowserPage;
+class SavedPasswords;
 class ClientCertificates;
 class DesktopNotifications;
 class Downloads;
@@ -73,6 +74,7 @@ class Browser : public QObject {
     DesktopNotifications* notifications_;
     SitePermissions* permissions_;
     ClientCertificates* clientCertificates_;
+    SavedPasswords* passwords_; // none when the deployment keeps no passwords
     ZoomMemory* zoom_;
     bool watchingNetwork_ = false;
     int badge_ = 0;

@@ -30,10 +30,6 @@ qint64 Now() {
 
 BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     : QWebEnginePage(profile, parent), retries_(new PageRetries(this)), zoom_(new PageZoom(this)) {
-    connect(this, &QWebEnginePage::authenticationRequired, this,
-            [this](const QUrl& url, QAuthenticator* authenticator) {
-                LoginDialog::Ask(authenticator, url.host(), false, Owner());
-            });
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
             [this](const QUrl&, QAuthenticator* authenticator, const QString& proxyHost) {
                 LoginDialog::Ask(authenticator, proxyHost, true, Owner());
@@ -74,6 +70,8 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     });
     connect(bridge, &PageBridge::ZoomStep, zoom_, &PageZoom::Step);
     connect(bridge, &PageBridge::BadgeSet, this, &BrowserPage::BadgeSet);
+    connect(bridge, &PageBridge::SignInSent, this, &BrowserPage::SignInSent);
+    connect(bridge, &PageBridge::PasswordFieldSeen, this, &BrowserPage::PasswordFieldSeen);
     connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
         if (!showingStopped_ && url.scheme() != u"about")
             lastAddress_ = url;

@@ -39,10 +39,16 @@ class BrowserPage : public QWebEnginePage {
     // (window.open without "noopener"), as the last such request not yet taken. A link, even
     // with a new-window target, has no opener. Taken once.
     bool TakeScriptedOpen(const QUrl& url);
+    // The window of the page's view, which the page's boxes belong to; nullptr without one.
+    QWidget* Owner() const;
 
   signals:
     // The page set its badge: a count, 0 to clear it, -1 for one without a number.
     void BadgeSet(int count);
+    // The program's sign-in script (PageBridge): a form with a password was sent; the
+    // document has a password field.
+    void SignInSent(const QString& origin, const QString& user, const QString& password);
+    void PasswordFieldSeen(const QString& origin);
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -50,7 +56,6 @@ class BrowserPage : public QWebEnginePage {
   private:
     void RendererEnded(RenderProcessTerminationStatus status);
     void FullScreen(bool on);
-    QWidget* Owner() const;
 
     RendererRecovery recovery_;
     QUrl lastAddress_;

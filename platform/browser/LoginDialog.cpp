@@ -39,13 +39,16 @@ LoginDialog::LoginDialog(const QString& host, const QString& realm, bool proxy, 
     user_->setFocus();
 }
 
-void LoginDialog::Ask(QAuthenticator* authenticator, const QString& host, bool proxy,
-                      QWidget* owner) {
+bool LoginDialog::Ask(QAuthenticator* authenticator, const QString& host, bool proxy,
+                      QWidget* owner, const QString& user, const QString& password) {
     LoginDialog dialog(host, authenticator->realm(), proxy, owner);
-    if (dialog.exec() == QDialog::Accepted) {
-        authenticator->setUser(dialog.user_->text());
-        authenticator->setPassword(dialog.password_->text());
-    } else {
+    dialog.user_->setText(user);
+    dialog.password_->setText(password);
+    if (dialog.exec() != QDialog::Accepted) {
         *authenticator = QAuthenticator();
+        return false;
     }
+    authenticator->setUser(dialog.user_->text());
+    authenticator->setPassword(dialog.password_->text());
+    return true;
 }

@@ -13,9 +13,11 @@ class LoginDialog : public QDialog {
   public:
     LoginDialog(const QString& host, const QString& realm, bool proxy, QWidget* owner);
 
-    // Asks; OK fills the authenticator, Cancel empties it, which the engine takes as no
-    // answer (it shows the server's own page and sends nothing more).
-    static void Ask(QAuthenticator* authenticator, const QString& host, bool proxy, QWidget* owner);
+    // Asks, with the fields filled with `user` and `password` when given; OK fills the
+    // authenticator and returns true, Cancel empties it, which the engine takes as no answer
+    // (it shows the server's own page and sends nothing more).
+    static bool Ask(QAuthenticator* authenticator, const QString& host, bool proxy, QWidget* owner,
+                    const QString& user = QString(), const QString& password = QString());
 
   private:
     QLineEdit* user_;

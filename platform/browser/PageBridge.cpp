@@ -34,12 +34,14 @@ PageBridge::PageBridge(QWebEnginePage* page) : QObject(page), channel_(new QWebC
     page->setWebChannel(channel_, QWebEngineScript::ApplicationWorld);
 }
 
-void PageBridge::AddScripts(QWebEngineProfile* profile, bool badge) {
+void PageBridge::AddScripts(QWebEngineProfile* profile, bool badge, bool passwords) {
     Add(profile, u"bridge.js"_qs, QWebEngineScript::ApplicationWorld, false);
     Add(profile, u"frames.js"_qs, QWebEngineScript::ApplicationWorld, true);
     Add(profile, u"opener.js"_qs, QWebEngineScript::MainWorld, true);
     if (badge)
         Add(profile, u"badge.js"_qs, QWebEngineScript::MainWorld, false);
+    if (passwords)
+        Add(profile, u"passwords.js"_qs, QWebEngineScript::ApplicationWorld, false);
 }
 
 void PageBridge::opened(const QString& url) {
@@ -57,4 +59,14 @@ void PageBridge::badge(double count) {
     if (std::isnan(count))
         return;
     emit BadgeSet(count < 0 ? -1 : static_cast<int>(std::min(count, 100000.0)));
+}
+
+void PageBridge::signedIn(const QString& origin, const QString& user, const QString& password) {
+    if (!password.isEmpty() && QUrl(origin).isValid())
+        emit SignInSent(origin, user, password);
+}
+
+void PageBridge::passwordField(const QString& origin) {
+    if (QUrl(origin).isValid())
+        emit PasswordFieldSeen(origin);
 }

@@ -21,13 +21,16 @@ class PageBridge : public QObject {
 
     // The program's scripts, added to every page of `profile`: the bridge and the zoom's turns
     // in the program's world; the opener's word in the page's world of every frame; with
-    // `badge`, the Badging API in the page's world of the main frame.
-    static void AddScripts(QWebEngineProfile* profile, bool badge);
+    // `badge`, the Badging API in the page's world of the main frame; with `passwords`, the
+    // sign-in forms' script in the program's world of the main frame.
+    static void AddScripts(QWebEngineProfile* profile, bool badge, bool passwords);
 
     // Called by the program's script of the main frame through the channel.
     Q_INVOKABLE void opened(const QString& url);
     Q_INVOKABLE void zoom(const QString& direction);
     Q_INVOKABLE void badge(double count);
+    Q_INVOKABLE void signedIn(const QString& origin, const QString& user, const QString& password);
+    Q_INVOKABLE void passwordField(const QString& origin);
 
   signals:
     // The page's script asked for a window at `url` that keeps it as its opener.
@@ -36,6 +39,10 @@ class PageBridge : public QObject {
     void ZoomStep(bool in);
     // The page set its badge: a count, 0 to clear it, -1 for one without a number.
     void BadgeSet(int count);
+    // A form with a password was sent from the main frame's document of `origin`.
+    void SignInSent(const QString& origin, const QString& user, const QString& password);
+    // The main frame's document of `origin` has a password field.
+    void PasswordFieldSeen(const QString& origin);
 
   private:
     QWebChannel* channel_;

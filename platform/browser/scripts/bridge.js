@@ -11,6 +11,8 @@
   const send = (method, ...args) => transport.send(JSON.stringify(
       {type: 6 /* invoke a method */, object: 'corvella', method, args, id: id++}));
   transport.onmessage = () => {};
+  // For the program's other scripts of this world (passwords.js).
+  Object.defineProperty(window, '\u2063corvellaSend', {value: send});
 
   document.addEventListener('\u2063corvella-opener', e => {
     if (typeof e.detail === 'string') send('opened', e.detail);

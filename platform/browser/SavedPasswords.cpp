@@ -1,0 +1,189 @@
+#include "platform/browser/SavedPasswords.h"
+
+#include "platform/browser/BrowserLog.h"
+#include "platform/browser/BrowserPage.h"
+#include "platform/browser/LoginDialog.h"
+#include "platform/keyring/PasswordKeyring.h"
+
+#include <QAuthenticator>
+#include <QEventLoop>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QThreadPool>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+#include <functional>
+
+namespace {
+
+using Entries = std::optional<QList<PasswordKeyring::SignIn>>;
+
+// How long the "Sign in" box waits for the keyring before it comes without a kept sign-in.
+constexpr int KeyringWaitMs = 5000;
+
+// Runs `work` off the window's thread and hands its result to `done` on `context`'s thread,
+// unless `context` is gone by then.
+template <class Result>
+void OffThread(QObject* context, std::function<Result()> work,
+               std::function<void(const Result&)> done) {
+    QPointer<QObject> guard(context);
+    QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)] {
+        const Result result = work();
+        if (guard)
+            QMetaObject::invokeMethod(
+                guard,
+                [guard, result, done] {
+                    if (guard)
+                        done(result);
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+} // namespace
+
+SavedPasswords::SavedPasswords(const QString& deployment, QObject* parent)
+    : QObject(parent), deployment_(deployment) {}
+
+void SavedPasswords::Watch(BrowserPage* page) {
+    connect(page, &BrowserPage::SignInSent, this,
+            [this, page](const QString& origin, const QString& user, const QString& password) {
+                Sent(page, origin, user, password);
+            });
+    connect(page, &BrowserPage::PasswordFieldSeen, this,
+            [this, page](const QString& origin) { Seen(page, origin); });
+    connect(page, &QWebEnginePage::authenticationRequired, this,
+            [this, page](const QUrl& url, QAuthenticator* authenticator) {
+                SignInBox(page, url, authenticator);
+            });
+}
+
+QString SavedPasswords::OriginOf(const QUrl& url) {
+    const int port = url.port();
+    const bool usual = port < 0 || (url.scheme() == u"http" && port == 80) ||
+                       (url.scheme() == u"https" && port == 443);
+    return url.scheme() + u"://"_qs + url.host(QUrl::FullyEncoded) +
+           (usual ? QString() : u':' + QString::number(port));
+}
+
+void SavedPasswords::SignInBox(BrowserPage* page, const QUrl& url, QAuthenticator* authenticator) {
+    // The engine waits for the answer; the window's events run meanwhile, as in the box.
+    const QString origin = OriginOf(url);
+    Entries entries;
+    QEventLoop wait;
+    OffThread<Entries>(
+        &wait,
+        [deployment = deployment_, origin] { return PasswordKeyring::Find(deployment, origin); },
+        [&](const Entries& found) {
+            entries = found;
+            wait.quit();
+        });
+    // A keyring that does not answer in time fills nothing.
+    QTimer::singleShot(KeyringWaitMs, &wait, &QEventLoop::quit);
+    wait.exec();
+    PasswordKeyring::SignIn kept;
+    for (const PasswordKeyring::SignIn& entry : entries.value_or(QList<PasswordKeyring::SignIn>()))
+        if (!entry.never && entry.origin == origin)
+            kept = entry;
+    if (!LoginDialog::Ask(authenticator, url.host(), false, page->Owner(), kept.user,
+                          kept.password))
+        return;
+    if (entries)
+        Sent(page, origin, authenticator->user(), authenticator->password());
+}
+
+void SavedPasswords::Seen(BrowserPage* page, const QString& origin) {
+    QPointer<BrowserPage> target(page);
+    OffThread<Entries>(
+        this,
+        [deployment = deployment_, origin] {
+            QString error;
+            Entries entries = PasswordKeyring::Find(deployment, origin, &error);
+            if (!entries)
+                qCInfo(lcBrowser).noquote()
+                    << u"no sign-in filled: the keyring cannot be reached (%1)"_qs.arg(error);
+            return entries;
+        },
+        [target, origin](const Entries& entries) {
+            if (!target || !entries)
+                return;
+            for (const PasswordKeyring::SignIn& entry : *entries) {
+                if (entry.never || entry.origin != origin)
+                    continue;
+                // In the program's world, which no page script reaches; the script fills only
+                // a document of that origin, whatever the page became meanwhile.
+                const QString arguments =
+                    QString::fromUtf8(QJsonDocument(QJsonArray{origin, entry.user, entry.password})
+                                          .toJson(QJsonDocument::Compact));
+                target->runJavaScript(u"window['\\u2063corvellaFill'](...%1)"_qs.arg(arguments),
+                                      QWebEngineScript::ApplicationWorld);
+                return;
+            }
+        });
+}
+
+void SavedPasswords::Sent(BrowserPage* page, const QString& origin, const QString& user,
+                          const QString& password) {
+    QPointer<BrowserPage> target(page);
+    OffThread<Entries>(
+        this,
+        [deployment = deployment_, origin] {
+            QString error;
+            Entries entries = PasswordKeyring::Find(deployment, origin, &error);
+            if (!entries)
+                qCInfo(lcBrowser).noquote()
+                    << u"no password kept: the keyring cannot be reached (%1)"_qs.arg(error);
+            return entries;
+        },
+        [this, target, origin, user, password](const Entries& entries) {
+            if (!target || !entries)
+                return;
+            for (const PasswordKeyring::SignIn& entry : *entries)
+                if (entry.never || (entry.user == user && entry.password == password))
+                    return; // never asked for this site, or kept as it is
+            Ask(target, origin, user, password);
+        });
+}
+
+void SavedPasswords::Ask(BrowserPage* page, const QString& origin, const QString& user,
+                         const QString& password) {
+    const QWebEngineView* view = QWebEngineView::forPage(page);
+    auto* box = new QMessageBox(view ? view->window() : nullptr);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setWindowModality(Qt::WindowModal);
+    box->setIcon(QMessageBox::Question);
+    box->setWindowTitle(tr("Save password"));
+    const QString host = QUrl(origin).host();
+    box->setText(user.isEmpty() ? tr("Save the password for %1?").arg(host)
+                                : tr("Save the password of %1 for %2?").arg(user, host));
+    box->setInformativeText(tr("It is kept in the desktop's keyring."));
+    QPushButton* save = box->addButton(tr("&Save"), QMessageBox::AcceptRole);
+    QPushButton* never = box->addButton(tr("Ne&ver for this site"), QMessageBox::DestructiveRole);
+    box->addButton(tr("Not &now"), QMessageBox::RejectRole);
+    box->setDefaultButton(save);
+    connect(box, &QMessageBox::finished, this, [this, box, save, never, origin, user, password] {
+        const QAbstractButton* chosen = box->clickedButton();
+        if (chosen != save && chosen != never)
+            return;
+        PasswordKeyring::SignIn entry{origin, chosen == never ? QString() : user,
+                                      chosen == never ? QString() : password, chosen == never};
+        OffThread<QString>(
+            this,
+            [deployment = deployment_, entry] {
+                QString error;
+                return PasswordKeyring::Save(deployment, entry, &error)
+                           ? QString()
+                           : (error.isEmpty() ? u"refused"_qs : error);
+            },
+            [origin](const QString& error) {
+                if (!error.isEmpty())
+                    qCWarning(lcBrowser).noquote()
+                        << u"the sign-in for %1 is not kept: %2"_qs.arg(origin, error);
+            });
+    });
+    box->open();
+}

@@ -1,0 +1,41 @@
+// Passwords the user keeps for the deployment's sign-in forms, in the desktop's keyring
+// (PasswordKeyring). After a form with a password is sent from a page's main frame, or the
+// site's "Sign in" box (HTTP authentication) is answered, a box near the page's window asks
+// whether to keep it: Save, Never for this site, Not now. When a document of an origin with a
+// kept sign-in has a password field, its form is filled, and so is the site's "Sign in" box:
+// in the main frame, for that very origin only (scheme, host and port: never an http page with
+// what an https one kept). The keyring is reached only then, off the window's thread; without one,
+// or with a locked one, nothing is kept or filled and nothing is said but a line on standard
+// error.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class BrowserPage;
+class QAuthenticator;
+class QUrl;
+
+class SavedPasswords : public QObject {
+    Q_OBJECT
+  public:
+    // `deployment`: the deployment's name, which its keyring entries carry.
+    SavedPasswords(const QString& deployment, QObject* parent);
+    // Offers to keep what `page` sends, fills its forms, and answers its sites' requests for
+    // HTTP authentication with the "Sign in" box.
+    void Watch(BrowserPage* page);
+
+    // A URL's origin as a page's script writes it: "https://host", "http://host:8080".
+    static QString OriginOf(const QUrl& url);
+
+  private:
+    void Sent(BrowserPage* page, const QString& origin, const QString& user,
+              const QString& password);
+    void Seen(BrowserPage* page, const QString& origin);
+    void Ask(BrowserPage* page, const QString& origin, const QString& user,
+             const QString& password);
+    void SignInBox(BrowserPage* page, const QUrl& url, QAuthenticator* authenticator);
+
+    QString deployment_;
+};
