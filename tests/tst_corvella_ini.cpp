@@ -96,6 +96,7 @@ class TestCorvellaIni : public QObject {
     void siteRefuses_data();
     void siteRefuses();
     void listAndForget();
+    void inject();
 
   private:
     QTemporaryDir dir_;
@@ -600,6 +601,34 @@ void TestCorvellaIni::listAndForget() {
     QCOMPARE(RunTool({u"list"_qs}, &output, home, runtime), 0);
     QVERIFY(output.contains(mailName));
     QVERIFY(!output.contains(crmName));
+}
+
+// The deployment's own styles and scripts: kept in its folder's "inject", listed, taken away;
+// what is neither a style nor a script is refused, and changes nothing.
+void TestCorvellaIni::inject() {
+    QTemporaryDir deployment, files;
+    const QString css = files.filePath(u"hide-banner.css"_qs);
+    const QString js = files.filePath(u"reload.js"_qs);
+    const QString txt = files.filePath(u"notes.txt"_qs);
+    WriteAll(css, "#banner { display: none }");
+    WriteAll(js, "setTimeout(() => location.reload(), 600000);");
+    WriteAll(txt, "notes");
+    QString output;
+    QCOMPARE(RunTool({u"inject"_qs, deployment.path(), css}, &output), 0);
+    QCOMPARE(RunTool({u"inject"_qs, deployment.path(), js}, &output), 0);
+    QCOMPARE(ReadAll(deployment.filePath(u"inject/reload.js"_qs)),
+             QByteArray("setTimeout(() => location.reload(), 600000);"));
+    QCOMPARE(RunTool({u"inject"_qs, deployment.path(), txt}, &output), 1);
+    QVERIFY2(output.contains(u"a style is a .css file, a script a .js file"_qs),
+             qPrintable(output));
+    QCOMPARE(RunTool({u"inject"_qs, deployment.path(), u"--list"_qs}, &output), 0);
+    QCOMPARE(output, u"hide-banner.css  25 bytes\nreload.js  44 bytes\n"_qs);
+    QCOMPARE(RunTool({u"inject"_qs, deployment.path(), u"--remove"_qs, u"../dat.ini"_qs}, &output),
+             1);
+    QCOMPARE(RunTool({u"inject"_qs, deployment.path(), u"--remove"_qs, u"reload.js"_qs}, &output),
+             0);
+    QCOMPARE(QDir(deployment.filePath(u"inject"_qs)).entryList(QDir::Files),
+             QStringList{u"hide-banner.css"_qs});
 }
 
 QTEST_GUILESS_MAIN(TestCorvellaIni)

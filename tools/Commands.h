@@ -1,6 +1,7 @@
 // corvella-ini's commands, each with its own options: what a command was given, and the
 // commands themselves, in the files of their kind (SettingsCommands.cpp, DeploymentCommands.cpp,
-// TrustCommand.cpp, PasswordsCommand.cpp). corvella-ini.cpp holds the table that names them.
+// TrustCommand.cpp, PasswordsCommand.cpp, InjectCommand.cpp). corvella-ini.cpp holds the table that
+// names them.
 #pragma once
 
 #include <QHash>
@@ -32,4 +33,6 @@ int Forget(const Invocation& call);
 int Trust(const Invocation& call);
 // The keyring's sign-ins: passwords.
 int Passwords(const Invocation& call);
+// The deployment's own styles and scripts: inject.
+int Inject(const Invocation& call);
 } // namespace Commands

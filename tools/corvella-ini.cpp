@@ -25,6 +25,7 @@ const char* kHelp = R"(Usage:
   corvella-ini forget NAME
   corvella-ini trust  DIR FILE | --client FILE | --list | --remove FINGERPRINT|NAME
   corvella-ini passwords DIR --list | --forget HOST
+  corvella-ini inject DIR FILE | --list | --remove NAME
 
 Writes and checks the dat.ini that configures Corvella. Put dat.ini in the same folder as the
 corvella program. Each value is stored as Base64 of its text in an ANSI code page; the program
@@ -60,6 +61,10 @@ Commands:
           show it) or a client certificate by its file name
   passwords  the sign-ins the deployment in DIR keeps in the desktop's keyring: --list shows
           each origin and user name (never a password), --forget removes those of HOST
+  inject  keep a style (.css) or script (.js) of the deployment's own in DIR/inject: from its
+          next start, styles apply and scripts run (in the page's world, when the document is
+          ready, in name order) in every page of its site and its "sites", and nowhere else.
+          --list shows them, --remove takes one away by its file name
 
 Keys:
 %2
@@ -146,6 +151,12 @@ const QList<Command>& CommandTable() {
          1,
          {{"--list", false}, {"--forget", true}},
          Commands::Passwords},
+        {"inject",
+         "DIR FILE | --list | --remove NAME",
+         1,
+         2,
+         {{"--list", false}, {"--remove", true}},
+         Commands::Inject},
     };
     return table;
 }

@@ -5,6 +5,7 @@
 #include "platform/browser/ClientCertificates.h"
 #include "platform/browser/DesktopNotifications.h"
 #include "platform/browser/Downloads.h"
+#include "platform/browser/Injections.h"
 #include "platform/browser/LoginDialog.h"
 #include "platform/browser/PageBridge.h"
 #include "platform/browser/SavedPasswords.h"
@@ -83,6 +84,9 @@ QWebEngineProfile* MakeProfile(QObject* parent, const ProgramSettings& settings)
         profile->setHttpAcceptLanguage(languages);
     // Pages may ask for full screen (a video's button); BrowserPage grants it.
     profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
+    // A video call may share the screen: the page's request comes to SitePermissions as the
+    // desktop capture feature, and asks in the "Permission" box.
+    profile->settings()->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
     // Which windows the pages' scripts open with an opener (WindowRequests); Ctrl and the
     // wheel as the zoom's steps; the Badging API, for a deployment that shows the count.
     PageBridge::AddScripts(profile, settings.counter, settings.passwords);
@@ -124,6 +128,11 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
         notifications_->Present(std::move(n));
     });
     connect(notifications_, &DesktopNotifications::Activated, this, &Browser::NotificationClicked);
+    // The deployment's own styles and scripts, for its site and its other hosts.
+    QStringList hosts = OwnHosts(settings.sites);
+    if (const QString site = SiteRule::SiteOf(QUrl(settings.firstAddress).host()); !site.isEmpty())
+        hosts.prepend(site);
+    Injections::Add(profile_, settings.folder, hosts);
     connect(windows_, &WindowRequests::PageOpened, this,
             [this](BrowserPage* page) { Attach(page); });
 }

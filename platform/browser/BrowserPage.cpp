@@ -2,6 +2,7 @@
 
 #include "platform/browser/BrowserLog.h"
 #include "platform/browser/FullScreenWindow.h"
+#include "platform/browser/Injections.h"
 #include "platform/browser/LoginDialog.h"
 #include "platform/browser/OwnPages.h"
 #include "platform/browser/PageBridge.h"
@@ -134,6 +135,14 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (accepted && isMainFrame)
         zoom_->ComeTo(url);
     return accepted;
+}
+
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                           const QString& message, int, const QString&) {
+    if (level != ErrorMessageLevel || !message.startsWith(Injections::FailureMark))
+        return;
+    qCWarning(lcBrowser).noquote() << u"the deployment's script %1"_qs.arg(
+        message.mid(Injections::FailureMark.size()).simplified().left(500));
 }
 
 bool BrowserPage::TakeScriptedOpen(const QUrl& url) {
