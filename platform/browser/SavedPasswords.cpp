@@ -6,6 +6,7 @@
 #include "platform/keyring/PasswordKeyring.h"
 
 #include <QAuthenticator>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -17,6 +18,7 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -25,22 +27,22 @@ using Entries = std::optional<QList<PasswordKeyring::SignIn>>;
 // How long the "Sign in" box waits for the keyring before it comes without a kept sign-in.
 constexpr int KeyringWaitMs = 5000;
 
-// Runs `work` off the window's thread and hands its result to `done` on `context`'s thread,
-// unless `context` is gone by then.
+// Runs `work` off the window's thread and hands its result to `done` on the window's thread,
+// unless `context` is gone by then. The result goes by way of the application object, which
+// outlives the pool's threads; `context` is looked at on the window's thread only.
 template <class Result>
 void OffThread(QObject* context, std::function<Result()> work,
                std::function<void(const Result&)> done) {
     QPointer<QObject> guard(context);
     QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)] {
         const Result result = work();
-        if (guard)
-            QMetaObject::invokeMethod(
-                guard,
-                [guard, result, done] {
-                    if (guard)
-                        done(result);
-                },
-                Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [guard, result, done] {
+                if (guard)
+                    done(result);
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -73,26 +75,26 @@ QString SavedPasswords::OriginOf(const QUrl& url) {
 void SavedPasswords::SignInBox(BrowserPage* page, const QUrl& url, QAuthenticator* authenticator) {
     // The engine waits for the answer; the window's events run meanwhile, as in the box.
     const QString origin = OriginOf(url);
-    Entries entries;
+    auto entries = std::make_shared<Entries>();
     QEventLoop wait;
     OffThread<Entries>(
         &wait,
         [deployment = deployment_, origin] { return PasswordKeyring::Find(deployment, origin); },
-        [&](const Entries& found) {
-            entries = found;
+        [entries, &wait](const Entries& found) {
+            *entries = found;
             wait.quit();
         });
     // A keyring that does not answer in time fills nothing.
     QTimer::singleShot(KeyringWaitMs, &wait, &QEventLoop::quit);
     wait.exec();
     PasswordKeyring::SignIn kept;
-    for (const PasswordKeyring::SignIn& entry : entries.value_or(QList<PasswordKeyring::SignIn>()))
+    for (const PasswordKeyring::SignIn& entry : entries->value_or(QList<PasswordKeyring::SignIn>()))
         if (!entry.never && entry.origin == origin)
             kept = entry;
     if (!LoginDialog::Ask(authenticator, url.host(), false, page->Owner(), kept.user,
                           kept.password))
         return;
-    if (entries)
+    if (*entries)
         Sent(page, origin, authenticator->user(), authenticator->password());
 }
 
