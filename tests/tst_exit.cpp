@@ -14,12 +14,14 @@
 #include <QUrlQuery>
 #include <QUuid>
 #include <csignal>
+#include <vector>
 
 namespace {
 
 enum class Ending { Terminate, CloseButton, QuitMenu, SessionEnd };
 
-// A page that stores `token` as a 30-day cookie and in local storage, then says so.
+// A page that stores `token` as a 30-day cookie and in local storage, then says so. Its
+// response sets another 30-day cookie to the same value ("header").
 QByteArray StorePage(const QString& token) {
     return "<!DOCTYPE html><html><body><h1>store</h1><script>"
            "document.cookie = 'kept=" +
@@ -40,7 +42,8 @@ QByteArray ReadPage() {
            "</script></body></html>";
 }
 
-// The cookies named "kept" in the cookie files under `home`, as "host=value", sorted; a file
+// The cookies named "kept" and "header" in the cookie files under `home`, as
+// "host name=value", sorted; a file
 // that cannot be read says so in the list.
 QStringList CookiesOnDisk(const QString& home) {
     QStringList cookies;
@@ -54,9 +57,12 @@ QStringList CookiesOnDisk(const QString& home) {
             db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_qs);
             if (!db.open())
                 cookies << path + u": "_qs + db.lastError().text();
-            QSqlQuery query(u"SELECT host_key, value FROM cookies WHERE name = 'kept'"_qs, db);
+            QSqlQuery query(
+                u"SELECT host_key, name, value FROM cookies WHERE name IN ('kept', 'header')"_qs,
+                db);
             while (query.next())
-                cookies << query.value(0).toString() + u'=' + query.value(1).toString();
+                cookies << query.value(0).toString() + u' ' + query.value(1).toString() + u'=' +
+                               query.value(2).toString();
         }
         QSqlDatabase::removeDatabase(path);
     }
@@ -87,6 +93,7 @@ class TestExit : public QObject {
 void TestExit::storedDataOutlivesTheExit_data() {
     QTest::addColumn<int>("endingValue");
     QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("deployments"); // 1: the first site alone
     const std::pair<const char*, Ending> endings[] = {{"SIGTERM", Ending::Terminate},
                                                       {"close button", Ending::CloseButton},
                                                       {"tray menu", Ending::QuitMenu},
@@ -96,30 +103,41 @@ void TestExit::storedDataOutlivesTheExit_data() {
         for (int round = 0; round < rounds; ++round) {
             const auto& [name, ending] = endings[round % 4];
             const int delay = delays[round % 5];
-            QTest::addRow("round %d: %s after %d ms", round + 1, name, delay)
-                << static_cast<int>(ending) << delay;
+            const int deployments = 1 + round / 4 % 2;
+            QTest::addRow("round %d: %s after %d ms, %d deployment(s)", round + 1, name, delay,
+                          deployments)
+                << static_cast<int>(ending) << delay << deployments;
         }
         return;
     }
     for (const auto& [name, ending] : endings)
         for (int delay : {200, 3000})
-            QTest::addRow("%s after %d ms", name, delay) << static_cast<int>(ending) << delay;
+            QTest::addRow("%s after %d ms", name, delay) << static_cast<int>(ending) << delay << 2;
+    // The loss once seen: one deployment, its response's cookie, SIGTERM a second later.
+    QTest::addRow("SIGTERM after 1000 ms, one deployment")
+        << static_cast<int>(Ending::Terminate) << 1000 << 1;
 }
 
 void TestExit::storedDataOutlivesTheExit() {
     QFETCH(int, endingValue);
     const auto ending = static_cast<Ending>(endingValue);
     QFETCH(int, delay);
+    QFETCH(int, deployments);
     Desktop desktop;
     QVERIFY(desktop.Ready());
     PageServer server;
     ProgramRun runA(desktop), runB(desktop);
     runB.ShareSession(runA);
     // Two sites: the same server under two names.
-    Site sites[] = {{u"127.0.0.1"_qs, u"Store A"_qs, runA, {}, {}},
-                    {u"localhost"_qs, u"Store B"_qs, runB, {}, {}}};
+    std::vector<Site> sites = {{u"127.0.0.1"_qs, u"Store A"_qs, runA, {}, {}},
+                               {u"localhost"_qs, u"Store B"_qs, runB, {}, {}}};
+    if (deployments == 1)
+        sites.pop_back();
     const QString token = QUuid::createUuid().toString(QUuid::Id128);
-    server.SetPage(u"/store"_qs, StorePage(token));
+    PageServer::Response store;
+    store.headers += "Set-Cookie: header=" + token.toLatin1() + "; Max-Age=2592000; Path=/\r\n";
+    store.body = StorePage(token);
+    server.SetResponse(u"/store"_qs, store);
     server.SetPage(u"/read"_qs, ReadPage());
     server.SetPage(u"/stored"_qs, "");
     server.SetPage(u"/found"_qs, "");
@@ -134,8 +152,12 @@ void TestExit::storedDataOutlivesTheExit() {
         QVERIFY2(!site.window.isEmpty(), qPrintable(site.run.ErrorOutput()));
     }
     // Both pages said they stored the value.
-    QVERIFY(WaitUntil([&] { return server.Requests().count(u"/stored?kept="_qs + token) == 2; },
-                      30000));
+    QVERIFY(WaitUntil(
+        [&] {
+            return server.Requests().filter(u"/stored?"_qs).filter(u"kept="_qs + token).size() ==
+                   static_cast<qsizetype>(sites.size());
+        },
+        30000));
     if (ending == Ending::QuitMenu) {
         // Each icon, found before the wait: the menus open at once after it.
         for (Site& site : sites) {
@@ -215,7 +237,7 @@ void TestExit::storedDataOutlivesTheExit() {
     // the next start lost them).
     QStringList written;
     for (const Site& site : sites)
-        written << site.host + u'=' + token;
+        written << site.host + u" header="_qs + token << site.host + u" kept="_qs + token;
     written.sort();
     const QStringList onDisk = CookiesOnDisk(runA.Home());
     QVERIFY2(onDisk == written, qPrintable(u"the cookie files hold: "_qs + onDisk.join(u", "_qs)));
@@ -226,18 +248,24 @@ void TestExit::storedDataOutlivesTheExit() {
             {{u"title"_qs, site.title}, {u"u"_qs, server.Url(u"/read"_qs, site.host)}});
         site.run.Start();
     }
-    QVERIFY(WaitUntil([&] { return server.Requests().filter(u"/found?"_qs).size() == 2; }, 30000));
+    QVERIFY(WaitUntil(
+        [&] {
+            return server.Requests().filter(u"/found?"_qs).size() ==
+                   static_cast<qsizetype>(sites.size());
+        },
+        30000));
     // Both sites' findings in one message: a rare loss shows which site lost which value.
     QStringList found, expected;
     for (const QString& request : server.Requests().filter(u"/found?"_qs)) {
         const QUrlQuery query(request.section(u'?', 1));
         found << u"%1: cookie \"%2\", storage \"%3\""_qs.arg(
             query.queryItemValue(u"host"_qs),
-            query.queryItemValue(u"cookie"_qs, QUrl::FullyDecoded),
+            // URLSearchParams writes a space as "+".
+            query.queryItemValue(u"cookie"_qs, QUrl::FullyDecoded).replace(u'+', u' '),
             query.queryItemValue(u"storage"_qs, QUrl::FullyDecoded));
     }
     for (const Site& site : sites)
-        expected << u"%1: cookie \"kept=%2\", storage \"%2\""_qs.arg(site.host, token);
+        expected << u"%1: cookie \"header=%2; kept=%2\", storage \"%2\""_qs.arg(site.host, token);
     found.sort();
     expected.sort();
     QVERIFY2(found == expected, qPrintable(found.join(u"; "_qs)));
