@@ -169,6 +169,9 @@ void TestNetworkRules::ownHosts_data() {
         << "https://idp.example.org/ *.example.org idp.example.org:8443 10.0.0.5"
         << QStringList{"10.0.0.5"}
         << QStringList{"https://idp.example.org/", "*.example.org", "idp.example.org:8443"};
+    QTest::newRow("empty labels are not host names")
+        << "intranet.. a..example.org .example.org intranet." << QStringList{"intranet"}
+        << QStringList{"intranet..", "a..example.org", ".example.org"};
     QTest::newRow("empty") << "" << QStringList{} << QStringList{};
 }
 

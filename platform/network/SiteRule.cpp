@@ -29,7 +29,8 @@ QString SiteRule::Normalized(const QString& host) {
         name = name.mid(1, name.size() - 2);
     if (name.endsWith(u'.'))
         name.chop(1);
-    if (name.isEmpty())
+    // One trailing dot is the root's; an empty label anywhere else is no host name.
+    if (name.isEmpty() || name.startsWith(u'.') || name.endsWith(u'.') || name.contains(u".."))
         return {};
     if (IsAddress(name))
         return QHostAddress(name).toString();

@@ -1,0 +1,30 @@
+// The files a deployment keeps of certificates: the ones it trusts (PEM or DER, as
+// corvella-ini and the program read its folder) and its client certificates (PKCS#12 or PEM,
+// read without a password). Whatever a file holds, reading it ends with an answer.
+#include "platform/network/ClientIdentity.h"
+#include "platform/network/TrustedCertificates.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static QTemporaryDir folder;
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    for (const QString& name : {u"trusted.pem"_qs, u"client.p12"_qs, u"client.pem"_qs}) {
+        QFile file(folder.filePath(name));
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != size)
+            abort();
+    }
+    QStringList problems;
+    const TrustedCertificates trusted = TrustedCertificates::Load(folder.path(), &problems);
+    (void)trusted.Check({}, u"intranet.corp.example"_qs);
+    for (const QString& name : {u"client.p12"_qs, u"client.pem"_qs}) {
+        ClientIdentity identity;
+        QString error;
+        const auto outcome = ClientIdentity::Read(folder.filePath(name), {}, &identity, &error);
+        if (outcome == ClientIdentity::Outcome::Read && identity.certificate.isNull())
+            abort();
+    }
+    return 0;
+}

@@ -1,0 +1,30 @@
+// The small values of dat.ini: the starting zoom ("zoom"), the agent ("agent") and whether
+// sign-ins outlast a run ("session"). Whatever the text, a zoom taken is in its range, an
+// agent is one line, and a value is refused with a reason or taken.
+#include "platform/network/UserAgent.h"
+#include "settings/SessionSetting.h"
+#include "settings/ZoomSetting.h"
+
+#include <QString>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QString error;
+    const auto zoom = ZoomSetting::Parse(text, &error);
+    if (zoom && (!error.isEmpty() || *zoom < ZoomSetting::Minimum / 100.0 ||
+                 *zoom > ZoomSetting::Maximum / 100.0))
+        abort();
+    if (!zoom && error.isEmpty() && !text.trimmed().isEmpty())
+        abort();
+    const QString agent = UserAgent::For(u"Mozilla/5.0 QtWebEngine/6.4.2 Chrome/102"_qs, text);
+    for (const QChar c : agent)
+        if (c.category() == QChar::Other_Control)
+            abort();
+    if (UserAgent::Problem(text).isEmpty() && !text.trimmed().isEmpty() && agent != text.trimmed())
+        abort();
+    if (SessionSetting::Keeps(text) && !SessionSetting::Problem(text).isEmpty())
+        abort();
+    return 0;
+}
