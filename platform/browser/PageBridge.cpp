@@ -61,12 +61,24 @@ void PageBridge::badge(double count) {
     emit BadgeSet(count < 0 ? -1 : static_cast<int>(std::min(count, 100000.0)));
 }
 
+namespace {
+
+// A web page's own origin: a document without one ("null": data, about, a sandbox) has no
+// sign-in to keep.
+bool WebOrigin(const QString& origin) {
+    const QUrl url(origin);
+    return url.isValid() && (url.scheme() == u"https" || url.scheme() == u"http") &&
+           !url.host().isEmpty();
+}
+
+} // namespace
+
 void PageBridge::signedIn(const QString& origin, const QString& user, const QString& password) {
-    if (!password.isEmpty() && QUrl(origin).isValid())
+    if (!password.isEmpty() && WebOrigin(origin))
         emit SignInSent(origin, user, password);
 }
 
 void PageBridge::passwordField(const QString& origin) {
-    if (QUrl(origin).isValid())
+    if (WebOrigin(origin))
         emit PasswordFieldSeen(origin);
 }
