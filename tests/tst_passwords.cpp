@@ -2,6 +2,7 @@
 // Secret Service (GNOME Keyring, unlocked with a password of the test's own) on a session bus
 // of the test's own, the real program, sign-in pages from a local server.
 #include "support/BrowserSession.h"
+#include "support/Certificates.h"
 #include "support/SessionBus.h"
 #include "support/Waiting.h"
 
@@ -98,16 +99,26 @@ QString Fields(const PageServer& server) {
     return last;
 }
 
-// Types a sign-in as a user does: the user's name into the field that has the keyboard, the
-// password into the next, then Return.
-bool SignIn(BrowserSession& s) {
-    if (!s.PointAt(650, 450))
+// Types a sign-in as a user does, once the page of `server` takes input: the user's name into
+// the field that has the keyboard, the password into the next, then Return.
+bool SignIn(BrowserSession& s, const PageServer& server) {
+    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
+    const int before = static_cast<int>(server.Requests().count(u"/pointer"_qs));
+    if (!WaitUntil(
+            [&] {
+                s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"650"_qs,
+                                            QString::number(440 + before % 2)});
+                s.desktop.X(u"xdotool"_qs,
+                            {u"mousemove"_qs, u"--window"_qs, s.window, u"651"_qs, u"450"_qs});
+                return server.Requests().count(u"/pointer"_qs) > before;
+            },
+            20000))
         return false;
     s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, u"alice"_qs});
     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Tab"_qs});
     s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, Password});
     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Return"_qs});
-    return WaitUntil([&] { return s.server.Requested(u"/sent"_qs); }, 10000);
+    return WaitUntil([&] { return server.Requested(u"/sent"_qs); }, 10000);
 }
 
 // Every file under `folder` that holds `text`.
@@ -130,6 +141,7 @@ class TestPasswords : public QObject {
     void keep_data();
     void keep();
     void httpSignIn();
+    void httpsNotIntoHttp();
     void noKeyring();
 };
 
@@ -184,7 +196,7 @@ void TestPasswords::keep() {
     QVERIFY(s.Start(SignInPage, u"Sign in"_qs));
     const QUrl page(s.server.Url(u"/main"_qs));
     const QString origin = u"%1://%2:%3"_qs.arg(page.scheme(), page.host()).arg(page.port());
-    QVERIFY(SignIn(s));
+    QVERIFY(SignIn(s, s.server));
     if (answer.isEmpty()) {
         QVERIFY(s.run.WaitForWindow(u"^Save password$"_qs, 3000).isEmpty());
     } else {
@@ -307,13 +319,65 @@ void TestPasswords::httpSignIn() {
     QCOMPARE(Keyring::Search(bus, {u"user"_qs, u"alice"_qs}).value_or(u"no keyring"_qs), QString());
 }
 
+// What an https page kept is filled in at the next https sign-in of that host, never into an
+// http page of the same host.
+void TestPasswords::httpsNotIntoHttp() {
+    QTemporaryDir certificates;
+    QVERIFY(TestCertificates::Make(certificates.path()));
+    const QString dir = certificates.path() + u'/';
+    BrowserSession s;
+    QVERIFY(s.desktop.Ready());
+    SessionBus bus({{u"DISPLAY"_qs, s.desktop.Display()}});
+    QVERIFY(bus.Ready());
+    Keyring keyring;
+    QVERIFY(keyring.Start(bus));
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    // The organisation's authority, as its deployment trusts it.
+    QProcess trust;
+    trust.start(QStringLiteral(CORVELLA_INI), {u"trust"_qs, s.run.Folder(), dir + u"ca.pem"_qs});
+    QVERIFY(trust.waitForFinished(20000) && trust.exitCode() == 0);
+    PageServer https(dir + u"leaf.pem"_qs, dir + u"leaf.key"_qs);
+    for (PageServer* server : {&https, &s.server})
+        server->SetPage(u"/main"_qs, SignInPage);
+    s.run.SetArguments(
+        {u"--webEngineArgs"_qs, u"--host-resolver-rules=MAP *.corp.test 127.0.0.1"_qs});
+    const QString secure = u"https://intranet.corp.test:%1/main"_qs.arg(https.serverPort());
+    QVERIFY(!(s.window = s.run.StartOn(secure, u"Sign in"_qs)).isEmpty());
+    QVERIFY(WaitUntil([&] { return https.Requested(u"/main"_qs); }, 20000));
+    QVERIFY(SignIn(s, https));
+    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY(WaitUntil(
+        [&] {
+            return Keyring::Search(bus, {u"origin"_qs, secure.chopped(5)})
+                .value_or(QString())
+                .contains(u"secret = "_qs + Password);
+        },
+        10000));
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+
+    // The same host over http: not filled.
+    const QString plain = u"http://intranet.corp.test:%1/main"_qs.arg(s.server.serverPort());
+    QVERIFY(!(s.window = s.run.StartOn(plain, u"Sign in"_qs)).isEmpty());
+    QVERIFY(WaitUntil([&] { return s.server.Requested(u"/main"_qs); }, 20000));
+    QTest::qWait(3000);
+    QCOMPARE(Fields(s.server), QString());
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+
+    // Over https again: filled.
+    QVERIFY(!(s.window = s.run.StartOn(secure, u"Sign in"_qs)).isEmpty());
+    QVERIFY2(WaitUntil([&] { return Fields(https) == u"alice|"_qs + Password; }, 20000),
+             qPrintable(Fields(https) + s.run.ErrorOutput()));
+}
+
 // Without a Secret Service a sign-in goes on as before: no box, nothing said but a line.
 void TestPasswords::noKeyring() {
     BrowserSession s;
     s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs,
                          u"unix:path="_qs + s.run.Home() + u"/no-bus"_qs);
     QVERIFY(s.Start(SignInPage, u"Sign in"_qs));
-    QVERIFY(SignIn(s));
+    QVERIFY(SignIn(s, s.server));
     QVERIFY(s.run.WaitForWindow(u"^Save password$"_qs, 3000).isEmpty());
     QVERIFY(s.Running());
     QVERIFY(s.run.ErrorOutput().contains(u"no password kept: the keyring cannot be reached"_qs));

@@ -147,11 +147,10 @@ void TestSignedIn::keyboard() {
         QTest::qWait(1500);
         QVERIFY2(Typed(s.server).isEmpty(), qPrintable(Typed(s.server)));
         s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Escape"_qs});
-        QTest::qWait(1500);
-    } else if (when == u"input method") {
-        expected = u"你好"_qs;
     }
     if (when == u"input method") {
+        // Pinyin, and the space that takes the first candidate.
+        expected = u"你好"_qs;
         Type(s, u"nihao"_qs);
         s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"space"_qs});
     } else {

@@ -25,9 +25,10 @@ const SecretSchema Schema = {"org.corvella.Password",
                              nullptr,
                              nullptr};
 
-// libsecret's shared connection to the keyring belongs to the thread that made it, whose
-// context must run for its answers (a pool thread's does not, once its call is done): each call
-// here makes its own and drops it, one call at a time, so that any thread may call.
+// libsecret keeps one shared connection to the keyring, whose signals (a prompt's answer among
+// them) go to the main context of the call that made it; a pool thread's call context runs no
+// more once that call is done. So each call here makes its own and drops it, one call at a
+// time, and any thread may call.
 QRecursiveMutex& Calls() {
     static QRecursiveMutex calls;
     return calls;
