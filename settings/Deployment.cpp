@@ -46,6 +46,25 @@ bool Deployment::RecordFolder(const QString& appName, const QString& dataHome,
            record.write(content) == content.size() && record.commit();
 }
 
+QString Deployment::RememberedColors(const QString& appName, const QString& dataHome) {
+    QFile kept(DataFolderOf(appName, dataHome) + u"/desktop-colors"_qs);
+    if (!kept.open(QIODevice::ReadOnly))
+        return QString();
+    const QString colors = QString::fromUtf8(kept.read(16)).trimmed();
+    return colors == u"dark" || colors == u"light" ? colors : QString();
+}
+
+bool Deployment::RememberColors(const QString& appName, const QString& dataHome,
+                                const QString& colors) {
+    if (RememberedColors(appName, dataHome) == colors)
+        return true;
+    const QString data = DataFolderOf(appName, dataHome);
+    QSaveFile kept(data + u"/desktop-colors"_qs);
+    const QByteArray content = colors.toUtf8() + '\n';
+    return QDir().mkpath(data) && kept.open(QIODevice::WriteOnly) &&
+           kept.write(content) == content.size() && kept.commit();
+}
+
 QString Deployment::RecordedFolder(const QString& appName, const QString& dataHome) {
     QFile record(DataFolderOf(appName, dataHome) + u"/folder"_qs);
     if (!record.open(QIODevice::ReadOnly))

@@ -35,6 +35,11 @@ QString DataFolderOf(const QString& appName, const QString& dataHome);
 bool RecordFolder(const QString& appName, const QString& dataHome, const QString& folder);
 // The recorded folder; empty for storage kept before folders were recorded.
 QString RecordedFolder(const QString& appName, const QString& dataHome);
+// The desktop's colour preference ("dark", "light" or empty) as the last run heard it, kept in
+// the data folder ("desktop-colors"): the engine takes it only as it starts. Remembering
+// writes only when it differs; false when it cannot be written.
+QString RememberedColors(const QString& appName, const QString& dataHome);
+bool RememberColors(const QString& appName, const QString& dataHome, const QString& colors);
 
 // The one storage every deployment shared before each had its own.
 Storage SharedStorage(const QString& dataHome, const QString& cacheHome);

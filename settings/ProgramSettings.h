@@ -15,6 +15,7 @@ struct ProgramSettings {
     QString negotiate;         // "negotiate": the hosts that may ask for the domain sign-in
     QString agent;             // "agent": the user agent the pages are told
     bool passwords = true;     // "passwords" = 0: no password is kept or filled
+    QString colors;            // "colors": dark, light, or the desktop's preference
     // "u", the address the window shows first: the design's key, which the window's creation
     // handler reads for itself; the browser needs it before, to give the main page its host's
     // zoom before the page is in its view.

@@ -16,6 +16,9 @@ const QList<SettingKey>& SettingKeyTable() {
          u"proxy: http://, https:// or socks5://HOST:PORT, or direct (none: the desktop's)"_qs},
         // Optional, for the pages' look and the icon.
         {u"zoom"_qs, QString(), u"starting zoom of the pages in percent, 25 to 500 (none: 100)"_qs},
+        {u"colors"_qs, QString(),
+         u"dark or light: the colours the pages are asked for; desktop: the desktop's preference "
+         "(none: desktop)"_qs},
         {u"counter"_qs, QString(),
          u"1: the site's unread count is shown on the tray icon and the launcher (none: not)"_qs},
         // Optional, for staying signed in.

@@ -87,8 +87,8 @@ class TestCorvellaIni : public QObject {
     void installThenUninstall();
     void installRefusesWhatIsNoDeployment();
     void setRefusesWhatTheKeyDoesNotTake();
-    void setSignInKeys_data();
-    void setSignInKeys();
+    void setOptionalKeys_data();
+    void setOptionalKeys();
     void trustListRemove();
     void usageErrors_data();
     void usageErrors();
@@ -237,7 +237,7 @@ void TestCorvellaIni::setRefusesWhatTheKeyDoesNotTake() {
     QCOMPARE(ReadSettingFrom(path, u"proxy"_qs, QString()), u"direct"_qs);
 }
 
-void TestCorvellaIni::setSignInKeys_data() {
+void TestCorvellaIni::setOptionalKeys_data() {
     QTest::addColumn<QString>("assignment");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said"); // on a refusal
@@ -253,13 +253,16 @@ void TestCorvellaIni::setSignInKeys_data() {
         << u"negotiate=*corp.example"_qs << 1 << u"not host names: *corp.example"_qs;
     QTest::newRow("an agent") << u"agent=Mozilla/5.0 (X11; Linux x86_64) Portal/2.0"_qs << 0
                               << QString();
+    QTest::newRow("colors") << u"colors=dark"_qs << 0 << QString();
+    QTest::newRow("colors, another word")
+        << u"colors=night"_qs << 1 << u"colors: \"night\" is none of dark, light and desktop"_qs;
     QTest::newRow("an agent of two lines")
         << u"agent=Portal/2.0\r\nX-Injected: 1"_qs << 1
         << u"agent: an agent is one line of printable characters"_qs;
 }
 
-// The keys for staying signed in take what the program reads, and nothing else is written.
-void TestCorvellaIni::setSignInKeys() {
+// The optional keys take what the program reads, and nothing else is written.
+void TestCorvellaIni::setOptionalKeys() {
     QFETCH(QString, assignment);
     QFETCH(int, exitCode);
     QFETCH(QString, said);

@@ -2,8 +2,11 @@
 // deployment's own styles and scripts, on the real program and engine with pages from a local
 // server.
 #include "support/BrowserSession.h"
+#include "support/SessionBus.h"
 #include "support/Waiting.h"
 
+#include <QDBusConnection>
+#include <QDBusVariant>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -42,6 +45,20 @@ QByteArray ReportingPage(const QByteArray& kind, const QByteArray& more = {}) {
            " title: document.title}))), 300));</script>";
 }
 
+// The desktop portal's settings, as far as the colour preference goes.
+class FakePortal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Settings")
+  public:
+    uint scheme = 0; // 1: prefers dark, 2: prefers light
+  public slots:
+    QDBusVariant Read(const QString& space, const QString& key) {
+        if (space != u"org.freedesktop.appearance" || key != u"color-scheme")
+            return QDBusVariant(QVariant());
+        return QDBusVariant(QVariant::fromValue(QDBusVariant(scheme)));
+    }
+};
+
 } // namespace
 
 class TestSiteApps : public QObject {
@@ -50,6 +67,10 @@ class TestSiteApps : public QObject {
     void shareScreen_data();
     void shareScreen();
     void inject();
+    void colors_data();
+    void colors();
+    void desktopColors_data();
+    void desktopColors();
 };
 
 void TestSiteApps::shareScreen_data() {
@@ -149,6 +170,80 @@ void TestSiteApps::inject() {
              qPrintable(said));
     QVERIFY2(said.contains(u"50-gone.css cannot be read"_qs), qPrintable(said));
     QVERIFY2(!said.contains(u"notes.txt"_qs), qPrintable(said));
+}
+
+void TestSiteApps::colors_data() {
+    QTest::addColumn<QString>("colors"); // the deployment's "colors"; empty: no key
+    QTest::addColumn<bool>("dark");      // what the page's prefers-color-scheme says
+    QTest::newRow("no key, a desktop without a preference") << QString() << false;
+    QTest::newRow("dark") << u"dark"_qs << true;
+    QTest::newRow("Dark, as a user may write it") << u" Dark "_qs << true;
+    QTest::newRow("light") << u"light"_qs << false;
+}
+
+// The colours a deployment asks the pages for reach their prefers-color-scheme.
+void TestSiteApps::colors() {
+    QFETCH(QString, colors);
+    QFETCH(bool, dark);
+    BrowserSession s;
+    if (!colors.isEmpty())
+        s.run.AddSetting(u"colors"_qs, colors);
+    QVERIFY(s.Start("<!doctype html><title>Colours</title><script>fetch('/scheme?' + "
+                    "encodeURIComponent(JSON.stringify({dark: matchMedia("
+                    "'(prefers-color-scheme: dark)').matches})))</script>",
+                    u"Colours"_qs));
+    QVERIFY(WaitUntil([&] { return !Report(s.server, u"scheme"_qs).isEmpty(); }, 20000));
+    QCOMPARE(Report(s.server, u"scheme"_qs).value(u"dark"_qs).toBool(), dark);
+}
+
+void TestSiteApps::desktopColors_data() {
+    QTest::addColumn<uint>("scheme");    // what the desktop's portal says
+    QTest::addColumn<QString>("colors"); // the deployment's "colors"
+    QTest::addColumn<bool>("first");     // dark in the first run
+    QTest::addColumn<bool>("next");      // and in the next
+    QTest::newRow("the desktop prefers dark") << 1u << QString() << false << true;
+    QTest::newRow("the desktop prefers light") << 2u << QString() << false << false;
+    QTest::newRow("the desktop prefers dark, the key says light")
+        << 1u << u"light"_qs << false << false;
+}
+
+// The desktop's colour preference, as its portal says it, reaches the pages from the start
+// after the program heard it (the engine takes it only as it starts).
+void TestSiteApps::desktopColors() {
+    QFETCH(uint, scheme);
+    QFETCH(QString, colors);
+    QFETCH(bool, first);
+    QFETCH(bool, next);
+    BrowserSession s;
+    QVERIFY(s.desktop.Ready());
+    SessionBus bus({{u"DISPLAY"_qs, s.desktop.Display()}});
+    QVERIFY(bus.Ready());
+    QDBusConnection portalBus = bus.Connect(u"portal"_qs);
+    FakePortal portal;
+    portal.scheme = scheme;
+    QVERIFY(portalBus.registerObject(u"/org/freedesktop/portal/desktop"_qs, &portal,
+                                     QDBusConnection::ExportAllSlots));
+    QVERIFY(portalBus.registerService(u"org.freedesktop.portal.Desktop"_qs));
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    if (!colors.isEmpty())
+        s.run.AddSetting(u"colors"_qs, colors);
+    const QByteArray page = "<!doctype html><title>Colours</title><script>fetch('/scheme?' + "
+                            "encodeURIComponent(JSON.stringify({dark: matchMedia("
+                            "'(prefers-color-scheme: dark)').matches})))</script>";
+    QVERIFY(s.Start(page, u"Colours"_qs));
+    QVERIFY(WaitUntil([&] { return !Report(s.server, u"scheme"_qs).isEmpty(); }, 20000));
+    QCOMPARE(Report(s.server, u"scheme"_qs).value(u"dark"_qs).toBool(), first);
+    if (scheme == 1 && colors.isEmpty())
+        QVERIFY(s.run.WaitForErrorOutput(u"the desktop prefers dark colours"_qs));
+    else
+        QTest::qWait(1000);
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+    const int before = static_cast<int>(s.server.Requests().size());
+    QVERIFY(!(s.window = s.run.StartOn(s.server.Url(u"/main"_qs), u"Colours"_qs)).isEmpty());
+    QVERIFY(WaitUntil(
+        [&] { return !s.server.Requests().mid(before).filter(u"/scheme?"_qs).isEmpty(); }, 20000));
+    QCOMPARE(Report(s.server, u"scheme"_qs).value(u"dark"_qs).toBool(), next);
 }
 
 QTEST_GUILESS_MAIN(TestSiteApps)

@@ -39,6 +39,10 @@ QString ValueProblem(const QString& key, const QString& text) {
                                   "separated by commas)")
                 .arg(rejected.join(u", "_qs));
     }
+    if (key == u"colors" &&
+        !QStringList{u"dark"_qs, u"light"_qs, u"desktop"_qs, QString()}.contains(
+            text.trimmed().toLower()))
+        return QStringLiteral("\"%1\" is none of dark, light and desktop").arg(text);
     if (key == u"session")
         return SessionSetting::Problem(text);
     if (key == u"negotiate") {

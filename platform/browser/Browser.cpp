@@ -5,6 +5,7 @@
 #include "platform/browser/ClientCertificates.h"
 #include "platform/browser/DesktopNotifications.h"
 #include "platform/browser/Downloads.h"
+#include "platform/browser/EngineArguments.h"
 #include "platform/browser/Injections.h"
 #include "platform/browser/LoginDialog.h"
 #include "platform/browser/PageBridge.h"
@@ -14,6 +15,7 @@
 #include "platform/browser/UnreadCount.h"
 #include "platform/browser/WindowRequests.h"
 #include "platform/browser/ZoomMemory.h"
+#include "platform/desktop/ColorScheme.h"
 #include "platform/network/SiteRule.h"
 #include "platform/network/UserAgent.h"
 #include "settings/Deployment.h"
@@ -133,6 +135,21 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
     if (const QString site = SiteRule::SiteOf(QUrl(settings.firstAddress).host()); !site.isEmpty())
         hosts.prepend(site);
     Injections::Add(profile_, settings.folder, hosts);
+    // The desktop's colour preference, for the next start: the engine took this run's as it
+    // started.
+    if (EngineArguments::DesktopColors(settings))
+        ColorScheme::Ask(this, [](ColorScheme::Preference preference) {
+            const QString colors = preference == ColorScheme::Preference::Dark    ? u"dark"_qs
+                                   : preference == ColorScheme::Preference::Light ? u"light"_qs
+                                                                                  : QString();
+            const QString app = QCoreApplication::applicationName();
+            if (Deployment::RememberedColors(app, Deployment::DataHome()) == colors)
+                return;
+            if (Deployment::RememberColors(app, Deployment::DataHome(), colors))
+                qCInfo(lcBrowser).noquote()
+                    << u"the desktop prefers %1 colours; the pages follow from the next start"_qs
+                           .arg(colors.isEmpty() ? u"no"_qs : colors);
+        });
     connect(windows_, &WindowRequests::PageOpened, this,
             [this](BrowserPage* page) { Attach(page); });
 }

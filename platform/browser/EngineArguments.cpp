@@ -3,11 +3,17 @@
 #include "platform/browser/BrowserLog.h"
 #include "platform/network/NegotiateHosts.h"
 #include "platform/network/ProxySetting.h"
+#include "platform/start/DeploymentFolder.h"
 #include "platform/start/ProcessEnvironment.h"
+#include "settings/Deployment.h"
 
 namespace {
 constexpr const char* FlagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
 } // namespace
+
+bool EngineArguments::DesktopColors(const ProgramSettings& settings) {
+    return settings.colors.isEmpty() || settings.colors == u"desktop";
+}
 
 EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& settings) {
     for (int i = 0; i < argc; ++i)
@@ -29,6 +35,14 @@ EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& s
             << u"\"%1\" in the setting negotiate is not a host name; left out"_qs.arg(entry);
     if (!negotiate.isEmpty())
         switches << NegotiateHosts::EngineSwitch(negotiate);
+    // The pages' prefers-color-scheme: the engine takes it from this switch, at its start only;
+    // the desktop's preference as the last run heard it (Browser asks the desktop each run).
+    if (settings.colors == u"dark" ||
+        (DesktopColors(settings) &&
+         Deployment::RememberedColors(
+             Deployment::AppName(Deployment::Id(DeploymentFolder::OfThisStart().folder)),
+             Deployment::DataHome()) == u"dark"))
+        switches << u"--force-dark-mode"_qs;
     if (!switches.isEmpty() && qEnvironmentVariableIsSet(FlagsVariable)) {
         // With the engine's variable set, the engine reads its switches there only.
         ProcessEnvironment::Set(FlagsVariable,

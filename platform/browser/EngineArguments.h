@@ -23,6 +23,8 @@ class EngineArguments {
     char** Values() { return values_.data(); }
     // The deployment's own proxy as read (the desktop's when it sets none or a wrong one).
     const ProxySetting& Proxy() const { return proxy_; }
+    // Whether the pages follow the desktop's colour preference ("colors" absent or desktop).
+    static bool DesktopColors(const ProgramSettings& settings);
 
   private:
     std::vector<QByteArray> arguments_;
