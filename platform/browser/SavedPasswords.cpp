@@ -77,13 +77,11 @@ void SavedPasswords::SignInBox(BrowserPage* page, const QUrl& url, QAuthenticato
     const QString origin = OriginOf(url);
     auto entries = std::make_shared<Entries>();
     QEventLoop wait;
-    OffThread<Entries>(
-        &wait,
-        [deployment = deployment_, origin] { return PasswordKeyring::Find(deployment, origin); },
-        [entries, &wait](const Entries& found) {
-            *entries = found;
-            wait.quit();
-        });
+    OffThread<Entries>(&wait, Lookup(origin, u"the sign-in box comes empty"_qs),
+                       [entries, &wait](const Entries& found) {
+                           *entries = found;
+                           wait.quit();
+                       });
     // A keyring that does not answer in time fills nothing.
     QTimer::singleShot(KeyringWaitMs, &wait, &QEventLoop::quit);
     wait.exec();
@@ -98,19 +96,24 @@ void SavedPasswords::SignInBox(BrowserPage* page, const QUrl& url, QAuthenticato
         Sent(page, origin, authenticator->user(), authenticator->password());
 }
 
+// The keyring's entries of `origin`, looked up off the window's thread; without a keyring, a
+// line that says what is not done for want of one.
+std::function<Entries()> SavedPasswords::Lookup(const QString& origin,
+                                                const QString& notDone) const {
+    return [deployment = deployment_, origin, notDone] {
+        QString error;
+        Entries entries = PasswordKeyring::Find(deployment, origin, &error);
+        if (!entries)
+            qCInfo(lcBrowser).noquote()
+                << u"%1: the keyring cannot be reached (%2)"_qs.arg(notDone, error);
+        return entries;
+    };
+}
+
 void SavedPasswords::Seen(BrowserPage* page, const QString& origin) {
     QPointer<BrowserPage> target(page);
     OffThread<Entries>(
-        this,
-        [deployment = deployment_, origin] {
-            QString error;
-            Entries entries = PasswordKeyring::Find(deployment, origin, &error);
-            if (!entries)
-                qCInfo(lcBrowser).noquote()
-                    << u"no sign-in filled: the keyring cannot be reached (%1)"_qs.arg(error);
-            return entries;
-        },
-        [target, origin](const Entries& entries) {
+        this, Lookup(origin, u"no sign-in filled"_qs), [target, origin](const Entries& entries) {
             if (!target || !entries)
                 return;
             for (const PasswordKeyring::SignIn& entry : *entries) {
@@ -131,24 +134,16 @@ void SavedPasswords::Seen(BrowserPage* page, const QString& origin) {
 void SavedPasswords::Sent(BrowserPage* page, const QString& origin, const QString& user,
                           const QString& password) {
     QPointer<BrowserPage> target(page);
-    OffThread<Entries>(
-        this,
-        [deployment = deployment_, origin] {
-            QString error;
-            Entries entries = PasswordKeyring::Find(deployment, origin, &error);
-            if (!entries)
-                qCInfo(lcBrowser).noquote()
-                    << u"no password kept: the keyring cannot be reached (%1)"_qs.arg(error);
-            return entries;
-        },
-        [this, target, origin, user, password](const Entries& entries) {
-            if (!target || !entries)
-                return;
-            for (const PasswordKeyring::SignIn& entry : *entries)
-                if (entry.never || (entry.user == user && entry.password == password))
-                    return; // never asked for this site, or kept as it is
-            Ask(target, origin, user, password);
-        });
+    OffThread<Entries>(this, Lookup(origin, u"no password kept"_qs),
+                       [this, target, origin, user, password](const Entries& entries) {
+                           if (!target || !entries)
+                               return;
+                           for (const PasswordKeyring::SignIn& entry : *entries)
+                               if (entry.never ||
+                                   (entry.user == user && entry.password == password))
+                                   return; // never asked for this site, or kept as it is
+                           Ask(target, origin, user, password);
+                       });
 }
 
 void SavedPasswords::Ask(BrowserPage* page, const QString& origin, const QString& user,

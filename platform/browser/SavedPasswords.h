@@ -9,9 +9,13 @@
 // error.
 #pragma once
 
+#include "platform/keyring/PasswordKeyring.h"
+
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
+#include <optional>
 
 class BrowserPage;
 class QAuthenticator;
@@ -36,6 +40,8 @@ class SavedPasswords : public QObject {
     void Ask(BrowserPage* page, const QString& origin, const QString& user,
              const QString& password);
     void SignInBox(BrowserPage* page, const QUrl& url, QAuthenticator* authenticator);
+    std::function<std::optional<QList<PasswordKeyring::SignIn>>()>
+    Lookup(const QString& origin, const QString& notDone) const;
 
     QString deployment_;
 };
