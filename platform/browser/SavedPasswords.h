@@ -4,9 +4,9 @@
 // whether to keep it: Save, Never for this site, Not now. When a document of an origin with a
 // kept sign-in has a password field, its form is filled, and so is the site's "Sign in" box:
 // in the main frame, for that very origin only (scheme, host and port: never an http page with
-// what an https one kept). The keyring is reached only then, off the window's thread; without one,
-// or with a locked one, nothing is kept or filled and nothing is said but a line on standard
-// error.
+// what an https one kept). The keyring is reached only then, off the window's thread. Without
+// one, nothing is kept or filled and nothing is said but a line on standard error; a locked one
+// fills nothing, and keeps only what its own prompt lets it.
 #pragma once
 
 #include "platform/keyring/PasswordKeyring.h"

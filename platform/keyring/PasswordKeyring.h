@@ -3,8 +3,9 @@
 // schema "org.corvella.Password" with the deployment's name and the origin (scheme, host and
 // port) among its attributes and in its label, so that deployments never see each other's;
 // "Never for this site" is an item too, without a password. Nothing of it is kept anywhere
-// else. Every call waits for the keyring: call it off the window's thread. A locked item is
-// left alone, never unlocked: a keyring the user did not open has nothing to give.
+// else. Every call waits for the keyring: call it off the window's thread. Looking up leaves a
+// locked item alone, never unlocking it; keeping one in a locked keyring waits for the
+// keyring's own prompt.
 #pragma once
 
 #include <QList>
