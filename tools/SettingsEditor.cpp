@@ -16,43 +16,51 @@
 
 #include <QRegularExpression>
 
+namespace {
+
+// Whether `text` is absent or, trimmed and in lower case, one of `words`.
+bool AbsentOrOneOf(const QString& text, const QStringList& words) {
+    const QString word = text.trimmed().toLower();
+    return word.isEmpty() || words.contains(word);
+}
+
+// The entries of a host list that are not host names, and how to write them; empty for none.
+QString NotHostNames(const QStringList& rejected, QStringView examples) {
+    if (rejected.isEmpty())
+        return {};
+    return QStringLiteral("not host names: %1 (write names such as %2, separated by commas)")
+        .arg(rejected.join(u", "_qs), examples);
+}
+
+} // namespace
+
 QString ValueProblem(const QString& key, const QString& text) {
+    QString error;
+    QStringList rejected;
     if (key == u"proxy") {
-        QString error;
         ProxySetting::Parse(text, &error);
         return error;
     }
     if (key == u"zoom") {
-        QString error;
         ZoomSetting::Parse(text, &error);
         return error;
     }
-    if (key == u"counter" && !QStringList{u"0"_qs, u"1"_qs, QString()}.contains(text.trimmed()))
+    if (key == u"counter" && !AbsentOrOneOf(text, {u"0"_qs, u"1"_qs}))
         return QStringLiteral("\"%1\" is neither 1 (show the unread count) nor 0").arg(text);
-    if (key == u"passwords" && !QStringList{u"0"_qs, u"1"_qs, QString()}.contains(text.trimmed()))
+    if (key == u"passwords" && !AbsentOrOneOf(text, {u"0"_qs, u"1"_qs}))
         return QStringLiteral("\"%1\" is neither 0 (keep no passwords) nor 1").arg(text);
-    if (key == u"sites") {
-        QStringList rejected;
-        SiteRule::ParseHosts(text, &rejected);
-        if (!rejected.isEmpty())
-            return QStringLiteral("not host names: %1 (write names such as idp.example.org, "
-                                  "separated by commas)")
-                .arg(rejected.join(u", "_qs));
-    }
-    if (key == u"colors" &&
-        !QStringList{u"dark"_qs, u"light"_qs, u"desktop"_qs, QString()}.contains(
-            text.trimmed().toLower()))
+    if (key == u"colors" && !AbsentOrOneOf(text, {u"dark"_qs, u"light"_qs, u"desktop"_qs}))
         return QStringLiteral("\"%1\" is none of dark, light and desktop").arg(text);
+    if (key == u"sites") {
+        SiteRule::ParseHosts(text, &rejected);
+        return NotHostNames(rejected, u"idp.example.org");
+    }
+    if (key == u"negotiate") {
+        NegotiateHosts::Parse(text, &rejected);
+        return NotHostNames(rejected, u"intranet or *.corp.example");
+    }
     if (key == u"session")
         return SessionSetting::Problem(text);
-    if (key == u"negotiate") {
-        QStringList rejected;
-        NegotiateHosts::Parse(text, &rejected);
-        if (!rejected.isEmpty())
-            return QStringLiteral("not host names: %1 (write names such as intranet or "
-                                  "*.corp.example, separated by commas)")
-                .arg(rejected.join(u", "_qs));
-    }
     if (key == u"agent")
         return UserAgent::Problem(text);
     return {};
