@@ -12,6 +12,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -87,6 +88,23 @@ struct Keyring {
     ~Keyring() {
         daemon.kill();
         daemon.waitForFinished(3000);
+    }
+};
+
+// A run of the program on a session bus of its own with the keyring there.
+struct KeyringSession {
+    BrowserSession s;
+    std::unique_ptr<SessionBus> bus;
+    Keyring keyring;
+    bool Ready() {
+        if (!s.desktop.Ready())
+            return false;
+        bus = std::make_unique<SessionBus>(
+            QHash<QString, QString>{{u"DISPLAY"_qs, s.desktop.Display()}});
+        if (!bus->Ready() || !keyring.Start(*bus))
+            return false;
+        s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus->Address());
+        return true;
     }
 };
 
@@ -184,13 +202,10 @@ void TestPasswords::keep() {
     QFETCH(QString, kept);
     QFETCH(QString, next);
     QFETCH(bool, filled);
-    BrowserSession s;
-    QVERIFY(s.desktop.Ready());
-    SessionBus bus({{u"DISPLAY"_qs, s.desktop.Display()}});
-    QVERIFY(bus.Ready());
-    Keyring keyring;
-    QVERIFY(keyring.Start(bus));
-    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    KeyringSession session;
+    QVERIFY(session.Ready());
+    BrowserSession& s = session.s;
+    const SessionBus& bus = *session.bus;
     if (!setting.isEmpty())
         s.run.AddSetting(u"passwords"_qs, setting);
     QVERIFY(s.Start(SignInPage, u"Sign in"_qs));
@@ -257,13 +272,10 @@ void TestPasswords::keep() {
 // The site's "Sign in" box (HTTP authentication) offers to keep what it was given, and comes
 // filled with it at the next start.
 void TestPasswords::httpSignIn() {
-    BrowserSession s;
-    QVERIFY(s.desktop.Ready());
-    SessionBus bus({{u"DISPLAY"_qs, s.desktop.Display()}});
-    QVERIFY(bus.Ready());
-    Keyring keyring;
-    QVERIFY(keyring.Start(bus));
-    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    KeyringSession session;
+    QVERIFY(session.Ready());
+    BrowserSession& s = session.s;
+    const SessionBus& bus = *session.bus;
     const QByteArray expected = "Basic " + (u"alice:"_qs + Password).toUtf8().toBase64();
     PageServer::Response protectedPage;
     protectedPage.authorization = expected;
@@ -325,13 +337,10 @@ void TestPasswords::httpsNotIntoHttp() {
     QTemporaryDir certificates;
     QVERIFY(TestCertificates::Make(certificates.path()));
     const QString dir = certificates.path() + u'/';
-    BrowserSession s;
-    QVERIFY(s.desktop.Ready());
-    SessionBus bus({{u"DISPLAY"_qs, s.desktop.Display()}});
-    QVERIFY(bus.Ready());
-    Keyring keyring;
-    QVERIFY(keyring.Start(bus));
-    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    KeyringSession session;
+    QVERIFY(session.Ready());
+    BrowserSession& s = session.s;
+    const SessionBus& bus = *session.bus;
     // The organisation's authority, as its deployment trusts it.
     QProcess trust;
     trust.start(QStringLiteral(CORVELLA_INI), {u"trust"_qs, s.run.Folder(), dir + u"ca.pem"_qs});

@@ -45,6 +45,11 @@ QByteArray ReportingPage(const QByteArray& kind, const QByteArray& more = {}) {
            " title: document.title}))), 300));</script>";
 }
 
+// A page that reports what its prefers-color-scheme says, as /scheme?{"dark": ...}.
+const QByteArray SchemePage = "<!doctype html><title>Colours</title><script>fetch('/scheme?' + "
+                              "encodeURIComponent(JSON.stringify({dark: matchMedia("
+                              "'(prefers-color-scheme: dark)').matches})))</script>";
+
 // The desktop portal's settings, as far as the colour preference goes.
 class FakePortal : public QObject {
     Q_OBJECT
@@ -188,10 +193,7 @@ void TestSiteApps::colors() {
     BrowserSession s;
     if (!colors.isEmpty())
         s.run.AddSetting(u"colors"_qs, colors);
-    QVERIFY(s.Start("<!doctype html><title>Colours</title><script>fetch('/scheme?' + "
-                    "encodeURIComponent(JSON.stringify({dark: matchMedia("
-                    "'(prefers-color-scheme: dark)').matches})))</script>",
-                    u"Colours"_qs));
+    QVERIFY(s.Start(SchemePage, u"Colours"_qs));
     QVERIFY(WaitUntil([&] { return !Report(s.server, u"scheme"_qs).isEmpty(); }, 20000));
     QCOMPARE(Report(s.server, u"scheme"_qs).value(u"dark"_qs).toBool(), dark);
 }
@@ -227,10 +229,7 @@ void TestSiteApps::desktopColors() {
     s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
     if (!colors.isEmpty())
         s.run.AddSetting(u"colors"_qs, colors);
-    const QByteArray page = "<!doctype html><title>Colours</title><script>fetch('/scheme?' + "
-                            "encodeURIComponent(JSON.stringify({dark: matchMedia("
-                            "'(prefers-color-scheme: dark)').matches})))</script>";
-    QVERIFY(s.Start(page, u"Colours"_qs));
+    QVERIFY(s.Start(SchemePage, u"Colours"_qs));
     QVERIFY(WaitUntil([&] { return !Report(s.server, u"scheme"_qs).isEmpty(); }, 20000));
     QCOMPARE(Report(s.server, u"scheme"_qs).value(u"dark"_qs).toBool(), first);
     if (scheme == 1 && colors.isEmpty())
