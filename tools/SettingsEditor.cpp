@@ -114,24 +114,30 @@ QByteArray SetIniKey(const QByteArray& content, const QString& key, const QByteA
 }
 
 QByteArray RemoveIniKey(const QByteArray& content, const QString& key) {
-    // With one line gone the program reads the next one it finds (a duplicate, or the key in
-    // a repeated section): every such line goes, each shortening the file.
-    QByteArray out = content;
-    for (auto at = ByteScanner::Find(out, SettingsSection, key); at.key;
-         at = ByteScanner::Find(out, SettingsSection, key))
-        out = out.left(at.keyLine.begin) + out.mid(at.keyLine.next);
+    // With one line gone the program would read the next one of the key in the section (a
+    // duplicate): every such line goes, with its terminator. Taking lines out leaves the
+    // section headers, so the section read stays the same.
+    QByteArray out;
+    out.reserve(content.size());
+    qsizetype kept = 0;
+    for (const auto& line : ByteScanner::KeyLines(content, SettingsSection, key)) {
+        out += QByteArrayView(content).sliced(kept, line.begin - kept);
+        kept = line.next;
+    }
+    out += QByteArrayView(content).sliced(kept);
     return out;
 }
 
 QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage) {
     static const QRegularExpression wellFormed(
         u"^([A-Za-z0-9+/]{4})*([A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$"_qs);
-    const QString text = IniFileText(content, codePage);
+    const IniSectionValues values(IniFileText(content, codePage), SettingsSection.toString());
     QList<SettingReport> reports;
+    reports.reserve(SettingKeys().size());
     for (const QString& key : SettingKeys()) {
         SettingReport r;
         r.key = key;
-        const auto value = FindIniValue(text, SettingsSection.toString(), key);
+        const auto value = values.Value(key);
         r.present = value.has_value();
         if (!r.present) {
             r.decoded = SettingDefault(key);

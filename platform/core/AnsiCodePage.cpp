@@ -68,6 +68,35 @@ unsigned CodePageForLanguage(const QString& language, const QString& territory,
     return byLanguage.value(language, 1252);
 }
 
+// The converters this thread opened, kept for its next conversions: opening one is most of
+// the cost of converting a line of dat.ini. A converter is used by one thread at a time.
+class Converters {
+  public:
+    ~Converters() {
+        for (const Entry& entry : entries_)
+            iconv_close(entry.cd);
+    }
+    // A converter from `from` to `to` in its initial state; (iconv_t)-1 when there is none.
+    iconv_t Get(const char* to, const char* from) {
+        for (const Entry& entry : entries_)
+            if (entry.to == to && entry.from == from) {
+                iconv(entry.cd, nullptr, nullptr, nullptr, nullptr);
+                return entry.cd;
+            }
+        const iconv_t cd = iconv_open(to, from);
+        if (cd != reinterpret_cast<iconv_t>(-1))
+            entries_.push_back({to, from, cd});
+        return cd;
+    }
+
+  private:
+    struct Entry {
+        QByteArray to, from;
+        iconv_t cd;
+    };
+    QList<Entry> entries_;
+};
+
 // Runs iconv over the whole input. An invalid or cut-off sequence in the input is replaced
 // by `replacement` (already in the target encoding) and skipped one byte at a time.
 QByteArray Convert(const char* to, const char* from, const QByteArray& input,
@@ -75,7 +104,8 @@ QByteArray Convert(const char* to, const char* from, const QByteArray& input,
     QByteArray output;
     if (replaced)
         *replaced = false;
-    iconv_t cd = iconv_open(to, from);
+    thread_local Converters converters;
+    const iconv_t cd = converters.Get(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
         return output;
     output.resize(input.size() * 4 + 16);
@@ -112,7 +142,6 @@ QByteArray Convert(const char* to, const char* from, const QByteArray& input,
     // Flush any shift state.
     while (iconv(cd, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1) && errno == E2BIG)
         grow();
-    iconv_close(cd);
     output.resize(out - output.data());
     return output;
 }

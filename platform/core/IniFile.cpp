@@ -31,6 +31,28 @@ std::optional<QString> FindIniValue(const QString& text, const QString& section,
     return found.keyLine.value.toString();
 }
 
+IniSectionValues::IniSectionValues(const QString& text, const QString& section) : text_(text) {
+    IniScanner<QStringView> scanner(text_);
+    IniScanner<QStringView>::Line line;
+    bool inside = false;
+    while (scanner.Next(line)) {
+        if (line.kind == IniScanner<QStringView>::Line::Section) {
+            if (inside)
+                break;
+            inside = line.name.compare(section, Qt::CaseInsensitive) == 0;
+        } else if (line.kind == IniScanner<QStringView>::Line::Key && inside) {
+            keys_.append({line.name, line.value});
+        }
+    }
+}
+
+std::optional<QString> IniSectionValues::Value(const QString& key) const {
+    for (const auto& [name, value] : keys_)
+        if (name.compare(key, Qt::CaseInsensitive) == 0)
+            return value.toString();
+    return std::nullopt;
+}
+
 std::optional<QString> TIniFile::ReadValue(const QString& section, const QString& key) const {
     QFile file(fileName_);
     if (!file.open(QIODevice::ReadOnly))

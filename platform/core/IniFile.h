@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <optional>
 
@@ -16,6 +17,20 @@ QString IniFileText(const QByteArray& content, unsigned codePage);
 // Finds one value in INI text. No value when the section or key is absent.
 std::optional<QString> FindIniValue(const QString& text, const QString& section,
                                     const QString& key);
+
+// The keys of one section of INI text, read in one pass with the same rules as FindIniValue:
+// for reading many keys of one text.
+class IniSectionValues {
+  public:
+    IniSectionValues(const QString& text, const QString& section);
+    // What FindIniValue gives for `key`.
+    std::optional<QString> Value(const QString& key) const;
+
+  private:
+    QString text_;
+    // The section's key lines in order: name and value, as stretches of text_.
+    QList<std::pair<QStringView, QStringView>> keys_;
+};
 
 class TIniFile {
   public:

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QList>
 #include <QStringView>
 
 template <class View> class IniScanner {
@@ -91,6 +92,24 @@ template <class View> class IniScanner {
             }
         }
         return found;
+    }
+
+    // Every line of a key in the section Find searches, in order.
+    static QList<Line> KeyLines(View text, QStringView section, QStringView key) {
+        QList<Line> lines;
+        bool inside = false;
+        IniScanner scanner(text);
+        Line line;
+        while (scanner.Next(line)) {
+            if (line.kind == Line::Section) {
+                if (inside)
+                    break;
+                inside = Matches(line.name, section);
+            } else if (line.kind == Line::Key && inside && Matches(line.name, key)) {
+                lines << line;
+            }
+        }
+        return lines;
     }
 
   private:
