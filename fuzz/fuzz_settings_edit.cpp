@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <vector>
 
 #define CHECK(condition)                                                                           \
     if (!(condition)) {                                                                            \
@@ -17,9 +19,21 @@
 
 namespace {
 
-std::optional<QString> Read(const QByteArray& content, const QString& key) {
-    return FindIniValue(IniFileText(content, 936), SettingsSection.toString(), key);
-}
+// The program's reading of a file, decoded once: each key is looked up in the same text.
+class Reading {
+  public:
+    explicit Reading(const QByteArray& content)
+        : text_(IniFileText(content, 936)), values_(text_, SettingsSection.toString()) {}
+    std::optional<QString> operator[](const QString& key) const { return values_.Value(key); }
+    // The value as one look-up in the text reads it (what the program does at start).
+    std::optional<QString> Alone(const QString& key) const {
+        return FindIniValue(text_, SettingsSection.toString(), key);
+    }
+
+  private:
+    QString text_;
+    IniSectionValues values_;
+};
 
 // Line terminators in a stretch of bytes: "\r\n", "\n" and a lone "\r" count once each.
 int Terminators(QByteArrayView bytes) {
@@ -69,14 +83,24 @@ QList<QByteArrayView> Lines(const QByteArray& bytes) {
 // some choice of kept lines, put together, gives `after` exactly. (Put together, a line ended
 // by a lone "\r" and a blank line after it read as one line: bytes, not lines, are compared.)
 void CheckOnlyLinesRemoved(const QByteArray& before, const QByteArray& after) {
-    // The lengths of `after` that kept lines can make, line by line.
-    QList<bool> reachable(after.size() + 1, false);
-    reachable[0] = true;
-    for (const QByteArrayView line : Lines(before))
+    const QList<QByteArrayView> lines = Lines(before);
+    // Mostly, keeping each line that comes next in `after` shows it at once.
+    qsizetype at = 0;
+    for (const QByteArrayView line : lines)
+        if (QByteArrayView(after).sliced(at).startsWith(line))
+            at += line.size();
+    if (at == after.size())
+        return;
+    // Otherwise: the lengths of `after` that kept lines can make, line by line.
+    std::vector<char> reachable(static_cast<size_t>(after.size()) + 1, 0);
+    reachable[0] = 1;
+    for (const QByteArrayView line : lines)
         for (qsizetype p = after.size() - line.size(); p >= 0; --p)
-            if (reachable[p] && QByteArrayView(after).sliced(p).startsWith(line))
-                reachable[p + line.size()] = true;
-    CHECK(reachable[after.size()]);
+            if (reachable[static_cast<size_t>(p)] &&
+                std::memcmp(after.constData() + p, line.data(), static_cast<size_t>(line.size())) ==
+                    0)
+                reachable[static_cast<size_t>(p + line.size())] = 1;
+    CHECK(reachable.back());
 }
 
 } // namespace
@@ -97,8 +121,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray removed = RemoveIniKey(content, key);
     if (content.startsWith("\xFF\xFE") || content.startsWith("\xFE\xFF"))
         return 0; // refused by the tool; only no crash is asked of the functions
-    CHECK(Read(set, key) == QString::fromLatin1(value));
-    CHECK(!Read(removed, key).has_value());
+    const Reading before(content), afterSet(set), afterRemove(removed);
+    CHECK(afterSet.Alone(key) == QString::fromLatin1(value));
+    CHECK(!afterRemove.Alone(key).has_value());
+    // The one-pass reading agrees with the look-up of a single key.
+    CHECK(afterSet[key] == afterSet.Alone(key) && afterRemove[key] == afterRemove.Alone(key) &&
+          before[key] == before.Alone(key));
     CheckOnlyOneLineChanged(content, set);
     CheckOnlyLinesRemoved(content, removed);
     // What "check" says of the file with the value set: each key's own rules (a proxy
@@ -107,6 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         CHECK(report.key != key || report.present);
     // Every line the program could read as the key goes, and only those.
     for (const QString& other : keys)
-        CHECK(other == key || Read(removed, other) == Read(content, other));
+        CHECK(other == key || afterRemove[other] == before[other]);
     return 0;
 }

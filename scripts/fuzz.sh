@@ -14,7 +14,7 @@ cmake --build "$build" >/dev/null
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-targets=(base64 ini strtoint codepage skinfile settings_edit hosts proxy values certificates)
+targets=(base64 ini strtoint codepage skinfile settings_edit hosts proxy values certificates unread zoom)
 # One target for each processor at a time; each runs its time whatever runs beside it.
 fuzz() {
     local target=$1 seeds=$top/fuzz/corpus/${1/skinfile/skin}
