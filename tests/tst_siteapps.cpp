@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QTest>
 
 namespace {
@@ -76,6 +77,8 @@ class TestSiteApps : public QObject {
     void colors();
     void desktopColors_data();
     void desktopColors();
+    void drop_data();
+    void drop();
 };
 
 void TestSiteApps::shareScreen_data() {
@@ -247,3 +250,77 @@ void TestSiteApps::desktopColors() {
 
 QTEST_GUILESS_MAIN(TestSiteApps)
 #include "tst_siteapps.moc"
+
+void TestSiteApps::drop_data() {
+    QTest::addColumn<QString>("what"); // "file": a file of the user's; "link": a web address
+    QTest::addColumn<bool>("onZone");  // dropped on the page's drop zone, or beside it
+    QTest::newRow("a file beside the drop zone") << u"file"_qs << false;
+    QTest::newRow("a link beside the drop zone") << u"link"_qs << false;
+    QTest::newRow("a file on the drop zone") << u"file"_qs << true;
+}
+
+// Something dropped where the page takes no drops leaves the page where it is; the page's own
+// drop zone receives a file dropped on it (an upload by drag and drop).
+void TestSiteApps::drop() {
+    QFETCH(QString, what);
+    QFETCH(bool, onZone);
+    BrowserSession s;
+    // The drop zone covers the page's top-left, where PageWith's controls are; the page says
+    // where it is every quarter second.
+    QVERIFY(s.Start(
+        PageWith("<button id=zone>drop here</button><script>"
+                 "zone.addEventListener('dragover', e => e.preventDefault());"
+                 "zone.addEventListener('drop', e => { e.preventDefault(); fetch('/dropped?' + "
+                 "encodeURIComponent([...e.dataTransfer.files].map(f => f.name).join())) });"
+                 "setInterval(() => fetch('/here'), 250);</script>"),
+        u"Uploads"_qs));
+    QVERIFY(s.PointAt(100, 120));
+    const QString file = s.run.Folder() + u"/report.txt"_qs;
+    QVERIFY(Write(file, "the user's own file\n"));
+    const QString dragged = what == u"file" ? file : s.server.Url(u"/elsewhere"_qs);
+
+    QProcess source;
+    source.setProcessEnvironment(s.desktop.Environment());
+    source.start(QStringLiteral(CORVELLA_DRAG_SOURCE), {dragged});
+    QString sourceWindow;
+    QVERIFY(WaitUntil(
+        [&] {
+            const QStringList found = s.desktop.SearchName(u"^Drag source$"_qs);
+            sourceWindow = found.isEmpty() ? QString() : found.last();
+            return !sourceWindow.isEmpty() && s.desktop.IsViewable(sourceWindow);
+        },
+        10000));
+    // Beside the program's window, clear of it.
+    const QRect page = s.desktop.Geometry(s.window);
+    s.desktop.X(u"xdotool"_qs, {u"windowmove"_qs, u"--sync"_qs, sourceWindow,
+                                QString::number(page.right() + 60), QString::number(page.top())});
+    // Press in the source, then move over the page in steps, as a hand does, and let go.
+    const QRect from = s.desktop.Geometry(sourceWindow);
+    const QPoint start = from.center();
+    const QPoint end = page.topLeft() + (onZone ? QPoint(100, 120) : QPoint(550, 400));
+    s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--sync"_qs, QString::number(start.x()),
+                                QString::number(start.y()), u"mousedown"_qs, u"1"_qs});
+    for (int step = 1; step <= 12; ++step) {
+        const QPoint at = start + (end - start) * step / 12;
+        s.desktop.X(u"xdotool"_qs,
+                    {u"mousemove"_qs, QString::number(at.x()), QString::number(at.y())});
+        QTest::qWait(60);
+    }
+    QTest::qWait(300);
+    s.desktop.X(u"xdotool"_qs, {u"mouseup"_qs, u"1"_qs});
+    QVERIFY2(source.waitForFinished(10000), "the drag never ended");
+    const QString outcome = QString::fromUtf8(source.readAllStandardOutput()).trimmed();
+
+    if (onZone) {
+        QVERIFY2(WaitUntil([&] { return s.server.Requested(u"/dropped?report.txt"_qs); }, 10000),
+                 qPrintable(u"the drag ended with \"%1\"; the program wrote:\n%2"_qs.arg(
+                     outcome, s.run.ErrorOutput())));
+        return;
+    }
+    // The page still says where it is, a while after the drop; nothing took its place.
+    const qsizetype before = s.server.Requests().count(u"/here"_qs);
+    QVERIFY2(WaitUntil([&] { return s.server.Requests().count(u"/here"_qs) >= before + 6; }, 10000),
+             qPrintable(u"the page went quiet after the drop (\"%1\")"_qs.arg(outcome)));
+    QVERIFY(!s.server.Requested(u"/elsewhere"_qs));
+    QVERIFY(!s.server.Requested(u"/dropped"_qs));
+}

@@ -89,6 +89,10 @@ QWebEngineProfile* MakeProfile(QObject* parent, const ProgramSettings& settings)
     // A video call may share the screen: the page's request comes to SitePermissions as the
     // desktop capture feature, and asks in the "Permission" box.
     profile->settings()->setAttribute(QWebEngineSettings::ScreenCaptureEnabled, true);
+    // A file or link dropped where the page takes no drops leaves the page: in a browser it
+    // would open in the site's place, and the app would lose its site. The page's own drop
+    // zones still receive what is dropped on them.
+    profile->settings()->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
     // Which windows the pages' scripts open with an opener (WindowRequests); Ctrl and the
     // wheel as the zoom's steps; the Badging API, for a deployment that shows the count.
     PageBridge::AddScripts(profile, settings.counter, settings.passwords);
