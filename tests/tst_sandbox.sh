@@ -1,7 +1,8 @@
 #!/bin/bash
 # The engine's sandbox is on when the program runs as a normal user: the page's renderer runs
-# with seccomp filtering ("Seccomp: 2"), and the program itself never switches the sandbox
-# off. Making the user needs root (CI runs as root); elsewhere the test is skipped (77).
+# with seccomp filtering ("Seccomp: 2"), the program itself never switches the sandbox off,
+# and the engine starts no zygote for unsandboxed children (it runs none). Making the user
+# needs root (CI runs as root); elsewhere the test is skipped (77).
 #   tst_sandbox.sh PROGRAM
 set -euo pipefail
 program=$1
@@ -54,6 +55,12 @@ for p in $(pgrep -u "$user" -f QtWebEngineProcess); do
     seccomp="$seccomp $(awk '/^Seccomp:/ {print $2}' "/proc/$p/status")"
 done
 echo "renderer seccomp modes:$seccomp"
+# No zygote for unsandboxed children: the engine runs those inside the program.
+for p in $(pgrep -u "$user" -f QtWebEngineProcess); do
+    if tr '\0' ' ' <"/proc/$p/cmdline" | grep -q -e '--no-zygote-sandbox'; then
+        fail "the engine started a zygote for unsandboxed children ($(tr '\0' ' ' <"/proc/$p/cmdline"))"
+    fi
+done
 grep -qw 2 <<<"$seccomp" || { cat "$work/output" >&2; fail "no renderer with seccomp filtering"; }
 if grep -q -i 'sandbox' "$work/output"; then
     cat "$work/output" >&2

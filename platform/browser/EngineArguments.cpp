@@ -28,6 +28,10 @@ EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& s
         proxy.How() == ProxySetting::Kind::Desktop
             ? ProxySetting::DesktopSwitches(QProcessEnvironment::systemEnvironment())
             : proxy.EngineSwitches();
+    // The engine starts a second zygote for children it runs without a sandbox; this engine
+    // runs those (GPU, network) inside the program, so that zygote only took memory (about
+    // 8 MB written for each deployment). The renderers' zygote and sandbox stay as they are.
+    switches << u"--no-unsandboxed-zygote"_qs;
     QStringList rejected;
     const QStringList negotiate = NegotiateHosts::Parse(settings.negotiate, &rejected);
     for (const QString& entry : rejected)
