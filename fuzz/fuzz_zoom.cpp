@@ -1,12 +1,11 @@
 // The file of the zoom each host's pages were last shown at (zoom.ini in the browser storage,
-// which anything on the machine may have written): whatever it holds, a zoom read from it is
-// one the program offers, and a zoom the user then chooses is kept without changing any
-// other host's.
+// which anything on the machine may have written): whatever it holds, reading it takes little
+// memory, a zoom read from it is one the program offers, and a zoom the user then chooses is
+// kept without changing any other host's.
 #include "platform/browser/ZoomMemory.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <cstdlib>
@@ -30,7 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             abort();
         out.write(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     }
-    const QStringList hosts = QSettings(file, QSettings::IniFormat).childKeys();
+    // Every name before an "=", whatever the reader makes of it.
+    QStringList hosts;
+    for (const QByteArray& line :
+         QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)).split('\n'))
+        if (const qsizetype equals = line.indexOf('='); equals > 0)
+            hosts << QString::fromLatin1(line.first(equals).trimmed()).toLower();
     QList<double> before;
     {
         const ZoomMemory memory(file, 1.0);

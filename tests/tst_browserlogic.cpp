@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QSettings>
 #include <QTest>
 #include <QUrl>
 
@@ -26,6 +27,7 @@ class TestBrowserLogic : public QObject {
     void zoomSetting_data();
     void zoomSetting();
     void zoomKept();
+    void zoomFileOfEarlierVersions();
     void spellingDictionaries_data();
     void spellingDictionaries();
     void unreadCount_data();
@@ -113,13 +115,37 @@ void TestBrowserLogic::zoomKept() {
     }
     QFile raw(file);
     QVERIFY(raw.open(QIODevice::Append));
-    raw.write("\nbad.example.com=9\nworse.example.com=x\n");
+    // Serialised data is never decoded: this one asks for gigabytes.
+    raw.write("\nbad.example.com=9\nworse.example.com=x\n"
+              "i.ntranet.exampleE=@Variant(\\0\\0\\0\\t(\\0\\0\\0\\x6L0)\n");
     raw.close();
     ZoomMemory memory(file, 1.0);
     QCOMPARE(memory.For(other), 1.0);
     QCOMPARE(memory.For(app), 1.25);
     QCOMPARE(memory.For(QUrl(u"http://bad.example.com/"_qs)), 1.0);
     QCOMPARE(memory.For(QUrl(u"http://worse.example.com/"_qs)), 1.0);
+}
+
+// The file stays what Qt's settings class reads and writes, as earlier versions kept it:
+// escaped names (an IPv6 host) and numbers, both ways.
+void TestBrowserLogic::zoomFileOfEarlierVersions() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u"zoom.ini"_qs);
+    const QUrl local(u"http://[::1]:8080/"_qs), app(u"https://app.example.com/"_qs);
+    {
+        QSettings earlier(file, QSettings::IniFormat);
+        earlier.setValue(u"::1"_qs, 2.0);
+        earlier.setValue(u"app.example.com"_qs, 0.75);
+    }
+    {
+        ZoomMemory memory(file, 1.0);
+        QCOMPARE(memory.For(local), 2.0);
+        QCOMPARE(memory.For(app), 0.75);
+        memory.Remember(app, 1.1);
+    }
+    const QSettings later(file, QSettings::IniFormat);
+    QCOMPARE(later.value(u"::1"_qs).toDouble(), 2.0);
+    QCOMPARE(later.value(u"app.example.com"_qs).toDouble(), 1.1);
 }
 
 void TestBrowserLogic::spellingDictionaries_data() {

@@ -1,8 +1,12 @@
 #include "platform/browser/ZoomMemory.h"
 
 #include "platform/browser/BrowserLog.h"
+#include "platform/core/IniScanner.h"
 
-#include <QSettings>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QUrl>
 #include <array>
 
@@ -13,6 +17,52 @@ constexpr std::array<double, 17> Levels = {0.25, 1.0 / 3, 0.5,  2.0 / 3, 0.75, 0
 // Factors outside them are not taken from the file.
 constexpr double Lowest = Levels.front();
 constexpr double Highest = Levels.back();
+
+// The file is an INI file as Qt's settings class writes it: the hosts as keys of [General],
+// each character but letters, digits, "_", "-" and "." as %XX (or %UXXXX), the zoom as a
+// number. It is read here line by line and only numbers are taken: the settings class would
+// also decode values written as serialised data ("@Variant(...)"), where a few bytes can ask
+// for gigabytes.
+QString EscapedKey(const QString& key) {
+    QString escaped;
+    for (const QChar c : key) {
+        const char16_t u = c.unicode();
+        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+            u == '_' || u == '-' || u == '.')
+            escaped += c;
+        else if (u <= 0xFF)
+            escaped += u"%%1"_qs.arg(u, 2, 16, QChar(u'0')).toUpper();
+        else
+            escaped += u"%U%1"_qs.arg(u, 4, 16, QChar(u'0')).toUpper();
+    }
+    return escaped;
+}
+
+// The key EscapedKey wrote ("/" written as "\\" too); empty for one it cannot have written.
+QString UnescapedKey(QByteArrayView key) {
+    QString plain;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        if (key[i] == '\\') {
+            plain += u'/';
+            continue;
+        }
+        if (key[i] != '%') {
+            plain += QChar::fromLatin1(key[i]);
+            continue;
+        }
+        const bool wide = i + 1 < key.size() && key[i + 1] == 'U';
+        const qsizetype digits = wide ? 4 : 2;
+        const qsizetype from = i + (wide ? 2 : 1);
+        bool ok = false;
+        const uint code =
+            from + digits <= key.size() ? key.sliced(from, digits).toUInt(&ok, 16) : 0;
+        if (!ok)
+            return {};
+        plain += QChar(static_cast<char16_t>(code));
+        i = from + digits - 1;
+    }
+    return plain;
+}
 } // namespace
 
 double ZoomMemory::Step(double factor, bool in) {
@@ -31,11 +81,22 @@ double ZoomMemory::Step(double factor, bool in) {
 ZoomMemory::ZoomMemory(const QString& file, double start) : file_(file), start_(start) {
     if (file_.isEmpty())
         return;
-    const QSettings stored(file_, QSettings::IniFormat);
-    for (const QString& host : stored.childKeys()) {
+    QFile stored(file_);
+    if (!stored.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray content = stored.readAll();
+    IniScanner<QByteArrayView> scanner(content);
+    IniScanner<QByteArrayView>::Line line;
+    bool general = true; // keys before any section are the settings class's [General] too
+    while (scanner.Next(line)) {
+        if (line.kind == IniScanner<QByteArrayView>::Line::Section)
+            general = line.name == "General";
+        if (line.kind != IniScanner<QByteArrayView>::Line::Key || !general)
+            continue;
+        const QString host = UnescapedKey(line.name);
         bool ok = false;
-        const double factor = stored.value(host).toDouble(&ok);
-        if (ok && factor >= Lowest && factor <= Highest)
+        const double factor = QByteArray(line.value.data(), line.value.size()).toDouble(&ok);
+        if (!host.isEmpty() && ok && factor >= Lowest && factor <= Highest)
             levels_.insert(host, factor);
     }
 }
@@ -69,12 +130,17 @@ void ZoomMemory::Forget(const QUrl& url) {
 void ZoomMemory::Save() const {
     if (file_.isEmpty())
         return;
-    QSettings stored(file_, QSettings::IniFormat);
-    stored.clear();
-    for (auto it = levels_.cbegin(); it != levels_.cend(); ++it)
-        stored.setValue(it.key(), it.value());
-    stored.sync();
-    if (stored.status() != QSettings::NoError)
+    QStringList hosts = levels_.keys();
+    hosts.sort();
+    QByteArray content = "[General]\n";
+    for (const QString& host : hosts)
+        content += EscapedKey(host).toLatin1() + '=' +
+                   QByteArray::number(levels_.value(host), 'g', QLocale::FloatingPointShortest) +
+                   '\n';
+    QDir().mkpath(QFileInfo(file_).path());
+    QSaveFile stored(file_);
+    if (!stored.open(QIODevice::WriteOnly) || stored.write(content) != content.size() ||
+        !stored.commit())
         qCWarning(lcBrowser).noquote()
             << u"the page zoom could not be kept in %1; it holds for this run"_qs.arg(file_);
 }
