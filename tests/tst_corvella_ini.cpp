@@ -5,8 +5,11 @@
 #include "settings/Base64.h"
 #include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
+#include "support/PageServer.h"
 #include "tools/SettingsEditor.h"
+#include "tools/SiteIdentity.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
@@ -37,6 +40,33 @@ int RunTool(const QStringList& arguments, QString* output = nullptr,
     if (output)
         *output = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
     return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+// Runs the tool while this thread's event loop goes on (a local server of the test answers it).
+int RunToolServed(const QStringList& arguments, QString* output, const QString& home) {
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_qs, home);
+    for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "http_proxy",
+                             "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
+        env.remove(QString::fromLatin1(name));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(CORVELLA_INI), arguments);
+    if (!QTest::qWaitFor([&] { return tool.state() == QProcess::NotRunning; }, 30000))
+        tool.kill();
+    tool.waitForFinished(1000);
+    *output = QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+    return tool.exitStatus() == QProcess::NormalExit ? tool.exitCode() : -1;
+}
+
+QByteArray Png(int side) {
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
 }
 
 QByteArray ReadAll(const QString& path) {
@@ -86,6 +116,10 @@ class TestCorvellaIni : public QObject {
     void installThenUninstall_data();
     void installThenUninstall();
     void installRefusesWhatIsNoDeployment();
+    void siteIcons_data();
+    void siteIcons();
+    void installFromSite_data();
+    void installFromSite();
     void setRefusesWhatTheKeyDoesNotTake();
     void setOptionalKeys_data();
     void setOptionalKeys();
@@ -393,6 +427,161 @@ void TestCorvellaIni::installThenUninstall() {
     QCOMPARE(Listing(home.path()), before);
     // Nothing left to remove.
     QCOMPARE(RunTool({u"uninstall"_qs, site.path()}, &output, home.path()), 1);
+}
+
+void TestCorvellaIni::siteIcons_data() {
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QStringList>("order"); // the icons' paths, in the order they are tried
+    QTest::newRow("quotes, case, several sizes")
+        << QByteArray("<LINK REL='Shortcut Icon' HREF='/a.png' sizes='16x16 32x32'>"
+                      "<link rel=\"icon\" href=\"b.png?v=1&amp;x=2\" sizes=\"64x64\">")
+        << QStringList{u"/app/b.png?v=1&x=2"_qs, u"/a.png"_qs, u"/favicon.ico"_qs};
+    QTest::newRow("scalable first, then a touch icon's 180, then no size")
+        << QByteArray("<link rel=icon href=/nosize.png><link rel=apple-touch-icon href=/t.png>"
+                      "<link rel=icon type=image/svg+xml href=/logo>")
+        << QStringList{u"/logo"_qs, u"/t.png"_qs, u"/nosize.png"_qs, u"/favicon.ico"_qs};
+    QTest::newRow("a size that is not square counts as none, each address once")
+        << QByteArray("<link rel=icon sizes=192x96 href=/wide.png><link rel=icon sizes=48x48 "
+                      "href=/wide.png><link rel=stylesheet href=/style.css>")
+        << QStringList{u"/wide.png"_qs, u"/favicon.ico"_qs};
+}
+
+void TestCorvellaIni::siteIcons() {
+    QFETCH(QByteArray, head);
+    QFETCH(QStringList, order);
+    const QUrl page(u"https://desk.example.com/app/"_qs);
+    QStringList tried;
+    for (const SiteIdentity::Icon& icon :
+         SiteIdentity::Ranked(SiteIdentity::FromPage(head, page).icons))
+        tried << icon.address.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority);
+    QCOMPARE(tried, order);
+}
+
+void TestCorvellaIni::installFromSite_data() {
+    QTest::addColumn<QByteArray>("head");     // the page's head
+    QTest::addColumn<QByteArray>("manifest"); // served as /app.webmanifest; empty: none
+    QTest::addColumn<bool>("favicon");        // a /favicon.ico of 64 px
+    QTest::addColumn<bool>("titled");         // the deployment has a title of its own
+    QTest::addColumn<bool>("proxied");        // reached through the deployment's proxy only
+    QTest::addColumn<QString>("installed");   // the icon installed, under the hicolor theme
+    QTest::addColumn<QString>("name");        // the menu entry's name
+    const QByteArray manifestLink = "<link rel=manifest href=/app.webmanifest>";
+    // Icons of 48, 192 and 512 px and an SVG; one more SVG, first in the list, on another host.
+    const QByteArray full = R"({"name": "Ticket Desk", "short_name": "Tickets", "icons": [
+        {"src": "http://localhost:PORT/elsewhere.svg", "sizes": "any", "type": "image/svg+xml"},
+        {"src": "/icons/48.png", "sizes": "48x48", "type": "image/png"},
+        {"src": "icons/192.png", "sizes": "192x192", "type": "image/png"},
+        {"src": "/icons/512.png", "sizes": "512x512", "type": "image/png"},
+        {"src": "/icons/mask.svg", "sizes": "any", "purpose": "maskable"},
+        {"src": "/icons/logo.svg", "sizes": "any", "type": "image/svg+xml"}]})";
+    QByteArray pngsOnly = full;
+    pngsOnly.replace(R"({"src": "/icons/logo.svg", "sizes": "any", "type": "image/svg+xml"})",
+                     R"({"src": "/icons/100.png", "sizes": "100x100"})");
+    QTest::newRow("manifest with an SVG, no title")
+        << manifestLink << full << true << false << false << "scalable/apps/%1.svg"
+        << "Ticket Desk";
+    QTest::newRow("manifest with PNGs, a title of its own")
+        << manifestLink << pngsOnly << false << true << false << "512x512/apps/%1.png"
+        << "My Desk";
+    QTest::newRow("a touch icon, smaller than the manifest's")
+        << manifestLink + "<link rel=apple-touch-icon href=/touch.png>" << pngsOnly << false
+        << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk";
+    QTest::newRow("only a favicon")
+        << QByteArray() << QByteArray() << true << false << false << "64x64/apps/%1.png"
+        << "Corvella";
+    QTest::newRow("no icon at all")
+        << QByteArray("<link rel=icon href=/missing.png>") << QByteArray() << false << false
+        << false << "48x48/apps/%1.png"
+        << "Corvella";
+    QTest::newRow("behind the deployment's proxy")
+        << QByteArray("<meta name=application-name content='Portal'>"
+                      "<link rel=icon sizes=192x192 href=/icons/192.png>")
+        << QByteArray() << false << false << true << "192x192/apps/%1.png"
+        << "Portal";
+}
+
+// The site's own icon and name, read as the deployment reaches the site and asked of no other
+// host: a scalable icon first, else the largest square one, the favicon last, the program's
+// own when there is none.
+void TestCorvellaIni::installFromSite() {
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, manifest);
+    QFETCH(bool, favicon);
+    QFETCH(bool, titled);
+    QFETCH(bool, proxied);
+    QFETCH(QString, installed);
+    QFETCH(QString, name);
+    PageServer server;
+    const QString port = server.Url(QString()).section(u':', 2).section(u'/', 0, 0);
+    server.SetPage(u"/desk/"_qs, "<!doctype html><html><head><title>Sign in</title>" + head +
+                                     "</head><body>Desk</body></html>");
+    auto serve = [&](const QString& path, const QByteArray& body, const QByteArray& type) {
+        PageServer::Response response;
+        response.headers = "Content-Type: " + type + "\r\n";
+        response.body = body;
+        server.SetResponse(path, response);
+    };
+    if (!manifest.isEmpty())
+        serve(u"/app.webmanifest"_qs, QByteArray(manifest).replace("PORT", port.toLatin1()),
+              "application/manifest+json");
+    for (const int side : {48, 100, 192, 512})
+        serve(u"/icons/%1.png"_qs.arg(side), Png(side), "image/png");
+    serve(u"/touch.png"_qs, Png(180), "image/png");
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'/>";
+    serve(u"/icons/logo.svg"_qs, svg, "image/svg+xml");
+    serve(u"/icons/mask.svg"_qs, svg, "image/svg+xml");
+    serve(u"/elsewhere.svg"_qs, svg, "image/svg+xml");
+    if (favicon) {
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(Qt::green);
+        QByteArray ico;
+        QBuffer buffer(&ico);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "ICO"));
+        serve(u"/favicon.ico"_qs, ico, "image/x-icon");
+    }
+
+    QTemporaryDir home, site;
+    MakeProgramFolder(site.path());
+    // Through the proxy, the site's name reaches the server, which no resolver here knows.
+    const QString page = proxied ? u"http://desk.corp.test/desk/"_qs : server.Url(u"/desk/"_qs);
+    QByteArray settings = "[config]\nu=" + page.toUtf8().toBase64() + "\n";
+    if (titled)
+        settings += "title=" + QByteArray("My Desk").toBase64() + "\n";
+    if (proxied)
+        settings += "proxy=" + u"http://127.0.0.1:%1"_qs.arg(port).toUtf8().toBase64() + "\n";
+    WriteAll(site.filePath(u"dat.ini"_qs), settings);
+
+    QString output;
+    QCOMPARE(RunToolServed({u"install"_qs, site.path(), u"--from-site"_qs}, &output, home.path()),
+             0);
+    const QStringList entries =
+        QDir(home.filePath(u".local/share/applications"_qs)).entryList({u"corvella-*"_qs});
+    QCOMPARE(entries.size(), 1);
+    const QString app = entries[0].chopped(8);
+    const QString icons = home.filePath(u".local/share/icons/hicolor/"_qs);
+    QVERIFY2(QFile::exists(icons + installed.arg(app)),
+             qPrintable(Listing(icons).join(u'\n') + u"\n"_qs + output));
+    if (installed.endsWith(u".svg"_qs))
+        QCOMPARE(ReadAll(icons + installed.arg(app)), svg);
+    QVERIFY2(ReadAll(home.filePath(u".local/share/applications/"_qs + entries[0]))
+                 .contains("\nName=" + name.toUtf8() + "\n"),
+             qPrintable(output));
+    if (installed.startsWith(u"48x48"_qs))
+        QVERIFY2(output.contains(u"the site has no icon; the program's own is installed"_qs),
+                 qPrintable(output));
+    // Nothing was asked of another host, and no icon past the one that was enough.
+    for (const QString& request : server.Requests()) {
+        if (proxied)
+            QVERIFY2(request.startsWith(u"http://desk.corp.test/"_qs), qPrintable(request));
+        QVERIFY2(!request.contains(u"elsewhere"_qs) && !request.contains(u"mask"_qs),
+                 qPrintable(request));
+    }
+    for (const QByteArray& host : server.Headers(u"/icons/512.png"_qs, "Host"))
+        QVERIFY(!host.startsWith("localhost"));
+    if (installed.endsWith(u".svg"_qs) || installed.startsWith(u"512"_qs))
+        QVERIFY(!server.Requested(u"/favicon.ico"_qs) && !server.Requested(u"/icons/48.png"_qs));
 }
 
 void TestCorvellaIni::installRefusesWhatIsNoDeployment() {

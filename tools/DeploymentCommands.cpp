@@ -2,8 +2,10 @@
 
 #include "platform/start/ProgramPart.h"
 #include "settings/Deployment.h"
+#include "settings/SettingsFile.h"
 #include "tools/Commands.h"
 #include "tools/Deployments.h"
+#include "tools/FromSite.h"
 #include "tools/Launcher.h"
 #include "tools/SiteFolder.h"
 #include "tools/ToolOutput.h"
@@ -13,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -122,10 +125,30 @@ int Install(const Invocation& call) {
         return Fail(Problems, QStringLiteral("%1 holds no dat.ini: write one first with "
                                              "\"corvella-ini new %1/dat.ini ...\"")
                                   .arg(dir));
-    const LauncherPlan plan =
-        PlanLauncher(canonical, Deployment::DataHome(), Deployment::ConfigHome());
-    const LauncherResult result =
-        InstallLauncher(plan, call.Value(u"--icon"_qs), call.Has(u"--autostart"_qs));
+    LauncherPlan plan = PlanLauncher(canonical, Deployment::DataHome(), Deployment::ConfigHome());
+    QString icon = call.Value(u"--icon"_qs);
+    QTemporaryDir scratch;
+    if (call.Has(u"--from-site"_qs)) {
+        if (call.Has(u"--icon"_qs))
+            return Fail(Usage, QStringLiteral("install takes --icon or --from-site, not both"));
+        const FromSite site = ReadFromSite(canonical, scratch.path());
+        for (const QString& note : site.notes)
+            Err() << "corvella-ini: " << note << '\n';
+        if (!site.error.isEmpty())
+            return Fail(Problems, site.error + u"; nothing was installed"_qs);
+        if (!site.name.isEmpty() &&
+            ReadSettingFrom(canonical + u"/dat.ini"_qs, u"title"_qs, QString()).isEmpty()) {
+            plan.name = site.name;
+            Err() << "corvella-ini: the name is the site's: " << site.name << '\n';
+        }
+        icon = site.iconFile;
+        if (icon.isEmpty())
+            Err() << "corvella-ini: the site has no icon; the program's own is installed\n";
+        else
+            Err() << "corvella-ini: the icon is the site's: " << site.iconFrom << '\n';
+        Err().flush();
+    }
+    const LauncherResult result = InstallLauncher(plan, icon, call.Has(u"--autostart"_qs));
     if (!result.error.isEmpty())
         return Fail(FileError, result.error + u"; nothing was installed"_qs);
     for (const QString& path : result.written)

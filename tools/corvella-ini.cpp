@@ -19,7 +19,7 @@ const char* kHelp = R"(Usage:
   corvella-ini remove FILE KEY...
   corvella-ini check  FILE [--codepage N]
   corvella-ini site   DIR [--program FOLDER] [--codepage N] KEY=VALUE...
-  corvella-ini install   DIR [--icon FILE] [--autostart]
+  corvella-ini install   DIR [--icon FILE | --from-site] [--autostart]
   corvella-ini uninstall DIR
   corvella-ini list
   corvella-ini forget NAME
@@ -73,6 +73,10 @@ Options (each command takes only those its line above shows):
                 (default: the one Corvella picks on this machine, here %1)
   --force       let "new" replace an existing file
   --icon FILE   the menu entry's icon (PNG, SVG or XPM); the program's own icon by default
+  --from-site   "install" takes the site's own icon (its web app manifest's, its icon links,
+                its favicon: a scalable one, or the largest square one) and, for a deployment
+                without a title, the manifest's name; asked of the site as the deployment
+                reaches it (its proxy, its trusted certificates) and of no other host
   --autostart   "install" also starts the deployment at login, in the tray
   --program FOLDER  "site": the program folder to link to (default: the one installed with
                 this tool, here %3)
@@ -131,10 +135,10 @@ const QList<Command>& CommandTable() {
          {CodePage, {"--program", true}},
          Commands::Site},
         {"install",
-         "DIR [--icon FILE] [--autostart]",
+         "DIR [--icon FILE | --from-site] [--autostart]",
          1,
          1,
-         {{"--icon", true}, {"--autostart", false}},
+         {{"--icon", true}, {"--from-site", false}, {"--autostart", false}},
          Commands::Install},
         {"uninstall", "DIR", 1, 1, {}, Commands::Uninstall},
         {"list", "", 0, 0, {}, Commands::List},

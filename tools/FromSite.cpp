@@ -1,0 +1,134 @@
+#include "tools/FromSite.h"
+
+#include "platform/core/AnsiCodePage.h"
+#include "platform/network/SiteRule.h"
+#include "settings/SettingsFile.h"
+#include "tools/SiteFetcher.h"
+#include "tools/SiteIdentity.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+
+namespace {
+
+constexpr qint64 PageLimit = 4 << 20;
+constexpr qint64 ManifestLimit = 1 << 20;
+constexpr qint64 IconLimit = 2 << 20;
+// The size a launcher draws its largest icons at: an icon this large ends the search.
+constexpr int Enough = 128;
+
+// The largest square image in `data` (an ICO holds several); null when there is none.
+QImage LargestSquare(const QByteArray& data) {
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    QImage best;
+    for (int i = 0; i < std::max(1, reader.imageCount()); ++i) {
+        if (i > 0 && !reader.jumpToImage(i))
+            break;
+        const QImage image = reader.read();
+        if (!image.isNull() && image.width() == image.height() &&
+            (best.isNull() || image.width() > best.width()))
+            best = image;
+    }
+    return best;
+}
+
+bool LooksLikeSvg(const QByteArray& data) {
+    return data.left(4096).toLower().contains("<svg");
+}
+
+} // namespace
+
+FromSite ReadFromSite(const QString& folder, const QString& scratch) {
+    FromSite found;
+    const QString settings = QDir(folder).filePath(u"dat.ini"_qs);
+    const QUrl page(ReadSettingFrom(settings, u"u"_qs, QString()).trimmed());
+    if (page.scheme() != u"http" && page.scheme() != u"https") {
+        found.error = QStringLiteral("the deployment's address (u) is not a web address");
+        return found;
+    }
+    QString proxyError;
+    const ProxySetting proxy =
+        ProxySetting::Parse(ReadSettingFrom(settings, u"proxy"_qs, QString()), &proxyError);
+    if (!proxyError.isEmpty())
+        found.notes << QStringLiteral("the setting proxy is left out: %1").arg(proxyError);
+    SiteFetcher fetcher(page, proxy,
+                        TrustedCertificates::Load(TrustedCertificates::FolderIn(folder)),
+                        SiteRule::ParseHosts(ReadSettingFrom(settings, u"sites"_qs, QString())));
+
+    const SiteFetcher::Result html = fetcher.Get(page, PageLimit);
+    if (!html.error.isEmpty()) {
+        found.error = QStringLiteral("the site could not be read: %1").arg(html.error);
+        return found;
+    }
+    const SiteIdentity::PageLinks links = SiteIdentity::FromPage(html.body, page);
+    QList<SiteIdentity::Icon> icons = links.icons;
+    found.name = links.applicationName;
+    if (!links.manifest.isEmpty()) {
+        const SiteFetcher::Result manifest = fetcher.OfTheSite(links.manifest)
+                                                 ? fetcher.Get(links.manifest, ManifestLimit)
+                                                 : SiteFetcher::Result{{}, u"not of the site"_qs};
+        if (manifest.error.isEmpty()) {
+            const SiteIdentity::Manifest read =
+                SiteIdentity::FromManifest(manifest.body, links.manifest);
+            if (!read.name.isEmpty())
+                found.name = read.name;
+            icons << read.icons;
+        } else {
+            found.notes << QStringLiteral("the manifest %1 is left out: %2")
+                               .arg(links.manifest.toString(), manifest.error);
+        }
+    }
+
+    QImage best;
+    QString bestFrom;
+    for (const SiteIdentity::Icon& icon : SiteIdentity::Ranked(icons)) {
+        if (!best.isNull() && best.width() >= Enough)
+            break;
+        const QString address = icon.address.toString();
+        if (!fetcher.OfTheSite(icon.address)) {
+            found.notes
+                << QStringLiteral("the icon %1 is left out: it is not of the site").arg(address);
+            continue;
+        }
+        const SiteFetcher::Result got = fetcher.Get(icon.address, IconLimit);
+        if (!got.error.isEmpty()) {
+            if (!icon.favicon) // most sites have none there; only a named icon is worth a line
+                found.notes
+                    << QStringLiteral("the icon %1 is left out: %2").arg(address, got.error);
+            continue;
+        }
+        if (icon.svg && LooksLikeSvg(got.body)) {
+            const QString file = QDir(scratch).filePath(u"icon.svg"_qs);
+            QFile out(file);
+            if (out.open(QIODevice::WriteOnly) && out.write(got.body) == got.body.size()) {
+                found.iconFile = file;
+                found.iconFrom = QStringLiteral("%1, scalable").arg(address);
+                return found;
+            }
+            continue;
+        }
+        const QImage image = LargestSquare(got.body);
+        if (image.isNull()) {
+            found.notes
+                << QStringLiteral("the icon %1 is left out: not a square image").arg(address);
+            continue;
+        }
+        if (best.isNull() || image.width() > best.width()) {
+            best = image;
+            bestFrom = QStringLiteral("%1, %2 px").arg(address).arg(image.width());
+        }
+    }
+    if (!best.isNull()) {
+        const QString file = QDir(scratch).filePath(u"icon.png"_qs);
+        if (best.save(file, "PNG")) {
+            found.iconFile = file;
+            found.iconFrom = bestFrom;
+        }
+    }
+    return found;
+}

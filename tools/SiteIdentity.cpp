@@ -1,0 +1,128 @@
+#include "tools/SiteIdentity.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace SiteIdentity {
+
+namespace {
+
+// The attributes of one tag ("rel", "href"...), names in lower case, entities in values left
+// as they are but "&amp;" (what addresses carry).
+QHash<QString, QString> Attributes(QStringView tag) {
+    static const QRegularExpression attribute(
+        uR"re(([A-Za-z_:][-A-Za-z0-9_:.]*)\s*(?:=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'=<>`]+)))?)re"_qs);
+    QHash<QString, QString> found;
+    for (const QRegularExpressionMatch& m : attribute.globalMatch(tag.toString())) {
+        const QString name = m.captured(1).toLower();
+        QString value = m.hasCaptured(2)   ? m.captured(2)
+                        : m.hasCaptured(3) ? m.captured(3)
+                                           : m.captured(4);
+        if (!found.contains(name))
+            found.insert(name, value.replace(u"&amp;"_qs, u"&"_qs).trimmed());
+    }
+    return found;
+}
+
+// The largest square size of a "sizes" value ("48x48 96x96", "any"); 0 for none.
+int LargestSize(const QString& sizes) {
+    int largest = 0;
+    for (const QString& size : sizes.toLower().split(u' ', Qt::SkipEmptyParts)) {
+        const QStringList sides = size.split(u'x');
+        bool okWidth = false, okHeight = false;
+        const int width = sides.value(0).toInt(&okWidth);
+        const int height = sides.value(1).toInt(&okHeight);
+        if (sides.size() == 2 && okWidth && okHeight && width == height)
+            largest = std::max(largest, width);
+    }
+    return largest;
+}
+
+bool Scalable(const QString& type, const QUrl& address) {
+    return type.trimmed().toLower() == u"image/svg+xml" ||
+           address.path().endsWith(u".svg"_qs, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+PageLinks FromPage(const QByteArray& html, const QUrl& page) {
+    PageLinks links;
+    const QString text = QString::fromUtf8(html);
+    static const QRegularExpression tag(uR"(<(link|meta)\b([^>]*)>)"_qs,
+                                        QRegularExpression::CaseInsensitiveOption);
+    for (const QRegularExpressionMatch& m : tag.globalMatch(text)) {
+        const QHash<QString, QString> a = Attributes(m.capturedView(2));
+        if (m.captured(1).toLower() == u"meta") {
+            if (a.value(u"name"_qs).toLower() == u"application-name" &&
+                links.applicationName.isEmpty())
+                links.applicationName = a.value(u"content"_qs);
+            continue;
+        }
+        const QStringList rel = a.value(u"rel"_qs).toLower().split(u' ', Qt::SkipEmptyParts);
+        const QString href = a.value(u"href"_qs);
+        if (href.isEmpty())
+            continue;
+        const QUrl address = page.resolved(QUrl(href));
+        if (rel.contains(u"manifest"_qs) && links.manifest.isEmpty()) {
+            links.manifest = address;
+        } else if (rel.contains(u"icon"_qs) || rel.contains(u"apple-touch-icon"_qs) ||
+                   rel.contains(u"apple-touch-icon-precomposed"_qs)) {
+            Icon icon;
+            icon.address = address;
+            icon.svg = Scalable(a.value(u"type"_qs), address);
+            icon.declared = LargestSize(a.value(u"sizes"_qs));
+            // A touch icon without sizes is drawn at 180 pixels.
+            if (icon.declared == 0 && !rel.contains(u"icon"_qs))
+                icon.declared = 180;
+            links.icons << icon;
+        }
+    }
+    Icon favicon;
+    favicon.address = page.resolved(QUrl(u"/favicon.ico"_qs));
+    favicon.favicon = true;
+    links.icons << favicon;
+    return links;
+}
+
+Manifest FromManifest(const QByteArray& json, const QUrl& manifest) {
+    Manifest found;
+    const QJsonObject root = QJsonDocument::fromJson(json).object();
+    found.name = root.value(u"name"_qs).toString().trimmed();
+    if (found.name.isEmpty())
+        found.name = root.value(u"short_name"_qs).toString().trimmed();
+    for (const QJsonValue& entry : root.value(u"icons"_qs).toArray()) {
+        const QJsonObject o = entry.toObject();
+        const QString src = o.value(u"src"_qs).toString().trimmed();
+        const QStringList purposes =
+            o.value(u"purpose"_qs).toString(u"any"_qs).toLower().split(u' ', Qt::SkipEmptyParts);
+        if (src.isEmpty() || !purposes.contains(u"any"_qs))
+            continue;
+        Icon icon;
+        icon.address = manifest.resolved(QUrl(src));
+        icon.svg = Scalable(o.value(u"type"_qs).toString(), icon.address) ||
+                   o.value(u"sizes"_qs).toString().trimmed().toLower() == u"any";
+        icon.declared = LargestSize(o.value(u"sizes"_qs).toString());
+        found.icons << icon;
+    }
+    return found;
+}
+
+QList<Icon> Ranked(QList<Icon> icons) {
+    auto order = [](const Icon& icon) {
+        // Scalable first, the favicon last, sized ones before those without a size.
+        return std::tuple(icon.favicon, !icon.svg, icon.declared == 0, -icon.declared);
+    };
+    std::stable_sort(icons.begin(), icons.end(),
+                     [&](const Icon& a, const Icon& b) { return order(a) < order(b); });
+    QList<Icon> once;
+    for (const Icon& icon : icons)
+        if (std::none_of(once.cbegin(), once.cend(),
+                         [&](const Icon& kept) { return kept.address == icon.address; }))
+            once << icon;
+    return once;
+}
+
+} // namespace SiteIdentity
