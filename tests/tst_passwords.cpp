@@ -6,7 +6,9 @@
 #include "support/SessionBus.h"
 #include "support/Waiting.h"
 
+#include <QDBusArgument>
 #include <QDBusConnectionInterface>
+#include <QDBusMetaType>
 #include <QDBusReply>
 #include <QDirIterator>
 #include <QProcess>
@@ -161,6 +163,7 @@ class TestPasswords : public QObject {
     void httpSignIn();
     void httpsNotIntoHttp();
     void noKeyring();
+    void lockedKeyring();
 };
 
 void TestPasswords::keep_data() {
@@ -390,6 +393,86 @@ void TestPasswords::noKeyring() {
     QVERIFY(s.run.WaitForWindow(u"^Save password$"_qs, 3000).isEmpty());
     QVERIFY(s.Running());
     QVERIFY(s.run.ErrorOutput().contains(u"no password kept: the keyring cannot be reached"_qs));
+}
+
+// A keyring the user locked and does not open: nothing is filled; Save has the keyring ask in
+// its own prompt (GNOME's prompter), and keeps nothing when the user says no; the program has
+// no box of its own for it, and ends when asked to while the prompt is still open.
+void TestPasswords::lockedKeyring() {
+    KeyringSession session;
+    QVERIFY(session.Ready());
+    BrowserSession& s = session.s;
+    const SessionBus& bus = *session.bus;
+    QVERIFY(s.Start(SignInPage, u"Sign in"_qs));
+    QVERIFY(SignIn(s, s.server));
+    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY(WaitUntil(
+        [&] {
+            return !Keyring::Search(bus, {u"user"_qs, u"alice"_qs}).value_or(QString()).isEmpty();
+        },
+        10000));
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+
+    // The user locks the keyring (its items stay listed, their secrets closed).
+    const QDBusConnection connection = bus.Connect(u"keyring-lock"_qs);
+    const QString login = u"/org/freedesktop/secrets/collection/login"_qs;
+    auto property = [&](const QString& name) {
+        const QDBusReply<QDBusVariant> reply = connection.call(
+            QDBusMessage::createMethodCall(u"org.freedesktop.secrets"_qs, login,
+                                           u"org.freedesktop.DBus.Properties"_qs, u"Get"_qs)
+            << u"org.freedesktop.Secret.Collection"_qs << name);
+        return reply.isValid() ? reply.value().variant() : QVariant();
+    };
+    auto items = [&] { return qdbus_cast<QList<QDBusObjectPath>>(property(u"Items"_qs)).size(); };
+    const qsizetype kept = items();
+    QDBusMessage lock = QDBusMessage::createMethodCall(
+        u"org.freedesktop.secrets"_qs, u"/org/freedesktop/secrets"_qs,
+        u"org.freedesktop.Secret.Service"_qs, u"Lock"_qs);
+    lock << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(login)});
+    const QDBusMessage locked = connection.call(lock, QDBus::Block, 10000);
+    QVERIFY2(locked.type() == QDBusMessage::ReplyMessage, qPrintable(locked.errorMessage()));
+    QVERIFY(property(u"Locked"_qs).toBool());
+
+    const int reportsBefore = static_cast<int>(s.server.Requests().size());
+    QVERIFY(!(s.window = s.run.StartOn(s.server.Url(u"/main"_qs), u"Sign in"_qs)).isEmpty());
+    QVERIFY(WaitUntil([&] { return s.server.Requests().mid(reportsBefore).contains(u"/main"_qs); },
+                      20000));
+    QTest::qWait(3000);
+    QVERIFY2(!s.server.Requests().mid(reportsBefore).join(u' ').contains(u"/fields?"_qs),
+             qPrintable(Fields(s.server)));
+    // Save: the keyring asks to be opened in a prompt of its own; the user says no.
+    const QUrl page(s.server.Url(u"/main"_qs));
+    const QString origin = u"%1://%2:%3"_qs.arg(page.scheme(), page.host()).arg(page.port());
+    auto prompt = [&] {
+        QStringList shown;
+        for (const QString& w : s.desktop.SearchClass(u"^Gcr-prompter$"_qs))
+            if (s.desktop.IsViewable(w))
+                shown << w;
+        return shown;
+    };
+    QVERIFY(SignIn(s, s.server));
+    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY2(WaitUntil([&] { return !prompt().isEmpty(); }, 10000),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.Running());
+    QVERIFY(s.Windows(u"^Save password$"_qs).isEmpty());
+    s.Key(prompt().constFirst(), u"Escape"_qs);
+    QVERIFY2(s.run.WaitForErrorOutput(u"the sign-in for %1 is not kept"_qs.arg(origin)),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY(prompt().isEmpty());
+    QVERIFY(s.PointAt(300, 300));
+    QVERIFY(property(u"Locked"_qs).toBool());
+    QCOMPARE(items(), kept);
+
+    // Save again, and the program is asked to end while the keyring's prompt is still open.
+    QVERIFY(SignIn(s, s.server));
+    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY(WaitUntil([&] { return !prompt().isEmpty(); }, 10000));
+    s.run.Process().terminate();
+    QVERIFY2(s.run.Process().waitForFinished(15000), "the program did not end in 15 s");
+    QCOMPARE(s.run.Process().exitCode(), 0);
+    QCOMPARE(items(), kept);
 }
 
 QTEST_GUILESS_MAIN(TestPasswords)

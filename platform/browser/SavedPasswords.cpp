@@ -27,17 +27,31 @@ using Entries = std::optional<QList<PasswordKeyring::SignIn>>;
 // How long the "Sign in" box waits for the keyring before it comes without a kept sign-in.
 constexpr int KeyringWaitMs = 5000;
 
+// The keyring's calls run in threads that nothing waits for as the program ends: a call can
+// wait for the keyring's own prompt as long as the user leaves it open (or for ever, on a
+// desktop that has no prompt to show), and the application waits for its global pool's
+// threads as it goes. So the pool is never destroyed, and neither is the object that takes the
+// results back to the window's thread (made there, at the first call).
+QThreadPool& KeyringThreads() {
+    static auto* const pool = new QThreadPool;
+    return *pool;
+}
+QObject& Courier() {
+    static auto* const courier = new QObject;
+    return *courier;
+}
+
 // Runs `work` off the window's thread and hands its result to `done` on the window's thread,
-// unless `context` is gone by then. The result goes by way of the application object, which
-// outlives the pool's threads; `context` is looked at on the window's thread only.
+// unless `context` is gone by then; `context` is looked at on the window's thread only.
 template <class Result>
 void OffThread(QObject* context, std::function<Result()> work,
                std::function<void(const Result&)> done) {
     QPointer<QObject> guard(context);
-    QThreadPool::globalInstance()->start([guard, work = std::move(work), done = std::move(done)] {
+    QObject* courier = &Courier();
+    KeyringThreads().start([guard, courier, work = std::move(work), done = std::move(done)] {
         const Result result = work();
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(),
+            courier,
             [guard, result, done] {
                 if (guard)
                     done(result);

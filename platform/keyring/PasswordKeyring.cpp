@@ -30,8 +30,9 @@ const SecretSchema Schema = {"org.corvella.Password",
 // more once that call is done. So each call here makes its own and drops it, one call at a
 // time, and any thread may call.
 QRecursiveMutex& Calls() {
-    static QRecursiveMutex calls;
-    return calls;
+    // Never destroyed: a call may still wait for a keyring prompt as the program ends.
+    static auto* const calls = new QRecursiveMutex;
+    return *calls;
 }
 
 struct Connection {
