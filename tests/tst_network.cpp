@@ -27,13 +27,16 @@ struct Session {
     ProgramRun run{desktop};
     QString window;
 
-    bool Start(const QString& address) {
+    bool Start(const QString& address, const QString& colors = QString()) {
         if (!desktop.Ready())
             return false;
-        run.WriteSettings({{u"title"_qs, u"Network"_qs},
-                           {u"width"_qs, u"700"_qs},
-                           {u"height"_qs, u"500"_qs},
-                           {u"u"_qs, address}});
+        QList<std::pair<QString, QString>> settings = {{u"title"_qs, u"Network"_qs},
+                                                       {u"width"_qs, u"700"_qs},
+                                                       {u"height"_qs, u"500"_qs},
+                                                       {u"u"_qs, address}};
+        if (!colors.isEmpty())
+            settings.append({u"colors"_qs, colors});
+        run.WriteSettings(settings);
         run.Start();
         window = run.WaitForWindow(u"^Network$"_qs);
         return !window.isEmpty();
@@ -63,6 +66,8 @@ class TestNetwork : public QObject {
     void httpErrorsAreNotTried_data();
     void httpErrorsAreNotTried();
     void escapeStopsALoad();
+    void ownPageColours_data();
+    void ownPageColours();
 };
 
 void TestNetwork::recoversWhenTheServerComesBack_data() {
@@ -209,3 +214,21 @@ void TestNetwork::escapeStopsALoad() {
 
 QTEST_GUILESS_MAIN(TestNetwork)
 #include "tst_network.moc"
+
+void TestNetwork::ownPageColours_data() {
+    QTest::addColumn<QString>("colors");
+    QTest::addColumn<QRgb>("background");
+    QTest::newRow("light") << u"light"_qs << qRgb(0xf4, 0xf4, 0xf4);
+    QTest::newRow("dark") << u"dark"_qs << qRgb(0x1e, 0x1f, 0x22);
+}
+
+// The program's own page follows the colours the deployment asks the pages for.
+void TestNetwork::ownPageColours() {
+    QFETCH(QString, colors);
+    QFETCH(QRgb, background);
+    Session s;
+    s.server.GoDown();
+    QVERIFY(s.Start(s.server.Url(u"/main"_qs), colors));
+    QVERIFY2(s.Failures(1), qPrintable(s.run.ErrorOutput()));
+    QTRY_COMPARE_WITH_TIMEOUT(s.PageColour(20, 20), background, 5000);
+}
