@@ -21,10 +21,13 @@
 #include "settings/Deployment.h"
 #include "settings/ZoomSetting.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QLocale>
 #include <QNetworkInformation>
+#include <QThread>
 #include <QTimer>
 #include <QWebEngineClientCertificateSelection>
 #include <QWebEngineLoadingInfo>
@@ -35,8 +38,11 @@
 
 namespace {
 
-// How long the engine is given to take the profile apart at the end of a run.
+// How long the engine is given to take the profile apart at the end of a run: at least this,
+// until its work has stopped for the second, and never more than the third.
 constexpr int ProfileTeardownMs = 300;
+constexpr int TeardownQuietMs = 100;
+constexpr int TeardownMostMs = 3000;
 
 QWebEngineProfile* MakeProfile(QObject* parent, const ProgramSettings& settings) {
     const QString dataHome = Deployment::DataHome();
@@ -168,12 +174,22 @@ Browser::~Browser() {
     delete profile_;
     delete zoom_;
     // The engine writes the profile's cookies out as it takes the profile apart, in steps of
-    // which some run on this thread's event loop. The program's loop has ended by now, so it
-    // runs here for a moment: without it, a cookie the site set shortly before the exit was
-    // lost now and then (2 of 48 ends under load, none of 48 with it).
-    QEventLoop loop;
-    QTimer::singleShot(ProfileTeardownMs, &loop, &QEventLoop::quit);
-    loop.exec();
+    // which some run on this thread's event loop (here for about 200 ms after the profile is
+    // deleted). The program's loop has ended by now, so it runs here until those steps are
+    // done: at least ProfileTeardownMs, then until nothing has come for TeardownQuietMs, at
+    // most TeardownMostMs. A fixed 300 ms left those steps no room on a busy machine: under
+    // the whole test suite a cookie set 200 ms before a session's end was lost once.
+    QElapsedTimer elapsed, quiet;
+    elapsed.start();
+    quiet.start();
+    while (elapsed.elapsed() < TeardownMostMs) {
+        if (QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents))
+            quiet.restart();
+        else if (elapsed.elapsed() >= ProfileTeardownMs && quiet.elapsed() >= TeardownQuietMs)
+            break;
+        else
+            QThread::msleep(2);
+    }
 }
 
 BrowserPage* Browser::MainPage(QWebEngineView* view) {
