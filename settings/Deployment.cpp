@@ -15,6 +15,22 @@ QString XdgHome(const char* variable, const QString& fallback) {
     return QDir::homePath() + fallback;
 }
 
+// A line the program keeps in a deployment's data folder, written whole or not at all.
+bool WriteKept(const QString& data, const QString& name, const QString& text) {
+    QSaveFile kept(data + u'/' + name);
+    const QByteArray content = text.toUtf8() + '\n';
+    return QDir().mkpath(data) && kept.open(QIODevice::WriteOnly) &&
+           kept.write(content) == content.size() && kept.commit();
+}
+
+// That line, trimmed, read up to `most` bytes; empty when there is none.
+QString ReadKept(const QString& data, const QString& name, qint64 most) {
+    QFile kept(data + u'/' + name);
+    if (!kept.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(kept.read(most)).trimmed();
+}
+
 } // namespace
 
 QString Deployment::Organization() {
@@ -37,39 +53,23 @@ QString Deployment::DataFolderOf(const QString& appName, const QString& dataHome
 
 bool Deployment::RecordFolder(const QString& appName, const QString& dataHome,
                               const QString& folder) {
-    if (RecordedFolder(appName, dataHome) == folder)
-        return true;
-    const QString data = DataFolderOf(appName, dataHome);
-    QSaveFile record(data + u"/folder"_qs);
-    const QByteArray content = folder.toUtf8() + '\n';
-    return QDir().mkpath(data) && record.open(QIODevice::WriteOnly) &&
-           record.write(content) == content.size() && record.commit();
+    return RecordedFolder(appName, dataHome) == folder ||
+           WriteKept(DataFolderOf(appName, dataHome), u"folder"_qs, folder);
 }
 
 QString Deployment::RememberedColors(const QString& appName, const QString& dataHome) {
-    QFile kept(DataFolderOf(appName, dataHome) + u"/desktop-colors"_qs);
-    if (!kept.open(QIODevice::ReadOnly))
-        return QString();
-    const QString colors = QString::fromUtf8(kept.read(16)).trimmed();
+    const QString colors = ReadKept(DataFolderOf(appName, dataHome), u"desktop-colors"_qs, 16);
     return colors == u"dark" || colors == u"light" ? colors : QString();
 }
 
 bool Deployment::RememberColors(const QString& appName, const QString& dataHome,
                                 const QString& colors) {
-    if (RememberedColors(appName, dataHome) == colors)
-        return true;
-    const QString data = DataFolderOf(appName, dataHome);
-    QSaveFile kept(data + u"/desktop-colors"_qs);
-    const QByteArray content = colors.toUtf8() + '\n';
-    return QDir().mkpath(data) && kept.open(QIODevice::WriteOnly) &&
-           kept.write(content) == content.size() && kept.commit();
+    return RememberedColors(appName, dataHome) == colors ||
+           WriteKept(DataFolderOf(appName, dataHome), u"desktop-colors"_qs, colors);
 }
 
 QString Deployment::RecordedFolder(const QString& appName, const QString& dataHome) {
-    QFile record(DataFolderOf(appName, dataHome) + u"/folder"_qs);
-    if (!record.open(QIODevice::ReadOnly))
-        return QString();
-    return QString::fromUtf8(record.read(8192)).trimmed();
+    return ReadKept(DataFolderOf(appName, dataHome), u"folder"_qs, 8192);
 }
 
 Deployment::Storage Deployment::SharedStorage(const QString& dataHome, const QString& cacheHome) {
