@@ -69,9 +69,7 @@ FromSite ReadFromSite(const QString& folder, const QString& scratch) {
     QList<SiteIdentity::Icon> icons = links.icons;
     found.name = links.applicationName;
     if (!links.manifest.isEmpty()) {
-        const SiteFetcher::Result manifest = fetcher.OfTheSite(links.manifest)
-                                                 ? fetcher.Get(links.manifest, ManifestLimit)
-                                                 : SiteFetcher::Result{{}, u"not of the site"_qs};
+        const SiteFetcher::Result manifest = fetcher.Get(links.manifest, ManifestLimit);
         if (manifest.error.isEmpty()) {
             const SiteIdentity::Manifest read =
                 SiteIdentity::FromManifest(manifest.body, links.manifest);

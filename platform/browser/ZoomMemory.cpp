@@ -19,49 +19,12 @@ constexpr double Lowest = Levels.front();
 constexpr double Highest = Levels.back();
 
 // The file is an INI file as Qt's settings class writes it: the hosts as keys of [General],
-// each character but letters, digits, "_", "-" and "." as %XX (or %UXXXX), the zoom as a
+// each byte but letters, digits, "_", "-" and "." as %XX (a host is ASCII here), the zoom as a
 // number. It is read here line by line and only numbers are taken: the settings class would
 // also decode values written as serialised data ("@Variant(...)"), where a few bytes can ask
 // for gigabytes.
-QString EscapedKey(const QString& key) {
-    QString escaped;
-    for (const QChar c : key) {
-        const char16_t u = c.unicode();
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
-            u == '_' || u == '-' || u == '.')
-            escaped += c;
-        else if (u <= 0xFF)
-            escaped += u"%%1"_qs.arg(u, 2, 16, QChar(u'0')).toUpper();
-        else
-            escaped += u"%U%1"_qs.arg(u, 4, 16, QChar(u'0')).toUpper();
-    }
-    return escaped;
-}
-
-// The key EscapedKey wrote ("/" written as "\\" too); empty for one it cannot have written.
-QString UnescapedKey(QByteArrayView key) {
-    QString plain;
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        if (key[i] == '\\') {
-            plain += u'/';
-            continue;
-        }
-        if (key[i] != '%') {
-            plain += QChar::fromLatin1(key[i]);
-            continue;
-        }
-        const bool wide = i + 1 < key.size() && key[i + 1] == 'U';
-        const qsizetype digits = wide ? 4 : 2;
-        const qsizetype from = i + (wide ? 2 : 1);
-        bool ok = false;
-        const uint code =
-            from + digits <= key.size() ? key.sliced(from, digits).toUInt(&ok, 16) : 0;
-        if (!ok)
-            return {};
-        plain += QChar(static_cast<char16_t>(code));
-        i = from + digits - 1;
-    }
-    return plain;
+QByteArray EscapedKey(const QString& host) {
+    return QUrl::toPercentEncoding(host, {}, "~");
 }
 } // namespace
 
@@ -93,7 +56,8 @@ ZoomMemory::ZoomMemory(const QString& file, double start) : file_(file), start_(
             general = line.name == "General";
         if (line.kind != IniScanner<QByteArrayView>::Line::Key || !general)
             continue;
-        const QString host = UnescapedKey(line.name);
+        const QString host = QString::fromLatin1(
+            QByteArray::fromPercentEncoding(QByteArray(line.name.data(), line.name.size())));
         bool ok = false;
         const double factor = QByteArray(line.value.data(), line.value.size()).toDouble(&ok);
         if (!host.isEmpty() && ok && factor >= Lowest && factor <= Highest)
@@ -134,7 +98,7 @@ void ZoomMemory::Save() const {
     hosts.sort();
     QByteArray content = "[General]\n";
     for (const QString& host : hosts)
-        content += EscapedKey(host).toLatin1() + '=' +
+        content += EscapedKey(host) + '=' +
                    QByteArray::number(levels_.value(host), 'g', QLocale::FloatingPointShortest) +
                    '\n';
     QDir().mkpath(QFileInfo(file_).path());
