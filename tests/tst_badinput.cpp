@@ -223,6 +223,7 @@ void TestBadInput::writesNothingOutsideBrowserStorage() {
     server.SetPage(u"/"_qs, "<html><body><script>document.cookie='a=1; max-age=99999'</script>"
                             "</body></html>");
     ProgramRun run(desktop);
+    run.SetEnvironment(u"QT_LOGGING_RULES"_qs, u"corvella.forms.debug=true"_qs);
     run.WriteSettings({{u"title"_qs, u"Files"_qs}, {u"u"_qs, server.Url(u"/"_qs)}});
     run.InstallSkin();
     QTemporaryDir cwd;
@@ -234,8 +235,11 @@ void TestBadInput::writesNothingOutsideBrowserStorage() {
     QVERIFY(!window.isEmpty());
     QVERIFY(WaitUntil([&] { return server.Requested(u"/"_qs); }, 20000));
     QTest::qWait(2000);
-    desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, window});
+    QVERIFY(desktop.Activate(window));
     desktop.X(u"xdotool"_qs, {u"key"_qs, u"alt+F4"_qs});
+    QVERIFY2(run.WaitForErrorOutput(u"main form closed"_qs),
+             qPrintable(u"no close reached the program; active window "_qs +
+                        desktop.ActiveWindow() + u", the program's "_qs + window));
     QCOMPARE(run.WaitForExit(), 0);
 
     const QRegularExpression allowed(

@@ -251,8 +251,7 @@ void TestDeployments::secondStartBringsTheWindowBack() {
         other.Start();
         const QString otherWindow = other.WaitForWindow(u"^Other$"_qs);
         QVERIFY(!otherWindow.isEmpty());
-        desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, otherWindow});
-        QTRY_COMPARE_WITH_TIMEOUT(desktop.ActiveWindow(), otherWindow, 5000);
+        QVERIFY(desktop.Activate(otherWindow));
     } else if (state == u"tray") {
         QVERIFY(desktop.HideToTray(window));
     } else if (state == u"minimised") {

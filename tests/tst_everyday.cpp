@@ -61,7 +61,8 @@ bool Focus(BrowserSession& s, const PageReader& reader) {
     if (!WaitUntil([&] { return reader.Evaluate(u"window.drawn === true"_qs, page).toBool(); },
                    10000))
         return false;
-    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
+    if (!s.desktop.Activate(s.window))
+        return false;
     s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"600"_qs, u"400"_qs,
                                 u"click"_qs, u"1"_qs});
     return WaitUntil([&] { return reader.Evaluate(u"document.hasFocus()"_qs, page).toBool(); },

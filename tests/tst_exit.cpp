@@ -186,7 +186,7 @@ void TestExit::storedDataOutlivesTheExit() {
         // The window manager's close button, at the right of each frame's title bar; the
         // windows overlap, so each is raised first.
         for (Site& site : sites) {
-            desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, site.window});
+            QVERIFY(desktop.Activate(site.window));
             const QRect frame = desktop.FrameGeometry(site.window);
             const QRect client = desktop.Geometry(site.window);
             const int titleHeight = client.top() - frame.top();

@@ -132,7 +132,7 @@ void TestNetwork::tryAgainAtOnceFromTheKeyboard() {
     QVERIFY(s.Failures(3)); // the next try is 8 s away
     QTest::qWait(500);
     const int before = s.server.Connections();
-    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
+    QVERIFY(s.desktop.Activate(s.window));
     // Into the page, away from the link, then from the keyboard.
     s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"600"_qs, u"400"_qs,
                                 u"click"_qs, u"1"_qs});
@@ -159,7 +159,7 @@ void TestNetwork::backAfterRecoveryIsNotTheFailure() {
                      ShownPage("start").replace("LINK", later.Url(u"/later"_qs).toUtf8()));
     QVERIFY(s.Start(s.server.Url(u"/start"_qs)));
     QVERIFY(WaitUntil([&] { return s.server.Requested(u"/got?start"_qs); }, 20000));
-    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
+    QVERIFY(s.desktop.Activate(s.window));
     QTest::qWait(1000);
     s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"60"_qs, u"60"_qs,
                                 u"click"_qs, u"1"_qs});
@@ -206,7 +206,7 @@ void TestNetwork::escapeStopsALoad() {
     QVERIFY(WaitUntil([&] { return s.server.Requested(u"/main"_qs); }, 20000));
     QTest::qWait(2000);
     QCOMPARE(s.server.ClosedWhileStalled(), 0); // still loading
-    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
+    QVERIFY(s.desktop.Activate(s.window));
     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Escape"_qs});
     QVERIFY(WaitUntil([&] { return s.server.ClosedWhileStalled() == 1; }, 10000));
     QVERIFY(!s.run.ErrorOutput().contains(u"could not be loaded"_qs)); // stopped, not failed

@@ -122,7 +122,8 @@ QString Fields(const PageServer& server) {
 // Types a sign-in as a user does, once the page of `server` takes input: the user's name into
 // the field that has the keyboard, the password into the next, then Return.
 bool SignIn(BrowserSession& s, const PageServer& server) {
-    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
+    if (!s.desktop.Activate(s.window))
+        return false;
     const int before = static_cast<int>(server.Requests().count(u"/pointer"_qs));
     if (!WaitUntil(
             [&] {

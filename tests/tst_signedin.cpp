@@ -49,8 +49,7 @@ bool ToTrayAndBack(BrowserSession& s) {
                 {u"mousemove"_qs, u"--window"_qs, icon, u"10"_qs, u"10"_qs, u"click"_qs, u"1"_qs});
     if (!WaitUntil([&] { return s.desktop.IsViewable(s.window); }, 10000))
         return false;
-    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
-    return true;
+    return s.desktop.Activate(s.window);
 }
 
 // An input method of the user's own: ibus with its pinyin engine, on the program's desktop,

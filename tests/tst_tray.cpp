@@ -155,7 +155,7 @@ void TestTray::closeEndsProgram() {
     Session s;
     s.run.SetEnvironment(u"QT_LOGGING_RULES"_qs, u"corvella.forms.debug=true"_qs);
     QVERIFY2(s.Start(), qPrintable(s.run.ErrorOutput()));
-    s.desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, s.window});
+    QVERIFY(s.desktop.Activate(s.window));
     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"alt+F4"_qs});
     // Told apart when it fails: the key that did not close the window, or the program that
     // did not end.

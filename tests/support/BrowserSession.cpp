@@ -53,7 +53,8 @@ bool BrowserSession::Start(const QByteArray& page, const QString& title) {
 }
 
 bool BrowserSession::PointAt(int x, int y) {
-    desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, window});
+    if (!desktop.Activate(window))
+        return false;
     const int before = server.Requests().count(u"/pointer"_qs);
     QDeadlineTimer deadline(20000);
     // A pointer already there moves no more: one pixel aside every other time.
@@ -81,7 +82,7 @@ bool BrowserSession::ClickControl(int button, const QString& modifier) {
 }
 
 void BrowserSession::Key(const QString& target, const QString& key) {
-    desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, target});
+    desktop.Activate(target);
     desktop.X(u"xdotool"_qs, {u"key"_qs, key});
 }
 
@@ -102,7 +103,8 @@ bool BrowserSession::Answer(const QString& title, const QStringList& keys) {
     const QString box = run.WaitForWindow(title, 20000);
     if (box.isEmpty())
         return false;
-    desktop.X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, box});
+    if (!desktop.Activate(box))
+        return false;
     QTest::qWait(300);
     for (const QString& key : keys) {
         if (key.startsWith(u"text:"))

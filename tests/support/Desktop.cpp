@@ -1,6 +1,7 @@
 #include "support/Desktop.h"
 #include "support/Waiting.h"
 
+#include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <initializer_list>
 #include <unistd.h>
@@ -186,6 +187,16 @@ QStringList Desktop::ClientList() const {
 
 QString Desktop::ActiveWindow() const {
     return X(u"xdotool"_qs, {u"getactivewindow"_qs});
+}
+
+bool Desktop::Activate(const QString& window) const {
+    QDeadlineTimer deadline(10000);
+    do {
+        X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, window});
+        if (WaitUntil([&] { return ActiveWindow() == window; }, 1000))
+            return true;
+    } while (!deadline.hasExpired());
+    return false;
 }
 
 QImage Desktop::Screenshot() const {

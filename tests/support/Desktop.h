@@ -43,6 +43,9 @@ class Desktop {
     // Top-level windows the window manager lists (what a taskbar shows).
     QStringList ClientList() const;
     QString ActiveWindow() const;
+    // Makes `window` the active one, as a click on it would, and waits until the window
+    // manager says it is (under load an activation can be lost; it is asked again).
+    bool Activate(const QString& window) const;
     QImage Screenshot() const;
     QString Property(const QString& window, const QString& name) const;
 

@@ -170,7 +170,7 @@ QString ProgramRun::Threads() const {
 
 int ProgramRun::WaitForExit(int ms) {
     if (!WaitUntil([this] { return process_.state() == QProcess::NotRunning; }, ms)) {
-        qWarning("the program still runs after %d ms", ms);
+        qWarning("the program still runs after %d ms, its threads:\n%s", ms, qPrintable(Threads()));
         return -1;
     }
     ErrorOutput();
