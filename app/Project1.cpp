@@ -6,6 +6,7 @@
 #include "platform/browser/EngineEnvironment.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ErrorBox.h"
+#include "platform/forms/FirstShowHold.h"
 #include "platform/start/LaterStarts.h"
 #include "platform/start/ProgramFile.h"
 #include "platform/start/ProgramPart.h"
@@ -15,6 +16,12 @@
 
 #include <QFile>
 #include <memory>
+
+namespace {
+// Long enough for a first request on a busy machine; short enough that a page that sends
+// none (its load ends at once) is released by its load anyway.
+constexpr int FirstShowHoldMs = 300;
+} // namespace
 
 extern "C" Q_DECL_EXPORT int corvella_program_main(int argc, char** argv,
                                                    const char* laterStartsSocket) {
@@ -40,6 +47,10 @@ extern "C" Q_DECL_EXPORT int corvella_program_main(int argc, char** argv,
         // The browser every page of the run shares. It goes after the window and every page,
         // before the application object.
         auto browser = std::make_unique<Browser>(arguments.Proxy(), settings);
+        // The window waits for the page's first request to leave (at most FirstShowHoldMs).
+        FirstShowHold::Set(FirstShowHoldMs);
+        QObject::connect(browser.get(), &Browser::MainPageRequested, &application,
+                         &FirstShowHold::Release);
         Application->CreateForm(&Form3, *browser);
         Application->KeepUntilEnd(std::move(browser));
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include "platform/browser/DesktopNotifications.h"
 #include "platform/browser/Downloads.h"
 #include "platform/browser/EngineArguments.h"
+#include "platform/browser/FirstRequest.h"
 #include "platform/browser/Injections.h"
 #include "platform/browser/LoginDialog.h"
 #include "platform/browser/PageBridge.h"
@@ -197,6 +198,7 @@ BrowserPage* Browser::MainPage(QWebEngineView* view) {
     // Before the first load: a site that asks for one finds them there.
     clientCertificates_->Load();
     auto* page = new BrowserPage(profile_, view);
+    connect(new FirstRequest(page), &FirstRequest::Left, this, &Browser::MainPageRequested);
     // At the zoom of the host the window shows first ("u"), before the page is in its view.
     Attach(page, QUrl(settings_.firstAddress));
     // After the first load, which does not wait for the dictionaries.

@@ -6,6 +6,7 @@
 #include "platform/desktop/TrayAvailability.h"
 #include "platform/desktop/TrayIconClicks.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/FirstShowHold.h"
 #include "platform/forms/ProgramIcon.h"
 #include "platform/start/StartupTimeline.h"
 
@@ -51,10 +52,11 @@ void TTrayIcon::SetVisible(bool visible) {
     if (icon_) {
         Apply();
     } else if (visible) {
-        // Made once the page is asked for: when the owner is first shown (the icon still
-        // comes first), or once the program runs, for a start in the tray.
+        // Made once the page's first request has left, as the program's run begins: just
+        // before the owner is first shown (the icon still comes first), or when the owner is
+        // shown before that.
         owner_->installEventFilter(this);
-        QMetaObject::invokeMethod(this, &TTrayIcon::Realize, Qt::QueuedConnection);
+        FirstShowHold::WhenPassed(this, [this] { Realize(); });
     }
 }
 

@@ -7,6 +7,7 @@
 #include "platform/desktop/TerminationSignals.h"
 #include "platform/desktop/WindowActivation.h"
 #include "platform/forms/ErrorBox.h"
+#include "platform/forms/FirstShowHold.h"
 #include "platform/forms/GuardedApplication.h"
 #include "platform/forms/StartOptions.h"
 #include "platform/forms/Translations.h"
@@ -88,10 +89,14 @@ void TApplication::BringBack(const QByteArray& startupId) {
 }
 
 int TApplication::Run() {
-    if (mainForm_) {
-        // A start in the tray shows nothing until the tray icon is clicked.
-        if (const auto state = StartOptions::FirstShow())
-            mainForm_->ShowAtStart(*state);
+    // A start in the tray shows nothing until the tray icon is clicked.
+    const std::optional<TWindowState> firstShow =
+        mainForm_ ? StartOptions::FirstShow() : std::nullopt;
+    FirstShowHold::Pass(firstShow.has_value());
+    if (terminated_)
+        return 0;
+    if (firstShow) {
+        mainForm_->ShowAtStart(*firstShow);
         StartupTimeline::Mark("window shown");
     }
     if (terminated_)
