@@ -18,8 +18,8 @@
 #include <memory>
 
 namespace {
-// Long enough for a first request on a busy machine; short enough that a page that sends
-// none (its load ends at once) is released by its load anyway.
+// Long enough for a first request on a busy machine. A first address that sends no request
+// releases the window as its load ends; the limit counts only when neither comes.
 constexpr int FirstShowHoldMs = 300;
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QPointer>
 #include <QTimer>
+#include <utility>
 
 namespace FirstShowHold {
 namespace {
