@@ -198,7 +198,12 @@ BrowserPage* Browser::MainPage(QWebEngineView* view) {
     // Before the first load: a site that asks for one finds them there.
     clientCertificates_->Load();
     auto* page = new BrowserPage(profile_, view);
-    connect(new FirstRequest(page), &FirstRequest::Left, this, &Browser::MainPageRequested);
+    // Only an address of the network makes a request for the window to wait for.
+    if (const QString scheme = QUrl(settings_.firstAddress).scheme();
+        scheme == u"http" || scheme == u"https")
+        connect(new FirstRequest(page), &FirstRequest::Left, this, &Browser::MainPageRequested);
+    else
+        emit MainPageRequested();
     // At the zoom of the host the window shows first ("u"), before the page is in its view.
     Attach(page, QUrl(settings_.firstAddress));
     // After the first load, which does not wait for the dictionaries.
