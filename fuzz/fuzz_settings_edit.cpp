@@ -65,6 +65,7 @@ void CheckOnlyOneLineChanged(const QByteArray& before, const QByteArray& after) 
 // Lines with their terminators ("\r\n", "\n" or a lone "\r").
 QList<QByteArrayView> Lines(const QByteArray& bytes) {
     QList<QByteArrayView> lines;
+    lines.reserve(bytes.count('\n') + bytes.count('\r') + 1);
     qsizetype start = 0;
     for (qsizetype i = 0; i < bytes.size(); ++i) {
         if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')

@@ -14,8 +14,6 @@
 #include "settings/SettingsFile.h"
 #include "settings/ZoomSetting.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 // Whether `text` is absent or, trimmed and in lower case, one of `words`.
@@ -85,6 +83,23 @@ namespace {
 
 using ByteScanner = IniScanner<QByteArrayView>;
 
+// Whether `text` is Base64 as an encoder writes it: whole groups of four from the alphabet, the
+// last of them ending in at most two "=".
+bool WellFormedBase64(QStringView text) {
+    if (text.size() % 4 != 0)
+        return false;
+    qsizetype end = text.size();
+    while (end > 0 && text.size() - end < 2 && text[end - 1] == u'=')
+        --end;
+    for (qsizetype i = 0; i < end; ++i) {
+        const char16_t c = text[i].unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+              c == u'+' || c == u'/'))
+            return false;
+    }
+    return true;
+}
+
 QByteArray LineEnding(const QByteArray& content) {
     return content.contains("\r\n") || (!content.contains('\n') && content.isEmpty())
                ? QByteArray("\r\n")
@@ -96,21 +111,36 @@ QByteArray LineEnding(const QByteArray& content) {
 QByteArray SetIniKey(const QByteArray& content, const QString& key, const QByteArray& value) {
     const auto at = ByteScanner::Find(content, SettingsSection, key);
     const QByteArray eol = LineEnding(content);
-    const QByteArray entry = key.toLatin1() + '=' + value;
+    const QByteArray name = key.toLatin1();
+    const QByteArrayView bytes(content);
+    // The file's bytes with the entry put in, in one buffer.
+    QByteArray out;
+    out.reserve(content.size() + name.size() + value.size() + SettingsSection.size() + 8);
+    auto entry = [&] { out.append(name).append('=').append(value); };
     if (at.key) {
         const auto& l = at.keyLine;
-        return content.left(l.begin) + entry + content.mid(l.end);
-    }
-    if (at.section) {
+        out.append(bytes.first(l.begin));
+        entry();
+        out.append(bytes.sliced(l.end));
+    } else if (at.section) {
         const auto& l = at.anyKey ? at.lastKeyLine : at.sectionLine;
-        if (l.next == l.end) // the last line has no terminator
-            return content.left(l.end) + eol + entry;
-        return content.left(l.next) + entry + eol + content.mid(l.next);
+        if (l.next == l.end) { // the last line has no terminator
+            out.append(bytes.first(l.end)).append(eol);
+            entry();
+        } else {
+            out.append(bytes.first(l.next));
+            entry();
+            out.append(eol).append(bytes.sliced(l.next));
+        }
+    } else {
+        out.append(bytes);
+        if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
+            out.append(eol);
+        out.append('[').append(SettingsSection.toLatin1()).append(']').append(eol);
+        entry();
+        out.append(eol);
     }
-    QByteArray out = content;
-    if (!out.isEmpty() && !out.endsWith('\n') && !out.endsWith('\r'))
-        out += eol;
-    return out + '[' + SettingsSection.toLatin1() + ']' + eol + entry + eol;
+    return out;
 }
 
 QByteArray RemoveIniKey(const QByteArray& content, const QString& key) {
@@ -129,8 +159,6 @@ QByteArray RemoveIniKey(const QByteArray& content, const QString& key) {
 }
 
 QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage) {
-    static const QRegularExpression wellFormed(
-        u"^([A-Za-z0-9+/]{4})*([A-Za-z0-9+/]{2}==|[A-Za-z0-9+/]{3}=)?$"_qs);
     const IniSectionValues values(IniFileText(content, codePage), SettingsSection.toString());
     QList<SettingReport> reports;
     reports.reserve(SettingKeys().size());
@@ -143,12 +171,14 @@ QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage)
             r.decoded = SettingDefault(key);
         } else {
             r.raw = *value;
-            r.decoded = DecodeSetting(*value, codePage);
-            if (!wellFormed.match(*value).hasMatch())
+            // What DecodeSetting reads, before it stops at the first NUL.
+            const QString whole =
+                AnsiToDisplay(Base64DecodeBytes(DisplayToAnsi(*value, codePage).bytes), codePage);
+            r.decoded = whole.left(whole.indexOf(QChar(u'\0')));
+            if (!WellFormedBase64(*value))
                 r.problems << QStringLiteral("the value is not well-formed Base64: it decodes to "
                                              "different bytes than its writer meant");
-            const QByteArray bytes = Base64DecodeBytes(DisplayToAnsi(*value, codePage).bytes);
-            if (AnsiToDisplay(bytes, codePage).contains(QChar(0xFFFD)))
+            if (whole.contains(QChar(0xFFFD)))
                 r.problems << QStringLiteral("the decoded bytes are not valid text in code page "
                                              "%1: the text shows garbled")
                                   .arg(codePage);
@@ -159,7 +189,7 @@ QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage)
             r.problems << problem + u"; the program leaves it out"_qs;
         if (key == u"u" && r.decoded.isEmpty())
             r.problems << QStringLiteral("the address is empty: the window shows a blank page");
-        reports << r;
+        reports << std::move(r);
     }
     return reports;
 }

@@ -97,19 +97,25 @@ class Converters {
     QList<Entry> entries_;
 };
 
-// Runs iconv over the whole input. An invalid or cut-off sequence in the input is replaced
-// by `replacement` (already in the target encoding) and skipped one byte at a time.
-QByteArray Convert(const char* to, const char* from, const QByteArray& input,
-                   const QByteArray& replacement, qsizetype step, bool* replaced) {
-    QByteArray output;
+// Runs iconv over the whole input into this thread's scratch buffer and returns what was
+// written, valid until the thread's next conversion: the callers copy it once, at its exact
+// size. An invalid or cut-off sequence in the input is replaced by `replacement` (already in
+// the target encoding) and skipped `step` bytes at a time.
+QByteArrayView Convert(const char* to, const char* from, QByteArrayView input,
+                       QByteArrayView replacement, qsizetype step, bool* replaced) {
     if (replaced)
         *replaced = false;
     thread_local Converters converters;
     const iconv_t cd = converters.Get(to, from);
     if (cd == reinterpret_cast<iconv_t>(-1))
-        return output;
-    output.resize(input.size() * 4 + 16);
-    char* in = const_cast<char*>(input.constData());
+        return {};
+    thread_local QByteArray output;
+    // A large conversion does not keep its buffer for the thread's life.
+    if (output.size() > 64 * 1024)
+        output = QByteArray();
+    if (output.size() < input.size() * 4 + 16)
+        output.resize(input.size() * 4 + 16);
+    char* in = const_cast<char*>(input.data());
     size_t inLeft = static_cast<size_t>(input.size());
     char* out = output.data();
     size_t outLeft = static_cast<size_t>(output.size());
@@ -129,7 +135,7 @@ QByteArray Convert(const char* to, const char* from, const QByteArray& input,
         // EILSEQ or EINVAL: one unit that does not convert.
         while (outLeft < static_cast<size_t>(replacement.size()))
             grow();
-        memcpy(out, replacement.constData(), static_cast<size_t>(replacement.size()));
+        memcpy(out, replacement.data(), static_cast<size_t>(replacement.size()));
         out += replacement.size();
         outLeft -= static_cast<size_t>(replacement.size());
         const size_t skip = std::min(inLeft, static_cast<size_t>(step));
@@ -142,8 +148,12 @@ QByteArray Convert(const char* to, const char* from, const QByteArray& input,
     // Flush any shift state.
     while (iconv(cd, nullptr, nullptr, &out, &outLeft) == static_cast<size_t>(-1) && errno == E2BIG)
         grow();
-    output.resize(out - output.data());
-    return output;
+    return QByteArrayView(output.constData(), out - output.constData());
+}
+
+// UTF-16 text as the bytes iconv reads for "UTF-16LE" (the machine is little-endian).
+QByteArrayView Utf16Bytes(QStringView text) {
+    return QByteArrayView(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
 
 } // namespace
@@ -177,21 +187,56 @@ unsigned AnsiCodePage() {
     return codePage;
 }
 
-std::optional<QByteArray> CodePageCharset(unsigned codePage) {
-    static const QList<unsigned> known = {874,  932,  936,  949,  950,  1250, 1251,
-                                          1252, 1253, 1254, 1255, 1256, 1257, 1258};
-    if (!known.contains(codePage))
-        return std::nullopt;
-    return "CP" + QByteArray::number(codePage);
+const char* CodePageCharset(unsigned codePage) {
+    switch (codePage) {
+    case 874:
+        return "CP874";
+    case 932:
+        return "CP932";
+    case 936:
+        return "CP936";
+    case 949:
+        return "CP949";
+    case 950:
+        return "CP950";
+    case 1250:
+        return "CP1250";
+    case 1251:
+        return "CP1251";
+    case 1252:
+        return "CP1252";
+    case 1253:
+        return "CP1253";
+    case 1254:
+        return "CP1254";
+    case 1255:
+        return "CP1255";
+    case 1256:
+        return "CP1256";
+    case 1257:
+        return "CP1257";
+    case 1258:
+        return "CP1258";
+    default:
+        return nullptr;
+    }
 }
+
+namespace {
+
+const char* CharsetOrDefault(unsigned codePage) {
+    const char* charset = CodePageCharset(codePage);
+    return charset ? charset : "CP936";
+}
+
+} // namespace
 
 QString AnsiToDisplay(const QByteArray& bytes, unsigned codePage) {
     if (bytes.isEmpty())
         return QString();
-    const auto charset = CodePageCharset(codePage).value_or("CP936");
-    const QByteArray utf16 =
-        Convert("UTF-16LE", charset.constData(), bytes, QByteArray("\xFD\xFF", 2), 1, nullptr);
-    return QString(reinterpret_cast<const QChar*>(utf16.constData()), utf16.size() / 2);
+    const QByteArrayView utf16 =
+        Convert("UTF-16LE", CharsetOrDefault(codePage), bytes, "\xFD\xFF", 1, nullptr);
+    return QString(reinterpret_cast<const QChar*>(utf16.data()), utf16.size() / 2);
 }
 
 QString AnsiToDisplay(const QByteArray& bytes) {
@@ -202,21 +247,24 @@ AnsiConversion DisplayToAnsi(const QString& text, unsigned codePage) {
     AnsiConversion result;
     if (text.isEmpty())
         return result;
-    const auto charset = CodePageCharset(codePage).value_or("CP936");
-    // Convert one character at a time only when something fails, to name it.
-    const QByteArray utf16(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const char* charset = CharsetOrDefault(codePage);
     bool replaced = false;
-    result.bytes = Convert(charset.constData(), "UTF-16LE", utf16, "?", 2, &replaced);
+    result.bytes = Convert(charset, "UTF-16LE", Utf16Bytes(text), "?", 2, &replaced).toByteArray();
+    // Convert one character at a time only when something failed, to name it.
     if (replaced) {
-        for (const char32_t c : text.toUcs4()) {
-            const QString one = QString::fromUcs4(&c, 1);
-            const QByteArray unit(reinterpret_cast<const char*>(one.utf16()), one.size() * 2);
+        for (qsizetype i = 0; i < text.size();) {
+            const qsizetype length =
+                text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()
+                    ? 2
+                    : 1;
+            const QStringView unit = QStringView(text).sliced(i, length);
             bool bad = false;
-            Convert(charset.constData(), "UTF-16LE", unit, "?", 2, &bad);
+            Convert(charset, "UTF-16LE", Utf16Bytes(unit), "?", 2, &bad);
             if (bad) {
-                result.unmappable = c;
+                result.unmappable = unit.toUcs4().value(0);
                 break;
             }
+            i += length;
         }
     }
     return result;

@@ -14,8 +14,8 @@ unsigned CodePageForLocale(const QString& localeName);
 // The code page of this process, from LC_ALL, else LC_CTYPE, else LANG.
 unsigned AnsiCodePage();
 
-// The iconv name of a code page ("CP936"), or nothing for one we do not know.
-std::optional<QByteArray> CodePageCharset(unsigned codePage);
+// The iconv name of a code page ("CP936"), or null for one we do not know.
+const char* CodePageCharset(unsigned codePage);
 
 // Bytes in a code page to display text. A byte sequence that is not valid in the code page
 // becomes U+FFFD and the conversion goes on with the next byte.

@@ -35,6 +35,7 @@ IniSectionValues::IniSectionValues(const QString& text, const QString& section) 
     IniScanner<QStringView> scanner(text_);
     IniScanner<QStringView>::Line line;
     bool inside = false;
+    keys_.reserve(32); // dat.ini has about twenty keys: one allocation for most files
     while (scanner.Next(line)) {
         if (line.kind == IniScanner<QStringView>::Line::Section) {
             if (inside)

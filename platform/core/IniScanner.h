@@ -8,6 +8,7 @@
 
 #include <QByteArrayView>
 #include <QList>
+#include <QString>
 #include <QStringView>
 
 template <class View> class IniScanner {
@@ -30,8 +31,9 @@ template <class View> class IniScanner {
             return false;
         line = Line{};
         line.begin = pos_;
+        const auto* const chars = text_.data();
         qsizetype end = pos_;
-        while (end < text_.size() && text_[end] != '\n' && text_[end] != '\r')
+        while (end < text_.size() && chars[end] != '\n' && chars[end] != '\r')
             ++end;
         line.end = end;
         qsizetype next = end;
@@ -136,7 +138,7 @@ template <class View> class IniScanner {
         return name.compare(wanted, Qt::CaseInsensitive) == 0;
     }
     static bool Matches(QByteArrayView name, QStringView wanted) {
-        return QString::fromLatin1(name).compare(wanted, Qt::CaseInsensitive) == 0;
+        return QLatin1String(name.data(), name.size()).compare(wanted, Qt::CaseInsensitive) == 0;
     }
 
     View text_;

@@ -9,6 +9,8 @@ namespace NegotiateHosts {
 QStringList Parse(const QString& value, QStringList* rejected) {
     static const QRegularExpression separators(u"[\\s,;]+"_qs);
     QStringList hosts;
+    if (value.isEmpty())
+        return hosts;
     for (const QString& entry : value.split(separators, Qt::SkipEmptyParts)) {
         const bool under = entry.startsWith(u"*.");
         const QString name = under ? entry.mid(2) : entry;

@@ -65,6 +65,8 @@ bool SiteRule::Leaves(const QUrl& link, const QUrl& page, const QStringList& own
 QStringList SiteRule::ParseHosts(const QString& value, QStringList* rejected) {
     static const QRegularExpression separators(u"[\\s,;]+"_qs);
     QStringList hosts;
+    if (value.isEmpty())
+        return hosts;
     for (const QString& entry : value.split(separators, Qt::SkipEmptyParts)) {
         const bool hostOnly = !entry.contains(u'/') && !entry.contains(u':') &&
                               !entry.contains(u'@') && !entry.contains(u'*');
