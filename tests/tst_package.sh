@@ -28,6 +28,10 @@ for size in 16 32 48 64 72 96 128; do
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 grep -q libqt6webenginewidgets6 <<<"$depends" || fail "no WebEngine dependency: $depends"
+# Loaded when first called, so no linker finds them: the package must name them itself.
+for library in libsecret-1-0 libssl3; do
+    grep -q "$library" <<<"$depends" || fail "no $library dependency: $depends"
+done
 dpkg-deb -x "$deb" "$work/deb"
 desktop="$work/deb/usr/share/applications/corvella.desktop"
 grep -qx 'Path=/usr/lib/corvella' "$desktop" || fail "desktop entry without working directory"

@@ -1,5 +1,6 @@
 // Start-up and shutdown of the real program: the missing-settings warning, a program folder
-// without the program's library, the last-resort error path, and the environment it sets up.
+// without the program's library, the last-resort error path, the environment it sets up and the
+// libraries it leaves until they are needed.
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 #include "support/Waiting.h"
@@ -8,6 +9,17 @@
 #include <QFile>
 #include <QTest>
 #include <csignal>
+
+namespace {
+
+// /main: a page that asks for /loaded once it has loaded.
+void ServeLoadingPage(PageServer& server) {
+    server.SetPage(u"/main"_qs, "<!doctype html><script>addEventListener('load', () => "
+                                "fetch('/loaded'))</script>");
+    server.SetPage(u"/loaded"_qs, "");
+}
+
+} // namespace
 
 class TestStartup : public QObject {
     Q_OBJECT
@@ -19,6 +31,7 @@ class TestStartup : public QObject {
     void terminationSignalEndsCleanly_data();
     void terminationSignalEndsCleanly();
     void environmentGrowsOnlyBeforeThreads();
+    void keyringAndCryptoLibrariesWaitForUse();
 };
 
 void TestStartup::missingSettingsWarnsThenExitsZero_data() {
@@ -134,9 +147,7 @@ void TestStartup::environmentGrowsOnlyBeforeThreads() {
     Desktop desktop;
     QVERIFY(desktop.Ready());
     PageServer server;
-    server.SetPage(u"/main"_qs, "<!doctype html><script>addEventListener('load', () => "
-                                "fetch('/loaded'))</script>");
-    server.SetPage(u"/loaded"_qs, "");
+    ServeLoadingPage(server);
     ProgramRun run(desktop);
     const QString log = run.Folder() + u"/environment.log"_qs;
     run.SetEnvironment(u"LD_PRELOAD"_qs, QStringLiteral(CORVELLA_ENVIRONMENT_WATCH));
@@ -161,6 +172,27 @@ void TestStartup::environmentGrowsOnlyBeforeThreads() {
     // The watch saw the program's own additions, so it would have seen the others.
     QVERIFY2(!added.isEmpty(), qPrintable(run.ErrorOutput()));
     QVERIFY2(late.isEmpty(), qPrintable(late.join(u", "_qs)));
+}
+
+// The keyring's library (with GIO) and libcrypto take milliseconds to load: a page that keeps
+// no sign-in, on a deployment that trusts no certificates of its own, loads neither.
+void TestStartup::keyringAndCryptoLibrariesWaitForUse() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    PageServer server;
+    ServeLoadingPage(server);
+    ProgramRun run(desktop);
+    QVERIFY(!run.StartOn(server.Url(u"/main"_qs), u"Libraries"_qs).isEmpty());
+    QVERIFY(WaitUntil([&] { return server.Requested(u"/loaded"_qs); }, 30000));
+    QFile maps(u"/proc/%1/maps"_qs.arg(run.Process().processId()));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    // The maps are those of the program proper (they hold its library).
+    QVERIFY(mapped.contains("/corvella-program.so"));
+    for (const char* library : {"/libsecret-1.so", "/libgio-2.0.so", "/libcrypto.so"})
+        QVERIFY2(!mapped.contains(library), library);
+    run.Process().terminate();
+    QCOMPARE(run.WaitForExit(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -1,33 +1,23 @@
 #include "platform/network/TrustedCertificates.h"
 
+#include "platform/network/CryptoLibrary.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHostAddress>
 #include <QSaveFile>
+#include <functional>
 #include <memory>
-#include <openssl/x509.h>
-#include <openssl/x509_vfy.h>
-#include <openssl/x509v3.h>
+#include <vector>
 
 namespace {
 
-struct X509Free {
-    void operator()(X509* x) const { X509_free(x); }
-};
-struct StoreFree {
-    void operator()(X509_STORE* s) const { X509_STORE_free(s); }
-};
-struct ContextFree {
-    void operator()(X509_STORE_CTX* c) const { X509_STORE_CTX_free(c); }
-};
-struct StackFree {
-    void operator()(STACK_OF(X509) * s) const { sk_X509_pop_free(s, X509_free); }
-};
+template <typename T> using Owned = std::unique_ptr<T, std::function<void(T*)>>;
 
-std::unique_ptr<X509, X509Free> ToX509(const QSslCertificate& certificate) {
+Owned<X509> ToX509(const CryptoLibrary& crypto, const QSslCertificate& certificate) {
     const QByteArray der = certificate.toDer();
     const auto* data = reinterpret_cast<const unsigned char*>(der.constData());
-    return std::unique_ptr<X509, X509Free>(d2i_X509(nullptr, &data, der.size()));
+    return Owned<X509>(crypto.d2i_X509(nullptr, &data, der.size()), crypto.X509_free);
 }
 
 TrustedCertificates::Verdict VerdictOf(int error) {
@@ -137,40 +127,47 @@ TrustedCertificates::Verdict TrustedCertificates::Check(const QList<QSslCertific
         return Verdict::Unsound;
     if (certificates_.isEmpty())
         return Verdict::NotTrusted;
-    std::unique_ptr<X509_STORE, StoreFree> store(X509_STORE_new());
+    const CryptoLibrary* crypto = CryptoLibrary::Get();
+    if (!crypto)
+        return Verdict::Unsound;
+    const CryptoLibrary& c = *crypto;
+    Owned<X509_STORE> store(c.X509_STORE_new(), c.X509_STORE_free);
     for (const QSslCertificate& certificate : certificates_)
-        if (auto x509 = ToX509(certificate))
-            X509_STORE_add_cert(store.get(), x509.get()); // the store takes its own reference
-    auto leaf = ToX509(chain.first());
-    std::unique_ptr<STACK_OF(X509), StackFree> rest(sk_X509_new_null());
-    if (!leaf || !rest)
+        if (auto x509 = ToX509(c, certificate))
+            c.X509_STORE_add_cert(store.get(), x509.get()); // the store takes its own reference
+    auto leaf = ToX509(c, chain.first());
+    // What the server sent of the rest, owned here; the stack only points at them.
+    // STACK_OF(X509) is OpenSSL's untyped stack under another name.
+    std::vector<Owned<X509>> sent;
+    Owned<OPENSSL_STACK> rest(c.OPENSSL_sk_new_null(), c.OPENSSL_sk_free);
+    if (!store || !leaf || !rest)
         return Verdict::Unsound;
     for (qsizetype i = 1; i < chain.size(); ++i) {
-        auto x509 = ToX509(chain[i]);
-        if (!x509)
+        sent.push_back(ToX509(c, chain[i]));
+        if (!sent.back() || !c.OPENSSL_sk_push(rest.get(), sent.back().get()))
             return Verdict::Unsound;
-        sk_X509_push(rest.get(), x509.release());
     }
-    std::unique_ptr<X509_STORE_CTX, ContextFree> context(X509_STORE_CTX_new());
-    if (!context || !X509_STORE_CTX_init(context.get(), store.get(), leaf.get(), rest.get()))
+    Owned<X509_STORE_CTX> context(c.X509_STORE_CTX_new(), c.X509_STORE_CTX_free);
+    if (!context || !c.X509_STORE_CTX_init(context.get(), store.get(), leaf.get(),
+                                           reinterpret_cast<STACK_OF(X509)*>(rest.get())))
         return Verdict::Unsound;
-    X509_VERIFY_PARAM* param = X509_STORE_CTX_get0_param(context.get());
+    X509_VERIFY_PARAM* param = c.X509_STORE_CTX_get0_param(context.get());
     // A trusted certificate is an anchor wherever it stands: a server's own, an intermediate
     // authority's, a root's.
-    X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN);
-    X509_VERIFY_PARAM_set_time(param, static_cast<time_t>(now.toSecsSinceEpoch()));
-    X509_STORE_CTX_set_purpose(context.get(), X509_PURPOSE_SSL_SERVER);
+    c.X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN);
+    c.X509_VERIFY_PARAM_set_time(param, static_cast<time_t>(now.toSecsSinceEpoch()));
+    c.X509_STORE_CTX_set_purpose(context.get(), X509_PURPOSE_SSL_SERVER);
     QString name = host;
     if (name.startsWith(u'[') && name.endsWith(u']'))
         name = name.mid(1, name.size() - 2);
     const QByteArray ascii = name.toLatin1();
     if (QHostAddress().setAddress(name))
-        X509_VERIFY_PARAM_set1_ip_asc(param, ascii.constData());
+        c.X509_VERIFY_PARAM_set1_ip_asc(param, ascii.constData());
     else
-        X509_VERIFY_PARAM_set1_host(param, ascii.constData(), ascii.size());
-    if (X509_verify_cert(context.get()) == 1)
+        c.X509_VERIFY_PARAM_set1_host(param, ascii.constData(), ascii.size());
+    if (c.X509_verify_cert(context.get()) == 1)
         return Verdict::Trusted;
-    return VerdictOf(X509_STORE_CTX_get_error(context.get()));
+    return VerdictOf(c.X509_STORE_CTX_get_error(context.get()));
 }
 
 QString TrustedCertificates::Fingerprint(const QSslCertificate& certificate) {
