@@ -1,6 +1,7 @@
 // The files a deployment keeps of certificates: the ones it trusts (PEM or DER, as
 // corvella-ini and the program read its folder) and its client certificates (PKCS#12 or PEM,
-// read without a password). Whatever a file holds, reading it ends with an answer.
+// read without a password). Whatever a file holds, reading it ends with an answer, and so does
+// checking what it holds as a server's chain against itself.
 #include "platform/network/ClientIdentity.h"
 #include "platform/network/TrustedCertificates.h"
 
@@ -20,6 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QStringList problems;
     const TrustedCertificates trusted = TrustedCertificates::Load(folder.path(), &problems);
     (void)trusted.Check({}, u"intranet.corp.example"_qs);
+    if (!trusted.Certificates().isEmpty()) {
+        (void)trusted.Check(trusted.Certificates(), u"intranet.corp.example"_qs);
+        (void)trusted.Check(trusted.Certificates(), u"[::1]"_qs);
+    }
     for (const QString& name : {u"client.p12"_qs, u"client.pem"_qs}) {
         ClientIdentity identity;
         QString error;
