@@ -67,8 +67,10 @@ QByteArray Base64DecodeBytes(const QByteArray& text) {
     return decoded;
 }
 
-QString Base64DecodeText(const QByteArray& text, unsigned codePage) {
+QString Base64DecodeText(const QByteArray& text, unsigned codePage, bool* garbled) {
     QString display = AnsiToDisplay(Base64DecodeBytes(text), codePage);
+    if (garbled)
+        *garbled = display.contains(QChar(0xFFFD));
     if (const auto nul = display.indexOf(QChar(u'\0')); nul >= 0)
         display.truncate(nul);
     return display;
@@ -76,4 +78,19 @@ QString Base64DecodeText(const QByteArray& text, unsigned codePage) {
 
 QString Base64DecodeText(const QByteArray& text) {
     return Base64DecodeText(text, AnsiCodePage());
+}
+
+bool Base64WellFormed(QStringView text) {
+    if (text.size() % 4 != 0)
+        return false;
+    qsizetype end = text.size();
+    while (end > 0 && text.size() - end < 2 && text[end - 1] == u'=')
+        --end;
+    for (qsizetype i = 0; i < end; ++i) {
+        const char16_t c = text[i].unicode();
+        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+              c == u'+' || c == u'/'))
+            return false;
+    }
+    return true;
 }

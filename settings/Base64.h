@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
 #include <cstdint>
 
 struct Base64Length {
@@ -26,5 +27,12 @@ QByteArray Base64DecodeBytes(const QByteArray& text);
 // starts zero-filled, so the one byte that an input of 4q+2 or 4q+3 characters does not
 // supply is a zero byte. Display text ends at its first NUL character, as every place that
 // shows it (caption, status panel, address) reads it.
+// `garbled`, when given, says whether any of the decoded bytes (past a NUL too) was not valid
+// text in the code page.
 QString Base64DecodeText(const QByteArray& text);
-QString Base64DecodeText(const QByteArray& text, unsigned codePage);
+QString Base64DecodeText(const QByteArray& text, unsigned codePage, bool* garbled = nullptr);
+
+// Whether `text` is Base64 as an encoder writes it: whole groups of four from the alphabet,
+// the last of them ending in at most two "=". Anything else decodes to other bytes than its
+// writer meant.
+bool Base64WellFormed(QStringView text);

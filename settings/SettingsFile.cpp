@@ -16,8 +16,8 @@ QString SettingsFilePath() {
     return folder + QStringLiteral("/dat.ini");
 }
 
-QString DecodeSetting(const QString& stored, unsigned codePage) {
-    return Base64DecodeText(DisplayToAnsi(stored, codePage).bytes, codePage);
+QString DecodeSetting(const QString& stored, unsigned codePage, bool* garbled) {
+    return Base64DecodeText(DisplayToAnsi(stored, codePage).bytes, codePage, garbled);
 }
 
 QString ReadSettingFrom(const QString& fileName, const QString& key, const QString& fallback) {

@@ -11,8 +11,8 @@
 QString SettingsFilePath();
 
 // A stored value as the program sees it: converted to bytes in the code page, then
-// Base64-decoded as text in that code page.
-QString DecodeSetting(const QString& stored, unsigned codePage);
+// Base64-decoded as text in that code page. `garbled` as Base64DecodeText gives it.
+QString DecodeSetting(const QString& stored, unsigned codePage, bool* garbled = nullptr);
 
 // One setting of a settings file as display text: `fallback` when the key (or the file) is
 // absent, otherwise the decoded value. A present but empty value gives "".

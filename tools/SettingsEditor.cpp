@@ -83,23 +83,6 @@ namespace {
 
 using ByteScanner = IniScanner<QByteArrayView>;
 
-// Whether `text` is Base64 as an encoder writes it: whole groups of four from the alphabet, the
-// last of them ending in at most two "=".
-bool WellFormedBase64(QStringView text) {
-    if (text.size() % 4 != 0)
-        return false;
-    qsizetype end = text.size();
-    while (end > 0 && text.size() - end < 2 && text[end - 1] == u'=')
-        --end;
-    for (qsizetype i = 0; i < end; ++i) {
-        const char16_t c = text[i].unicode();
-        if (!((c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
-              c == u'+' || c == u'/'))
-            return false;
-    }
-    return true;
-}
-
 QByteArray LineEnding(const QByteArray& content) {
     return content.contains("\r\n") || (!content.contains('\n') && content.isEmpty())
                ? QByteArray("\r\n")
@@ -171,14 +154,12 @@ QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage)
             r.decoded = SettingDefault(key);
         } else {
             r.raw = *value;
-            // What DecodeSetting reads, before it stops at the first NUL.
-            const QString whole =
-                AnsiToDisplay(Base64DecodeBytes(DisplayToAnsi(*value, codePage).bytes), codePage);
-            r.decoded = whole.left(whole.indexOf(QChar(u'\0')));
-            if (!WellFormedBase64(*value))
+            bool garbled = false;
+            r.decoded = DecodeSetting(*value, codePage, &garbled);
+            if (!Base64WellFormed(*value))
                 r.problems << QStringLiteral("the value is not well-formed Base64: it decodes to "
                                              "different bytes than its writer meant");
-            if (whole.contains(QChar(0xFFFD)))
+            if (garbled)
                 r.problems << QStringLiteral("the decoded bytes are not valid text in code page "
                                              "%1: the text shows garbled")
                                   .arg(codePage);

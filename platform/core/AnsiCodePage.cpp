@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <iconv.h>
+#include <utility>
 
 namespace {
 
@@ -188,38 +189,14 @@ unsigned AnsiCodePage() {
 }
 
 const char* CodePageCharset(unsigned codePage) {
-    switch (codePage) {
-    case 874:
-        return "CP874";
-    case 932:
-        return "CP932";
-    case 936:
-        return "CP936";
-    case 949:
-        return "CP949";
-    case 950:
-        return "CP950";
-    case 1250:
-        return "CP1250";
-    case 1251:
-        return "CP1251";
-    case 1252:
-        return "CP1252";
-    case 1253:
-        return "CP1253";
-    case 1254:
-        return "CP1254";
-    case 1255:
-        return "CP1255";
-    case 1256:
-        return "CP1256";
-    case 1257:
-        return "CP1257";
-    case 1258:
-        return "CP1258";
-    default:
-        return nullptr;
-    }
+    static constexpr std::pair<unsigned, const char*> known[] = {
+        {874, "CP874"},   {932, "CP932"},   {936, "CP936"},   {949, "CP949"},   {950, "CP950"},
+        {1250, "CP1250"}, {1251, "CP1251"}, {1252, "CP1252"}, {1253, "CP1253"}, {1254, "CP1254"},
+        {1255, "CP1255"}, {1256, "CP1256"}, {1257, "CP1257"}, {1258, "CP1258"}};
+    for (const auto& [page, charset] : known)
+        if (page == codePage)
+            return charset;
+    return nullptr;
 }
 
 namespace {
