@@ -12,11 +12,13 @@
 
 namespace {
 
-// /main: a page that asks for /loaded once it has loaded.
-void ServeLoadingPage(PageServer& server) {
+// Starts `run` on a page of `server` and waits until the page has loaded.
+bool StartOnLoadedPage(ProgramRun& run, PageServer& server, const QString& title) {
     server.SetPage(u"/main"_qs, "<!doctype html><script>addEventListener('load', () => "
                                 "fetch('/loaded'))</script>");
     server.SetPage(u"/loaded"_qs, "");
+    return !run.StartOn(server.Url(u"/main"_qs), title).isEmpty() &&
+           WaitUntil([&] { return server.Requested(u"/loaded"_qs); }, 30000);
 }
 
 } // namespace
@@ -147,13 +149,11 @@ void TestStartup::environmentGrowsOnlyBeforeThreads() {
     Desktop desktop;
     QVERIFY(desktop.Ready());
     PageServer server;
-    ServeLoadingPage(server);
     ProgramRun run(desktop);
     const QString log = run.Folder() + u"/environment.log"_qs;
     run.SetEnvironment(u"LD_PRELOAD"_qs, QStringLiteral(CORVELLA_ENVIRONMENT_WATCH));
     run.SetEnvironment(u"CORVELLA_ENVIRONMENT_LOG"_qs, log);
-    QVERIFY(!run.StartOn(server.Url(u"/main"_qs), u"Environment"_qs).isEmpty());
-    QVERIFY(WaitUntil([&] { return server.Requested(u"/loaded"_qs); }, 30000));
+    QVERIFY(StartOnLoadedPage(run, server, u"Environment"_qs));
     const QString pid = QString::number(run.Process().processId());
     run.Process().terminate();
     QCOMPARE(run.WaitForExit(), 0);
@@ -180,10 +180,8 @@ void TestStartup::keyringAndCryptoLibrariesWaitForUse() {
     Desktop desktop;
     QVERIFY(desktop.Ready());
     PageServer server;
-    ServeLoadingPage(server);
     ProgramRun run(desktop);
-    QVERIFY(!run.StartOn(server.Url(u"/main"_qs), u"Libraries"_qs).isEmpty());
-    QVERIFY(WaitUntil([&] { return server.Requested(u"/loaded"_qs); }, 30000));
+    QVERIFY(StartOnLoadedPage(run, server, u"Libraries"_qs));
     QFile maps(u"/proc/%1/maps"_qs.arg(run.Process().processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();

@@ -6,13 +6,13 @@
 #include <QFile>
 #include <QHostAddress>
 #include <QSaveFile>
-#include <functional>
 #include <memory>
 #include <vector>
 
 namespace {
 
-template <typename T> using Owned = std::unique_ptr<T, std::function<void(T*)>>;
+// Freed by the library's own function for it.
+template <typename T> using Owned = std::unique_ptr<T, void (*)(T*)>;
 
 Owned<X509> ToX509(const CryptoLibrary& crypto, const QSslCertificate& certificate) {
     const QByteArray der = certificate.toDer();
