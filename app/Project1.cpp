@@ -2,8 +2,8 @@
 // executable (Start.cpp) loads and runs once it knows this start is the one that runs.
 
 #include "platform/browser/Browser.h"
-#include "platform/browser/EngineArguments.h"
-#include "platform/browser/EngineEnvironment.h"
+#include "platform/browser/engine/EngineArguments.h"
+#include "platform/browser/engine/EngineEnvironment.h"
 #include "platform/forms/Application.h"
 #include "platform/forms/ErrorBox.h"
 #include "platform/forms/FirstShowHold.h"

@@ -2,7 +2,7 @@
 // which anything on the machine may have written): whatever it holds, reading it takes little
 // memory, a zoom read from it is one the program offers, and a zoom the user then chooses is
 // kept without changing any other host's.
-#include "platform/browser/ZoomMemory.h"
+#include "platform/browser/logic/ZoomMemory.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #!/bin/bash
-# Checks the layers (docs/layers.md) from the includes of the code folders:
-# - a folder includes only from itself and the folders below it;
+# Checks the layers (docs/layers.md) from the includes of every file of the code folders:
+# - a folder includes only from itself and the folders below it, and a window-free one only
+#   from window-free ones, with no widget header;
 # - only platform/desktop/ includes X11, xcb or POSIX signal headers;
 # - in platform/start/ and platform/desktop/, a file's suffix says what it needs: a file
 #   without one includes no platform header (X11, xcb, POSIX, the session bus); an *_x11.cpp
@@ -13,9 +14,15 @@ set -euo pipefail
 top=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$top"
 
-# The layers, lowest first. tools/ stands beside the window code: the window-free ones only.
-layers=(platform/start platform/core settings platform/network platform/keyring platform/desktop
-        platform/forms platform/browser platform/components platform/skin ui app)
+# The layers, lowest first (each folder is one CMake library, which the build also holds to
+# these rules: a library sees only its own headers and those of the layers it links). tools/
+# stands beside the window code: the window-free ones only.
+layers=(platform/start platform/core settings platform/network platform/keyring
+        platform/browser/logic platform/browser/engine platform/desktop platform/forms
+        platform/browser/windows platform/browser/page platform/browser/services platform/browser
+        platform/components platform/skin ui app)
+windowFree=(platform/start platform/core settings platform/network platform/keyring
+            platform/browser/logic platform/browser/engine tools)
 rank_of() {
     local i
     for i in "${!layers[@]}"; do
@@ -23,12 +30,18 @@ rank_of() {
     done
     echo -1
 }
-# The layer an included path belongs to, or nothing.
+# The layer a path belongs to (the longest layer folder it is in), or nothing.
 layer_of() {
-    local layer
+    local layer found=""
     for layer in "${layers[@]}" tools; do
-        if [[ $1 == "$layer"/* ]]; then echo "$layer"; return; fi
+        if [[ $1 == "$layer"/* ]] && ((${#layer} > ${#found})); then found=$layer; fi
     done
+    echo "$found"
+}
+is_window_free() {
+    local layer
+    for layer in "${windowFree[@]}"; do [[ $1 == "$layer" ]] && return 0; done
+    return 1
 }
 
 status=0
@@ -37,33 +50,38 @@ report() {
     status=1
 }
 
-for folder in "${layers[@]}" tools; do
-    for file in "$folder"/*.cpp "$folder"/*.h; do
-        [[ -e $file ]] || continue
-        while IFS=: read -r line text; do
-            if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
-                included=${BASH_REMATCH[1]}
-                target=$(layer_of "$included")
-                [[ -n $target ]] || continue
-                if [[ $folder == tools ]]; then
-                    case $target in
-                    platform/start | platform/core | settings | platform/network | platform/keyring | tools) ;;
-                    *) report "$file:$line: includes $included (tools/ uses the window-free layers only)" ;;
-                    esac
-                elif [[ $target == tools ]] ||
-                    (($(rank_of "$target") > $(rank_of "$folder"))); then
-                    report "$file:$line: includes $included, from a layer above $folder/"
-                fi
-            elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
-                included=${BASH_REMATCH[1]}
-                if [[ $folder != platform/desktop ]] &&
-                    [[ $included =~ ^(xcb/|X11/|csignal$|signal\.h$|sys/signal\.h$) ]]; then
-                    report "$file:$line: includes <$included> (desktop-specific: platform/desktop/ only)"
-                fi
+while read -r file; do
+    folder=$(layer_of "$file")
+    if [[ -z $folder ]]; then
+        report "$file: in no layer (docs/layers.md lists them)"
+        continue
+    fi
+    while IFS=: read -r line text; do
+        if [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\"([^\"]+)\" ]]; then
+            included=${BASH_REMATCH[1]}
+            target=$(layer_of "$included")
+            [[ -n $target ]] || continue
+            if [[ $folder == tools ]]; then
+                is_window_free "$target" ||
+                    report "$file:$line: includes $included (tools/ uses the window-free layers only)"
+            elif [[ $target == tools ]] ||
+                (($(rank_of "$target") > $(rank_of "$folder"))); then
+                report "$file:$line: includes $included, from a layer above $folder/"
+            elif is_window_free "$folder" && ! is_window_free "$target"; then
+                report "$file:$line: includes $included: $folder/ is window-free"
             fi
-        done < <(grep -n '#[[:space:]]*include' "$file" || true)
-    done
-done
+        elif [[ $text =~ ^[[:space:]]*#[[:space:]]*include[[:space:]]*\<([^\>]+)\> ]]; then
+            included=${BASH_REMATCH[1]}
+            if [[ $folder != platform/desktop ]] &&
+                [[ $included =~ ^(xcb/|X11/|csignal$|signal\.h$|sys/signal\.h$) ]]; then
+                report "$file:$line: includes <$included> (desktop-specific: platform/desktop/ only)"
+            fi
+            if is_window_free "$folder" && [[ $included =~ ^(QtWidgets/|QWidget$|QDialog$|QApplication$|QMainWindow$|QMessageBox$|QtWebEngineWidgets/|QWebEngineView$) ]]; then
+                report "$file:$line: includes <$included>: $folder/ is window-free"
+            fi
+        fi
+    done < <(grep -n '#[[:space:]]*include' "$file" || true)
+done < <(find platform settings ui app tools -name '*.cpp' -o -name '*.h' | sort)
 # What a desktop file includes, by kind: x11, dbus, posix (Linux-only headers count as POSIX).
 platform_kind() {
     case $1 in

@@ -9,6 +9,7 @@
 #include "platform/components/WebBrowser.h"
 #include "platform/core/StrToInt.h"
 #include "platform/forms/Application.h"
+#include "platform/forms/ComponentFactories.h"
 #include "platform/forms/DescriptionReader.h"
 #include "platform/skin/SkinClasses.h"
 #include "platform/skin/SkinData.h"
@@ -37,11 +38,11 @@ TForm3::TForm3(TForm3** reference, Browser& browser) {
     PublishHandler(u"N1Click"_qs, TNotifyEvent([this](QObject* s) { N1Click(s); }));
     PublishHandler(u"ApplicationEvents1Minimize"_qs,
                    TNotifyEvent([this](QObject* s) { ApplicationEvents1Minimize(s); }));
-    // The component classes the description names.
-    RegisterComponentClasses();
-    RegisterWebBrowserClass(browser);
-    RegisterSkinClasses();
-    DescriptionReader(*this).Load(QStringLiteral(":/ui/Unit3.json"));
+    // The component classes the description names, made with the browser they show.
+    ComponentFactories classes;
+    AddComponentClasses(classes, &browser);
+    AddSkinClasses(classes);
+    DescriptionReader(*this, classes).Load(QStringLiteral(":/ui/Unit3.json"));
 }
 
 void TForm3::FormCreate(QObject*) {

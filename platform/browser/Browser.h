@@ -1,27 +1,30 @@
 // The browser of this run, made once by the program's entry and handed to the component that
-// shows the configured page. It makes the deployment's profile: its storage folders of its
-// own (adopting the one storage an earlier version shared, the first time), persistent
-// cookies, full screen allowed, site notifications shown on the desktop. It holds what every
-// page of the program shares: the windows pages open, downloads, notifications, the
+// shows the configured page. It only assembles the parts every page of the program shares
+// (services/): the deployment's profile, the windows pages open, downloads, notifications, the
 // permission answers of this run, the network's return, the deployment's trusted and client
-// certificates, each host's zoom, and gives each page it makes (the main view's and those of the
-// windows pages open) its part of them.
+// certificates, kept passwords, each host's zoom; and it gives each page it makes (the main
+// view's and those of the windows pages open) its share of them. Its parts are members,
+// destroyed in the reverse order of their declaration: every page and download before the
+// profile, the profile before the engine's last steps on it (ProfileTeardown).
 #pragma once
 
-#include "platform/browser/MainView.h"
+#include "platform/browser/services/MainView.h"
+#include "platform/browser/services/ProfileTeardown.h"
 #include "platform/network/ProxySetting.h"
 #include "settings/ProgramSettings.h"
 
 #include <QObject>
+#include <QStringList>
 #include <QUrl>
+#include <memory>
 
 class BrowserPage;
-class SavedPasswords;
 class ClientCertificates;
 class DesktopNotifications;
 class Downloads;
 class QWebEngineProfile;
 class QWebEngineView;
+class SavedPasswords;
 class SitePermissions;
 class WindowRequests;
 class ZoomMemory;
@@ -39,10 +42,6 @@ class Browser : public QObject {
     // The page of the program's main browser view: new windows and boxes go near its window,
     // which also lends them its icon.
     BrowserPage* MainPage(QWebEngineView* view);
-
-    // The Accept-Language header for a user's languages, most wanted first ("zh-CN" gives
-    // "zh-CN,zh;q=0.9"); empty when they name none (the C locale).
-    static QString AcceptLanguage(const QStringList& uiLanguages);
 
   signals:
     // The user clicked one of the program's notifications on the desktop.
@@ -64,22 +63,23 @@ class Browser : public QObject {
     // From the first failed load on: listens to the desktop's word that the network is back
     // (where Qt has a backend for it, such as NetworkManager's), emitting NetworkBack.
     void WatchNetwork();
-    // Follows the main page's title and badge for its unread count.
-    void WatchUnread(BrowserPage* page);
 
+    // Declared first, destroyed last: after the profile.
+    ProfileTeardown teardown_;
     // The deployment's own proxy ("proxy"), which failure pages name.
     const ProxySetting proxy_;
     // The program's own keys of dat.ini.
     const ProgramSettings settings_;
-    QWebEngineProfile* profile_;
+    // The hosts the deployment names as its own ("sites").
+    const QStringList ownHosts_;
+    std::unique_ptr<QWebEngineProfile> profile_;
+    std::unique_ptr<ZoomMemory> zoom_;
     MainView main_;
-    WindowRequests* windows_;
-    Downloads* downloads_;
-    DesktopNotifications* notifications_;
-    SitePermissions* permissions_;
-    ClientCertificates* clientCertificates_;
-    SavedPasswords* passwords_; // none when the deployment keeps no passwords
-    ZoomMemory* zoom_;
+    std::unique_ptr<SitePermissions> permissions_;
+    std::unique_ptr<ClientCertificates> clientCertificates_;
+    std::unique_ptr<SavedPasswords> passwords_; // none when the deployment keeps no passwords
+    std::unique_ptr<DesktopNotifications> notifications_;
+    std::unique_ptr<Downloads> downloads_;
+    std::unique_ptr<WindowRequests> windows_;
     bool watchingNetwork_ = false;
-    int badge_ = 0;
 };

@@ -2,10 +2,9 @@
 #pragma once
 
 class Browser;
+class ComponentFactories;
 
-// Registers TStatusBar, TProgressBar, TTrayIcon, TPopupMenu and TApplicationEvents.
-// Registering again changes nothing.
-void RegisterComponentClasses();
-// Registers TWebBrowser, whose page is the main page of `browser` (so one a run), and
-// TTrayIcon again, to show the unread count of that page.
-void RegisterWebBrowserClass(Browser& browser);
+// Adds TStatusBar, TProgressBar, TTrayIcon, TPopupMenu and TApplicationEvents to `classes`,
+// and with a `browser`, TWebBrowser, whose page is the main page of `browser` (so one a
+// run). The tray icon shows the unread count of that page when there is one.
+void AddComponentClasses(ComponentFactories& classes, Browser* browser);

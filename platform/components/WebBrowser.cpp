@@ -1,11 +1,11 @@
 #include "platform/components/WebBrowser.h"
 
 #include "platform/browser/Browser.h"
-#include "platform/browser/BrowserControlState.h"
-#include "platform/browser/BrowserKeys.h"
-#include "platform/browser/BrowserPage.h"
-#include "platform/browser/InnerWindow.h"
-#include "platform/browser/PageMenu.h"
+#include "platform/browser/page/BrowserKeys.h"
+#include "platform/browser/page/BrowserPage.h"
+#include "platform/browser/page/PageMenu.h"
+#include "platform/browser/windows/InnerWindow.h"
+#include "platform/components/BrowserControlState.h"
 #include "platform/forms/Application.h"
 #include "platform/start/StartupTimeline.h"
 

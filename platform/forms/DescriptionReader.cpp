@@ -1,6 +1,6 @@
 #include "platform/forms/DescriptionReader.h"
 
-#include "platform/forms/ComponentRegistry.h"
+#include "platform/forms/ComponentFactories.h"
 #include "platform/forms/Form.h"
 
 #include <QFile>
@@ -76,7 +76,7 @@ void DescriptionReader::Load(const QString& resource) {
         const QJsonObject description = entry.toObject();
         const QString name = description.value(u"name").toString();
         const QString className = description.value(u"class").toString();
-        TComponent* component = CreateComponent(className, &form_);
+        TComponent* component = classes_.Make(className, &form_);
         if (!component)
             Fail(name, QStringLiteral("Class %1 not found").arg(className));
         component->Name = name;

@@ -14,12 +14,15 @@
 #include <QJsonArray>
 #include <QString>
 
+class ComponentFactories;
 class TComponent;
 class TForm;
 
 class DescriptionReader {
   public:
-    explicit DescriptionReader(TForm& form) : form_(form) {}
+    // Makes the components of `form` from the classes of `classes`.
+    DescriptionReader(TForm& form, const ComponentFactories& classes)
+        : form_(form), classes_(classes) {}
 
     // Builds the window's components from a description resource, binds them to the window's
     // published fields, resolves references between them, then runs the window's OnCreate.
@@ -32,4 +35,5 @@ class DescriptionReader {
     void BindField(TComponent& component);
 
     TForm& form_;
+    const ComponentFactories& classes_;
 };

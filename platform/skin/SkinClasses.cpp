@@ -1,9 +1,9 @@
 #include "platform/skin/SkinClasses.h"
 
-#include "platform/forms/ComponentRegistry.h"
+#include "platform/forms/ComponentFactories.h"
 #include "platform/skin/SkinData.h"
 
-void RegisterSkinClasses() {
-    RegisterComponentClass(u"TSkinData"_qs,
-                           [](TForm* o) -> TComponent* { return new TSkinData(o); });
+void AddSkinClasses(ComponentFactories& classes) {
+    classes.Add(QStringLiteral("TSkinData"),
+                [](TForm* o) -> TComponent* { return new TSkinData(o); });
 }

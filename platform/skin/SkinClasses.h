@@ -1,5 +1,7 @@
 // The component classes of the skin library, for window descriptions to name.
 #pragma once
 
-// Registers TSkinData. Registering again changes nothing.
-void RegisterSkinClasses();
+class ComponentFactories;
+
+// Adds TSkinData to `classes`.
+void AddSkinClasses(ComponentFactories& classes);

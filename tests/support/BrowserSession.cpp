@@ -1,5 +1,4 @@
 #include "support/BrowserSession.h"
-#include "support/Waiting.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -43,7 +42,7 @@ bool BrowserSession::Start(const QByteArray& page, const QString& title) {
     window = run.StartOn(server.Url(u"/main"_qs, host), title, QSize(700, 500));
     if (window.isEmpty())
         return false;
-    if (!WaitUntil([&] { return server.Requested(u"/main"_qs); }, 20000)) {
+    if (!QTest::qWaitFor([&] { return server.Requested(u"/main"_qs); }, 20000)) {
         qWarning("the window came, but no request for the page in 20 s; the program wrote:\n%s\n"
                  "its threads:\n%s",
                  qPrintable(run.ErrorOutput()), qPrintable(run.Threads()));
@@ -61,7 +60,7 @@ bool BrowserSession::PointAt(int x, int y) {
     for (int i = 0; !deadline.hasExpired(); ++i) {
         desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, window,
                                   QString::number(x + i % 2), QString::number(y)});
-        if (WaitUntil([&] { return server.Requests().count(u"/pointer"_qs) > before; }, 300))
+        if (QTest::qWaitFor([&] { return server.Requests().count(u"/pointer"_qs) > before; }, 300))
             return true;
     }
     qWarning("the page never saw the pointer; the program wrote:\n%s",

@@ -1,8 +1,8 @@
 #include "support/Desktop.h"
-#include "support/Waiting.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>
+#include <QTest>
 #include <initializer_list>
 #include <unistd.h>
 
@@ -193,7 +193,7 @@ bool Desktop::Activate(const QString& window) const {
     QDeadlineTimer deadline(10000);
     do {
         X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, window});
-        if (WaitUntil([&] { return ActiveWindow() == window; }, 1000))
+        if (QTest::qWaitFor([&] { return ActiveWindow() == window; }, 1000))
             return true;
     } while (!deadline.hasExpired());
     return false;
@@ -222,14 +222,15 @@ bool Desktop::HideToTray(const QString& window) const {
     X(u"xdotool"_qs, {u"windowminimize"_qs, window});
     // Unmapped comes first (iconified); hidden to the tray is when the window manager no
     // longer lists it. A tray click before that would race the program's own hiding.
-    return WaitUntil([&] { return !IsViewable(window) && !ClientList().contains(window); }, 10000);
+    return QTest::qWaitFor([&] { return !IsViewable(window) && !ClientList().contains(window); },
+                           10000);
 }
 
 bool Desktop::RestoreFromTray(const QString& window) const {
     QString icon;
-    if (!WaitUntil([&] { return !(icon = TrayIconWindow(u"corvella"_qs)).isEmpty(); }, 10000))
+    if (!QTest::qWaitFor([&] { return !(icon = TrayIconWindow(u"corvella"_qs)).isEmpty(); }, 10000))
         return false;
     X(u"xdotool"_qs,
       {u"mousemove"_qs, u"--window"_qs, icon, u"10"_qs, u"10"_qs, u"click"_qs, u"1"_qs});
-    return WaitUntil([&] { return IsViewable(window); }, 10000);
+    return QTest::qWaitFor([&] { return IsViewable(window); }, 10000);
 }

@@ -1,9 +1,8 @@
 #include "support/KerberosRealm.h"
 
-#include "support/Waiting.h"
-
 #include <QFile>
 #include <QTcpServer>
+#include <QTest>
 
 namespace {
 
@@ -50,7 +49,8 @@ KerberosRealm::KerberosRealm(const QString& serviceHost) {
         return;
     }
     // The KDC takes a moment to listen: kinit is tried until it answers.
-    if (!WaitUntil([&] { return Run(u"kinit"_qs, {u"alice"_qs}, "alice-of-the-test\n"); }, 10000))
+    if (!QTest::qWaitFor([&] { return Run(u"kinit"_qs, {u"alice"_qs}, "alice-of-the-test\n"); },
+                         10000))
         problem_ += u"; no ticket for alice"_qs;
     else
         problem_.clear();

@@ -1,13 +1,12 @@
 #include "support/PageReader.h"
 
-#include "support/Waiting.h"
-
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
+#include <QTest>
 #include <QWebSocket>
 
 PageReader::PageReader() {
@@ -25,7 +24,7 @@ QVariant PageReader::Evaluate(const QString& expression, const QString& address,
     QJsonArray targets;
     QNetworkReply* reply =
         network.get(QNetworkRequest(QUrl(u"http://127.0.0.1:%1/json"_qs.arg(port_))));
-    if (!WaitUntil([&] { return reply->isFinished(); }, ms))
+    if (!QTest::qWaitFor([&] { return reply->isFinished(); }, ms))
         return {};
     targets = QJsonDocument::fromJson(reply->readAll()).array();
     reply->deleteLater();
@@ -50,13 +49,13 @@ QVariant PageReader::Evaluate(const QString& expression, const QString& address,
         answered = true;
     });
     socket.open(QUrl(socketUrl));
-    if (!WaitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }, ms))
+    if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, ms))
         return {};
     const QJsonObject call{
         {u"id"_qs, 1},
         {u"method"_qs, u"Runtime.evaluate"_qs},
         {u"params"_qs, QJsonObject{{u"expression"_qs, expression}, {u"returnByValue"_qs, true}}}};
     socket.sendTextMessage(QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact)));
-    WaitUntil([&] { return answered; }, ms);
+    (void)QTest::qWaitFor([&] { return answered; }, ms);
     return value;
 }

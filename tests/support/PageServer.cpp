@@ -1,5 +1,5 @@
 #include "support/PageServer.h"
-#include "support/Waiting.h"
+#include "support/TestClock.h"
 
 #include <QSslConfiguration>
 #include <QSslSocket>

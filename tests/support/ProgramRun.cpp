@@ -1,11 +1,11 @@
 #include "support/ProgramRun.h"
-#include "support/Waiting.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QStringEncoder>
+#include <QTest>
 #include <unistd.h>
 
 ProgramRun::ProgramRun(const Desktop& desktop) : desktop_(desktop) {
@@ -125,12 +125,12 @@ QString ProgramRun::ErrorOutput() {
 }
 
 bool ProgramRun::WaitForErrorOutput(const QString& text, int ms) {
-    return WaitUntil([&] { return ErrorOutput().contains(text); }, ms);
+    return QTest::qWaitFor([&] { return ErrorOutput().contains(text); }, ms);
 }
 
 QString ProgramRun::WaitForWindow(const QString& titlePattern, int ms) {
     QString found;
-    WaitUntil(
+    (void)QTest::qWaitFor(
         [&] {
             for (const QString& w : desktop_.SearchName(titlePattern)) {
                 if (desktop_.IsViewable(w) && desktop_.Geometry(w).width() > 50) {
@@ -169,7 +169,7 @@ QString ProgramRun::Threads() const {
 }
 
 int ProgramRun::WaitForExit(int ms) {
-    if (!WaitUntil([this] { return process_.state() == QProcess::NotRunning; }, ms)) {
+    if (!QTest::qWaitFor([this] { return process_.state() == QProcess::NotRunning; }, ms)) {
         qWarning("the program still runs after %d ms, its threads:\n%s", ms, qPrintable(Threads()));
         return -1;
     }

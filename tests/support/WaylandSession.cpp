@@ -1,9 +1,9 @@
 #include "support/WaylandSession.h"
-#include "support/Waiting.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTest>
 
 WaylandSession::WaylandSession() {
     if (!bus_.Ready() || !runtime_.isValid())
@@ -25,7 +25,7 @@ WaylandSession::WaylandSession() {
     // The compositor names its X display once XWayland is up.
     const QRegularExpression named(u"Using public X11 display (:[0-9]+)"_qs);
     QString display;
-    WaitUntil(
+    (void)QTest::qWaitFor(
         [&] {
             log_ += QString::fromUtf8(compositor_.readAll());
             const auto match = named.match(log_);

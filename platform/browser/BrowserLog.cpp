@@ -1,3 +1,0 @@
-#include "platform/browser/BrowserLog.h"
-
-Q_LOGGING_CATEGORY(lcBrowser, "corvella.browser")

@@ -1,0 +1,3 @@
+#include "platform/browser/logic/BrowserLog.h"
+
+Q_LOGGING_CATEGORY(lcBrowser, "corvella.browser")

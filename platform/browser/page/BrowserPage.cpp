@@ -1,0 +1,150 @@
+#include "platform/browser/page/BrowserPage.h"
+
+#include "platform/browser/logic/BrowserLog.h"
+#include "platform/browser/page/Injections.h"
+#include "platform/browser/page/OwnPages.h"
+#include "platform/browser/page/PageBridge.h"
+#include "platform/browser/page/PagePrinter.h"
+#include "platform/browser/windows/FullScreenWindow.h"
+#include "platform/browser/windows/LoginDialog.h"
+
+#include <QAuthenticator>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWebEngineCertificateError>
+#include <QWebEngineFullScreenRequest>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineView>
+
+namespace {
+
+qint64 Now() {
+    static QElapsedTimer clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return clock.elapsed();
+}
+
+} // namespace
+
+BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
+    : QWebEnginePage(profile, parent), retries_(new PageRetries(this)), zoom_(new PageZoom(this)) {
+    connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
+            [this](const QUrl&, QAuthenticator* authenticator, const QString& proxyHost) {
+                LoginDialog::Ask(authenticator, proxyHost, true, Owner());
+            });
+    connect(this, &QWebEnginePage::fullScreenRequested, this,
+            [this](QWebEngineFullScreenRequest request) {
+                // Into full screen, the page moves to a view of the screen's size before it
+                // is told (a desktop browser's order): it sees that size when its
+                // fullscreenchange comes, not its window's.
+                if (request.toggleOn()) {
+                    FullScreen(true);
+                    request.accept();
+                } else {
+                    request.accept();
+                    FullScreen(false);
+                }
+            });
+    connect(this, &QWebEnginePage::certificateError, this,
+            [this](QWebEngineCertificateError error) { certificates_.Decide(error); });
+    connect(this, &QWebEnginePage::printRequested, this, [this] {
+        if (QWebEngineView* view = QWebEngineView::forPage(this))
+            PagePrinter::Print(view);
+    });
+    connect(this, &QWebEnginePage::renderProcessTerminated, this,
+            [this](RenderProcessTerminationStatus status, int) { RendererEnded(status); });
+    connect(this, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadFailedStatus ||
+            !certificates_.ShowIfRefused(this, info))
+            retries_->Loading(info);
+    });
+    // What the program's scripts in the page tell the program.
+    auto* bridge = PageBridge::Open(this);
+    connect(bridge, &PageBridge::Opened, this, [this](const QUrl& url) {
+        scriptedOpens_ << url;
+        // A request the engine refused leaves its word behind: only the newest few count.
+        while (scriptedOpens_.size() > 8)
+            scriptedOpens_.removeFirst();
+    });
+    connect(bridge, &PageBridge::ZoomStep, zoom_, &PageZoom::Step);
+    connect(bridge, &PageBridge::BadgeSet, this, &BrowserPage::BadgeSet);
+    connect(bridge, &PageBridge::SignInSent, this, &BrowserPage::SignInSent);
+    connect(bridge, &PageBridge::PasswordFieldSeen, this, &BrowserPage::PasswordFieldSeen);
+    connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        if (!showingStopped_ && url.scheme() != u"about")
+            lastAddress_ = url;
+        // Again when the address comes: a page the engine gives a renderer of its own begins
+        // at 100 %.
+        zoom_->ComeTo(url, true);
+    });
+}
+
+BrowserPage::~BrowserPage() {
+    delete fullScreen_.data();
+}
+
+QWidget* BrowserPage::Owner() const {
+    QWebEngineView* view = QWebEngineView::forPage(this);
+    return view ? view->window() : nullptr;
+}
+
+void BrowserPage::FullScreen(bool on) {
+    if (on && !fullScreen_) {
+        if (QWebEngineView* view = QWebEngineView::forPage(this))
+            fullScreen_ = new FullScreenWindow(view);
+    } else if (!on && fullScreen_) {
+        fullScreen_->deleteLater();
+        fullScreen_.clear();
+    }
+}
+
+void BrowserPage::RendererEnded(RenderProcessTerminationStatus status) {
+    if (status == NormalTerminationStatus)
+        return;
+    if (fullScreen_)
+        FullScreen(false);
+    const QUrl address = lastAddress_.isValid() ? lastAddress_ : requestedUrl();
+    const bool again = recovery_.Ended(Now()) == RendererRecovery::Action::Reload;
+    const QString how = status == CrashedTerminationStatus  ? u"crashed"_qs
+                        : status == KilledTerminationStatus ? u"killed"_qs
+                                                            : u"abnormal"_qs;
+    qCWarning(lcBrowser).noquote() << u"the page's renderer ended abnormally (%1); %2"_qs.arg(
+        how, again ? u"loading it again"_qs : u"stopped retrying"_qs);
+    // Not from inside the engine's report.
+    QTimer::singleShot(0, this, [this, address, again] {
+        showingStopped_ = !again;
+        if (again)
+            load(address);
+        else
+            OwnPages::Show(this, OwnPages::Stopped(address, recovery_.Streak()));
+    });
+}
+
+bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) {
+    // "Try again" on our page: the count starts afresh.
+    if (showingStopped_ && isMainFrame && type == NavigationTypeLinkClicked) {
+        recovery_.Reset();
+        showingStopped_ = false;
+    }
+    const bool accepted = QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    // Before the other host's page begins, which would otherwise start at this one's zoom
+    // (the engine keeps a view's zoom across its pages) and jump when its address comes.
+    if (accepted && isMainFrame)
+        zoom_->ComeTo(url);
+    return accepted;
+}
+
+void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
+                                           const QString& message, int, const QString&) {
+    if (level != ErrorMessageLevel || !message.startsWith(Injections::FailureMark))
+        return;
+    qCWarning(lcBrowser).noquote() << u"the deployment's script %1"_qs.arg(
+        message.mid(Injections::FailureMark.size()).simplified().left(500));
+}
+
+bool BrowserPage::TakeScriptedOpen(const QUrl& url) {
+    return scriptedOpens_.removeOne(url);
+}

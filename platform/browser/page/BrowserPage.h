@@ -1,0 +1,73 @@
+// The page of every browser view of the program: what a desktop browser does for its pages,
+// each job a part of its own the page owns.
+// - HTTP and proxy authentication ask the user (LoginDialog); nothing is sent that the user
+//   did not type, and Cancel sends nothing more.
+// - Full screen is granted and shown in a FullScreenWindow. (Permission requests are
+//   answered by the Browser that made the page.)
+// - window.print() opens the print dialog (PagePrinter).
+// - Certificates the engine doubts: CertificateRefusal.
+// - A renderer that ends abnormally is started again on the page's last address; after
+//   RendererRecovery gives up, a page of ours says so and offers to try again.
+// - A load that fails because of the network: PageRetries.
+// - Each host's zoom: PageZoom.
+// - What the program's scripts in the page tell the program: PageBridge.
+#pragma once
+
+#include "platform/browser/logic/RendererRecovery.h"
+#include "platform/browser/page/CertificateRefusal.h"
+#include "platform/browser/page/PageRetries.h"
+#include "platform/browser/page/PageZoom.h"
+
+#include <QPointer>
+#include <QUrl>
+#include <QWebEnginePage>
+
+class FullScreenWindow;
+
+class BrowserPage : public QWebEnginePage {
+    Q_OBJECT
+  public:
+    BrowserPage(QWebEngineProfile* profile, QObject* parent);
+    ~BrowserPage() override;
+
+    // The certificate check, the retries and the zoom of the page.
+    CertificateRefusal& Certificates() { return certificates_; }
+    PageRetries& Retries() { return *retries_; }
+    PageZoom& Zoom() { return *zoom_; }
+
+    // Whether the page's script asked for a window at `url` and keeps it as its opener
+    // (window.open without "noopener"), as the last such request not yet taken. A link, even
+    // with a new-window target, has no opener. Taken once.
+    bool TakeScriptedOpen(const QUrl& url);
+    // The window of the page's view, which the page's boxes belong to; nullptr without one.
+    QWidget* Owner() const;
+
+  signals:
+    // The page set its badge: a count, 0 to clear it, -1 for one without a number.
+    void BadgeSet(int count);
+    // The program's sign-in script (PageBridge): a form with a password was sent; the
+    // document has a password field.
+    void SignInSent(const QString& origin, const QString& user, const QString& password);
+    void PasswordFieldSeen(const QString& origin);
+
+  protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
+    // Says on standard error when a script of the deployment's own threw (Injections); a page
+    // can write the same, which makes no more than a line.
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
+                                  int line, const QString& source) override;
+
+  private:
+    void RendererEnded(RenderProcessTerminationStatus status);
+    void FullScreen(bool on);
+
+    RendererRecovery recovery_;
+    QUrl lastAddress_;
+    bool showingStopped_ = false;
+    QPointer<FullScreenWindow> fullScreen_;
+    CertificateRefusal certificates_;
+    PageRetries* retries_;
+    PageZoom* zoom_;
+    // The addresses of the windows the page's script asked for with an opener, oldest first.
+    QList<QUrl> scriptedOpens_;
+};

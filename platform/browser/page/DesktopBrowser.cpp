@@ -1,0 +1,16 @@
+#include "platform/browser/page/DesktopBrowser.h"
+
+#include <QDesktopServices>
+
+namespace DesktopBrowser {
+
+bool Takes(const QUrl& url) {
+    return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
+           !url.host().isEmpty();
+}
+
+bool Open(const QUrl& url) {
+    return Takes(url) && QDesktopServices::openUrl(url);
+}
+
+} // namespace DesktopBrowser

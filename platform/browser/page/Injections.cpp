@@ -1,0 +1,89 @@
+#include "platform/browser/page/Injections.h"
+
+#include "platform/browser/logic/BrowserLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+namespace Injections {
+
+namespace {
+
+QString Json(const QJsonArray& values) {
+    return QString::fromUtf8(QJsonDocument(values).toJson(QJsonDocument::Compact));
+}
+
+// The engine's own filter (match patterns: the host and the names under it, any port), and the
+// script's own check of the same, before anything of the deployment's runs.
+QString Header(const QString& name, const QStringList& hosts) {
+    QString header = u"// ==UserScript==\n// @name corvella-inject-%1\n"_qs.arg(name);
+    for (const QString& host : hosts)
+        header += u"// @match *://%1/*\n// @match *://*.%1/*\n"_qs.arg(host);
+    header += u"// ==/UserScript==\n"_qs;
+    QJsonArray list;
+    for (const QString& host : hosts)
+        list << host;
+    header += u"if (%1.some(h => location.hostname === h || location.hostname.endsWith('.' + h)))"
+              " "_qs.arg(Json(list));
+    return header;
+}
+
+QString StyleScript(const QString& name, const QString& css, const QStringList& hosts) {
+    return Header(name, hosts) + u"(() => {\n"
+                                 "  const style = document.createElement('style');\n"
+                                 "  style.textContent = %1;\n"
+                                 "  const put = () => (document.head || document.documentElement)"
+                                 ".appendChild(style);\n"
+                                 "  if (document.documentElement) { put(); return; }\n"
+                                 "  const wait = new MutationObserver(() => {\n"
+                                 "    if (document.documentElement) { wait.disconnect(); put(); }\n"
+                                 "  });\n"
+                                 "  wait.observe(document, {childList: true});\n"
+                                 "})();\n"_qs.arg(Json({css}).chopped(1).mid(1));
+}
+
+QString PageScript(const QString& name, const QString& code, const QStringList& hosts) {
+    return Header(name, hosts) +
+           u"(() => { try {\n%1\n} catch (e) {\n  console.error(%2 + (e && "
+           "e.stack ? e.stack : e));\n} })();\n"_qs.arg(
+               code, Json({FailureMark.toString() + name + u": "_qs}).chopped(1).mid(1));
+}
+
+} // namespace
+
+void Add(QWebEngineProfile* profile, const QString& deploymentFolder, const QStringList& hosts) {
+    const QString folder = deploymentFolder + u"/inject/"_qs;
+    // System too: a link to a file that is gone is said, not passed over.
+    const QStringList all =
+        QDir(folder).entryList({u"*.css"_qs, u"*.js"_qs}, QDir::Files | QDir::System, QDir::Name);
+    if (all.isEmpty() || hosts.isEmpty())
+        return;
+    for (const QString& name : all) {
+        QFile file(folder + name);
+        if (!file.open(QIODevice::ReadOnly)) {
+            qCWarning(lcBrowser).noquote()
+                << u"%1 cannot be read (%2); left out"_qs.arg(file.fileName(), file.errorString());
+            continue;
+        }
+        const QString text = QString::fromUtf8(file.readAll());
+        const bool style = name.endsWith(u".css");
+        QWebEngineScript script;
+        script.setName(u"corvella-inject-"_qs + name);
+        script.setSourceCode(style ? StyleScript(name, text, hosts)
+                                   : PageScript(name, text, hosts));
+        // A style from the document's first moment, a script once it is ready.
+        script.setInjectionPoint(style ? QWebEngineScript::DocumentCreation
+                                       : QWebEngineScript::DocumentReady);
+        script.setWorldId(style ? QWebEngineScript::ApplicationWorld : QWebEngineScript::MainWorld);
+        script.setRunsOnSubFrames(true);
+        profile->scripts()->insert(script);
+    }
+}
+
+} // namespace Injections

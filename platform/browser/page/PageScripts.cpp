@@ -1,0 +1,84 @@
+#include "platform/browser/page/PageScripts.h"
+
+#include "platform/browser/page/PageBridge.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMetaMethod>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+
+namespace {
+
+QString Json(const QJsonDocument& document) {
+    return QString::fromUtf8(document.toJson(QJsonDocument::Compact));
+}
+
+// What every script is given before its own text.
+QString Declarations() {
+    const QJsonObject names{
+        {QStringLiteral("object"), PageBridge::Object.toString()},
+        {QStringLiteral("send"), PageScripts::Send.toString()},
+        {QStringLiteral("turn"), PageScripts::Turn.toString()},
+        {QStringLiteral("fill"), PageScripts::Fill.toString()},
+        {QStringLiteral("opener"), PageScripts::OpenerEvent.toString()},
+        {QStringLiteral("badge"), PageScripts::BadgeEvent.toString()},
+    };
+    QJsonObject methods;
+    for (const QString& method : PageScripts::Methods())
+        methods.insert(method, method);
+    return QStringLiteral("const names = Object.freeze(%1);\nconst methods = Object.freeze(%2);\n")
+        .arg(Json(QJsonDocument(names)), Json(QJsonDocument(methods)));
+}
+
+void Insert(QWebEngineProfile* profile, const QString& name, quint32 world, bool subFrames) {
+    QWebEngineScript script;
+    script.setName(QStringLiteral("corvella-") + name);
+    script.setSourceCode(PageScripts::Source(name));
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setWorldId(world);
+    script.setRunsOnSubFrames(subFrames);
+    profile->scripts()->insert(script);
+}
+
+} // namespace
+
+QStringList PageScripts::Methods() {
+    QStringList methods;
+    const QMetaObject& meta = PageBridge::staticMetaObject;
+    for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+        const QMetaMethod method = meta.method(i);
+        if (method.methodType() == QMetaMethod::Method && method.access() == QMetaMethod::Public)
+            methods << QString::fromLatin1(method.name());
+    }
+    return methods;
+}
+
+QString PageScripts::Source(const QString& name) {
+    QFile file(QStringLiteral(":/browser/scripts/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QStringLiteral("(() => {\n") + Declarations() + QString::fromUtf8(file.readAll()) +
+           QStringLiteral("\n})();\n");
+}
+
+void PageScripts::Add(QWebEngineProfile* profile, bool badge, bool passwords) {
+    Insert(profile, QStringLiteral("bridge.js"), QWebEngineScript::ApplicationWorld, false);
+    Insert(profile, QStringLiteral("frames.js"), QWebEngineScript::ApplicationWorld, true);
+    Insert(profile, QStringLiteral("opener.js"), QWebEngineScript::MainWorld, true);
+    if (badge)
+        Insert(profile, QStringLiteral("badge.js"), QWebEngineScript::MainWorld, false);
+    if (passwords)
+        Insert(profile, QStringLiteral("passwords.js"), QWebEngineScript::ApplicationWorld, false);
+}
+
+QString PageScripts::FillCall(const QString& origin, const QString& user, const QString& password) {
+    // A JSON string is a script's string literal: the name's array without its brackets.
+    const QString array = Json(QJsonDocument(QJsonArray{Fill.toString()}));
+    const QString name = array.mid(1, array.size() - 2);
+    const QString arguments = Json(QJsonDocument(QJsonArray{origin, user, password}));
+    return QStringLiteral("window[%1](...%2)").arg(name, arguments);
+}

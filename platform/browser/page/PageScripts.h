@@ -1,0 +1,49 @@
+// The contract between the program and its own scripts in a page (scripts/*.js). Each script
+// goes into pages wrapped in a function of its own that first declares, from this one place:
+// - `names`: the names the scripts share with each other and with the program (the channel's
+//   object, PageBridge::Object; the functions one script of the program's world leaves for another,
+//   the events the page's world hands to the program's world), each marked with U+2063 (an
+//   invisible separator) so that no page's own names meet them;
+// - `methods`: the methods of the channel (PageBridge's invokable methods, read from its meta
+//   object), so that a script can only name one the program has.
+// The message format bridge.js writes for the engine's web channel (an "invoke a method"
+// message by the method's name) is pinned against the engine's channel by a test.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+class QWebEngineProfile;
+
+namespace PageScripts {
+
+// bridge.js's function that sends a method call through the channel, for passwords.js.
+inline constexpr QStringView Send = u"\u2063corvellaSend";
+// bridge.js's function that takes a frame's turn of the wheel, for frames.js.
+inline constexpr QStringView Turn = u"\u2063corvellaTurn";
+// passwords.js's function that fills a sign-in form, for the program (FillCall).
+inline constexpr QStringView Fill = u"\u2063corvellaFill";
+// The events of the page's world for bridge.js: a window.open that keeps its opener
+// (opener.js), the page's badge (badge.js).
+inline constexpr QStringView OpenerEvent = u"\u2063corvella-opener";
+inline constexpr QStringView BadgeEvent = u"\u2063corvella-badge";
+
+// The channel's methods: PageBridge's invokable methods, in their order.
+QStringList Methods();
+
+// The source of the script `name` (one of scripts/) as it goes into pages: wrapped, with
+// `names` and `methods` declared before it.
+QString Source(const QString& name);
+
+// The program's scripts, added to every page of `profile`: the bridge and the zoom's turns
+// in the program's world; the opener's word in the page's world of every frame; with
+// `badge`, the Badging API in the page's world of the main frame; with `passwords`, the
+// sign-in forms' script in the program's world of the main frame.
+void Add(QWebEngineProfile* profile, bool badge, bool passwords);
+
+// The call, in the program's world of a page, that fills a sign-in form of `origin` with
+// `user` and `password` (the arguments as JSON, never as script text).
+QString FillCall(const QString& origin, const QString& user, const QString& password);
+
+} // namespace PageScripts

@@ -1,0 +1,43 @@
+// The program's own script, in a world of its own that no script of the page or of its frames
+// can reach, in the main frame only. It alone holds the page's channel to the program. The
+// page's world hands it what the program's scripts there saw (a window.open that keeps its
+// opener, the page's badge) as events on the document; the user's own Ctrl and wheel turns it
+// sees itself.
+(() => {
+  const transport = qt.webChannelTransport;
+  let id = 0;
+  // Sent at once, in the order called: the program learns of a window.open before the engine
+  // asks for the window.
+  const send = (method, ...args) => transport.send(JSON.stringify(
+      {type: 6 /* invoke a method */, object: names.object, method, args, id: id++}));
+  transport.onmessage = () => {};
+  // For the program's other scripts of this world (passwords.js).
+  Object.defineProperty(window, names.send, {value: send});
+
+  document.addEventListener(names.opener, e => {
+    if (typeof e.detail === 'string') send(methods.windowOpened, e.detail);
+  });
+  document.addEventListener(names.badge, e => {
+    if (typeof e.detail === 'number') send(methods.badgeChanged, e.detail);
+  });
+
+  // Ctrl and the wheel as the zoom's steps, unless the page takes the turn itself (the
+  // engine's own would go in other steps, and unkept). Registered before the page's own
+  // listeners on the window, so it sees the turn after every element's and the document's.
+  // Only the user's turns count, never one a script made. A wheel's notch is about 50 to 120;
+  // a touchpad's small turns add up. Frames of the page's own origin hand their turns here
+  // (frames.js), through this world's window, which the page's world does not see.
+  let turned = 0;
+  const turn = deltaY => {
+    turned += deltaY;
+    if (Math.abs(turned) < 50) return;
+    send(methods.wheelTurned, turned < 0 ? 'in' : 'out');
+    turned = 0;
+  };
+  Object.defineProperty(window, names.turn, {value: turn});
+  addEventListener('wheel', e => {
+    if (!e.isTrusted || !e.ctrlKey || e.defaultPrevented || !e.deltaY) return;
+    e.preventDefault();
+    turn(e.deltaY);
+  }, {passive: false});
+})();

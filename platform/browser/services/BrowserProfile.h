@@ -1,0 +1,17 @@
+// The deployment's profile, made once a run: its storage folders of its own (adopting, the
+// first time, the one storage an earlier version shared, and recording beside them which
+// folder they are of), persistent cookies (session cookies too where the deployment keeps
+// sign-ins), the deployment's agent and the user's languages, full screen, screen capture, no
+// navigation on a drop, and the program's own scripts in every page.
+#pragma once
+
+#include <memory>
+
+class QWebEngineProfile;
+struct ProgramSettings;
+
+namespace BrowserProfile {
+
+std::unique_ptr<QWebEngineProfile> Make(const ProgramSettings& settings);
+
+} // namespace BrowserProfile

@@ -1,0 +1,16 @@
+#include "platform/browser/services/CertificateCheck.h"
+
+#include "platform/browser/logic/BrowserLog.h"
+#include "platform/network/TrustedCertificates.h"
+
+CertificateRefusal::Check CertificateCheck::For(const QString& deploymentFolder) {
+    return [deploymentFolder](const QList<QSslCertificate>& chain, const QString& host) {
+        QStringList problems;
+        const auto trusted =
+            TrustedCertificates::Load(TrustedCertificates::FolderIn(deploymentFolder), &problems);
+        for (const QString& file : problems)
+            qCWarning(lcBrowser).noquote()
+                << QStringLiteral("%1 holds no certificate in PEM form; left out").arg(file);
+        return trusted.Check(chain, host);
+    };
+}

@@ -1,0 +1,96 @@
+#include "platform/browser/services/ClientCertificates.h"
+
+#include "platform/browser/logic/BrowserLog.h"
+#include "platform/network/ClientIdentity.h"
+
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QWebEngineClientCertificateSelection>
+#include <QWebEngineClientCertificateStore>
+#include <QWebEngineProfile>
+
+ClientCertificates::ClientCertificates(QWebEngineProfile* profile, const QString& deploymentFolder,
+                                       QObject* parent)
+    : QObject(parent), profile_(profile), folder_(ClientIdentity::FolderIn(deploymentFolder)) {}
+
+void ClientCertificates::Load() {
+    if (loaded_)
+        return;
+    loaded_ = true;
+    for (const QString& path : ClientIdentity::Files(folder_)) {
+        const QString name = QFileInfo(path).fileName();
+        ClientIdentity identity;
+        QString error;
+        QByteArray password;
+        auto outcome = ClientIdentity::Read(path, password, &identity, &error);
+        bool asked = false;
+        while (outcome == ClientIdentity::Outcome::NeedsPassword) {
+            bool ok = false;
+            const QString typed = QInputDialog::getText(
+                nullptr, tr("Client certificate"),
+                asked ? tr("The password is not right. The password of the client certificate "
+                           "%1:")
+                            .arg(name)
+                      : tr("The password of the client certificate %1, for this run:").arg(name),
+                QLineEdit::Password, QString(), &ok);
+            if (!ok)
+                break;
+            asked = true;
+            password = typed.toUtf8();
+            outcome = ClientIdentity::Read(path, password, &identity, &error);
+        }
+        password.fill('\0');
+        switch (outcome) {
+        case ClientIdentity::Outcome::Read:
+            profile_->clientCertificateStore()->add(identity.certificate, identity.key);
+            qCInfo(lcBrowser).noquote() << u"client certificate %1 offered to sites (%2)"_qs.arg(
+                name, identity.certificate.subjectDisplayName());
+            break;
+        case ClientIdentity::Outcome::NeedsPassword:
+            qCWarning(lcBrowser).noquote()
+                << u"client certificate %1 left out for this run: no password given"_qs.arg(name);
+            break;
+        case ClientIdentity::Outcome::Unreadable:
+            qCWarning(lcBrowser).noquote()
+                << u"client certificate %1 left out: %2"_qs.arg(name, error);
+            break;
+        }
+    }
+}
+
+void ClientCertificates::Choose(QWebEngineClientCertificateSelection selection, QWidget* owner) {
+    const QList<QSslCertificate> offered = selection.certificates();
+    const QString host = selection.host().host();
+    if (offered.isEmpty()) {
+        qCWarning(lcBrowser).noquote()
+            << u"%1 asks for a client certificate; none fits"_qs.arg(host);
+        selection.selectNone();
+        return;
+    }
+    if (offered.size() == 1) {
+        qCInfo(lcBrowser).noquote() << u"client certificate %1 sent to %2"_qs.arg(
+            offered.first().subjectDisplayName(), host);
+        selection.select(offered.first());
+        return;
+    }
+    QStringList items;
+    for (const QSslCertificate& certificate : offered)
+        items << tr("%1 (issued by %2, valid until %3)")
+                     .arg(
+                         certificate.subjectDisplayName(), certificate.issuerDisplayName(),
+                         QLocale().toString(certificate.expiryDate().date(), QLocale::ShortFormat));
+    bool ok = false;
+    const QString chosen =
+        QInputDialog::getItem(owner, tr("Client certificate"),
+                              tr("%1 asks for a certificate to identify you. Which one?").arg(host),
+                              items, 0, false, &ok);
+    const qsizetype index = items.indexOf(chosen);
+    if (!ok || index < 0) {
+        selection.selectNone();
+        return;
+    }
+    qCInfo(lcBrowser).noquote() << u"client certificate %1 sent to %2"_qs.arg(
+        offered[index].subjectDisplayName(), host);
+    selection.select(offered[index]);
+}

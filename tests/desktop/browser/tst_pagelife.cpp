@@ -1,0 +1,335 @@
+// A page's life in the real program: its renderer killed and started again, the browser's
+// keys and mouse buttons, full screen, and site notifications on the desktop's notification
+// service.
+#include "support/BrowserSession.h"
+#include "support/SessionBus.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QTest>
+#include <csignal>
+
+namespace {
+
+// The renderer processes of the program: the engine forks them from its zygote, so they are
+// the program's descendants whose parent is a zygote.
+QList<qint64> Renderers(qint64 program) {
+    QHash<qint64, qint64> parent;
+    for (const QString& entry : QDir(u"/proc"_qs).entryList(QDir::Dirs)) {
+        QFile stat(u"/proc/"_qs + entry + u"/stat"_qs);
+        if (entry.toLongLong() <= 0 || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        parent.insert(entry.toLongLong(), fields.value(1).toLongLong());
+    }
+    auto isZygote = [](qint64 pid) {
+        QFile cmdline(u"/proc/%1/cmdline"_qs.arg(pid));
+        return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("--type=zygote");
+    };
+    QList<qint64> found;
+    for (auto it = parent.cbegin(); it != parent.cend(); ++it) {
+        qint64 up = it.value();
+        while (up > 1 && up != program)
+            up = parent.value(up, 0);
+        if (up == program && isZygote(it.value()))
+            found << it.key();
+    }
+    return found;
+}
+
+bool KillRenderers(BrowserSession& s) {
+    const QList<qint64> renderers = Renderers(s.run.Process().processId());
+    for (qint64 pid : renderers)
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    return !renderers.isEmpty();
+}
+
+// A page that tells the server it painted.
+const QByteArray Painted = "<script>requestAnimationFrame(() => requestAnimationFrame("
+                           "() => fetch('/painted')))</script>";
+
+} // namespace
+
+// A notification service of the test's own on a private session bus: records each Notify and
+// sends the signals a user's click or close would.
+class NotificationService : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+  public:
+    struct Shown {
+        QString app, summary, body;
+        QStringList actions;
+        QVariantMap hints;
+    };
+    explicit NotificationService(QDBusConnection bus) : bus_(bus) {
+        bus_.registerObject(u"/org/freedesktop/Notifications"_qs, this,
+                            QDBusConnection::ExportAllSlots);
+        bus_.registerService(u"org.freedesktop.Notifications"_qs);
+    }
+    QList<Shown> shown;
+    QList<uint> closedByPage;
+    void Emit(const QString& name, const QVariantList& arguments) {
+        QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/Notifications"_qs,
+                                                         u"org.freedesktop.Notifications"_qs, name);
+        signal.setArguments(arguments);
+        bus_.send(signal);
+    }
+
+  public slots:
+    uint Notify(const QString& app, uint, const QString&, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap& hints, int) {
+        shown << Shown{app, summary, body, actions, hints};
+        return static_cast<uint>(shown.size());
+    }
+    void CloseNotification(uint id) { closedByPage << id; }
+    QStringList GetCapabilities() { return {u"actions"_qs, u"body"_qs}; }
+
+  private:
+    QDBusConnection bus_;
+};
+
+class TestPageLife : public QObject {
+    Q_OBJECT
+  private slots:
+    void killedRendererIsLoadedAgain();
+    void rendererKilledEveryTimeEndsOnOurPage();
+    void keys_data();
+    void keys();
+    void fullScreen_data();
+    void fullScreen();
+    void notifications();
+    void notificationsWithoutService_data();
+    void notificationsWithoutService();
+};
+
+void TestPageLife::killedRendererIsLoadedAgain() {
+    BrowserSession s;
+    s.server.SetPage(u"/painted"_qs, "");
+    QVERIFY(s.Start(PageWith("", Painted)));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_qs) == 1; }, 20000));
+    QVERIFY(KillRenderers(s));
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_qs) == 2; }, 20000),
+             qPrintable(s.run.ErrorOutput()));
+    QCOMPARE(s.server.Requests().count(u"/main"_qs), 2);
+    QVERIFY(
+        s.run.ErrorOutput().contains(u"renderer ended abnormally (killed); loading it again"_qs));
+}
+
+// Killed as soon as it comes back: after the retries, our page, whose button tries again; the
+// window still minimises to the tray.
+void TestPageLife::rendererKilledEveryTimeEndsOnOurPage() {
+    BrowserSession s;
+    s.server.SetPage(u"/painted"_qs, "");
+    QVERIFY(s.Start(PageWith("", Painted)));
+    for (int load = 1; load <= 4; ++load) {
+        QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_qs) == load; },
+                                20000));
+        QVERIFY(KillRenderers(s));
+    }
+    QVERIFY2(s.run.WaitForErrorOutput(u"stopped retrying"_qs), qPrintable(s.run.ErrorOutput()));
+    QTest::qWait(3000);
+    QCOMPARE(s.server.Requests().count(u"/main"_qs), 4);
+
+    // Our page's link is the first thing Tab reaches.
+    s.Key(s.window, u"Tab"_qs);
+    s.Key(s.window, u"Return"_qs);
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_qs) == 5; }, 20000));
+    QVERIFY(s.desktop.HideToTray(s.window));
+    QVERIFY(s.Running());
+}
+
+void TestPageLife::keys_data() {
+    QTest::addColumn<QByteArray>("script");
+    // Steps: "key:<keys>", "click:<button>" (on the page, with "ctrl+" to hold Ctrl),
+    // "wait:<request>".
+    QTest::addColumn<QStringList>("steps");
+    QTest::addColumn<QString>("request");
+    QTest::addColumn<int>("times");
+    const QByteArray none;
+    // The page reports the keys it receives and its zoom.
+    QTest::newRow("typing reaches the page")
+        << none << QStringList{u"key:a"_qs, u"key:F4"_qs} << u"/key?F4"_qs << 1;
+    QTest::newRow("typed key is not the program's")
+        << none << QStringList{u"key:r"_qs, u"wait:/key?r"_qs} << u"/main"_qs << 1;
+    QTest::newRow("F5") << none << QStringList{u"key:F5"_qs} << u"/main"_qs << 2;
+    QTest::newRow("Ctrl+R") << none << QStringList{u"key:ctrl+r"_qs} << u"/main"_qs << 2;
+    QTest::newRow("Ctrl+F5") << none << QStringList{u"key:ctrl+F5"_qs} << u"/main"_qs << 2;
+    QTest::newRow("Ctrl+Shift+R") << none << QStringList{u"key:ctrl+shift+r"_qs} << u"/main"_qs
+                                  << 2;
+    QTest::newRow("F5 the page takes")
+        << QByteArray("addEventListener('keydown', e => { if (e.key == 'F5') e.preventDefault() })")
+        << QStringList{u"key:F5"_qs, u"wait:/key?F5"_qs} << u"/main"_qs << 1;
+    QTest::newRow("Ctrl+plus") << none << QStringList{u"key:ctrl+plus"_qs} << u"/zoom?1.1"_qs << 1;
+    QTest::newRow("Ctrl+minus") << none << QStringList{u"key:ctrl+minus"_qs} << u"/zoom?0.9"_qs
+                                << 1;
+    QTest::newRow("Ctrl+0") << none
+                            << QStringList{u"key:ctrl+plus"_qs, u"wait:/zoom?1.1"_qs,
+                                           u"key:ctrl+0"_qs}
+                            << u"/zoom?1"_qs << 1;
+    QTest::newRow("Ctrl+wheel") << none << QStringList{u"click:ctrl+4"_qs} << u"/zoom?1.1"_qs << 1;
+    QTest::newRow("Alt+Left, Alt+Right")
+        << none
+        << QStringList{u"click:1"_qs, u"wait:/second"_qs, u"key:alt+Left"_qs, u"wait:/main"_qs,
+                       u"key:alt+Right"_qs}
+        << u"/second"_qs << 2;
+    QTest::newRow("mouse back and forward")
+        << none
+        << QStringList{u"click:1"_qs, u"wait:/second"_qs, u"click:8"_qs, u"wait:/main"_qs,
+                       u"click:9"_qs}
+        << u"/second"_qs << 2;
+}
+
+void TestPageLife::keys() {
+    QFETCH(QByteArray, script);
+    QFETCH(QStringList, steps);
+    QFETCH(QString, request);
+    QFETCH(int, times);
+    BrowserSession s;
+    s.server.SetPage(u"/key"_qs, "");
+    s.server.SetPage(u"/zoom"_qs, "");
+    s.server.SetPage(u"/second"_qs, "<!doctype html><title>Second</title><body>second</body>");
+    QVERIFY(s.Start(PageWith("<a href='/second'>next</a>",
+                             "<script>addEventListener('keydown', e => fetch('/key?' + e.key));"
+                             "let zoom = devicePixelRatio; addEventListener('resize', () => {"
+                             "if (devicePixelRatio == zoom) return; zoom = devicePixelRatio;"
+                             "fetch('/zoom?' + Math.round(zoom * 100) / 100) });" +
+                                 script + "</script>")));
+    // Clicked once where nothing is, so that the page has the keyboard.
+    QVERIFY(s.PointAt(600, 400));
+    s.desktop.X(u"xdotool"_qs, {u"click"_qs, u"1"_qs});
+    QHash<QString, int> seen;
+    for (const QString& step : steps) {
+        const QString what = step.section(u':', 1);
+        if (step.startsWith(u"key:")) {
+            s.desktop.X(u"xdotool"_qs, {u"key"_qs, what});
+        } else if (step.startsWith(u"click:")) {
+            const bool ctrl = what.startsWith(u"ctrl+");
+            if (ctrl)
+                s.desktop.X(u"xdotool"_qs, {u"keydown"_qs, u"ctrl"_qs});
+            s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"100"_qs,
+                                        u"120"_qs, u"click"_qs, what.section(u'+', -1)});
+            if (ctrl)
+                s.desktop.X(u"xdotool"_qs, {u"keyup"_qs, u"ctrl"_qs});
+        } else {
+            const int before = seen.value(what);
+            QVERIFY2(
+                QTest::qWaitFor([&] { return s.server.Requests().count(what) > before; }, 20000),
+                qPrintable(step + u" "_qs + s.server.Requests().join(u' ')));
+            seen[what] = s.server.Requests().count(what);
+            QTest::qWait(500);
+        }
+    }
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(request) >= times; }, 10000),
+             qPrintable(s.server.Requests().join(u' ')));
+    QTest::qWait(1500); // nothing more comes
+    QCOMPARE(s.server.Requests().count(request), times);
+}
+
+void TestPageLife::fullScreen_data() {
+    QTest::addColumn<bool>("pageLeaves");
+    QTest::newRow("Esc") << false;
+    QTest::newRow("the page leaves") << true;
+}
+
+// The page fills the screen; afterwards the window is exactly where and how it was.
+void TestPageLife::fullScreen() {
+    QFETCH(bool, pageLeaves);
+    BrowserSession s;
+    s.server.SetPage(u"/fs"_qs, "");
+    QVERIFY(s.Start(
+        PageWith("<button onclick=\"document.documentElement.requestFullscreen()\">full</button>",
+                 "<script>document.addEventListener('fullscreenchange', () => { fetch('/fs?' + "
+                 "(document.fullscreenElement ? 'on' : 'off') + innerWidth + 'x' + innerHeight);"
+                 "if (document.fullscreenElement && " +
+                     QByteArray(pageLeaves ? "true" : "false") +
+                     ") setTimeout(() => document.exitFullscreen(), 1500) })</script>")));
+    const QRect before = s.desktop.FrameGeometry(s.window);
+    const QSize screen = s.desktop.Screenshot().size();
+    QVERIFY(s.ClickControl());
+    const QString on = u"/fs?on%1x%2"_qs.arg(screen.width()).arg(screen.height());
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(on); }, 20000),
+             qPrintable(s.server.Requests().join(u' ')));
+    if (!pageLeaves) {
+        QTest::qWait(500);
+        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Escape"_qs});
+    }
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/fs?off"_qs); }, 20000),
+             qPrintable(s.server.Requests().join(u' ')));
+    QTest::qWait(1000);
+    QCOMPARE(s.desktop.FrameGeometry(s.window), before);
+    QVERIFY(s.desktop.IsViewable(s.window));
+    QCOMPARE(s.Windows(u"^Browser$"_qs).size(), 1);
+}
+
+// Allowed, shown on the desktop with title, body and the program icon; the service's close
+// reaches the page, a click on the other brings the hidden window back and reaches the page.
+void TestPageLife::notifications() {
+    SessionBus bus;
+    QVERIFY(bus.Ready());
+    QDBusConnection connection = bus.Connect(u"notifications"_qs);
+    QVERIFY(connection.isConnected());
+    NotificationService service(connection);
+    BrowserSession s;
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    for (const QString& path : {u"/clicked"_qs, u"/closed"_qs})
+        s.server.SetPage(path, "");
+    QVERIFY(s.Start(PageWith(
+        "<button onclick=\"Notification.requestPermission().then(() => { const i = ++count;"
+        "const n = new Notification('Title ' + i, {body: 'Body ' + i, tag: 't' + i});"
+        "n.onclick = () => fetch('/clicked?' + i); n.onclose = () => fetch('/closed?' + i);"
+        "})\">notify</button>",
+        "<script>let count = 0;</script>")));
+    QVERIFY(s.ClickControl());
+    QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
+    QVERIFY2(QTest::qWaitFor([&] { return service.shown.size() == 1; }, 20000),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.ClickControl());
+    QVERIFY(QTest::qWaitFor([&] { return service.shown.size() == 2; }, 20000));
+    QCOMPARE(service.shown[0].summary, u"Title 1"_qs);
+    QCOMPARE(service.shown[0].body, u"Body 1"_qs);
+    QCOMPARE(service.shown[0].app, u"Corvella"_qs);
+    QVERIFY(service.shown[0].actions.contains(u"default"_qs));
+    QVERIFY(service.shown[0].hints.contains(u"image-data"_qs));
+
+    service.Emit(u"NotificationClosed"_qs, {2u, 2u});
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/closed?2"_qs); }, 20000));
+
+    QVERIFY(s.desktop.HideToTray(s.window));
+    service.Emit(u"ActionInvoked"_qs, {1u, u"default"_qs});
+    QVERIFY(QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/clicked?1"_qs); }, 20000));
+    QVERIFY(!s.server.Requested(u"/clicked?2"_qs));
+}
+
+void TestPageLife::notificationsWithoutService_data() {
+    QTest::addColumn<bool>("withBus");
+    QTest::newRow("a session bus, no service") << true;
+    QTest::newRow("no session bus") << false;
+}
+
+void TestPageLife::notificationsWithoutService() {
+    QFETCH(bool, withBus);
+    SessionBus bus;
+    BrowserSession s;
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs,
+                         withBus ? bus.Address() : u"unix:path=/nonexistent"_qs);
+    s.server.SetPage(u"/after"_qs, "");
+    QVERIFY(s.Start(PageWith("<button onclick=\"Notification.requestPermission().then(() => {"
+                             "const n = new Notification('Title', {body: 'Body'});"
+                             "n.onclose = () => fetch('/closed'); fetch('/after') })\">"
+                             "notify</button>")));
+    QVERIFY(s.ClickControl());
+    QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/after"_qs); }, 20000));
+    // The page learns that its notification is gone.
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/closed"_qs); }, 20000));
+    QVERIFY(s.ClickControl());
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/after"_qs) == 2; }, 20000));
+    QVERIFY(s.Running());
+}
+
+QTEST_GUILESS_MAIN(TestPageLife)
+#include "tst_pagelife.moc"

@@ -1,0 +1,480 @@
+// Passwords a user keeps for a deployment's sign-in form, in the desktop's keyring: a real
+// Secret Service (GNOME Keyring, unlocked with a password of the test's own) on a session bus
+// of the test's own, the real program, sign-in pages from a local server.
+#include "support/BrowserSession.h"
+#include "support/Certificates.h"
+#include "support/SessionBus.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMetaType>
+#include <QDBusReply>
+#include <QDirIterator>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <optional>
+
+namespace {
+
+const QString Password = u"s3cret-of-alice"_qs;
+
+// A sign-in form that takes the keyboard; what its fields hold is reported as
+// /fields?<user>|<password> at each change, the form's sending as /sent.
+const QByteArray SignInPage =
+    "<!doctype html><title>Sign in</title><form onsubmit=\"event.preventDefault();"
+    " fetch('/sent')\"><input id=user name=user autofocus><input id=pw type=password"
+    " name=pw><button>Sign in</button></form><script>"
+    "const report = () => fetch('/fields?' + encodeURIComponent(user.value + '|' + pw.value));"
+    "user.addEventListener('input', report); pw.addEventListener('input', report);"
+    "addEventListener('pointermove', () => fetch('/pointer'));"
+    "</script>";
+
+// A page of another origin with the sign-in page of the main origin in a frame.
+QByteArray FramingPage(const QString& frame) {
+    return "<!doctype html><title>Portal</title><iframe src='" + frame.toUtf8() +
+           "' width=600 height=300></iframe>";
+}
+
+// The desktop's keyring on `bus`: GNOME Keyring's secrets, its login keyring unlocked, its
+// files in a folder of its own.
+struct Keyring {
+    QTemporaryDir home;
+    QProcess daemon;
+    bool Start(const SessionBus& bus) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+        environment.insert(u"HOME"_qs, home.path());
+        environment.insert(u"XDG_DATA_HOME"_qs, home.path());
+        environment.insert(u"XDG_RUNTIME_DIR"_qs, home.path());
+        daemon.setProcessEnvironment(environment);
+        daemon.start(u"gnome-keyring-daemon"_qs,
+                     {u"--foreground"_qs, u"--unlock"_qs, u"--components=secrets"_qs});
+        if (!daemon.waitForStarted(5000))
+            return false;
+        daemon.write("keyring-of-the-test");
+        daemon.closeWriteChannel();
+        // Ours, before anything asks the bus for a keyring: a request before would have the bus
+        // start one of its own, in the test's real home.
+        const QDBusConnection connection = bus.Connect(u"keyring-watch"_qs);
+        return QTest::qWaitFor(
+            [&] {
+                const QDBusReply<uint> owner =
+                    connection.interface()->servicePid(u"org.freedesktop.secrets"_qs);
+                return owner.isValid() && owner.value() == daemon.processId();
+            },
+            10000);
+    }
+    // What secret-tool finds for `attributes` (with the schema's name), attributes and all;
+    // nothing when the keyring does not answer.
+    static std::optional<QString> Search(const SessionBus& bus, const QStringList& attributes) {
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+        tool.setProcessEnvironment(environment);
+        tool.start(u"secret-tool"_qs, QStringList{u"search"_qs, u"--all"_qs, u"xdg:schema"_qs,
+                                                  u"org.corvella.Password"_qs} +
+                                          attributes);
+        if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit)
+            return std::nullopt;
+        const QString said =
+            QString::fromUtf8(tool.readAllStandardOutput() + tool.readAllStandardError());
+        // Nothing said, and exit code 1, when nothing matches; a word on standard error when
+        // the keyring is not there.
+        if (tool.exitCode() != 0 && !said.isEmpty())
+            return std::nullopt;
+        return said;
+    }
+    ~Keyring() {
+        daemon.kill();
+        daemon.waitForFinished(3000);
+    }
+};
+
+// A run of the program on a session bus of its own with the keyring there.
+struct KeyringSession {
+    BrowserSession s;
+    std::unique_ptr<SessionBus> bus;
+    Keyring keyring;
+    bool Ready() {
+        if (!s.desktop.Ready())
+            return false;
+        bus = std::make_unique<SessionBus>(
+            QHash<QString, QString>{{u"DISPLAY"_qs, s.desktop.Display()}});
+        if (!bus->Ready() || !keyring.Start(*bus))
+            return false;
+        s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus->Address());
+        return true;
+    }
+};
+
+// What the page's fields held by its last report.
+QString Fields(const PageServer& server) {
+    QString last;
+    for (const QString& request : server.Requests())
+        if (request.startsWith(u"/fields?"))
+            last = QUrl::fromPercentEncoding(request.mid(8).toUtf8());
+    return last;
+}
+
+// Types a sign-in as a user does, once the page of `server` takes input: the user's name into
+// the field that has the keyboard, the password into the next, then Return.
+bool SignIn(BrowserSession& s, const PageServer& server) {
+    if (!s.desktop.Activate(s.window))
+        return false;
+    const int before = static_cast<int>(server.Requests().count(u"/pointer"_qs));
+    if (!QTest::qWaitFor(
+            [&] {
+                s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"650"_qs,
+                                            QString::number(440 + before % 2)});
+                s.desktop.X(u"xdotool"_qs,
+                            {u"mousemove"_qs, u"--window"_qs, s.window, u"651"_qs, u"450"_qs});
+                return server.Requests().count(u"/pointer"_qs) > before;
+            },
+            20000))
+        return false;
+    s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, u"alice"_qs});
+    s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Tab"_qs});
+    s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, Password});
+    s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Return"_qs});
+    return QTest::qWaitFor([&] { return server.Requested(u"/sent"_qs); }, 10000);
+}
+
+// Every file under `folder` that holds `text`.
+QStringList FilesHolding(const QString& folder, const QByteArray& text) {
+    QStringList found;
+    QDirIterator files(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(text))
+            found << file.fileName();
+    }
+    return found;
+}
+
+} // namespace
+
+class TestPasswords : public QObject {
+    Q_OBJECT
+  private slots:
+    void keep_data();
+    void keep();
+    void httpSignIn();
+    void httpsNotIntoHttp();
+    void noKeyring();
+    void lockedKeyring();
+};
+
+void TestPasswords::keep_data() {
+    QTest::addColumn<QString>("answer");  // the keys that answer the box; empty: no box comes
+    QTest::addColumn<QString>("setting"); // the deployment's "passwords"
+    QTest::addColumn<QString>("kept");    // what the keyring holds of the origin afterwards
+    QTest::addColumn<QString>("next");    // the next start: "same", "other origin", "framed"
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("Save, then filled") << "Return"
+                                       << ""
+                                       << "alice"
+                                       << "same" << true;
+    QTest::newRow("Never for this site") << "alt+v"
+                                         << ""
+                                         << "never"
+                                         << "same" << false;
+    QTest::newRow("Not now") << "Escape"
+                             << ""
+                             << ""
+                             << "same" << false;
+    QTest::newRow("saved, another origin") << "Return"
+                                           << ""
+                                           << "alice"
+                                           << "other origin" << false;
+    QTest::newRow("saved, its page in a frame of another site") << "Return"
+                                                                << ""
+                                                                << "alice"
+                                                                << "framed" << false;
+    QTest::newRow("passwords=0") << ""
+                                 << "0"
+                                 << ""
+                                 << "same" << false;
+}
+
+// The box after a sign-in, what the keyring keeps, and where the next start fills the form.
+void TestPasswords::keep() {
+    QFETCH(QString, answer);
+    QFETCH(QString, setting);
+    QFETCH(QString, kept);
+    QFETCH(QString, next);
+    QFETCH(bool, filled);
+    KeyringSession session;
+    QVERIFY(session.Ready());
+    BrowserSession& s = session.s;
+    const SessionBus& bus = *session.bus;
+    if (!setting.isEmpty())
+        s.run.AddSetting(u"passwords"_qs, setting);
+    QVERIFY(s.Start(SignInPage, u"Sign in"_qs));
+    const QUrl page(s.server.Url(u"/main"_qs));
+    const QString origin = u"%1://%2:%3"_qs.arg(page.scheme(), page.host()).arg(page.port());
+    QVERIFY(SignIn(s, s.server));
+    if (answer.isEmpty()) {
+        QVERIFY(s.run.WaitForWindow(u"^Save password$"_qs, 3000).isEmpty());
+    } else {
+        QVERIFY(s.Answer(u"^Save password$"_qs, {answer}));
+    }
+    const QStringList ofOrigin{u"origin"_qs, origin};
+    if (kept.isEmpty()) {
+        QTest::qWait(1000);
+        QCOMPARE(Keyring::Search(bus, ofOrigin).value_or(u"no keyring"_qs), QString());
+    } else {
+        QString found;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         found = Keyring::Search(bus, ofOrigin).value_or(QString());
+                         return !found.isEmpty();
+                     },
+                     10000),
+                 qPrintable(s.run.ErrorOutput()));
+        QVERIFY2(found.contains(u"attribute.deployment = corvella-"_qs), qPrintable(found));
+        QVERIFY2(found.contains(u"label = corvella-"_qs) && found.contains(origin),
+                 qPrintable(found));
+        if (kept == u"never") {
+            QVERIFY2(found.contains(u"attribute.never = 1"_qs), qPrintable(found));
+            QVERIFY2(!found.contains(Password), qPrintable(found));
+        } else {
+            QVERIFY2(found.contains(u"attribute.user = "_qs + kept), qPrintable(found));
+            QVERIFY2(found.contains(u"secret = "_qs + Password), qPrintable(found));
+        }
+    }
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+    // Kept in the keyring alone.
+    for (const QString& folder : {s.run.Home(), s.run.Folder()})
+        QVERIFY2(FilesHolding(folder, Password.toUtf8()).isEmpty(),
+                 qPrintable(FilesHolding(folder, Password.toUtf8()).join(u", "_qs)));
+
+    const int reportsBefore = static_cast<int>(s.server.Requests().size());
+    QString address = s.server.Url(u"/main"_qs);
+    if (next == u"other origin") {
+        address = s.server.Url(u"/main"_qs, u"localhost"_qs);
+    } else if (next == u"framed") {
+        s.server.SetPage(u"/portal"_qs, FramingPage(address));
+        address = s.server.Url(u"/portal"_qs, u"localhost"_qs);
+    }
+    QVERIFY(!(s.window = s.run.StartOn(address, u"Sign in"_qs)).isEmpty());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return s.server.Requests().mid(reportsBefore).contains(u"/main"_qs); }, 20000));
+    if (filled) {
+        QVERIFY2(
+            QTest::qWaitFor([&] { return Fields(s.server) == u"alice|"_qs + Password; }, 10000),
+            qPrintable(Fields(s.server) + s.run.ErrorOutput()));
+    } else {
+        QTest::qWait(3000);
+        QVERIFY2(!s.server.Requests().mid(reportsBefore).join(u' ').contains(u"/fields?"_qs),
+                 qPrintable(Fields(s.server)));
+    }
+}
+
+// The site's "Sign in" box (HTTP authentication) offers to keep what it was given, and comes
+// filled with it at the next start.
+void TestPasswords::httpSignIn() {
+    KeyringSession session;
+    QVERIFY(session.Ready());
+    BrowserSession& s = session.s;
+    const SessionBus& bus = *session.bus;
+    const QByteArray expected = "Basic " + (u"alice:"_qs + Password).toUtf8().toBase64();
+    PageServer::Response protectedPage;
+    protectedPage.authorization = expected;
+    protectedPage.body = "<!doctype html><title>Intranet</title>in<script>fetch('/in')</script>";
+    s.server.SetResponse(u"/main"_qs, protectedPage);
+    const QString address = s.server.Url(u"/main"_qs);
+    QVERIFY(!(s.window = s.run.StartOn(address, u"Intranet"_qs)).isEmpty());
+    QVERIFY(s.Answer(u"^Sign in$"_qs,
+                     {u"text:alice"_qs, u"Tab"_qs, u"text:"_qs + Password, u"Return"_qs}));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/in"_qs); }, 20000));
+    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return Keyring::Search(bus, {u"user"_qs, u"alice"_qs})
+                .value_or(QString())
+                .contains(u"secret = "_qs + Password);
+        },
+        10000));
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+
+    const int before = static_cast<int>(s.server.Authorizations(u"/main"_qs).size());
+    QVERIFY(!(s.window = s.run.StartOn(address, u"Intranet"_qs)).isEmpty());
+    // Filled: OK alone signs in.
+    QVERIFY(s.Answer(u"^Sign in$"_qs, {u"Return"_qs}));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return s.server.Authorizations(u"/main"_qs).size() > before + 1; }, 20000));
+    QCOMPARE(s.server.Authorizations(u"/main"_qs).constLast(), expected);
+    // Kept as it is: not offered again.
+    QVERIFY(s.run.WaitForWindow(u"^Save password$"_qs, 3000).isEmpty());
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+
+    // The user's own look at what the deployment keeps, and forgetting it.
+    auto tool = [&](const QStringList& arguments) {
+        QProcess ini;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+        ini.setProcessEnvironment(environment);
+        ini.setProcessChannelMode(QProcess::MergedChannels);
+        ini.start(QStringLiteral(CORVELLA_INI),
+                  QStringList{u"passwords"_qs, s.run.Folder()} + arguments);
+        ini.waitForFinished(20000);
+        return std::pair(ini.exitCode(), QString::fromUtf8(ini.readAll()));
+    };
+    const auto [listed, list] = tool({u"--list"_qs});
+    QCOMPARE(listed, 0);
+    QCOMPARE(list.trimmed(), s.server.Url(QString()) + u"  alice"_qs);
+    QVERIFY(!list.contains(Password));
+    const auto [forgot, said] = tool({u"--forget"_qs, u"127.0.0.1"_qs});
+    QCOMPARE(forgot, 0);
+    QVERIFY2(said.contains(u"1 sign-in(s) of 127.0.0.1 forgotten"_qs), qPrintable(said));
+    QCOMPARE(Keyring::Search(bus, {u"user"_qs, u"alice"_qs}).value_or(u"no keyring"_qs), QString());
+}
+
+// What an https page kept is filled in at the next https sign-in of that host, never into an
+// http page of the same host.
+void TestPasswords::httpsNotIntoHttp() {
+    QTemporaryDir certificates;
+    QVERIFY(TestCertificates::Make(certificates.path()));
+    const QString dir = certificates.path() + u'/';
+    KeyringSession session;
+    QVERIFY(session.Ready());
+    BrowserSession& s = session.s;
+    const SessionBus& bus = *session.bus;
+    // The organisation's authority, as its deployment trusts it.
+    QProcess trust;
+    trust.start(QStringLiteral(CORVELLA_INI), {u"trust"_qs, s.run.Folder(), dir + u"ca.pem"_qs});
+    QVERIFY(trust.waitForFinished(20000) && trust.exitCode() == 0);
+    PageServer https(dir + u"leaf.pem"_qs, dir + u"leaf.key"_qs);
+    for (PageServer* server : {&https, &s.server})
+        server->SetPage(u"/main"_qs, SignInPage);
+    s.run.SetArguments(
+        {u"--webEngineArgs"_qs, u"--host-resolver-rules=MAP *.corp.test 127.0.0.1"_qs});
+    const QString secure = u"https://intranet.corp.test:%1/main"_qs.arg(https.serverPort());
+    QVERIFY(!(s.window = s.run.StartOn(secure, u"Sign in"_qs)).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return https.Requested(u"/main"_qs); }, 20000));
+    QVERIFY(SignIn(s, https));
+    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return Keyring::Search(bus, {u"origin"_qs, secure.chopped(5)})
+                .value_or(QString())
+                .contains(u"secret = "_qs + Password);
+        },
+        10000));
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+
+    // The same host over http: not filled.
+    const QString plain = u"http://intranet.corp.test:%1/main"_qs.arg(s.server.serverPort());
+    QVERIFY(!(s.window = s.run.StartOn(plain, u"Sign in"_qs)).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/main"_qs); }, 20000));
+    QTest::qWait(3000);
+    QCOMPARE(Fields(s.server), QString());
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+
+    // Over https again: filled.
+    QVERIFY(!(s.window = s.run.StartOn(secure, u"Sign in"_qs)).isEmpty());
+    QVERIFY2(QTest::qWaitFor([&] { return Fields(https) == u"alice|"_qs + Password; }, 20000),
+             qPrintable(Fields(https) + s.run.ErrorOutput()));
+}
+
+// Without a Secret Service a sign-in goes on as before: no box, nothing said but a line.
+void TestPasswords::noKeyring() {
+    BrowserSession s;
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs,
+                         u"unix:path="_qs + s.run.Home() + u"/no-bus"_qs);
+    QVERIFY(s.Start(SignInPage, u"Sign in"_qs));
+    QVERIFY(SignIn(s, s.server));
+    QVERIFY(s.run.WaitForWindow(u"^Save password$"_qs, 3000).isEmpty());
+    QVERIFY(s.Running());
+    QVERIFY(s.run.ErrorOutput().contains(u"no password kept: the keyring cannot be reached"_qs));
+}
+
+// A keyring the user locked and does not open: nothing is filled; Save has the keyring ask in
+// its own prompt (GNOME's prompter), and keeps nothing when the user says no; the program has
+// no box of its own for it, and ends when asked to while the prompt is still open.
+void TestPasswords::lockedKeyring() {
+    KeyringSession session;
+    QVERIFY(session.Ready());
+    BrowserSession& s = session.s;
+    const SessionBus& bus = *session.bus;
+    QVERIFY(s.Start(SignInPage, u"Sign in"_qs));
+    QVERIFY(SignIn(s, s.server));
+    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return !Keyring::Search(bus, {u"user"_qs, u"alice"_qs}).value_or(QString()).isEmpty();
+        },
+        10000));
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+
+    // The user locks the keyring (its items stay listed, their secrets closed).
+    const QDBusConnection connection = bus.Connect(u"keyring-lock"_qs);
+    const QString login = u"/org/freedesktop/secrets/collection/login"_qs;
+    auto property = [&](const QString& name) {
+        const QDBusReply<QDBusVariant> reply = connection.call(
+            QDBusMessage::createMethodCall(u"org.freedesktop.secrets"_qs, login,
+                                           u"org.freedesktop.DBus.Properties"_qs, u"Get"_qs)
+            << u"org.freedesktop.Secret.Collection"_qs << name);
+        return reply.isValid() ? reply.value().variant() : QVariant();
+    };
+    auto items = [&] { return qdbus_cast<QList<QDBusObjectPath>>(property(u"Items"_qs)).size(); };
+    const qsizetype kept = items();
+    QDBusMessage lock = QDBusMessage::createMethodCall(
+        u"org.freedesktop.secrets"_qs, u"/org/freedesktop/secrets"_qs,
+        u"org.freedesktop.Secret.Service"_qs, u"Lock"_qs);
+    lock << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(login)});
+    const QDBusMessage locked = connection.call(lock, QDBus::Block, 10000);
+    QVERIFY2(locked.type() == QDBusMessage::ReplyMessage, qPrintable(locked.errorMessage()));
+    QVERIFY(property(u"Locked"_qs).toBool());
+
+    const int reportsBefore = static_cast<int>(s.server.Requests().size());
+    QVERIFY(!(s.window = s.run.StartOn(s.server.Url(u"/main"_qs), u"Sign in"_qs)).isEmpty());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return s.server.Requests().mid(reportsBefore).contains(u"/main"_qs); }, 20000));
+    QTest::qWait(3000);
+    QVERIFY2(!s.server.Requests().mid(reportsBefore).join(u' ').contains(u"/fields?"_qs),
+             qPrintable(Fields(s.server)));
+    // Save: the keyring asks to be opened in a prompt of its own; the user says no.
+    const QUrl page(s.server.Url(u"/main"_qs));
+    const QString origin = u"%1://%2:%3"_qs.arg(page.scheme(), page.host()).arg(page.port());
+    auto prompt = [&] {
+        QStringList shown;
+        for (const QString& w : s.desktop.SearchClass(u"^Gcr-prompter$"_qs))
+            if (s.desktop.IsViewable(w))
+                shown << w;
+        return shown;
+    };
+    QVERIFY(SignIn(s, s.server));
+    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY2(QTest::qWaitFor([&] { return !prompt().isEmpty(); }, 10000),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.Running());
+    QVERIFY(s.Windows(u"^Save password$"_qs).isEmpty());
+    s.Key(prompt().constFirst(), u"Escape"_qs);
+    QVERIFY2(s.run.WaitForErrorOutput(u"the sign-in for %1 is not kept"_qs.arg(origin)),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY(prompt().isEmpty());
+    QVERIFY(s.PointAt(300, 300));
+    QVERIFY(property(u"Locked"_qs).toBool());
+    QCOMPARE(items(), kept);
+
+    // Save again, and the program is asked to end while the keyring's prompt is still open.
+    QVERIFY(SignIn(s, s.server));
+    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY(QTest::qWaitFor([&] { return !prompt().isEmpty(); }, 10000));
+    s.run.Process().terminate();
+    QVERIFY2(s.run.Process().waitForFinished(15000), "the program did not end in 15 s");
+    QCOMPARE(s.run.Process().exitCode(), 0);
+    QCOMPARE(items(), kept);
+}
+
+QTEST_GUILESS_MAIN(TestPasswords)
+#include "tst_passwords.moc"

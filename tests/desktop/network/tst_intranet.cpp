@@ -1,0 +1,462 @@
+// An organisation's own web systems in the real program, on the test desktop, against local
+// servers under host names of their own: sign-in windows on other sites, the user's and the
+// deployment's proxy, certificates of the organisation's own.
+#include "support/BrowserSession.h"
+#include "support/Certificates.h"
+#include "support/PageReader.h"
+#include "support/ScreenReader.h"
+#include "support/SessionBus.h"
+
+#include <QDir>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+// The engine asks every name of these test sites from the local servers.
+const QStringList SiteNames = {u"--webEngineArgs"_qs,
+                               u"--host-resolver-rules=MAP *.example.com 127.0.0.1, "
+                               "MAP *.example.org 127.0.0.1, MAP *.corp.test 127.0.0.1"_qs};
+
+// Runs a command; true when it succeeded.
+bool Run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(program, arguments);
+    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
+           process.exitCode() == 0;
+}
+
+bool Ini(const QStringList& arguments) {
+    return Run(QStringLiteral(CORVELLA_INI), arguments);
+}
+
+bool Got(const BrowserSession& s, const QString& message) {
+    return s.server.Requested(u"/got?"_qs + QString::fromLatin1(QUrl::toPercentEncoding(message)));
+}
+
+} // namespace
+
+class TestIntranet : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        QVERIFY(certificates_.isValid());
+        QVERIFY(TestCertificates::Make(certificates_.path()));
+    }
+    void signInWindows_data();
+    void signInWindows();
+    void openedWindowShowsWhereItIs();
+    void proxies_data();
+    void proxies();
+    void certificates_data();
+    void certificates();
+    void clientCertificates_data();
+    void clientCertificates();
+
+  private:
+    QTemporaryDir certificates_;
+};
+
+void TestIntranet::signInWindows_data() {
+    QTest::addColumn<QByteArray>("control"); // %1: the other site's address of the child page
+    QTest::addColumn<QString>("host");       // of that address
+    QTest::addColumn<QString>("sites");      // the deployment's setting
+    QTest::addColumn<QString>("where");      // program (with or without opener), or desktop
+    QTest::newRow("script window on another site, closes itself")
+        << QByteArray("<button onclick=\"window.open('%1?idp-close')\">sign in</button>")
+        << "idp.example.org"
+        << ""
+        << "program, opener";
+    QTest::newRow("script window with features on another site")
+        << QByteArray("<button onclick=\"window.open('%1?idp-popup', 'sso', "
+                      "'width=400,height=300')\">sign in</button>")
+        << "idp.example.org"
+        << ""
+        << "program, opener";
+    QTest::newRow("script window with noopener")
+        << QByteArray("<button onclick=\"window.open('%1?noopener', '_blank', "
+                      "'noopener')\">open</button>")
+        << "idp.example.org"
+        << ""
+        << "desktop";
+    QTest::newRow("plain link to another site")
+        << QByteArray("<a href='%1?link' target='_blank'>go</a>") << "www.example.org"
+        << ""
+        << "desktop";
+    QTest::newRow("link to another host of the same site")
+        << QByteArray("<a href='%1?sub' target='_blank'>go</a>") << "login.example.com"
+        << ""
+        << "program";
+    QTest::newRow("link to a host the deployment names")
+        << QByteArray("<a href='%1?named' target='_blank'>go</a>") << "eu.idp.example.org"
+        << "sso.example.net, idp.example.org"
+        << "program";
+}
+
+void TestIntranet::signInWindows() {
+    QFETCH(QByteArray, control);
+    QFETCH(QString, host);
+    QFETCH(QString, sites);
+    QFETCH(QString, where);
+    BrowserSession s;
+    s.host = u"app.example.com"_qs;
+    s.run.SetArguments(SiteNames);
+    if (!sites.isEmpty())
+        s.run.AddSetting(u"sites"_qs, sites);
+    const QString child = s.server.Url(u"/child"_qs, host);
+    const QString name = QString::fromLatin1(control).section(u'?', 1).section(u'\'', 0, 0);
+    QVERIFY2(s.Start(PageWith(QString::fromLatin1(control).arg(child).toLatin1())),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.ClickControl());
+    if (where == u"desktop") {
+        QVERIFY(QTest::qWaitFor([&] { return !s.Opened().isEmpty(); }, 15000));
+        QCOMPARE(s.Opened(), child + u'?' + name);
+        QTest::qWait(1000);
+        QVERIFY(s.Windows(u"^Child"_qs).isEmpty());
+        QVERIFY(!s.server.Requested(u"/child"_qs));
+        return;
+    }
+    if (name.endsWith(u"close")) {
+        // The sign-in window told its opener and closed itself; the program goes on.
+        QVERIFY(QTest::qWaitFor([&] { return Got(s, u"hello "_qs + name); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Child"_qs).isEmpty(); }, 10000));
+        QVERIFY(s.Running());
+    } else {
+        QVERIFY(QTest::qWaitFor(
+            [&] { return !s.Windows(u"^Child "_qs + name + u" – "_qs + host + u'$').isEmpty(); },
+            15000));
+        QTest::qWait(1000);
+        QCOMPARE(Got(s, u"hello "_qs + name), where.endsWith(u"opener"));
+    }
+    QVERIFY(s.server.Requested(u"/child?"_qs + name));
+    QVERIFY(s.Opened().isEmpty());
+}
+
+// A window a page's script opens may be of any site: it shows where it is, in the address line a
+// screen reader reads, whether the connection is secure, and the host in its caption.
+void TestIntranet::openedWindowShowsWhereItIs() {
+    BrowserSession s;
+    ScreenReader screenReader(s.desktop.Display());
+    QVERIFY(screenReader.Ready(s.run));
+    s.run.SetEnvironment(u"LANG"_qs, u"zh_CN.UTF-8"_qs);
+    s.host = u"app.example.com"_qs;
+    s.run.SetArguments(SiteNames);
+    const QString child = s.server.Url(u"/child"_qs, u"idp.example.org"_qs);
+    QVERIFY(s.Start(PageWith("<button onclick=\"window.open('" + child.toLatin1() +
+                             "?sso', 'sso', 'width=400,height=300')\">sign in</button>")));
+    QVERIFY(s.ClickControl());
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !s.Windows(u"^Child sso – idp\\.example\\.org$"_qs).isEmpty(); }, 15000));
+    QList<AccessibleTree::Node> nodes;
+    QString dump;
+    const auto seen = [&](const QString& role, const QString& name, const QString& text) {
+        return std::any_of(nodes.cbegin(), nodes.cend(), [&](const AccessibleTree::Node& n) {
+            return n.role == role && n.name == name && n.text.contains(text);
+        });
+    };
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     nodes = screenReader.tree.Read(u"corvella"_qs);
+                     dump.clear();
+                     for (const AccessibleTree::Node& n : nodes)
+                         dump += QString(n.depth * 2, u' ') + n.role + u": "_qs + n.name +
+                                 (n.text.isEmpty() ? QString() : u" ["_qs + n.text + u']') + u'\n';
+                     return seen(u"text"_qs, u"地址"_qs, child + u"?sso"_qs);
+                 },
+                 20000),
+             qPrintable(dump));
+    QVERIFY2(seen(u"label"_qs, u"不安全"_qs, QString()), qPrintable(dump));
+}
+
+void TestIntranet::proxies_data() {
+    // %P the test's proxy, %K its SOCKS5 proxy, %D a port nobody listens on, %S the site's
+    // server.
+    QTest::addColumn<QString>("environment"); // NAME=VALUE;...
+    QTest::addColumn<QString>("setting");     // the deployment's proxy
+    QTest::addColumn<QString>("via");         // proxy, socks or direct
+    QTest::addColumn<bool>("password"); // the proxy asks: a wrong one first, then the right one
+    QTest::addColumn<bool>("down");     // the proxy is down at first
+    const QString none;
+    QTest::newRow("the desktop's http_proxy")
+        << "http_proxy=http://127.0.0.1:%P" << none << "proxy" << false << false;
+    QTest::newRow("the desktop's all_proxy")
+        << "all_proxy=http://127.0.0.1:%P" << none << "proxy" << false << false;
+    QTest::newRow("the desktop's all_proxy, SOCKS5")
+        << "all_proxy=socks5://127.0.0.1:%K" << none << "socks" << false << false;
+    QTest::newRow("no_proxy leaves the site out")
+        << "http_proxy=http://127.0.0.1:%D;no_proxy=localhost,.corp.test" << none << "direct"
+        << false << false;
+    QTest::newRow("a PAC file") << "auto_proxy=http://127.0.0.1:%S/proxy.pac" << none << "proxy"
+                                << false << false;
+    QTest::newRow("the deployment's proxy over the desktop's") << "http_proxy=http://127.0.0.1:%D"
+                                                               << "http://127.0.0.1:%P"
+                                                               << "proxy" << false << false;
+    QTest::newRow("the deployment's SOCKS5 proxy") << "http_proxy=http://127.0.0.1:%D"
+                                                   << "socks5://127.0.0.1:%K"
+                                                   << "socks" << false << false;
+    QTest::newRow("no proxy over the desktop's") << "http_proxy=http://127.0.0.1:%D"
+                                                 << "direct"
+                                                 << "direct" << false << false;
+    QTest::newRow("a proxy that asks for a password") << none << "http://127.0.0.1:%P"
+                                                      << "proxy" << true << false;
+    QTest::newRow("a proxy that is down, then up") << none << "http://127.0.0.1:%P"
+                                                   << "proxy" << false << true;
+}
+
+void TestIntranet::proxies() {
+    QFETCH(QString, environment);
+    QFETCH(QString, setting);
+    QFETCH(QString, via);
+    QFETCH(bool, password);
+    QFETCH(bool, down);
+    BrowserSession s;
+    QVERIFY(s.desktop.Ready());
+    PageServer proxy, socks;
+    socks.SetSocks(true);
+    QTcpServer nobody;
+    nobody.listen(QHostAddress::LocalHost);
+    const QString dead = QString::number(nobody.serverPort());
+    nobody.close();
+    const QString proxyPort = QString::number(proxy.serverPort()); // also while it is down
+    const auto fill = [&](QString text) {
+        return text.replace(u"%P"_qs, proxyPort)
+            .replace(u"%D"_qs, dead)
+            .replace(u"%K"_qs, QString::number(socks.serverPort()))
+            .replace(u"%S"_qs, QString::number(s.server.serverPort()));
+    };
+    const QByteArray page = "<!doctype html><title>Site</title><h1>site</h1>";
+    s.server.SetPage(u"/main"_qs, page);
+    s.server.SetPage(u"/proxy.pac"_qs, fill(u"function FindProxyForURL(url, host) "
+                                            "{ return 'PROXY 127.0.0.1:%P'; }"_qs)
+                                           .toLatin1());
+    proxy.SetPage(u"/main"_qs, page);
+    socks.SetPage(u"/main"_qs, page);
+    const QByteArray right = "Basic " + QByteArray("staff:secret").toBase64();
+    if (password)
+        proxy.SetProxyAuthorization(right);
+    if (down)
+        proxy.GoDown();
+    for (const QString& variable : environment.split(u';', Qt::SkipEmptyParts))
+        s.run.SetEnvironment(variable.section(u'=', 0, 0), fill(variable.section(u'=', 1)));
+    if (!setting.isEmpty())
+        s.run.AddSetting(u"proxy"_qs, fill(setting));
+    s.run.SetArguments(SiteNames);
+    PageReader reader;
+    s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
+    const QString address = s.server.Url(u"/main"_qs, u"app.corp.test"_qs);
+    s.window = s.run.StartOn(address, u"Proxy"_qs, QSize(700, 500));
+    QVERIFY(!s.window.isEmpty());
+    if (down) {
+        // Our page, naming the proxy, in place of the engine's (which comes first); tried
+        // again by itself until the proxy is up.
+        QString text;
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         text = reader.Evaluate(u"document.body.innerText"_qs, address).toString();
+                         return text.contains(fill(u"127.0.0.1:%P"_qs));
+                     },
+                     20000),
+                 qPrintable(text + u'\n' + s.run.ErrorOutput()));
+        QVERIFY2(text.contains(u"proxy"_qs) && !text.contains(u"ERR_PROXY"_qs), qPrintable(text));
+        QVERIFY(proxy.ComeUp());
+    }
+    if (password) {
+        QVERIFY2(s.Answer(u"^Sign in$"_qs,
+                          {u"text:staff"_qs, u"Tab"_qs, u"text:wrong"_qs, u"Return"_qs}),
+                 qPrintable(s.run.ErrorOutput()));
+        QVERIFY(s.Answer(u"^Sign in$"_qs,
+                         {u"text:staff"_qs, u"Tab"_qs, u"text:secret"_qs, u"Return"_qs}));
+    }
+    PageServer& expected = via == u"proxy" ? proxy : via == u"socks" ? socks : s.server;
+    const QString asked = via == u"proxy" ? address : u"/main"_qs;
+    QVERIFY2(QTest::qWaitFor([&] { return expected.Requested(asked); }, down ? 40000 : 20000),
+             qPrintable(s.run.ErrorOutput() + u"\nproxy: "_qs + proxy.Requests().join(u' ') +
+                        u"\nsite: "_qs + s.server.Requests().join(u' ')));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return reader.Evaluate(u"document.title"_qs, address) == QVariant(u"Site"_qs); },
+        15000));
+    // Only the way it should have gone.
+    QCOMPARE(s.server.Requested(u"/main"_qs), via == u"direct");
+    QCOMPARE(proxy.Requested(address), via == u"proxy");
+    // Every connection through SOCKS to the site, by name (the proxy resolves it).
+    const QStringList targets = socks.SocksTargets();
+    QCOMPARE(targets.isEmpty(), via != u"socks");
+    QCOMPARE(targets.count(u"app.corp.test:"_qs + fill(u"%S"_qs)), targets.size());
+    if (password) {
+        const QList<QByteArray> sent = proxy.Headers(u"/main"_qs, "Proxy-Authorization");
+        QCOMPARE(sent.constLast(), right);
+        QVERIFY(sent.contains("Basic " + QByteArray("staff:wrong").toBase64()));
+        QVERIFY(!s.run.ErrorOutput().contains(u"secret"_qs));
+    }
+}
+
+void TestIntranet::certificates_data() {
+    QTest::addColumn<QString>("server");  // the certificate it presents
+    QTest::addColumn<QString>("host");    // asked for
+    QTest::addColumn<QString>("trusted"); // by the deployment (or "elsewhere:NAME")
+    QTest::addColumn<QString>("refusal"); // what the page says; empty: the page loads
+    const QString untrusted = u"不信任的颁发机构"_qs;
+    QTest::newRow("a server's own, not trusted") << "self"
+                                                 << "self.corp.test"
+                                                 << "" << untrusted;
+    QTest::newRow("a server's own, trusted") << "self"
+                                             << "self.corp.test"
+                                             << "self"
+                                             << "";
+    QTest::newRow("trusted by another deployment only") << "self"
+                                                        << "self.corp.test"
+                                                        << "elsewhere:self" << untrusted;
+    QTest::newRow("signed by a trusted authority") << "leaf"
+                                                   << "intranet.corp.test"
+                                                   << "ca"
+                                                   << "";
+    QTest::newRow("trusted authority, another host") << "leaf"
+                                                     << "wrong.corp.test"
+                                                     << "ca" << u"另一个主机名"_qs;
+    QTest::newRow("trusted authority, expired") << "expired"
+                                                << "intranet.corp.test"
+                                                << "ca" << u"已过期"_qs;
+    QTest::newRow("another authority") << "otherleaf"
+                                       << "intranet.corp.test"
+                                       << "ca" << untrusted;
+}
+
+void TestIntranet::certificates() {
+    QFETCH(QString, server);
+    QFETCH(QString, host);
+    QFETCH(QString, trusted);
+    QFETCH(QString, refusal);
+    const QString dir = certificates_.path() + u'/';
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    PageServer https(dir + server + u".pem"_qs, dir + server + u".key"_qs);
+    https.SetPage(u"/main"_qs, "<!doctype html><title>Loaded</title><h1>inside</h1>");
+    ProgramRun run(desktop);
+    PageReader reader;
+    run.SetEnvironment(reader.Environment().first, reader.Environment().second);
+    run.SetEnvironment(u"LANG"_qs, u"zh_CN.UTF-8"_qs);
+    run.SetArguments(SiteNames);
+    QTemporaryDir elsewhere;
+    if (!trusted.isEmpty()) {
+        const bool ownFolder = !trusted.startsWith(u"elsewhere:");
+        QVERIFY(Ini({u"trust"_qs, ownFolder ? run.Folder() : elsewhere.path(),
+                     dir + trusted.section(u':', -1) + u".pem"_qs}));
+    }
+    const QString address = u"https://%1:%2/main"_qs.arg(host).arg(https.serverPort());
+    QVERIFY(!run.StartOn(address, u"Intranet"_qs, QSize(700, 500)).isEmpty());
+    if (refusal.isEmpty()) {
+        QVERIFY2(QTest::qWaitFor([&] { return https.Requested(u"/main"_qs); }, 20000),
+                 qPrintable(run.ErrorOutput()));
+        QVERIFY(run.ErrorOutput().contains(u"accepted the certificate of "_qs + host));
+        QCOMPARE(reader.Evaluate(u"document.title"_qs, address), QVariant(u"Loaded"_qs));
+        return;
+    }
+    QVERIFY(run.WaitForErrorOutput(u"certificate refused for "_qs + host));
+    const QString fingerprint = QSslCertificate::fromPath(dir + server + u".pem"_qs)
+                                    .value(0)
+                                    .digest(QCryptographicHash::Sha256)
+                                    .toHex(':')
+                                    .toUpper();
+    QVERIFY(run.ErrorOutput().contains(fingerprint));
+    // The program's page, in the user's language, says why, the host and the fingerprint.
+    QString text;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            text = reader.Evaluate(u"document.body ? document.body.innerText : ''"_qs, address)
+                       .toString();
+            return text.contains(u"证书"_qs);
+        },
+        15000));
+    QVERIFY2(text.contains(refusal), qPrintable(text));
+    QVERIFY2(text.contains(host) && text.contains(fingerprint), qPrintable(text));
+    QVERIFY(!text.contains(u"ERR_CERT"_qs));
+    QVERIFY(!https.Requested(u"/main"_qs));
+}
+
+void TestIntranet::clientCertificates_data() {
+    QTest::addColumn<QStringList>("kept");     // corvella-ini trust --client, in order
+    QTest::addColumn<QStringList>("password"); // typed into the password box, in order
+    QTest::addColumn<bool>("choice");          // a box offers several
+    QTest::addColumn<QString>("sent");         // the certificate the server saw; empty: none
+    QTest::addColumn<QString>("userDatabase"); // in the user's NSS database
+    QTest::newRow("one fits: used without a question")
+        << QStringList{"alice.p12"} << QStringList{} << false << "alice"
+        << "";
+    QTest::newRow("two fit: the user chooses")
+        << QStringList{"alice.p12", "carol-bundle.pem"} << QStringList{} << true << "?"
+        << "";
+    QTest::newRow("a key with a password, wrong first")
+        << QStringList{"carol-locked.pem"} << QStringList{"wrong", "secret"} << false << "carol"
+        << "";
+    QTest::newRow("one in the user's NSS database")
+        << QStringList{} << QStringList{} << false << "carol"
+        << "carol.p12";
+    QTest::newRow("none kept") << QStringList{} << QStringList{} << false << ""
+                               << "";
+}
+
+void TestIntranet::clientCertificates() {
+    QFETCH(QStringList, kept);
+    QFETCH(QStringList, password);
+    QFETCH(bool, choice);
+    QFETCH(QString, sent);
+    QFETCH(QString, userDatabase);
+    const QString dir = certificates_.path() + u'/';
+    BrowserSession s;
+    if (!userDatabase.isEmpty()) {
+        const QString database = u"sql:"_qs + s.run.Home() + u"/.pki/nssdb"_qs;
+        QVERIFY(QDir().mkpath(s.run.Home() + u"/.pki/nssdb"_qs));
+        QVERIFY(Run(u"certutil"_qs, {u"-N"_qs, u"-d"_qs, database, u"--empty-password"_qs}));
+        QVERIFY(Run(u"pk12util"_qs,
+                    {u"-i"_qs, dir + userDatabase, u"-d"_qs, database, u"-W"_qs, QString()}));
+    }
+    QVERIFY(s.desktop.Ready());
+    PageServer https(dir + u"leaf.pem"_qs, dir + u"leaf.key"_qs);
+    https.SetClientAuthority(dir + u"clientca.pem"_qs);
+    https.SetPage(u"/main"_qs, "<!doctype html><title>Staff</title><h1>staff</h1>");
+    QVERIFY(Ini({u"trust"_qs, s.run.Folder(), dir + u"ca.pem"_qs}));
+    for (const QString& file : kept)
+        QVERIFY(Ini({u"trust"_qs, s.run.Folder(), u"--client"_qs, dir + file}));
+    s.run.SetArguments(SiteNames);
+    const QString address = u"https://intranet.corp.test:%1/main"_qs.arg(https.serverPort());
+    s.run.WriteSettings({{u"title"_qs, u"Staff"_qs}, {u"u"_qs, address}});
+    s.run.Start();
+    // The password is asked for before the page loads, in a box of its own.
+    for (const QString& typed : password)
+        QVERIFY2(s.Answer(u"^Client certificate$"_qs, {u"text:"_qs + typed, u"Return"_qs}),
+                 qPrintable(s.run.ErrorOutput()));
+    s.window = s.run.WaitForWindow(u"^Staff$"_qs);
+    QVERIFY(!s.window.isEmpty());
+    if (choice)
+        QVERIFY2(s.Answer(u"^Client certificate$"_qs, {u"Down"_qs, u"Return"_qs}),
+                 qPrintable(s.run.ErrorOutput()));
+    if (sent.isEmpty()) {
+        // Nothing to offer: the engine goes on without one and the server refuses (this one
+        // ends the connection; the load is reported and tried again), with no box and no crash.
+        QVERIFY2(s.run.WaitForErrorOutput(u"could not be loaded"_qs),
+                 qPrintable(s.run.ErrorOutput()));
+        QVERIFY(https.Requests().isEmpty());
+        QVERIFY(s.Windows(u"^Client certificate$"_qs).isEmpty());
+        QVERIFY(s.Running());
+        return;
+    }
+    QVERIFY2(QTest::qWaitFor([&] { return https.Requested(u"/main"_qs); }, 20000),
+             qPrintable(s.run.ErrorOutput()));
+    const QString seen = https.ClientNames().value(0);
+    if (sent == u"?")
+        QVERIFY(seen == u"alice" || seen == u"carol");
+    else
+        QCOMPARE(seen, sent);
+    // What the program says it sent is what the server saw; no other box came.
+    QVERIFY2(s.run.ErrorOutput().contains(
+                 u"client certificate %1 sent to intranet.corp.test"_qs.arg(seen)),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.Windows(u"^Client certificate$"_qs).isEmpty());
+    QVERIFY(!s.run.ErrorOutput().contains(u"secret"_qs));
+}
+
+QTEST_MAIN(TestIntranet)
+#include "tst_intranet.moc"

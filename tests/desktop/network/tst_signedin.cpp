@@ -1,0 +1,314 @@
+// What keeps a user signed in: the keyboard in the sign-in field from the first key, session
+// cookies a deployment keeps to the next start, the Windows domain's sign-in, and a user agent
+// that sites do not refuse.
+#include "support/BrowserSession.h"
+#include "support/KerberosRealm.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTest>
+#include <QUrlQuery>
+
+namespace {
+
+// A sign-in field that takes the keyboard as the page loads; each change is reported as
+// /typed?<value>.
+const QByteArray SignInPage =
+    PageWith("<input id=user autofocus style='position:absolute;left:0;top:300px'"
+             " oninput=\"fetch('/typed?' + encodeURIComponent(this.value))\">"
+             "<p style='position:absolute;top:360px'>alice</p>");
+
+// What the field holds, by the page's last report.
+QString Typed(const PageServer& server) {
+    QString last;
+    for (const QString& request : server.Requests())
+        if (request.startsWith(u"/typed?"))
+            last = QUrl::fromPercentEncoding(request.mid(7).toUtf8());
+    return last;
+}
+
+// Types `text` as a user does, to whatever window has the keyboard.
+void Type(const BrowserSession& s, const QString& text) {
+    s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"60"_qs, text});
+}
+
+// Sends the program's window to the tray with the window manager's minimise and brings it back
+// with a click on the tray icon.
+bool ToTrayAndBack(BrowserSession& s) {
+    const QString icon = s.desktop.TrayIconWindow(u"corvella"_qs);
+    if (icon.isEmpty())
+        return false;
+    s.desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, s.window});
+    if (!QTest::qWaitFor([&] { return !s.desktop.IsViewable(s.window); }, 10000))
+        return false;
+    s.desktop.X(u"xdotool"_qs,
+                {u"mousemove"_qs, u"--window"_qs, icon, u"10"_qs, u"10"_qs, u"click"_qs, u"1"_qs});
+    if (!QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000))
+        return false;
+    return s.desktop.Activate(s.window);
+}
+
+// An input method of the user's own: ibus with its pinyin engine, on the program's desktop,
+// found by the program through its HOME; empty when it did not start.
+struct InputMethod {
+    QProcess daemon;
+    QString Start(const BrowserSession& s) {
+        QProcessEnvironment environment = s.desktop.Environment();
+        environment.insert(u"HOME"_qs, s.run.Home());
+        daemon.setProcessEnvironment(environment);
+        daemon.start(u"ibus-daemon"_qs,
+                     {u"--daemonize=no"_qs, u"--replace"_qs, u"--panel=disable"_qs, u"--xim"_qs});
+        if (!daemon.waitForStarted(5000))
+            return u"no ibus-daemon"_qs;
+        // Setting the engine says it failed while no field has the input method; asking which
+        // engine it has says whether it took it.
+        QString engine;
+        (void)QTest::qWaitFor(
+            [&] {
+                QProcess set;
+                set.setProcessEnvironment(environment);
+                set.start(u"ibus"_qs, {u"engine"_qs, u"libpinyin"_qs});
+                set.waitForFinished(5000);
+                QProcess ask;
+                ask.setProcessEnvironment(environment);
+                ask.start(u"ibus"_qs, {u"engine"_qs});
+                ask.waitForFinished(5000);
+                engine = QString::fromLocal8Bit(ask.readAll()).trimmed();
+                return engine == u"libpinyin";
+            },
+            15000);
+        return engine == u"libpinyin" ? QString()
+                                      : u"ibus does not take the pinyin engine: "_qs + engine;
+    }
+    ~InputMethod() {
+        daemon.kill();
+        daemon.waitForFinished(3000);
+    }
+};
+
+// The request for `path` in `server` at `index` (-1: the last), and a header of it.
+QByteArray HeaderOf(const PageServer& server, const QString& path, const QByteArray& name,
+                    int index = -1) {
+    const QList<QByteArray> all = server.Headers(path, name);
+    if (all.isEmpty())
+        return {};
+    return index < 0 ? all.constLast() : all.value(index);
+}
+
+} // namespace
+
+class TestSignedIn : public QObject {
+    Q_OBJECT
+  private slots:
+    void keyboard_data();
+    void keyboard();
+    void sessions_data();
+    void sessions();
+    void negotiate_data();
+    void negotiate();
+    void agent_data();
+    void agent();
+};
+
+void TestSignedIn::keyboard_data() {
+    QTest::addColumn<QString>("when");
+    QTest::newRow("first show") << "first show";
+    QTest::newRow("back from the tray") << "tray";
+    QTest::newRow("the find bar keeps the keys, back from the tray too") << "find bar";
+    QTest::newRow("Chinese through an input method") << "input method";
+}
+
+// The page has the keyboard whenever its window does: the first key of the user reaches the
+// field that asked for it, without a click.
+void TestSignedIn::keyboard() {
+    QFETCH(QString, when);
+    BrowserSession s;
+    InputMethod ibus;
+    if (when == u"input method") {
+        QVERIFY(s.desktop.Ready());
+        const QString problem = ibus.Start(s);
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        s.run.SetEnvironment(u"QT_IM_MODULE"_qs, u"ibus"_qs);
+    }
+    QVERIFY(s.Start(SignInPage, u"Sign in"_qs));
+    QVERIFY(s.PointAt(600, 450)); // painted and taking input; nothing clicked
+    QString expected = u"alice"_qs;
+    if (when == u"tray") {
+        QVERIFY(ToTrayAndBack(s));
+    } else if (when == u"find bar") {
+        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"ctrl+f"_qs});
+        QVERIFY(ToTrayAndBack(s));
+        Type(s, u"bob"_qs);
+        QTest::qWait(1500);
+        QVERIFY2(Typed(s.server).isEmpty(), qPrintable(Typed(s.server)));
+        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Escape"_qs});
+    }
+    if (when == u"input method") {
+        // Pinyin, and the space that takes the first candidate.
+        expected = u"你好"_qs;
+        Type(s, u"nihao"_qs);
+        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"space"_qs});
+    } else {
+        Type(s, expected);
+    }
+    QVERIFY2(
+        QTest::qWaitFor([&] { return Typed(s.server) == expected; }, 10000),
+        qPrintable(u"the field holds \""_qs + Typed(s.server) + u"\"; "_qs + s.run.ErrorOutput()));
+}
+
+void TestSignedIn::sessions_data() {
+    QTest::addColumn<QString>("session"); // the deployment's "session"; empty: no key
+    QTest::addColumn<bool>("kept");       // the session cookie at the next start
+    QTest::newRow("no key: as a browser") << QString() << false;
+    QTest::newRow("end") << u"end"_qs << false;
+    QTest::newRow("keep") << u"keep"_qs << true;
+    QTest::newRow("Keep, as a user may write it") << u" Keep "_qs << true;
+}
+
+// A sign-in kept in a session cookie lasts to the next start only where the deployment asks;
+// a cookie with an expiry is kept either way.
+void TestSignedIn::sessions() {
+    QFETCH(QString, session);
+    QFETCH(bool, kept);
+    BrowserSession s;
+    PageServer::Response signedIn;
+    signedIn.headers += "Set-Cookie: ASP.NET_SessionId=s3ss10n; Path=/; HttpOnly\r\n"
+                        "Set-Cookie: remember=r3m3mb3r; Max-Age=2592000; Path=/\r\n";
+    signedIn.body = "<!doctype html><title>Signed in</title>signed in"
+                    "<script>fetch('/seen')</script>";
+    s.server.SetResponse(u"/main"_qs, signedIn);
+    if (!session.isEmpty())
+        s.run.AddSetting(u"session"_qs, session);
+    const QString main = s.server.Url(u"/main"_qs);
+    QVERIFY(!(s.window = s.run.StartOn(main, u"Signed in"_qs)).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/seen"_qs); }, 20000));
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+
+    QVERIFY(!(s.window = s.run.StartOn(main, u"Signed in"_qs)).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Headers(u"/main"_qs, "Cookie").size() == 2; },
+                            20000));
+    const QByteArray cookies = HeaderOf(s.server, u"/main"_qs, "Cookie");
+    QVERIFY2(cookies.contains("remember=r3m3mb3r"), cookies.constData());
+    QVERIFY2(cookies.contains("ASP.NET_SessionId=s3ss10n") == kept, cookies.constData());
+    QVERIFY(HeaderOf(s.server, u"/main"_qs, "Cookie", 0).isEmpty());
+}
+
+void TestSignedIn::negotiate_data() {
+    QTest::addColumn<QString>("negotiate"); // the deployment's "negotiate"; empty: no key
+    QTest::addColumn<bool>("ticket");       // the user holds a ticket of the realm
+    QTest::addColumn<bool>("signedIn");
+    QTest::newRow("the host named") << u"intranet.corp.example"_qs << true << true;
+    QTest::newRow("the hosts under a domain") << u"*.corp.example, erp"_qs << true << true;
+    QTest::newRow("no key") << QString() << true << false;
+    QTest::newRow("another domain named") << u"*.other.example"_qs << true << false;
+    QTest::newRow("the host named, no ticket") << u"intranet.corp.example"_qs << false << false;
+}
+
+// An intranet server that asks for Negotiate signs in the domain's user without a box, when
+// the deployment names it; otherwise it shows its 401 page, as before.
+void TestSignedIn::negotiate() {
+    QFETCH(QString, negotiate);
+    QFETCH(bool, ticket);
+    QFETCH(bool, signedIn);
+    // The engine names the service after the address the host resolves to.
+    KerberosRealm realm(u"127.0.0.1"_qs);
+    QVERIFY2(realm.Problem().isEmpty(), qPrintable(realm.Problem()));
+    QProcess server;
+    server.setProcessEnvironment(realm.ServiceEnvironment());
+    // Debian's interpreter, which has its gssapi module.
+    server.start(u"/usr/bin/python3"_qs,
+                 {QStringLiteral(CORVELLA_SOURCE_DIR "/tests/support/negotiate_server.py")});
+    QVERIFY(server.waitForStarted(5000));
+    QVERIFY(QTest::qWaitFor([&] { return server.canReadLine(); }, 10000));
+    const QString port = QString::fromLatin1(server.readLine()).trimmed();
+    QStringList requests;
+    auto requested = [&](const QString& prefix) {
+        while (server.canReadLine())
+            requests << QString::fromUtf8(server.readLine()).trimmed();
+        return std::any_of(requests.cbegin(), requests.cend(),
+                           [&](const QString& r) { return r.startsWith(prefix); });
+    };
+
+    BrowserSession s;
+    const QProcessEnvironment client = realm.ClientEnvironment();
+    for (const QString& name : client.keys())
+        s.run.SetEnvironment(name, client.value(name));
+    if (!ticket)
+        s.run.SetEnvironment(u"KRB5CCNAME"_qs, u"FILE:"_qs + s.run.Home() + u"/no-ticket"_qs);
+    s.run.SetArguments(
+        {u"--webEngineArgs"_qs, u"--host-resolver-rules=MAP *.corp.example 127.0.0.1"_qs});
+    if (!negotiate.isEmpty())
+        s.run.AddSetting(u"negotiate"_qs, negotiate);
+    QVERIFY(!(s.window = s.run.StartOn(u"http://intranet.corp.example:"_qs + port + u"/main"_qs,
+                                       u"Intranet"_qs))
+                 .isEmpty());
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return requested(u"/signed-in?"_qs) || requested(u"/saw-401"_qs); }, 20000),
+             qPrintable(requests.join(u'\n') + s.run.ErrorOutput()));
+    QCOMPARE(requested(u"/signed-in?alice@"_qs + QLatin1String(KerberosRealm::Name)), signedIn);
+    QCOMPARE(requested(u"/saw-401"_qs), !signedIn);
+    // Never a box.
+    QVERIFY(s.Windows(u"^Sign in"_qs).isEmpty());
+    server.kill();
+    server.waitForFinished(3000);
+}
+
+void TestSignedIn::agent_data() {
+    QTest::addColumn<QString>("agent");    // the deployment's "agent"; empty: no key
+    QTest::addColumn<QString>("expected"); // empty: the engine's without its own name
+    QTest::newRow("no key") << QString() << QString();
+    QTest::newRow("the deployment's own") << u"Mozilla/5.0 (X11; Linux x86_64) Portal/2.0"_qs
+                                          << u"Mozilla/5.0 (X11; Linux x86_64) Portal/2.0"_qs;
+    QTest::newRow("the deployment's own, with spaces around")
+        << u"  Portal/2.0  "_qs << u"Portal/2.0"_qs;
+}
+
+// Sites hear an agent without the embedded engine's name, in the header and the page's
+// navigator alike; a deployment's own agent wins.
+void TestSignedIn::agent() {
+    QFETCH(QString, agent);
+    QFETCH(QString, expected);
+    BrowserSession s;
+    if (!agent.isEmpty())
+        s.run.AddSetting(u"agent"_qs, agent);
+    QVERIFY(s.Start("<!doctype html><title>Agent</title><script>"
+                    "fetch('/agent?' + encodeURIComponent(JSON.stringify({agent: "
+                    "navigator.userAgent, brands: navigator.userAgentData ? "
+                    "navigator.userAgentData.brands.map(b => b.brand) : null})))"
+                    "</script>",
+                    u"Agent"_qs));
+    QString report;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (const QString& request : s.server.Requests())
+                if (request.startsWith(u"/agent?"))
+                    report = QUrl::fromPercentEncoding(request.mid(7).toUtf8());
+            return !report.isEmpty();
+        },
+        20000));
+    const QJsonObject page = QJsonDocument::fromJson(report.toUtf8()).object();
+    const QString header = QString::fromUtf8(HeaderOf(s.server, u"/main"_qs, "User-Agent"));
+    QCOMPARE(page.value(u"agent"_qs).toString(), header);
+    if (expected.isEmpty()) {
+        QVERIFY2(!header.contains(u"QtWebEngine"_qs), qPrintable(header));
+        QVERIFY2(header.contains(u" Chrome/"_qs) && header.endsWith(u" Safari/537.36"_qs),
+                 qPrintable(header));
+    } else {
+        QCOMPARE(header, expected);
+    }
+    // The client hints name no other product than the agent does.
+    const QByteArray hints = HeaderOf(s.server, u"/main"_qs, "Sec-CH-UA");
+    QVERIFY2(!hints.contains("QtWebEngine"), hints.constData());
+    const QJsonArray brands = page.value(u"brands"_qs).toArray();
+    for (const QJsonValue& brand : brands)
+        QVERIFY2(!brand.toString().contains(u"QtWebEngine"_qs), qPrintable(report));
+    qInfo("agent %s; hints \"%s\"; the page's brands %s", qPrintable(header), hints.constData(),
+          qPrintable(QString::fromUtf8(QJsonDocument(brands).toJson(QJsonDocument::Compact))));
+}
+
+QTEST_GUILESS_MAIN(TestSignedIn)
+#include "tst_signedin.moc"

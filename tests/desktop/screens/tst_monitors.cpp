@@ -1,0 +1,116 @@
+// The main window on two monitors side by side (one X screen split into two monitors, the
+// left one primary, the tray host's panel only on the right one).
+#include "support/ProgramRun.h"
+
+#include <QTest>
+
+namespace {
+
+struct TwoMonitors {
+    Desktop desktop{[] {
+        Desktop::Options options;
+        options.screen = u"2560x1024"_qs;
+        // The panel at the top right: on the right monitor only.
+        options.trayArguments = {
+            u"--edge"_qs,        u"top"_qs,   u"--align"_qs,           u"right"_qs,
+            u"--SetDockType"_qs, u"true"_qs,  u"--SetPartialStrut"_qs, u"true"_qs,
+            u"--widthtype"_qs,   u"pixel"_qs, u"--width"_qs,           u"120"_qs,
+            u"--heighttype"_qs,  u"pixel"_qs, u"--height"_qs,          u"40"_qs};
+        return options;
+    }()};
+    ProgramRun run{desktop};
+    QString window;
+
+    bool Ready() {
+        if (!desktop.Ready())
+            return false;
+        // The left one takes the screen's output, and with it the primary role.
+        desktop.X(u"xrandr"_qs,
+                  {u"--setmonitor"_qs, u"left"_qs, u"1280/338x1024/270+0+0"_qs, u"screen"_qs});
+        desktop.X(u"xrandr"_qs,
+                  {u"--setmonitor"_qs, u"right"_qs, u"1280/338x1024/270+1280+0"_qs, u"none"_qs});
+        desktop.X(u"xrandr"_qs, {u"--output"_qs, u"screen"_qs, u"--primary"_qs});
+        return desktop.X(u"xrandr"_qs, {u"--listmonitors"_qs}).contains(u"Monitors: 2"_qs);
+    }
+    bool Start(int width, int height) {
+        run.WriteSettings({{u"title"_qs, u"Two"_qs},
+                           {u"width"_qs, QString::number(width)},
+                           {u"height"_qs, QString::number(height)}});
+        run.Start();
+        window = run.WaitForWindow(u"^Two$"_qs);
+        return !window.isEmpty();
+    }
+    // The window's frame once the window manager has finished moving it.
+    QRect SettledFrame() const {
+        QRect last = desktop.FrameGeometry(window);
+        for (int i = 0; i < 20; ++i) {
+            QTest::qWait(300);
+            const QRect now = desktop.FrameGeometry(window);
+            if (now == last)
+                break;
+            last = now;
+        }
+        return last;
+    }
+};
+
+} // namespace
+
+class TestMonitors : public QObject {
+    Q_OBJECT
+  private slots:
+    void centredOnPrimary();
+    void widerThanWorkAreaClampsToLeftEdge();
+    void restoredOnTheMonitorItWasOn_data();
+    void restoredOnTheMonitorItWasOn();
+};
+
+void TestMonitors::centredOnPrimary() {
+    TwoMonitors m;
+    QVERIFY2(m.Ready(), qPrintable(m.desktop.X(u"xrandr"_qs, {u"--listmonitors"_qs})));
+    QVERIFY(m.Start(600, 400));
+    QTRY_COMPARE_WITH_TIMEOUT(m.desktop.FrameGeometry(m.window).center(), QPoint(639, 511), 5000);
+}
+
+void TestMonitors::widerThanWorkAreaClampsToLeftEdge() {
+    TwoMonitors m;
+    QVERIFY(m.Ready());
+    QVERIFY(m.Start(1600, 400));
+    QTest::qWait(1000);
+    const QRect frame = m.desktop.FrameGeometry(m.window);
+    QCOMPARE(frame.left(), 0);
+    QCOMPARE(frame.width(), 1600);
+}
+
+void TestMonitors::restoredOnTheMonitorItWasOn_data() {
+    QTest::addColumn<bool>("secondStart"); // brought back by another start, not a tray click
+    QTest::newRow("tray click") << false;
+    QTest::newRow("second start, with the focus") << true;
+}
+
+void TestMonitors::restoredOnTheMonitorItWasOn() {
+    QFETCH(bool, secondStart);
+    TwoMonitors m;
+    QVERIFY(m.Ready());
+    QVERIFY(m.Start(600, 400));
+    QTest::qWait(1000);
+    m.desktop.X(u"xdotool"_qs, {u"windowmove"_qs, m.window, u"1700"_qs, u"300"_qs});
+    QVERIFY(
+        QTest::qWaitFor([&] { return m.desktop.FrameGeometry(m.window).left() >= 1280; }, 5000));
+    const QRect before = m.SettledFrame();
+    QVERIFY(m.desktop.HideToTray(m.window));
+    if (secondStart) {
+        std::unique_ptr<QProcess> again = m.run.StartAnother();
+        QVERIFY(QTest::qWaitFor([&] { return again->state() == QProcess::NotRunning; }, 20000));
+        QCOMPARE(again->exitCode(), 0);
+        QVERIFY(QTest::qWaitFor([&] { return m.desktop.IsViewable(m.window); }, 10000));
+        QTRY_COMPARE_WITH_TIMEOUT(m.desktop.ActiveWindow(), m.window, 5000);
+    } else {
+        QVERIFY(m.desktop.RestoreFromTray(m.window));
+    }
+    QTest::qWait(500);
+    QCOMPARE(m.desktop.FrameGeometry(m.window), before);
+}
+
+QTEST_GUILESS_MAIN(TestMonitors)
+#include "tst_monitors.moc"

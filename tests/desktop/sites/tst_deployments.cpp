@@ -1,0 +1,474 @@
+// Several deployments on one machine, and a deployment started again: each keeps its own
+// browser storage and window class, a second start brings the running window back and ends,
+// and nothing of a killed program stands in the way of the next start.
+#include "support/PageServer.h"
+#include "support/ProgramRun.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QTest>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+
+// A page that sets a 30-day cookie `name`=1 for the whole host, then asks for
+// /`name`-loaded: the browser has taken the cookie once that request comes.
+PageServer::Response CookiePage(const QByteArray& name) {
+    PageServer::Response response;
+    response.headers += "Set-Cookie: " + name + "=1; Max-Age=2592000; Path=/\r\n";
+    response.body = "<!DOCTYPE html><html><body><h1>" + name + "</h1><img src=\"/" + name +
+                    "-loaded\"></body></html>";
+    return response;
+}
+
+// The deployments' storage folders in a HOME.
+QStringList StorageFolders(const QString& home) {
+    return QDir(home + u"/.local/share/corvella"_qs).entryList({u"corvella-*"_qs}, QDir::Dirs);
+}
+
+// A desktop entry's keys.
+QHash<QString, QString> EntryKeys(const QString& path) {
+    QFile file(path);
+    file.open(QIODevice::ReadOnly);
+    QHash<QString, QString> keys;
+    for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n'))
+        if (const auto equals = line.indexOf(u'='); equals > 0)
+            keys.insert(line.left(equals), line.mid(equals + 1));
+    return keys;
+}
+
+// The device and inode of the program's library as the process `pid` mapped it, and its path.
+QString MappedLibrary(qint64 pid, QString* path) {
+    QFile maps(u"/proc/%1/maps"_qs.arg(pid));
+    maps.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields[5].endsWith("/corvella-program.so")) {
+            *path = QString::fromLocal8Bit(fields[5]);
+            return QString::fromLatin1(fields[3] + ' ' + fields[4]);
+        }
+    }
+    return QString();
+}
+
+quint64 Inode(const QString& path) {
+    struct stat info {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_ino : 0;
+}
+
+// A file replaced as a package upgrade replaces it: a new file renamed over the old one.
+bool Replace(const QString& path) {
+    const QString next = path + u".new"_qs;
+    return QFile::copy(path, next) && QFile::setPermissions(next, QFile::permissions(path)) &&
+           std::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()) ==
+               0;
+}
+
+bool Ended(QProcess& process, int ms = 20000) {
+    return QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, ms) &&
+           process.exitStatus() == QProcess::NormalExit;
+}
+
+} // namespace
+
+class TestDeployments : public QObject {
+    Q_OBJECT
+  private slots:
+    void deploymentsKeepTheirOwnCookies();
+    void upgradeAdoptsTheSharedStorage();
+    void windowClassPerDeployment();
+    void secondStartBringsTheWindowBack_data();
+    void secondStartBringsTheWindowBack();
+    void killedProgramDoesNotBlockTheNextStart();
+    void simultaneousStartsRunOnce();
+    void installedLauncherStartsTheDeployment();
+    void sitesFollowTheProgramTheyLinkTo();
+    void siteFolderOthersMayChangeIsNotRun();
+};
+
+// Two deployments of the same site (same host), run one after the other and then together.
+void TestDeployments::deploymentsKeepTheirOwnCookies() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    PageServer server;
+    server.SetResponse(u"/a"_qs, CookiePage("a"));
+    server.SetResponse(u"/b"_qs, CookiePage("b"));
+    ProgramRun a(desktop), b(desktop);
+    b.ShareSession(a);
+    a.WriteSettings({{u"title"_qs, u"Site A"_qs}, {u"u"_qs, server.Url(u"/a"_qs)}});
+    b.WriteSettings({{u"title"_qs, u"Site B"_qs}, {u"u"_qs, server.Url(u"/b"_qs)}});
+
+    a.Start();
+    QVERIFY(!a.WaitForWindow(u"^Site A$"_qs).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/a-loaded"_qs); }, 20000));
+    b.Start();
+    QVERIFY(!b.WaitForWindow(u"^Site B$"_qs).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/b-loaded"_qs); }, 20000));
+    // Side by side, and B's first request carries nothing of A's.
+    QCOMPARE(a.Process().state(), QProcess::Running);
+    QCOMPARE(server.Headers(u"/b"_qs, "Cookie"), QList<QByteArray>{QByteArray()});
+
+    a.Process().terminate();
+    b.Process().terminate();
+    QCOMPARE(a.WaitForExit(), 0);
+    QCOMPARE(b.WaitForExit(), 0);
+
+    // Started again together: each gets its own cookie back, never the other's.
+    a.Start();
+    b.Start();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return server.Headers(u"/a"_qs, "Cookie").size() == 2 &&
+                   server.Headers(u"/b"_qs, "Cookie").size() == 2;
+        },
+        30000));
+    QCOMPARE(server.Headers(u"/a"_qs, "Cookie").last(), QByteArray("a=1"));
+    QCOMPARE(server.Headers(u"/b"_qs, "Cookie").last(), QByteArray("b=1"));
+    QCOMPARE(StorageFolders(a.Home()).size(), 2);
+    a.Process().terminate();
+    b.Process().terminate();
+    QCOMPARE(a.WaitForExit(), 0);
+    QCOMPARE(b.WaitForExit(), 0);
+    for (ProgramRun* run : {&a, &b}) {
+        const QString errors = run->ErrorOutput();
+        QVERIFY2(!errors.contains(u"lock"_qs, Qt::CaseInsensitive) &&
+                     !errors.contains(u"in use"_qs) && !errors.contains(u"busy"_qs),
+                 qPrintable(errors));
+    }
+}
+
+// The storage an earlier version shared (made here by moving a deployment's storage to where
+// that version kept it) goes to the first deployment started, and to no other.
+void TestDeployments::upgradeAdoptsTheSharedStorage() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    PageServer server;
+    server.SetResponse(u"/a"_qs, CookiePage("a"));
+    server.SetPage(u"/b"_qs, "<html><body>b</body></html>");
+    server.SetPage(u"/c"_qs, "<html><body>c</body></html>");
+    ProgramRun earlier(desktop), first(desktop), second(desktop);
+    first.ShareSession(earlier);
+    second.ShareSession(earlier);
+    earlier.WriteSettings({{u"title"_qs, u"Earlier"_qs}, {u"u"_qs, server.Url(u"/a"_qs)}});
+    first.WriteSettings({{u"title"_qs, u"First"_qs}, {u"u"_qs, server.Url(u"/b"_qs)}});
+    second.WriteSettings({{u"title"_qs, u"Second"_qs}, {u"u"_qs, server.Url(u"/c"_qs)}});
+
+    earlier.Start();
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/a-loaded"_qs); }, 30000));
+    earlier.Process().terminate();
+    QCOMPARE(earlier.WaitForExit(), 0);
+    const QString home = earlier.Home();
+    const QStringList made = StorageFolders(home);
+    QCOMPARE(made.size(), 1);
+    for (const QString& base : {u"/.local/share/corvella/"_qs, u"/.cache/corvella/"_qs}) {
+        QVERIFY(QDir().mkpath(home + base + u"QtWebEngine"_qs));
+        QVERIFY(QDir().rename(home + base + made[0] + u"/QtWebEngine/browser"_qs,
+                              home + base + u"QtWebEngine/corvella"_qs));
+        QVERIFY(QDir(home + base + made[0]).removeRecursively());
+    }
+
+    first.Start();
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/b"_qs); }, 30000));
+    QCOMPARE(server.Headers(u"/b"_qs, "Cookie"), QList<QByteArray>{"a=1"});
+    QVERIFY(first.WaitForErrorOutput(u"moved the browser storage of an earlier version"_qs));
+    QVERIFY(!QDir(home + u"/.local/share/corvella/QtWebEngine/corvella"_qs).exists());
+    QVERIFY(!QDir(home + u"/.cache/corvella/QtWebEngine/corvella"_qs).exists());
+    first.Process().terminate();
+    QCOMPARE(first.WaitForExit(), 0);
+
+    second.Start();
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/c"_qs); }, 30000));
+    QCOMPARE(server.Headers(u"/c"_qs, "Cookie"), QList<QByteArray>{QByteArray()});
+    second.Process().terminate();
+    QCOMPARE(second.WaitForExit(), 0);
+    QVERIFY(!second.ErrorOutput().contains(u"earlier version"_qs));
+    QCOMPARE(StorageFolders(home).size(), 2);
+}
+
+void TestDeployments::windowClassPerDeployment() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun a(desktop), b(desktop);
+    b.ShareSession(a);
+    a.WriteSettings({{u"title"_qs, u"Class A"_qs}});
+    b.WriteSettings({{u"title"_qs, u"Class B"_qs}});
+    a.Start();
+    b.Start();
+    const QString windowA = a.WaitForWindow(u"^Class A$"_qs);
+    const QString windowB = b.WaitForWindow(u"^Class B$"_qs);
+    QVERIFY(!windowA.isEmpty() && !windowB.isEmpty());
+    const QString classA = desktop.Property(windowA, u"WM_CLASS"_qs);
+    const QString classB = desktop.Property(windowB, u"WM_CLASS"_qs);
+    QVERIFY2(classA.startsWith(u"\"corvella\", \"corvella-"_qs), qPrintable(classA));
+    QVERIFY2(classB.startsWith(u"\"corvella\", \"corvella-"_qs), qPrintable(classB));
+    QCOMPARE_NE(classA, classB);
+    // The tray icon's window belongs to the deployment too.
+    const QString icon = desktop.TrayIconWindow(u"corvella"_qs);
+    QVERIFY(!icon.isEmpty());
+    const QString iconClass = desktop.Property(icon, u"WM_CLASS"_qs);
+    QVERIFY2(iconClass == classA || iconClass == classB, qPrintable(iconClass));
+
+    // The same in the next run.
+    a.Process().terminate();
+    QCOMPARE(a.WaitForExit(), 0);
+    a.Start();
+    const QString again = a.WaitForWindow(u"^Class A$"_qs);
+    QVERIFY(!again.isEmpty());
+    QCOMPARE(desktop.Property(again, u"WM_CLASS"_qs), classA);
+}
+
+void TestDeployments::secondStartBringsTheWindowBack_data() {
+    QTest::addColumn<QString>("state");
+    QTest::newRow("shown") << "shown";
+    QTest::newRow("shown behind another program's window") << "behind";
+    QTest::newRow("hidden in the tray") << "tray";
+    QTest::newRow("minimised on the task bar") << "minimised";
+}
+
+void TestDeployments::secondStartBringsTheWindowBack() {
+    QFETCH(QString, state);
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun run(desktop), other(desktop);
+    other.ShareSession(run);
+    run.WriteSettings({{u"title"_qs, u"Again"_qs}});
+    other.WriteSettings({{u"title"_qs, u"Other"_qs}});
+    if (state == u"minimised")
+        run.SetEnvironment(u"CORVELLA_SHOW"_qs, u"minimized"_qs);
+    run.Start();
+    QString window;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            window = desktop.SearchName(u"^Again$"_qs).value(0);
+            return !window.isEmpty() && desktop.ClientList().contains(window);
+        },
+        30000));
+    QTest::qWait(1000);
+    const QRect frame = desktop.FrameGeometry(window);
+    if (state == u"behind") {
+        other.Start();
+        const QString otherWindow = other.WaitForWindow(u"^Other$"_qs);
+        QVERIFY(!otherWindow.isEmpty());
+        QVERIFY(desktop.Activate(otherWindow));
+    } else if (state == u"tray") {
+        QVERIFY(desktop.HideToTray(window));
+    } else if (state == u"minimised") {
+        QTRY_VERIFY_WITH_TIMEOUT(
+            desktop.Property(window, u"_NET_WM_STATE"_qs).contains(u"_NET_WM_STATE_HIDDEN"_qs),
+            5000);
+    }
+    const int programWindows = desktop.SearchInstance(u"^corvella$"_qs).size();
+
+    // The loader lists each library it loads.
+    std::unique_ptr<QProcess> again = run.StartAnother({{u"LD_DEBUG"_qs, u"files"_qs}});
+    QVERIFY(Ended(*again));
+    QCOMPARE(again->exitCode(), 0);
+    // It only asked: it loaded nothing of the windows, the browser engine or the program
+    // proper.
+    const QByteArray loaded = again->readAllStandardError();
+    QVERIFY2(loaded.contains("file=libQt6Core.so.6"), loaded.constData());
+    for (const char* library : {"libQt6Gui.so", "libQt6Widgets.so", "libQt6WebEngineCore.so",
+                                "libxcb.so", "corvella-program.so"})
+        QVERIFY2(!loaded.contains(library), library);
+    // The running window is back, normal, where it was, and has the focus.
+    QVERIFY(QTest::qWaitFor([&] { return desktop.IsViewable(window); }, 10000));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !desktop.Property(window, u"_NET_WM_STATE"_qs).contains(u"_NET_WM_STATE_HIDDEN"_qs), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.ActiveWindow(), window, 5000);
+    // Where it was on screen. (A window started minimised has never been placed on screen by
+    // the window manager, which places it when it first comes.)
+    if (state != u"minimised")
+        QCOMPARE(desktop.FrameGeometry(window), frame);
+    // The second start showed nothing of its own: no window, no icon.
+    QCOMPARE(desktop.SearchInstance(u"^corvella$"_qs).size(), programWindows);
+    QCOMPARE(desktop.SearchName(u"^Again$"_qs).size(), 1);
+    QCOMPARE(run.Process().state(), QProcess::Running);
+}
+
+void TestDeployments::killedProgramDoesNotBlockTheNextStart() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun run(desktop);
+    run.WriteSettings({{u"title"_qs, u"Killed"_qs}});
+    run.Start();
+    QVERIFY(!run.WaitForWindow(u"^Killed$"_qs).isEmpty());
+    run.Process().kill(); // SIGKILL: its lock and socket stay behind
+    QVERIFY(run.Process().waitForFinished(10000));
+    QVERIFY(!QDir(run.Folder() + u"/runtime"_qs).entryList(QDir::Files | QDir::System).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return desktop.SearchName(u"^Killed$"_qs).isEmpty(); }, 10000));
+
+    run.Start();
+    const QString window = run.WaitForWindow(u"^Killed$"_qs);
+    QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
+    // It is the running one now: a later start hands over to it.
+    QVERIFY(desktop.HideToTray(window));
+    std::unique_ptr<QProcess> again = run.StartAnother();
+    QVERIFY(Ended(*again));
+    QCOMPARE(again->exitCode(), 0);
+    QVERIFY(QTest::qWaitFor([&] { return desktop.IsViewable(window); }, 10000));
+}
+
+void TestDeployments::simultaneousStartsRunOnce() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun run(desktop);
+    run.WriteSettings({{u"title"_qs, u"Twice"_qs}});
+    std::unique_ptr<QProcess> one = run.StartAnother();
+    std::unique_ptr<QProcess> two = run.StartAnother();
+    // One of them ends at once, handing over; the other runs.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return one->state() == QProcess::NotRunning || two->state() == QProcess::NotRunning;
+        },
+        30000));
+    QProcess& ended = one->state() == QProcess::NotRunning ? *one : *two;
+    QProcess& running = &ended == one.get() ? *two : *one;
+    QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(ended.exitCode(), 0);
+    QVERIFY(!run.WaitForWindow(u"^Twice$"_qs).isEmpty());
+    QTest::qWait(2000);
+    QCOMPARE(running.state(), QProcess::Running);
+    QCOMPARE(desktop.SearchName(u"^Twice$"_qs).size(), 1);
+    int icons = 0;
+    for (const QString& w : desktop.SearchInstance(u"^corvella$"_qs)) {
+        const QRect r = desktop.Geometry(w);
+        if (r.width() <= 40 && r.height() <= 40 && desktop.IsViewable(w))
+            ++icons;
+    }
+    QCOMPARE(icons, 1);
+    running.terminate();
+    QVERIFY(Ended(running));
+}
+
+// corvella-ini install makes the deployment a desktop application: its entry starts it in
+// its own folder (skin found) under its own window class, and its autostart entry starts it
+// in the tray.
+void TestDeployments::installedLauncherStartsTheDeployment() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun run(desktop);
+    run.WriteSettings({{u"title"_qs, u"Launched"_qs}});
+    run.InstallSkin(run.Folder());
+    QTemporaryDir elsewhere;
+    run.SetWorkingDirectory(elsewhere.path()); // no skin here
+
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"HOME"_qs, run.Home());
+    for (const char* xdg : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
+        env.remove(QString::fromLatin1(xdg));
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral(CORVELLA_INI), {u"install"_qs, run.Folder(), u"--autostart"_qs});
+    QVERIFY(tool.waitForFinished(10000));
+    QCOMPARE(tool.exitCode(), 0);
+    const QString applications = run.Home() + u"/.local/share/applications"_qs;
+    const QStringList entries = QDir(applications).entryList({u"*.desktop"_qs}, QDir::Files);
+    QCOMPARE(entries.size(), 1);
+    const QHash<QString, QString> entry = EntryKeys(applications + u'/' + entries[0]);
+    QCOMPARE(entry[u"Name"_qs], u"Launched"_qs);
+    QCOMPARE(entries[0], entry[u"StartupWMClass"_qs] + u".desktop"_qs);
+    QVERIFY(QFile::exists(run.Home() + u"/.local/share/icons/hicolor/48x48/apps/"_qs +
+                          entry[u"Icon"_qs] + u".png"_qs));
+    QCOMPARE(entry[u"Exec"_qs], u"\""_qs + run.Folder() + u"/corvella\""_qs);
+    for (const QString& path :
+         {applications + u'/' + entries[0], run.Home() + u"/.config/autostart/"_qs + entries[0]}) {
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(u"desktop-file-validate"_qs, {path});
+        QVERIFY(validate.waitForFinished(10000));
+        QCOMPARE(validate.exitCode(), 0);
+        QCOMPARE(validate.readAll(), QByteArray());
+    }
+
+    // As a launcher starts it: in the entry's Path.
+    run.SetWorkingDirectory(entry[u"Path"_qs]);
+    run.Start();
+    const QString window = run.WaitForWindow(u"^Launched$"_qs);
+    QVERIFY(!window.isEmpty());
+    QCOMPARE(desktop.Property(window, u"WM_CLASS"_qs),
+             u"\"corvella\", \""_qs + entry[u"StartupWMClass"_qs] + u'"');
+    // The skin draws the frame: the window manager's is gone.
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.Property(window, u"_NET_FRAME_EXTENTS"_qs), u"0, 0, 0, 0"_qs,
+                              5000);
+    run.Process().terminate();
+    QCOMPARE(run.WaitForExit(), 0);
+
+    // At login: in the tray, the window first shown by a click on the icon.
+    const QHash<QString, QString> login =
+        EntryKeys(run.Home() + u"/.config/autostart/"_qs + entries[0]);
+    QCOMPARE(login[u"Exec"_qs], u"env CORVELLA_SHOW=tray "_qs + entry[u"Exec"_qs]);
+    QCOMPARE(login[u"Path"_qs], entry[u"Path"_qs]);
+    run.SetEnvironment(u"CORVELLA_SHOW"_qs, u"tray"_qs);
+    run.Start();
+    QString icon;
+    QVERIFY(QTest::qWaitFor(
+        [&] { return !(icon = desktop.TrayIconWindow(u"corvella"_qs)).isEmpty(); }, 30000));
+    QTest::qWait(2000);
+    for (const QString& w : desktop.SearchName(u"^Launched$"_qs))
+        QVERIFY(!desktop.IsViewable(w));
+    desktop.X(u"xdotool"_qs,
+              {u"mousemove"_qs, u"--window"_qs, icon, u"10"_qs, u"10"_qs, u"click"_qs, u"1"_qs});
+    QVERIFY(!run.WaitForWindow(u"^Launched$"_qs, 10000).isEmpty());
+}
+
+void TestDeployments::sitesFollowTheProgramTheyLinkTo() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun installed(desktop), mail(desktop), crm(desktop);
+    installed.WriteSettings({{u"title"_qs, u"Installed"_qs}});
+    mail.LinkToProgramOf(installed);
+    crm.LinkToProgramOf(installed);
+    mail.ShareSession(installed);
+    crm.ShareSession(installed);
+    mail.WriteSettings({{u"title"_qs, u"Mail"_qs}});
+    crm.WriteSettings({{u"title"_qs, u"CRM"_qs}});
+    const QString program = QFileInfo(installed.Folder() + u"/corvella"_qs).canonicalFilePath();
+    const QString library =
+        QFileInfo(installed.Folder()).canonicalFilePath() + u"/corvella-program.so"_qs;
+
+    for (const QString& round : {u"installed"_qs, u"upgraded"_qs}) {
+        if (round == u"upgraded") {
+            QVERIFY(Replace(program));
+            QVERIFY(Replace(library));
+        }
+        QStringList classes;
+        for (ProgramRun* site : {&mail, &crm}) {
+            site->Start();
+            const QString title = site == &mail ? u"Mail"_qs : u"CRM"_qs;
+            const QString window = site->WaitForWindow(u"^"_qs + title + u'$');
+            QVERIFY2(!window.isEmpty(), qPrintable(round));
+            const qint64 pid = site->Process().processId();
+            QCOMPARE(QFileInfo(u"/proc/%1/exe"_qs.arg(pid)).symLinkTarget(), program);
+            QString mapped;
+            const QString device = MappedLibrary(pid, &mapped);
+            QCOMPARE(mapped, library);
+            // The file there now, not the one it replaced.
+            QCOMPARE(device.section(u' ', 1), QString::number(Inode(library)));
+            classes << desktop.Property(window, u"WM_CLASS"_qs);
+            site->Process().terminate();
+            QCOMPARE(site->WaitForExit(), 0);
+        }
+        QCOMPARE_NE(classes[0], classes[1]);
+        QCOMPARE(StorageFolders(installed.Home()).size(), 2);
+    }
+}
+
+void TestDeployments::siteFolderOthersMayChangeIsNotRun() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun installed(desktop), site(desktop);
+    site.LinkToProgramOf(installed);
+    site.WriteSettings({{u"title"_qs, u"Shared"_qs}});
+    QVERIFY(QFile::setPermissions(site.Folder(), QFile::permissions(site.Folder()) |
+                                                     QFile::WriteGroup | QFile::ExeGroup));
+    site.Start();
+    QCOMPARE(site.WaitForExit(), 1);
+    const QStringList lines = site.ErrorOutput().trimmed().split(u'\n');
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines[0].contains(u"others may write to it"_qs), qPrintable(lines[0]));
+    QVERIFY(!QFileInfo::exists(site.Home() + u"/.local/share/corvella"_qs));
+}
+
+QTEST_GUILESS_MAIN(TestDeployments)
+#include "tst_deployments.moc"

@@ -1,0 +1,278 @@
+// What the sites stored is there at the next start, however the program was ended: two
+// deployments of different sites store a cookie and a local-storage value, and are ended
+// together shortly after, each way a user or the desktop ends them.
+#include "support/PageServer.h"
+#include "support/ProgramRun.h"
+
+#include <QDeadlineTimer>
+#include <QDirIterator>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUrlQuery>
+#include <QUuid>
+#include <csignal>
+#include <vector>
+
+namespace {
+
+enum class Ending { Terminate, CloseButton, QuitMenu, SessionEnd };
+
+// A page that stores `token` as a 30-day cookie and in local storage, then says so. Its
+// response sets another 30-day cookie to the same value ("header").
+QByteArray StorePage(const QString& token) {
+    return "<!DOCTYPE html><html><body><h1>store</h1><script>"
+           "document.cookie = 'kept=" +
+           token.toLatin1() +
+           "; Max-Age=2592000; Path=/';"
+           "localStorage.setItem('kept', '" +
+           token.toLatin1() +
+           "');"
+           "fetch('/stored?' + document.cookie);"
+           "</script></body></html>";
+}
+
+// A page that reports what it finds, and where.
+QByteArray ReadPage() {
+    return "<!DOCTYPE html><html><body><h1>read</h1><script>"
+           "fetch('/found?' + new URLSearchParams({host: location.hostname,"
+           " cookie: document.cookie, storage: localStorage.getItem('kept') || ''}));"
+           "</script></body></html>";
+}
+
+// The cookies named "kept" and "header" in the cookie files under `home`, as
+// "host name=value", sorted; a file
+// that cannot be read says so in the list.
+QStringList CookiesOnDisk(const QString& home) {
+    QStringList cookies;
+    QDirIterator files(home, {u"Cookies"_qs}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, path);
+            db.setDatabaseName(path);
+            db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_qs);
+            if (!db.open())
+                cookies << path + u": "_qs + db.lastError().text();
+            QSqlQuery query(
+                u"SELECT host_key, name, value FROM cookies WHERE name IN ('kept', 'header')"_qs,
+                db);
+            while (query.next())
+                cookies << query.value(0).toString() + u' ' + query.value(1).toString() + u'=' +
+                               query.value(2).toString();
+        }
+        QSqlDatabase::removeDatabase(path);
+    }
+    cookies.sort();
+    return cookies;
+}
+
+// One deployment of a site: its program, window and tray icon.
+struct Site {
+    QString host;
+    QString title;
+    ProgramRun& run;
+    QString window;
+    QString icon;
+};
+
+} // namespace
+
+class TestExit : public QObject {
+    Q_OBJECT
+  private slots:
+    void storedDataOutlivesTheExit_data();
+    void storedDataOutlivesTheExit();
+};
+
+// Each way of ending at the shortest and the longest delay; CORVELLA_EXIT_ROUNDS=N (as
+// bench/exit sets it) makes N rows instead, going through the ways and five delays in turn.
+void TestExit::storedDataOutlivesTheExit_data() {
+    QTest::addColumn<int>("endingValue");
+    QTest::addColumn<int>("delay");
+    QTest::addColumn<int>("deployments"); // 1: the first site alone
+    const std::pair<const char*, Ending> endings[] = {{"SIGTERM", Ending::Terminate},
+                                                      {"close button", Ending::CloseButton},
+                                                      {"tray menu", Ending::QuitMenu},
+                                                      {"session end", Ending::SessionEnd}};
+    if (const int rounds = qEnvironmentVariableIntValue("CORVELLA_EXIT_ROUNDS"); rounds > 0) {
+        const int delays[] = {200, 500, 1000, 2000, 3000};
+        for (int round = 0; round < rounds; ++round) {
+            const auto& [name, ending] = endings[round % 4];
+            const int delay = delays[round % 5];
+            const int deployments = 1 + round / 4 % 2;
+            QTest::addRow("round %d: %s after %d ms, %d deployment(s)", round + 1, name, delay,
+                          deployments)
+                << static_cast<int>(ending) << delay << deployments;
+        }
+        return;
+    }
+    for (const auto& [name, ending] : endings)
+        for (int delay : {200, 3000})
+            QTest::addRow("%s after %d ms", name, delay) << static_cast<int>(ending) << delay << 2;
+    // The loss once seen: one deployment, its response's cookie, SIGTERM a second later.
+    QTest::addRow("SIGTERM after 1000 ms, one deployment")
+        << static_cast<int>(Ending::Terminate) << 1000 << 1;
+}
+
+void TestExit::storedDataOutlivesTheExit() {
+    QFETCH(int, endingValue);
+    const auto ending = static_cast<Ending>(endingValue);
+    QFETCH(int, delay);
+    QFETCH(int, deployments);
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    PageServer server;
+    ProgramRun runA(desktop), runB(desktop);
+    runB.ShareSession(runA);
+    // Two sites: the same server under two names.
+    std::vector<Site> sites = {{u"127.0.0.1"_qs, u"Store A"_qs, runA, {}, {}},
+                               {u"localhost"_qs, u"Store B"_qs, runB, {}, {}}};
+    if (deployments == 1)
+        sites.pop_back();
+    const QString token = QUuid::createUuid().toString(QUuid::Id128);
+    PageServer::Response store;
+    store.headers += "Set-Cookie: header=" + token.toLatin1() + "; Max-Age=2592000; Path=/\r\n";
+    store.body = StorePage(token);
+    server.SetResponse(u"/store"_qs, store);
+    server.SetPage(u"/read"_qs, ReadPage());
+    server.SetPage(u"/stored"_qs, "");
+    server.SetPage(u"/found"_qs, "");
+
+    for (Site& site : sites) {
+        site.run.WriteSettings(
+            {{u"title"_qs, site.title}, {u"u"_qs, server.Url(u"/store"_qs, site.host)}});
+        site.run.Start();
+    }
+    for (Site& site : sites) {
+        site.window = site.run.WaitForWindow(u"^"_qs + site.title + u"$"_qs);
+        QVERIFY2(!site.window.isEmpty(), qPrintable(site.run.ErrorOutput()));
+    }
+    // Both pages said they stored the value.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return server.Requests().filter(u"/stored?"_qs).filter(u"kept="_qs + token).size() ==
+                   static_cast<qsizetype>(sites.size());
+        },
+        30000));
+    if (ending == Ending::QuitMenu) {
+        // Each icon, found before the wait: the menus open at once after it.
+        for (Site& site : sites) {
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    for (const QString& w : desktop.SearchInstance(u"^corvella$"_qs)) {
+                        const QRect r = desktop.Geometry(w);
+                        if (r.width() <= 40 && r.height() <= 40 && desktop.IsViewable(w) &&
+                            desktop.Property(w, u"_NET_WM_PID"_qs)
+                                .endsWith(QString::number(site.run.Process().processId())))
+                            site.icon = w;
+                    }
+                    return !site.icon.isEmpty();
+                },
+                10000));
+        }
+    }
+    QTest::qWait(delay);
+
+    switch (ending) {
+    case Ending::Terminate:
+        for (Site& site : sites)
+            site.run.Process().terminate();
+        break;
+    case Ending::CloseButton:
+        // The window manager's close button, at the right of each frame's title bar; the
+        // windows overlap, so each is raised first.
+        for (Site& site : sites) {
+            QVERIFY(desktop.Activate(site.window));
+            const QRect frame = desktop.FrameGeometry(site.window);
+            const QRect client = desktop.Geometry(site.window);
+            const int titleHeight = client.top() - frame.top();
+            desktop.X(u"xdotool"_qs,
+                      {u"mousemove"_qs, QString::number(frame.right() - titleHeight / 2),
+                       QString::number(frame.top() + titleHeight / 2), u"click"_qs, u"1"_qs});
+        }
+        break;
+    case Ending::QuitMenu:
+        // Right-click each icon and take the menu's last item, 退出.
+        for (Site& site : sites) {
+            desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, site.icon, u"10"_qs,
+                                      u"10"_qs, u"click"_qs, u"3"_qs});
+            QString menu;
+            QVERIFY(QTest::qWaitFor(
+                [&] {
+                    menu = desktop.ShownMenu(u"corvella"_qs, {site.icon, site.window});
+                    return !menu.isEmpty();
+                },
+                10000));
+            desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, menu, u"15"_qs, u"10"_qs,
+                                      u"click"_qs, u"1"_qs});
+            QVERIFY(QTest::qWaitFor([&] { return !desktop.IsViewable(menu); }, 10000));
+        }
+        break;
+    case Ending::SessionEnd: {
+        // As a session's end signals its processes: SIGTERM, then SIGHUP, and SIGHUP again
+        // every few milliseconds while the program is still there (its exit takes some 40 ms).
+        for (Site& site : sites)
+            ::kill(static_cast<pid_t>(site.run.Process().processId()), SIGTERM);
+        const QDeadlineTimer deadline(20000);
+        bool running = true;
+        while (running && !deadline.hasExpired()) {
+            running = false;
+            for (Site& site : sites)
+                if (site.run.Process().state() == QProcess::Running) {
+                    ::kill(static_cast<pid_t>(site.run.Process().processId()), SIGHUP);
+                    running = true;
+                }
+            QTest::qWait(2);
+        }
+        break;
+    }
+    }
+    for (Site& site : sites)
+        QCOMPARE(site.run.WaitForExit(), 0);
+    // The cookies are in the files as the programs end (so a loss shows whether the exit or
+    // the next start lost them).
+    QStringList written;
+    for (const Site& site : sites)
+        written << site.host + u" header="_qs + token << site.host + u" kept="_qs + token;
+    written.sort();
+    const QStringList onDisk = CookiesOnDisk(runA.Home());
+    QVERIFY2(onDisk == written, qPrintable(u"the cookie files hold: "_qs + onDisk.join(u", "_qs)));
+
+    // The next start finds both values, in each site's own storage.
+    for (Site& site : sites) {
+        site.run.WriteSettings(
+            {{u"title"_qs, site.title}, {u"u"_qs, server.Url(u"/read"_qs, site.host)}});
+        site.run.Start();
+    }
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return server.Requests().filter(u"/found?"_qs).size() ==
+                   static_cast<qsizetype>(sites.size());
+        },
+        30000));
+    // Both sites' findings in one message: a rare loss shows which site lost which value.
+    QStringList found, expected;
+    for (const QString& request : server.Requests().filter(u"/found?"_qs)) {
+        const QUrlQuery query(request.section(u'?', 1));
+        found << u"%1: cookie \"%2\", storage \"%3\""_qs.arg(
+            query.queryItemValue(u"host"_qs),
+            // URLSearchParams writes a space as "+".
+            query.queryItemValue(u"cookie"_qs, QUrl::FullyDecoded).replace(u'+', u' '),
+            query.queryItemValue(u"storage"_qs, QUrl::FullyDecoded));
+    }
+    for (const Site& site : sites)
+        expected << u"%1: cookie \"header=%2; kept=%2\", storage \"%2\""_qs.arg(site.host, token);
+    found.sort();
+    expected.sort();
+    QVERIFY2(found == expected, qPrintable(found.join(u"; "_qs)));
+    for (Site& site : sites) {
+        site.run.Process().terminate();
+        QCOMPARE(site.run.WaitForExit(), 0);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestExit)
+#include "tst_exit.moc"

@@ -1,0 +1,268 @@
+// Bad input and faults against the real program: each case ends in its documented outcome,
+// never in a crash or a hang.
+#include "support/PageServer.h"
+#include "support/ProgramRun.h"
+
+#include <QDirIterator>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTest>
+#include <QTimer>
+#include <unistd.h>
+
+namespace {
+
+QByteArray Ini(const QList<std::pair<QByteArray, QByteArray>>& raw) {
+    QByteArray content = "[config]\r\n";
+    for (const auto& [key, value] : raw)
+        content += key + '=' + value + "\r\n";
+    return content;
+}
+
+QByteArray B64(const QByteArray& bytes) {
+    return bytes.toBase64();
+}
+
+QByteArray Utf16(const QString& text) {
+    QByteArray out("\xFF\xFE");
+    for (QChar c : text)
+        out.append(char(c.unicode() & 0xFF)).append(char(c.unicode() >> 8));
+    return out;
+}
+
+// The main window: the program's largest viewable top-level window.
+QString MainWindow(const Desktop& desktop) {
+    QString best;
+    int bestArea = 0;
+    for (const QString& w : desktop.SearchInstance(u"^corvella$"_qs)) {
+        const QRect r = desktop.Geometry(w);
+        if (desktop.IsViewable(w) && r.width() * r.height() >= bestArea && r.height() > 30) {
+            bestArea = r.width() * r.height();
+            best = w;
+        }
+    }
+    return best;
+}
+
+} // namespace
+
+class TestBadInput : public QObject {
+    Q_OBJECT
+  private slots:
+    void settingsFile_data();
+    void settingsFile();
+    void windowManagerRestart();
+    void serverGoesAwayMidLoad();
+    void writesNothingOutsideBrowserStorage();
+};
+
+void TestBadInput::settingsFile_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("title"); // caption shown at the end; empty: any
+    QTest::addColumn<QString>("box");   // stderr line of an error box shown first
+
+    QByteArray garbage(4096, '\0');
+    QRandomGenerator random(7);
+    for (char& c : garbage)
+        c = static_cast<char>(random.bounded(256));
+    const QByteArray title = B64("Bad");
+
+    QTest::newRow("empty file") << QByteArray() << "Corvella"
+                                << "";
+    QTest::newRow("binary garbage") << garbage << "Corvella"
+                                    << "";
+    QTest::newRow("10 MB file") << Ini({{"title", title}, {"z", QByteArray(10 << 20, 'A')}})
+                                << "Bad"
+                                << "";
+    QTest::newRow("only the section") << QByteArray("[config]") << "Corvella"
+                                      << "";
+    QTest::newRow("UTF-16 file with BOM") << Utf16(u"[config]\r\ntitle=V2lkZQ==\r\n"_qs) << "Wide"
+                                          << "";
+    QTest::newRow("bytes invalid in the code page")
+        << Ini({{"title", title}, {"p1", B64("\x81\x20\xFF")}}) << "Bad"
+        << "";
+    QTest::newRow("every key empty") << Ini({{"title", ""},
+                                             {"width", ""},
+                                             {"height", ""},
+                                             {"p1", ""},
+                                             {"p2", ""},
+                                             {"p4", ""},
+                                             {"u", ""}})
+                                     << ""
+                                     << "[Corvella] '''' is not a valid integer value.";
+    QTest::newRow("width 0") << Ini({{"title", title}, {"width", B64("0")}}) << "Bad"
+                             << "";
+    QTest::newRow("width -5") << Ini({{"title", title}, {"width", B64("-5")}}) << "Bad"
+                              << "";
+    QTest::newRow("width 99999") << Ini({{"title", title}, {"width", B64("99999")}}) << "Bad"
+                                 << "";
+    QTest::newRow("width $7FFFFFFF")
+        << Ini({{"title", title}, {"width", B64("$7FFFFFFF")}}) << "Bad"
+        << "";
+    QTest::newRow("height with leading space")
+        << Ini({{"title", title}, {"height", B64(" 300")}}) << "Bad"
+        << "";
+    QTest::newRow("height with trailing space")
+        << Ini({{"title", title}, {"height", B64("300 ")}}) << "Bad"
+        << "[Corvella] ''300 '' is not a valid integer value.";
+    QTest::newRow("100 KB address")
+        << Ini({{"title", title}, {"u", B64("http://127.0.0.1:1/" + QByteArray(100 * 1024, 'a'))}})
+        << "Bad"
+        << "";
+    QTest::newRow("javascript: address")
+        << Ini({{"title", title}, {"u", B64("javascript:void(document.title='x')")}}) << "Bad"
+        << "";
+    QTest::newRow("file: address")
+        << Ini({{"title", title}, {"u", B64("file:///etc/hostname")}}) << "Bad"
+        << "";
+    if (getuid() != 0) // root reads any file
+        QTest::newRow("unreadable (mode 000)") << QByteArray("mode000") << "Corvella"
+                                               << "";
+}
+
+void TestBadInput::settingsFile() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, title);
+    QFETCH(QString, box);
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun run(desktop);
+    if (content == "mode000") {
+        run.WriteSettingsFile(Ini({{"title", B64("Hidden")}}));
+        QFile::setPermissions(run.Folder() + u"/dat.ini"_qs, QFileDevice::Permissions());
+    } else {
+        run.WriteSettingsFile(content);
+    }
+    run.Start();
+    if (!box.isEmpty()) {
+        QVERIFY2(run.WaitForErrorOutput(box), qPrintable(run.ErrorOutput()));
+        const QString boxWindow = run.WaitForWindow(u"^Corvella$"_qs);
+        QVERIFY(!boxWindow.isEmpty());
+        run.Dismiss(boxWindow);
+    }
+    // Found by its title when it has one (any size: a width of 0 is allowed).
+    QString window;
+    const QRegularExpression name(u"^"_qs + QRegularExpression::escape(title) + u"$"_qs);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            window = MainWindow(desktop);
+            return !window.isEmpty() &&
+                   (title.isEmpty() ||
+                    name.match(desktop.X(u"xdotool"_qs, {u"getwindowname"_qs, window})).hasMatch());
+        },
+        30000));
+    QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
+    // Still alive and answering: the window can be minimised to the tray.
+    QTest::qWait(1500);
+    QCOMPARE(run.Process().state(), QProcess::Running);
+    desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, window});
+    QVERIFY(QTest::qWaitFor([&] { return !desktop.IsViewable(window); }, 10000));
+    const QString output = run.ErrorOutput();
+    if (box.isEmpty())
+        QVERIFY2(!output.contains(u"corvella: ["_qs), qPrintable(output));
+}
+
+void TestBadInput::windowManagerRestart() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun run(desktop);
+    run.WriteSettings({{u"title"_qs, u"WM"_qs}});
+    run.Start();
+    const QString window = run.WaitForWindow(u"^WM$"_qs);
+    QVERIFY(!window.isEmpty());
+    desktop.StopWindowManager();
+    QTest::qWait(500);
+    desktop.StartWindowManager();
+    QVERIFY(desktop.Ready());
+    QVERIFY(QTest::qWaitFor([&] { return desktop.ClientList().contains(window); }, 10000));
+    QVERIFY(desktop.HideToTray(window));
+    QVERIFY(desktop.RestoreFromTray(window));
+    QCOMPARE(run.Process().state(), QProcess::Running);
+}
+
+void TestBadInput::serverGoesAwayMidLoad() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    // Answers with the start of a page, then hangs up.
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    bool served = false;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/html\r\nContent-Length: "
+                              "100000\r\n\r\n<html><body><p>partial");
+                socket->flush();
+                served = true;
+                QTimer::singleShot(500, socket, [socket] { socket->abort(); });
+            });
+        }
+    });
+    ProgramRun run(desktop);
+    run.WriteSettings({{u"title"_qs, u"Cut"_qs},
+                       {u"u"_qs, QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())}});
+    run.Start();
+    QVERIFY(!run.WaitForWindow(u"^Cut$"_qs).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return served; }, 20000));
+    QTest::qWait(2000);
+    server.close();
+    QTest::qWait(1000);
+    QCOMPARE(run.Process().state(), QProcess::Running);
+    QVERIFY2(!run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(run.ErrorOutput()));
+}
+
+// The program's own files: none. The browser keeps its profile under the per-user data and
+// cache folders; the GL stack may keep a shader cache.
+void TestBadInput::writesNothingOutsideBrowserStorage() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    PageServer server;
+    server.SetPage(u"/"_qs, "<html><body><script>document.cookie='a=1; max-age=99999'</script>"
+                            "</body></html>");
+    ProgramRun run(desktop);
+    run.SetEnvironment(u"QT_LOGGING_RULES"_qs, u"corvella.forms.debug=true"_qs);
+    run.WriteSettings({{u"title"_qs, u"Files"_qs}, {u"u"_qs, server.Url(u"/"_qs)}});
+    run.InstallSkin();
+    QTemporaryDir cwd;
+    run.SetWorkingDirectory(cwd.path());
+    QFile::copy(QStringLiteral(CORVELLA_SOURCE_DIR "/demo/System4-BLACK2.skn"),
+                cwd.filePath(u"System4-BLACK2.skn"_qs));
+    run.Start();
+    const QString window = run.WaitForWindow(u"^Files$"_qs);
+    QVERIFY(!window.isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/"_qs); }, 20000));
+    QTest::qWait(2000);
+    QVERIFY(desktop.Activate(window));
+    desktop.X(u"xdotool"_qs, {u"key"_qs, u"alt+F4"_qs});
+    QVERIFY2(run.WaitForErrorOutput(u"main form closed"_qs),
+             qPrintable(u"no close reached the program; active window "_qs +
+                        desktop.ActiveWindow() + u", the program's "_qs + window));
+    QCOMPARE(run.WaitForExit(), 0);
+
+    const QRegularExpression allowed(
+        u"^(corvella|corvella-program\\.so|dat\\.ini|System4-BLACK2\\.skn|runtime/.*|"
+        "home/\\.local/share/corvella/.*|home/\\.cache/corvella/.*|"
+        "home/\\.cache/mesa_shader_cache/.*|home/\\.cache/qtshadercache-[^/]*/.*)$"_qs);
+    QStringList unexpected;
+    for (const QString& root : {run.Folder(), cwd.path()}) {
+        QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = QDir(root).relativeFilePath(it.next());
+            if (!allowed.match(path).hasMatch())
+                unexpected << path;
+        }
+    }
+    QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
+    // The browser's storage is really there: a login would survive a restart.
+    const QStringList sites =
+        QDir(run.Home() + u"/.local/share/corvella"_qs).entryList({u"corvella-*"_qs}, QDir::Dirs);
+    QCOMPARE(sites.size(), 1);
+    QVERIFY(QDir(run.Home() + u"/.local/share/corvella/"_qs + sites[0] + u"/QtWebEngine/browser"_qs)
+                .exists());
+}
+
+QTEST_GUILESS_MAIN(TestBadInput)
+#include "tst_badinput.moc"

@@ -1,0 +1,255 @@
+// The main window against the real program: settings applied to caption, sizes and status
+// bar, centring, the embedded browser really showing a page, and the bad-size error path.
+#include "support/PageServer.h"
+#include "support/ProgramRun.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTest>
+#include <QUrlQuery>
+
+namespace {
+
+// Reports its viewport size once loaded and painted.
+const QByteArray kSizePage = R"(<!DOCTYPE html><html><body style="margin:0;background:#3c8d2f">
+<script>onload = () => requestAnimationFrame(() => requestAnimationFrame(() => {
+  new Image().src = '/beacon?w=' + innerWidth + '&h=' + innerHeight; }));</script>
+</body></html>)";
+
+// The size page's background, and the colour in the middle of a window.
+const QColor kPageColour(0x3c, 0x8d, 0x2f);
+
+QColor CentreColour(const Desktop& desktop, const QString& window) {
+    return QColor(desktop.Screenshot().pixel(desktop.Geometry(window).center()));
+}
+
+QSize BeaconSize(const PageServer& server) {
+    for (const QString& r : server.Requests()) {
+        if (!r.startsWith(u"/beacon"_qs))
+            continue;
+        const QUrlQuery q(r.section(u'?', 1));
+        return QSize(q.queryItemValue(u"w"_qs).toInt(), q.queryItemValue(u"h"_qs).toInt());
+    }
+    return QSize();
+}
+
+// True when the progress bar no longer covers its spot in the status bar: the pixel in the
+// middle of the bar matches empty status-panel background beyond it.
+bool ProgressBarHidden(const Desktop& desktop, const QString& window) {
+    const QRect client = desktop.Geometry(window);
+    const QImage shot = desktop.Screenshot();
+    const int y = client.top() + client.height() - 9;
+    return shot.pixel(client.left() + 427, y) == shot.pixel(client.left() + 560, y);
+}
+
+// A GL driver in the process: Mesa's (a *_dri.so) or a GLX vendor library.
+bool GlDriverLoaded(qint64 pid) {
+    QFile maps(u"/proc/%1/maps"_qs.arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    static const QRegularExpression driver(uR"((_dri\.so|/libGLX_[^/]*\.so[.0-9]*)$)"_qs);
+    for (const QByteArray& line : maps.readAll().split('\n'))
+        if (driver.match(QString::fromUtf8(line).trimmed()).hasMatch())
+            return true;
+    return false;
+}
+
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+  private slots:
+    void settingsApplied_data();
+    void settingsApplied();
+    void centredInsideWorkArea();
+    void badHeightReportsAndKeepsDesign();
+    void pageLoadEndsWithBarHidden_data();
+    void pageLoadEndsWithBarHidden();
+    void pageShownWithEitherCompositing_data();
+    void pageShownWithEitherCompositing();
+};
+
+void TestMainWindow::settingsApplied_data() {
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("width");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("shownTitle");
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QSize>("browser");
+    QTest::newRow("defaults") << QString() << QString() << QString() << "Corvella"
+                              << QSize(838, 580) << QSize(850, 560);
+    QTest::newRow("chinese caption, smaller") << "我的网站"
+                                              << "700"
+                                              << "500"
+                                              << "我的网站" << QSize(700, 500) << QSize(712, 480);
+    QTest::newRow("hex width, leading spaces") << "Site"
+                                               << "$3E8"
+                                               << "  600"
+                                               << "Site" << QSize(1000, 600) << QSize(1012, 580);
+}
+
+void TestMainWindow::settingsApplied() {
+    QFETCH(QString, title);
+    QFETCH(QString, width);
+    QFETCH(QString, height);
+    QFETCH(QString, shownTitle);
+    QFETCH(QSize, outer);
+    QFETCH(QSize, browser);
+
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    PageServer server;
+    server.SetPage(u"/"_qs, kSizePage);
+    ProgramRun run(desktop);
+    QList<std::pair<QString, QString>> values;
+    if (!title.isNull())
+        values << std::pair(u"title"_qs, title);
+    if (!width.isNull())
+        values << std::pair(u"width"_qs, width);
+    if (!height.isNull())
+        values << std::pair(u"height"_qs, height);
+    values << std::pair(u"p1"_qs, u"公司"_qs) << std::pair(u"u"_qs, server.Url(u"/"_qs));
+    run.WriteSettings(values);
+    run.Start();
+
+    const QString window =
+        run.WaitForWindow(u"^"_qs + QRegularExpression::escape(shownTitle) + u"$"_qs);
+    QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
+    QVERIFY(QTest::qWaitFor([&] { return BeaconSize(server).isValid(); }, 30000));
+    QCOMPARE(BeaconSize(server), browser);
+    // The outer size, the window manager's frame included, is the configured one.
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.FrameGeometry(window).size(), outer, 5000);
+    const QRect frame = desktop.FrameGeometry(window);
+    QCOMPARE(frame.topLeft(), QPoint((1280 - outer.width()) / 2, (1024 - outer.height()) / 2));
+    QVERIFY2(!run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(run.ErrorOutput()));
+}
+
+// A panel at the top takes part of the screen: the window centres in what is left.
+void TestMainWindow::centredInsideWorkArea() {
+    Desktop::Options options;
+    options.trayArguments = {u"--edge"_qs,        u"top"_qs,   u"--align"_qs,           u"right"_qs,
+                             u"--SetDockType"_qs, u"true"_qs,  u"--SetPartialStrut"_qs, u"true"_qs,
+                             u"--widthtype"_qs,   u"pixel"_qs, u"--width"_qs,           u"120"_qs,
+                             u"--heighttype"_qs,  u"pixel"_qs, u"--height"_qs,          u"40"_qs};
+    Desktop desktop(options);
+    QVERIFY(desktop.Ready());
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return desktop.Property(u"-root"_qs, u"_NET_WORKAREA"_qs)
+                .startsWith(u"0, 40, 1280, 984"_qs);
+        },
+        10000));
+    ProgramRun run(desktop);
+    run.WriteSettings(
+        {{u"title"_qs, u"Centred"_qs}, {u"width"_qs, u"600"_qs}, {u"height"_qs, u"400"_qs}});
+    run.Start();
+    const QString window = run.WaitForWindow(u"^Centred$"_qs);
+    QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.FrameGeometry(window),
+                              QRect(340, 40 + (984 - 400) / 2, 600, 400), 5000);
+}
+
+void TestMainWindow::badHeightReportsAndKeepsDesign() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    PageServer server;
+    server.SetPage(u"/"_qs, kSizePage);
+    ProgramRun run(desktop);
+    run.WriteSettings({{u"title"_qs, u"配置错误"_qs},
+                       {u"width"_qs, u"700"_qs},
+                       {u"height"_qs, u"abc"_qs},
+                       {u"p1"_qs, u"never shown"_qs},
+                       {u"u"_qs, server.Url(u"/"_qs)}});
+    run.Start();
+
+    const QString box = run.WaitForWindow(u"^Corvella$"_qs);
+    QVERIFY2(!box.isEmpty(), qPrintable(run.ErrorOutput()));
+    QVERIFY(run.WaitForErrorOutput(u"[Corvella] ''abc'' is not a valid integer value.\n"_qs));
+    run.Dismiss(box);
+
+    // The caption was applied before the failing step; the size keeps its design value.
+    const QString window = run.WaitForWindow(u"^配置错误$"_qs);
+    QVERIFY(!window.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.Geometry(window).size(), QSize(832, 554), 5000);
+    QTest::qWait(2000);
+    QVERIFY(server.Requests().isEmpty()); // no page opened
+    QCOMPARE(run.Process().state(), QProcess::Running);
+}
+
+void TestMainWindow::pageLoadEndsWithBarHidden_data() {
+    QTest::addColumn<QString>("address");
+    QTest::newRow("page from a local server") << "server";
+    QTest::newRow("empty address") << "";
+    QTest::newRow("unreachable address") << "http://127.0.0.1:1/";
+}
+
+void TestMainWindow::pageLoadEndsWithBarHidden() {
+    QFETCH(QString, address);
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    PageServer server;
+    server.SetPage(u"/"_qs, kSizePage);
+    ProgramRun run(desktop);
+    const QString window =
+        run.StartOn(address == u"server" ? server.Url(u"/"_qs) : address, u"Load"_qs);
+    QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
+    QVERIFY(QTest::qWaitFor([&] { return ProgressBarHidden(desktop, window); }, 30000));
+    if (address == u"server") {
+        QVERIFY(QTest::qWaitFor([&] { return BeaconSize(server).isValid(); }, 30000));
+        // The page itself is on screen: its background fills the middle of the window.
+        QCOMPARE(CentreColour(desktop, window), kPageColour);
+    }
+    QCOMPARE(run.Process().state(), QProcess::Running);
+    QVERIFY2(!run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(run.ErrorOutput()));
+}
+
+// The test desktop's X server offers no direct rendering, so its only GL is Mesa's CPU
+// rasteriser: the program composites the page in software there without loading any GL. With
+// Qt's GL integration named by the user, the program asks that GL, finds the CPU rasteriser
+// and composites in software all the same; Qt's own QT_QUICK_BACKEND still forces GL. The page
+// must show every way.
+void TestMainWindow::pageShownWithEitherCompositing_data() {
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("engineGl");
+    QTest::addColumn<bool>("glLoaded");
+    QTest::newRow("display without direct rendering: software, no GL")
+        << QString() << QString() << false << false;
+    QTest::newRow("the user's GL integration: software, told by the renderer")
+        << "QT_XCB_GL_INTEGRATION"
+        << "xcb_glx" << false << true;
+    QTest::newRow("forced GL") << "QT_QUICK_BACKEND"
+                               << "rhi" << true << true;
+}
+
+void TestMainWindow::pageShownWithEitherCompositing() {
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QFETCH(bool, engineGl);
+    QFETCH(bool, glLoaded);
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    PageServer server;
+    server.SetPage(u"/"_qs, kSizePage);
+    ProgramRun run(desktop);
+    // The engine reports its GL set-up on this logging category.
+    run.SetEnvironment(u"QT_LOGGING_RULES"_qs, u"qt.webenginecontext.debug=true"_qs);
+    if (!variable.isEmpty())
+        run.SetEnvironment(variable, value);
+    const QString window = run.StartOn(server.Url(u"/"_qs), u"Compositing"_qs);
+    QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
+    QVERIFY2(QTest::qWaitFor([&] { return BeaconSize(server).isValid(); }, 30000),
+             qPrintable(run.ErrorOutput()));
+    QCOMPARE(BeaconSize(server), QSize(850, 560));
+    QTRY_COMPARE_WITH_TIMEOUT(CentreColour(desktop, window), kPageColour, 5000);
+    QVERIFY2(run.WaitForErrorOutput(u"GL Type:"_qs), qPrintable(run.ErrorOutput()));
+    QCOMPARE(!run.ErrorOutput().contains(u"GL Type: disabled"_qs), engineGl);
+    QCOMPARE(run.Process().state(), QProcess::Running);
+    QCOMPARE(GlDriverLoaded(run.Process().processId()), glLoaded);
+    // Without GL the engine's complaints about it are not in the output.
+    QVERIFY2(!run.ErrorOutput().contains(u"graphics backend"_qs), qPrintable(run.ErrorOutput()));
+    QVERIFY2(!run.ErrorOutput().contains(u"OpenGL context"_qs), qPrintable(run.ErrorOutput()));
+}
+
+QTEST_GUILESS_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,0 +1,149 @@
+// The skin file against the real program: which file is read, what each kind of bad file
+// does, and the skinned frame's look and caption buttons.
+#include "support/ProgramRun.h"
+
+#include <QDir>
+#include <QTest>
+#include <unistd.h>
+
+class TestSkin : public QObject {
+    Q_OBJECT
+  private slots:
+    void skinFile_data();
+    void skinFile();
+    void skinnedFrameAndButtons();
+};
+
+void TestSkin::skinFile_data() {
+    QTest::addColumn<QString>("file");  // what stands at System4-BLACK2.skn
+    QTest::addColumn<QString>("where"); // "cwd" or "exe" (the working directory is elsewhere)
+    QTest::addColumn<QString>("box");   // stderr line of a box shown before the window
+    QTest::addColumn<int>("exitCode");  // -1: the program keeps running
+    QTest::addColumn<bool>("skinned");
+    QTest::newRow("good skin in the working directory") << "good"
+                                                        << "cwd"
+                                                        << "" << -1 << true;
+    QTest::newRow("good skin only beside the program") << "good"
+                                                       << "exe"
+                                                       << "" << -1 << false;
+    QTest::newRow("missing") << "none"
+                             << "cwd"
+                             << "" << -1 << false;
+    QTest::newRow("other version")
+        << "{\"format\": \"corvella-skin\", \"version\": 0}"
+        << "cwd"
+        << "[Corvella] This is Older Skin File Please update to new version !" << -1 << false;
+    QTest::newRow("empty") << ""
+                           << "cwd"
+                           << "[Corvella] The skin file" << -1 << false;
+    QTest::newRow("truncated") << "{\"format\": \"corvella-skin\", \"version\": 1, \"fra"
+                               << "cwd"
+                               << "[Corvella] The skin file" << -1 << false;
+    QTest::newRow("a directory") << "directory"
+                                 << "cwd"
+                                 << "[Application Error] Exception EFOpenError" << 1 << false;
+    if (getuid() != 0) // permissions do not hold for root
+        QTest::newRow("unreadable") << "mode000"
+                                    << "cwd"
+                                    << "[Application Error] Exception EFOpenError" << 1 << false;
+}
+
+void TestSkin::skinFile() {
+    QFETCH(QString, file);
+    QFETCH(QString, where);
+    QFETCH(QString, box);
+    QFETCH(int, exitCode);
+    QFETCH(bool, skinned);
+
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun run(desktop);
+    QTemporaryDir cwd;
+    run.SetWorkingDirectory(cwd.path());
+    run.WriteSettings({{u"title"_qs, u"皮肤"_qs}});
+    const QString folder = where == u"cwd" ? cwd.path() : run.Folder();
+    const QString path = folder + u"/System4-BLACK2.skn"_qs;
+    if (file == u"good") {
+        run.InstallSkin(folder);
+    } else if (file == u"directory") {
+        QVERIFY(QDir(folder).mkdir(u"System4-BLACK2.skn"_qs));
+    } else if (file != u"none") {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(file == u"mode000" ? QByteArray("{}") : file.toUtf8());
+        f.close();
+        if (file == u"mode000")
+            QVERIFY(f.setPermissions(QFileDevice::Permissions()));
+    }
+    run.Start();
+
+    if (!box.isEmpty()) {
+        QVERIFY2(run.WaitForErrorOutput(box), qPrintable(run.ErrorOutput()));
+        // The box comes before the main window.
+        QVERIFY(run.WaitForWindow(u"^皮肤$"_qs, 300).isEmpty());
+        const QString caption = box.section(u']', 0, 0).mid(1);
+        const QString boxWindow = run.WaitForWindow(u"^"_qs + caption + u"$"_qs);
+        QVERIFY(!boxWindow.isEmpty());
+        run.Dismiss(boxWindow);
+    }
+    if (exitCode >= 0) {
+        QCOMPARE(run.WaitForExit(), exitCode);
+        return;
+    }
+    const QString window = run.WaitForWindow(u"^皮肤$"_qs);
+    QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
+    // A skinned window draws its own frame; the window manager's frame is then empty.
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return desktop.FrameGeometry(window).size() == QSize(838, 580); }, 5000),
+             qPrintable(desktop.X(u"xwininfo"_qs, {u"-id"_qs, window}) +
+                        desktop.Property(window, u"_NET_FRAME_EXTENTS"_qs)));
+    // A skinned window has no frame from the window manager.
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.Property(window, u"_NET_FRAME_EXTENTS"_qs) == u"0, 0, 0, 0",
+                              skinned, 5000);
+}
+
+void TestSkin::skinnedFrameAndButtons() {
+    Desktop desktop;
+    QVERIFY(desktop.Ready());
+    ProgramRun run(desktop);
+    run.InstallSkin();
+    run.WriteSettings({{u"title"_qs, u"Skinned"_qs},
+                       {u"width"_qs, u"700"_qs},
+                       {u"height"_qs, u"500"_qs},
+                       {u"u"_qs, u"data:text/html,<body bgcolor=white>"_qs}});
+    run.Start();
+    const QString window = run.WaitForWindow(u"^Skinned$"_qs);
+    QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
+    QTest::qWait(1500);
+    const QRect outer = desktop.Geometry(window);
+    QCOMPARE(outer.size(), QSize(700, 500));
+
+    // The skin's frame: border 4, caption 26, buttons 34 wide; dark caption, page below it.
+    const QImage shot = desktop.Screenshot();
+    auto at = [&](int x, int y) { return QColor(shot.pixel(outer.left() + x, outer.top() + y)); };
+    QCOMPARE(at(300, 4 + 13), QColor(u"#1e1f22"_qs)); // caption bar (active)
+    QCOMPARE(at(0, 250), QColor(u"#050506"_qs));      // frame edge
+    QCOMPARE(at(2, 250), QColor(u"#1e1f22"_qs));      // frame
+    QCOMPARE(at(350, 200), QColor(Qt::white));        // the page
+    shot.copy(outer).save(QDir::tempPath() + u"/corvella-skinned.png"_qs);
+
+    // The skinned minimise button hides the window to the tray, like the window manager's.
+    const QString icon = desktop.TrayIconWindow(u"corvella"_qs);
+    QVERIFY(!icon.isEmpty());
+    const int captionY = 4 + 13;
+    desktop.X(u"xdotool"_qs,
+              {u"mousemove"_qs, u"--window"_qs, window, QString::number(700 - 4 - 34 - 17),
+               QString::number(captionY), u"click"_qs, u"1"_qs});
+    QVERIFY(QTest::qWaitFor([&] { return !desktop.IsViewable(window); }, 10000));
+    QVERIFY2(desktop.RestoreFromTray(window), qPrintable(run.ErrorOutput()));
+    QTest::qWait(500);
+
+    // The skinned close button ends the program.
+    desktop.X(u"xdotool"_qs,
+              {u"mousemove"_qs, u"--window"_qs, window, QString::number(700 - 4 - 17),
+               QString::number(captionY), u"click"_qs, u"1"_qs});
+    QCOMPARE(run.WaitForExit(), 0);
+}
+
+QTEST_GUILESS_MAIN(TestSkin)
+#include "tst_skin.moc"

@@ -1,0 +1,139 @@
+// The contract between the program and its own scripts in a page: the names the scripts use
+// are the ones the program declares, and the messages bridge.js writes are what the engine's
+// web channel of this Qt takes.
+#include "platform/browser/page/PageBridge.h"
+#include "platform/browser/page/PageScripts.h"
+
+#include <QJSEngine>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTest>
+#include <QWebChannel>
+#include <QWebChannelAbstractTransport>
+
+namespace {
+
+const QStringList Scripts{u"bridge.js"_qs, u"frames.js"_qs, u"opener.js"_qs, u"badge.js"_qs,
+                          u"passwords.js"_qs};
+
+// The object `name` the declarations before every script give it.
+QJsonObject Declared(const QString& source, const QString& name) {
+    const QRegularExpression declaration(
+        u"const %1 = Object\\.freeze\\((\\{.*\\})\\);"_qs.arg(name));
+    return QJsonDocument::fromJson(declaration.match(source).captured(1).toUtf8()).object();
+}
+
+// The words that follow `object.` in a script's own text.
+QStringList MembersUsed(const QString& source, const QString& object) {
+    QStringList members;
+    auto it = QRegularExpression(u"\\b%1\\.(\\w+)"_qs.arg(object)).globalMatch(source);
+    while (it.hasNext())
+        members << it.next().captured(1);
+    return members;
+}
+
+// The engine's side of the page's channel, as the page's transport would hand it messages.
+class Transport : public QWebChannelAbstractTransport {
+  public:
+    void sendMessage(const QJsonObject&) override {}
+    void Deliver(const QString& text) {
+        emit messageReceived(QJsonDocument::fromJson(text.toUtf8()).object(), this);
+    }
+};
+
+} // namespace
+
+class TestPageScripts : public QObject {
+    Q_OBJECT
+  private slots:
+    void scriptsNameOnlyWhatIsDeclared_data();
+    void scriptsNameOnlyWhatIsDeclared();
+    void bridgeMessagesReachTheChannel();
+};
+
+void TestPageScripts::scriptsNameOnlyWhatIsDeclared_data() {
+    QTest::addColumn<QString>("script");
+    for (const QString& script : Scripts)
+        QTest::newRow(qPrintable(script)) << script;
+}
+
+// A method or a name a script uses that the program does not declare would be `undefined` in
+// the page: a message the channel drops, an event nobody hears.
+void TestPageScripts::scriptsNameOnlyWhatIsDeclared() {
+    QFETCH(QString, script);
+    const QString source = PageScripts::Source(script);
+    QVERIFY2(!source.isEmpty(), "the script is among the program's resources");
+    const QJsonObject names = Declared(source, u"names"_qs);
+    const QJsonObject methods = Declared(source, u"methods"_qs);
+    QCOMPARE(methods.keys().size(), PageScripts::Methods().size());
+    for (const QString& method : MembersUsed(source, u"methods"_qs))
+        QVERIFY2(PageScripts::Methods().contains(method), qPrintable(method));
+    for (const QString& name : MembersUsed(source, u"names"_qs))
+        QVERIFY2(names.contains(name), qPrintable(name));
+    // The marked names are written once, in the declarations.
+    const QString own = source.mid(source.indexOf(u"const methods"_qs));
+    QVERIFY2(!own.section(u'\n', 1).contains(QChar(0x2063)), "a marked name written by hand");
+}
+
+// bridge.js run as the engine runs it in the program's world, with the page's transport and
+// document replaced by ones that keep what they are given; its messages then go to a real web
+// channel holding the program's bridge.
+void TestPageScripts::bridgeMessagesReachTheChannel() {
+    QJSEngine engine;
+    engine.evaluate(uR"(
+        var sent = [];
+        var listeners = {};
+        var window = this;
+        var qt = {webChannelTransport: {send: message => sent.push(message)}};
+        var document = {addEventListener: (name, listener) => { listeners[name] = listener; }};
+        function addEventListener() {}
+    )"_qs);
+    const QJSValue ran = engine.evaluate(PageScripts::Source(u"bridge.js"_qs));
+    QVERIFY2(!ran.isError(), qPrintable(ran.toString()));
+    QJSValue global = engine.globalObject();
+    const auto event = [&](QStringView name, const QJSValue& detail) {
+        QJSValue object = engine.newObject();
+        object.setProperty(u"detail"_qs, detail);
+        const QJSValue result =
+            global.property(u"listeners"_qs).property(name.toString()).call({object});
+        QVERIFY2(!result.isError(), qPrintable(result.toString()));
+    };
+    event(PageScripts::OpenerEvent, QJSValue(u"https://example.org/window"_qs));
+    event(PageScripts::BadgeEvent, QJSValue(7));
+    global.property(PageScripts::Turn.toString()).call({QJSValue(-120)});
+    global.property(PageScripts::Send.toString())
+        .call({QJSValue(u"formSent"_qs), QJSValue(u"https://example.org"_qs), QJSValue(u"wang"_qs),
+               QJSValue(u"secret"_qs)});
+    global.property(PageScripts::Send.toString())
+        .call({QJSValue(u"passwordFieldFound"_qs), QJSValue(u"https://example.org"_qs)});
+    const int messages = global.property(u"sent"_qs).property(u"length"_qs).toInt();
+    QCOMPARE(messages, 5);
+
+    PageBridge bridge;
+    QWebChannel channel;
+    channel.registerObject(PageBridge::Object.toString(), &bridge);
+    Transport transport;
+    channel.connectTo(&transport);
+    QSignalSpy opened(&bridge, &PageBridge::Opened);
+    QSignalSpy badge(&bridge, &PageBridge::BadgeSet);
+    QSignalSpy zoom(&bridge, &PageBridge::ZoomStep);
+    QSignalSpy signIn(&bridge, &PageBridge::SignInSent);
+    QSignalSpy field(&bridge, &PageBridge::PasswordFieldSeen);
+    for (int i = 0; i < messages; ++i)
+        transport.Deliver(global.property(u"sent"_qs).property(i).toString());
+
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened[0][0].toUrl(), QUrl(u"https://example.org/window"_qs));
+    QCOMPARE(badge.size(), 1);
+    QCOMPARE(badge[0][0].toInt(), 7);
+    QCOMPARE(zoom.size(), 1);
+    QCOMPARE(zoom[0][0].toBool(), true);
+    QCOMPARE(signIn.size(), 1);
+    QCOMPARE(signIn[0], (QVariantList{u"https://example.org"_qs, u"wang"_qs, u"secret"_qs}));
+    QCOMPARE(field.size(), 1);
+}
+
+QTEST_GUILESS_MAIN(TestPageScripts)
+#include "tst_pagescripts.moc"
