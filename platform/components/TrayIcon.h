@@ -18,7 +18,8 @@ class TrayIconClicks;
 class TTrayIcon : public QObject, public TComponent {
     Q_OBJECT
   public:
-    // `browser`: whose unread count the icon shows; none, none.
+    // `browser`: the browser whose main page's unread count the icon shows; without one
+    // (nullptr), the icon shows no count.
     TTrayIcon(QObject* owner, Browser* browser);
     ~TTrayIcon() override;
 

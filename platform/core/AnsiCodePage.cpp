@@ -1,6 +1,7 @@
 #include "platform/core/AnsiCodePage.h"
 
 #include <QHash>
+#include <QSysInfo>
 #include <cerrno>
 #include <cstdlib>
 #include <iconv.h>
@@ -152,7 +153,13 @@ QByteArrayView Convert(const char* to, const char* from, QByteArrayView input,
     return QByteArrayView(output.constData(), out - output.constData());
 }
 
-// UTF-16 text as the bytes iconv reads for "UTF-16LE" (the machine is little-endian).
+// QString holds UTF-16 in the machine's byte order, so iconv reads and writes it in that order:
+// the charset's name and the bytes of U+FFFD (which stands for what does not convert) follow it.
+constexpr bool LittleEndian = QSysInfo::ByteOrder == QSysInfo::LittleEndian;
+constexpr const char* NativeUtf16 = LittleEndian ? "UTF-16LE" : "UTF-16BE";
+constexpr const char* NativeReplacement = LittleEndian ? "\xFD\xFF" : "\xFF\xFD";
+
+// UTF-16 text as the bytes iconv reads for NativeUtf16.
 QByteArrayView Utf16Bytes(QStringView text) {
     return QByteArrayView(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
 }
@@ -212,7 +219,7 @@ QString AnsiToDisplay(const QByteArray& bytes, unsigned codePage) {
     if (bytes.isEmpty())
         return QString();
     const QByteArrayView utf16 =
-        Convert("UTF-16LE", CharsetOrDefault(codePage), bytes, "\xFD\xFF", 1, nullptr);
+        Convert(NativeUtf16, CharsetOrDefault(codePage), bytes, NativeReplacement, 1, nullptr);
     return QString(reinterpret_cast<const QChar*>(utf16.data()), utf16.size() / 2);
 }
 
@@ -226,7 +233,7 @@ AnsiConversion DisplayToAnsi(const QString& text, unsigned codePage) {
         return result;
     const char* charset = CharsetOrDefault(codePage);
     bool replaced = false;
-    result.bytes = Convert(charset, "UTF-16LE", Utf16Bytes(text), "?", 2, &replaced).toByteArray();
+    result.bytes = Convert(charset, NativeUtf16, Utf16Bytes(text), "?", 2, &replaced).toByteArray();
     // Convert one character at a time only when something failed, to name it.
     if (replaced) {
         for (qsizetype i = 0; i < text.size();) {
@@ -236,7 +243,7 @@ AnsiConversion DisplayToAnsi(const QString& text, unsigned codePage) {
                     : 1;
             const QStringView unit = QStringView(text).sliced(i, length);
             bool bad = false;
-            Convert(charset, "UTF-16LE", Utf16Bytes(unit), "?", 2, &bad);
+            Convert(charset, NativeUtf16, Utf16Bytes(unit), "?", 2, &bad);
             if (bad) {
                 result.unmappable = unit.toUcs4().value(0);
                 break;

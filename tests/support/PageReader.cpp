@@ -15,6 +15,8 @@ PageReader::PageReader() {
     port_ = probe.serverPort();
 }
 
+PageReader::~PageReader() = default;
+
 std::pair<QString, QString> PageReader::Environment() const {
     return {u"QTWEBENGINE_REMOTE_DEBUGGING"_qs, u"127.0.0.1:"_qs + QString::number(port_)};
 }
@@ -38,24 +40,40 @@ QVariant PageReader::Evaluate(const QString& expression, const QString& address,
     }
     if (socketUrl.isEmpty())
         return {};
-    QWebSocket socket;
+    QWebSocket* socket = Session(socketUrl, ms);
+    if (!socket)
+        return {};
+    const int id = ++lastId_;
     QVariant value;
     bool answered = false;
-    QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString& message) {
-        const QJsonObject answer = QJsonDocument::fromJson(message.toUtf8()).object();
-        if (answer[u"id"_qs].toInt() != 1)
-            return;
-        value = answer[u"result"_qs][u"result"_qs][u"value"_qs].toVariant();
-        answered = true;
-    });
-    socket.open(QUrl(socketUrl));
-    if (!QTest::qWaitFor([&] { return socket.state() == QAbstractSocket::ConnectedState; }, ms))
-        return {};
+    const QMetaObject::Connection reading =
+        QObject::connect(socket, &QWebSocket::textMessageReceived, [&](const QString& message) {
+            const QJsonObject answer = QJsonDocument::fromJson(message.toUtf8()).object();
+            if (answer[u"id"_qs].toInt() != id)
+                return;
+            value = answer[u"result"_qs][u"result"_qs][u"value"_qs].toVariant();
+            answered = true;
+        });
     const QJsonObject call{
-        {u"id"_qs, 1},
+        {u"id"_qs, id},
         {u"method"_qs, u"Runtime.evaluate"_qs},
         {u"params"_qs, QJsonObject{{u"expression"_qs, expression}, {u"returnByValue"_qs, true}}}};
-    socket.sendTextMessage(QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact)));
-    (void)QTest::qWaitFor([&] { return answered; }, ms);
+    socket->sendTextMessage(QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact)));
+    (void)QTest::qWaitFor(
+        [&] { return answered || socket->state() != QAbstractSocket::ConnectedState; }, ms);
+    QObject::disconnect(reading);
     return value;
+}
+
+QWebSocket* PageReader::Session(const QString& socketUrl, int ms) const {
+    auto& session = sessions_[socketUrl];
+    if (session && session->state() == QAbstractSocket::ConnectedState)
+        return session.get();
+    session = std::make_unique<QWebSocket>();
+    session->open(QUrl(socketUrl));
+    if (!QTest::qWaitFor([&] { return session->state() == QAbstractSocket::ConnectedState; }, ms)) {
+        session.reset();
+        return nullptr;
+    }
+    return session.get();
 }

@@ -1,7 +1,8 @@
 // The page of every browser view of the program: what a desktop browser does for its pages,
 // each job a part of its own the page owns.
-// - HTTP and proxy authentication ask the user (LoginDialog); nothing is sent that the user
-//   did not type, and Cancel sends nothing more.
+// - Proxy authentication asks the user (LoginDialog); nothing is sent that the user did not
+//   type, and Cancel sends nothing more. (A site's own sign-in box, HTTP authentication, is
+//   answered by the Browser that made the page: the user's kept sign-in, else LoginDialog.)
 // - Full screen is granted and shown in a FullScreenWindow. (Permission requests are
 //   answered by the Browser that made the page.)
 // - window.print() opens the print dialog (PagePrinter).
@@ -10,7 +11,8 @@
 //   RendererRecovery gives up, a page of ours says so and offers to try again.
 // - A load that fails because of the network: PageRetries.
 // - Each host's zoom: PageZoom.
-// - What the program's scripts in the page tell the program: PageBridge.
+// - What the program's scripts in the page tell the program: PageBridge (the scripts and
+//   their names: PageScripts).
 #pragma once
 
 #include "platform/browser/logic/RendererRecovery.h"
