@@ -1,7 +1,8 @@
 // corvella-ini: writes and checks the dat.ini files that configure Corvella, makes site
 // folders and desktop launchers of deployments, lists them, keeps the certificates they trust
 // and shows the sign-ins they keep. Each command takes its own options (the table below); any
-// other is a usage error.
+// other is a usage error. The help's synopsis, and its lines on each command and option, are
+// made from that table.
 
 #include "platform/core/AnsiCodePage.h"
 #include "settings/SettingKeys.h"
@@ -10,77 +11,29 @@
 #include "tools/ToolOutput.h"
 
 #include <QCoreApplication>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
-const char* kHelp = R"(Usage:
-  corvella-ini new    FILE [--codepage N] [--force] KEY=VALUE...
-  corvella-ini set    FILE [--codepage N] KEY=VALUE...
-  corvella-ini remove FILE KEY...
-  corvella-ini check  FILE [--codepage N]
-  corvella-ini site   DIR [--program FOLDER] [--codepage N] KEY=VALUE...
-  corvella-ini install   DIR [--icon FILE | --from-site] [--autostart]
-  corvella-ini uninstall DIR
-  corvella-ini list
-  corvella-ini forget NAME
-  corvella-ini trust  DIR FILE | --client FILE | --list | --remove FINGERPRINT|NAME
-  corvella-ini passwords DIR --list | --forget HOST
-  corvella-ini inject DIR FILE | --list | --remove NAME
-
+// The help's text around what the table below gives: %1 stands for the code page the program
+// picks here, %2 for the keys and %3 for the installed program, in the table's texts as well.
+const char* kAbout = R"(
 Writes and checks the dat.ini that configures Corvella. Put dat.ini in the same folder as the
 corvella program. Each value is stored as Base64 of its text in an ANSI code page; the program
 decodes it in the code page of its user's locale (936 when the locale names no language).
 
 Commands:
-  new     write a new dat.ini with the given keys (refuses to replace a file without --force)
-  set     set keys in a dat.ini (created when missing); every other line stays as it was
-  remove  remove keys from a dat.ini; every other line stays as it was
-  check   show each key as the program will see it, and every problem it would hit
-  site    make DIR a site of the installed program: a folder of its own (its dat.ini with
-          the given keys, its skin, corvella-launch) with a link to the program that came
-          with this tool (or the one in --program FOLDER), so that an upgrade of the program
-          reaches the site at its next start. Run again, it links the site anew and sets
-          the keys given
-  install make the deployment in DIR (the folder of a corvella program or a site, and its
-          dat.ini) an application of this user's desktop: a menu entry named after its
-          title, with its own icon, that starts it in its own folder; with --autostart it
-          also starts at login, in the tray
-  uninstall  remove what install wrote for DIR
-  list    show this user's deployments: folder, title, address, program, launcher,
-          autostart, whether it runs, its storage, and storage left by a folder that is gone
-  forget  remove what is left of the deployment NAME (as list shows it) whose folder is
-          gone: its storage (cookies, sign-ins, cache), launcher and icons
-  trust   let the deployment in DIR accept a server whose certificate the public authorities
-          did not issue: FILE holds the server's own certificate or the certificate of the
-          organisation's authority (PEM or DER); it is copied into DIR/certificates. Only an
-          unknown issuer is forgiven: a wrong host name or an expired certificate stays
-          refused. --client FILE keeps a client certificate with its key (PKCS#12 .p12/.pfx,
-          or PEM with both) in DIR/certificates/client, offered to sites that ask for one; a
-          key with a password is asked for once a run. --list shows both kinds, --remove
-          takes one away by its SHA-256 fingerprint (as --list and the program's refusal page
-          show it) or a client certificate by its file name
-  passwords  the sign-ins the deployment in DIR keeps in the desktop's keyring: --list shows
-          each origin and user name (never a password), --forget removes those of HOST
-  inject  keep a style (.css) or script (.js) of the deployment's own in DIR/inject: from its
-          next start, styles apply and scripts run (in the page's world, when the document is
-          ready, in name order) in every page of its site and its "sites", and nowhere else.
-          --list shows them, --remove takes one away by its file name
-
+)";
+const char* kKeys = R"(
 Keys:
 %2
 Options (each command takes only those its line above shows):
-  --codepage N  code page to write or read in: 874, 932, 936, 949, 950, 1250-1258
-                (default: the one Corvella picks on this machine, here %1)
-  --force       let "new" replace an existing file
-  --icon FILE   the menu entry's icon (PNG, SVG or XPM); the program's own icon by default
-  --from-site   "install" takes the site's own icon (its web app manifest's, its icon links,
-                its favicon: a scalable one, or the largest square one) and, for a deployment
-                without a title, the manifest's name; asked of the site as the deployment
-                reaches it (its proxy, its trusted certificates) and of no other host
-  --autostart   "install" also starts the deployment at login, in the tray
-  --program FOLDER  "site": the program folder to link to (default: the one installed with
-                this tool, here %3)
-
+)";
+const char* kEnd = R"(
 Exit status: 0 success; 1 check found problems, or a value cannot be written in the code page;
 2 wrong usage; 3 a file cannot be read or written.
 
@@ -104,7 +57,8 @@ QString KeyHelp() {
 
 struct Option {
     const char* name;
-    bool takesValue;
+    const char* value; // what its value is called ("N"); nullptr: it takes none
+    const char* help;  // its lines under Options; nullptr: its command's own text tells
 };
 
 struct Command {
@@ -112,10 +66,13 @@ struct Command {
     const char* usage;               // what follows the name
     int leastOperands, mostOperands; // mostOperands -1: no limit
     QList<Option> options;
+    const char* help; // its lines under Commands
     int (*run)(const Invocation&);
 };
 
-const Option CodePage{"--codepage", true};
+const Option CodePage{"--codepage", "N",
+                      "code page to write or read in: 874, 932, 936, 949, 950, 1250-1258\n"
+                      "(default: the one Corvella picks on this machine, here %1)"};
 
 const QList<Command>& CommandTable() {
     static const QList<Command> table = {
@@ -123,52 +80,166 @@ const QList<Command>& CommandTable() {
          "FILE [--codepage N] [--force] KEY=VALUE...",
          2,
          -1,
-         {CodePage, {"--force", false}},
+         {CodePage, {"--force", nullptr, "let \"new\" replace an existing file"}},
+         "write a new dat.ini with the given keys (refuses to replace a file without --force)",
          Commands::New},
-        {"set", "FILE [--codepage N] KEY=VALUE...", 2, -1, {CodePage}, Commands::Set},
-        {"remove", "FILE KEY...", 2, -1, {}, Commands::Remove},
-        {"check", "FILE [--codepage N]", 1, 1, {CodePage}, Commands::Check},
+        {"set",
+         "FILE [--codepage N] KEY=VALUE...",
+         2,
+         -1,
+         {CodePage},
+         "set keys in a dat.ini (created when missing); every other line stays as it was",
+         Commands::Set},
+        {"remove",
+         "FILE KEY...",
+         2,
+         -1,
+         {},
+         "remove keys from a dat.ini; every other line stays as it was",
+         Commands::Remove},
+        {"check",
+         "FILE [--codepage N]",
+         1,
+         1,
+         {CodePage},
+         "show each key as the program will see it, and every problem it would hit",
+         Commands::Check},
         {"site",
          "DIR [--program FOLDER] [--codepage N] [KEY=VALUE...]",
          1,
          -1,
-         {CodePage, {"--program", true}},
+         {CodePage,
+          {"--program", "FOLDER",
+           "\"site\": the program folder to link to (default: the one installed with\n"
+           "this tool, here %3)"}},
+         "make DIR a site of the installed program: a folder of its own (its dat.ini with\n"
+         "the given keys, its skin, corvella-launch) with a link to the program that came\n"
+         "with this tool (or the one in --program FOLDER), so that an upgrade of the program\n"
+         "reaches the site at its next start. Run again, it links the site anew and sets\n"
+         "the keys given",
          Commands::Site},
         {"install",
          "DIR [--icon FILE | --from-site] [--autostart]",
          1,
          1,
-         {{"--icon", true}, {"--from-site", false}, {"--autostart", false}},
+         {{"--icon", "FILE",
+           "the menu entry's icon (PNG, SVG or XPM); the program's own icon by default"},
+          {"--from-site", nullptr,
+           "\"install\" takes the site's own icon (its web app manifest's, its icon links,\n"
+           "its favicon: a scalable one, or the largest square one) and, for a deployment\n"
+           "without a title, the manifest's name; asked of the site as the deployment\n"
+           "reaches it (its proxy, its trusted certificates) and of no other host"},
+          {"--autostart", nullptr, "\"install\" also starts the deployment at login, in the tray"}},
+         "make the deployment in DIR (the folder of a corvella program or a site, and its\n"
+         "dat.ini) an application of this user's desktop: a menu entry named after its\n"
+         "title, with its own icon, that starts it in its own folder; with --autostart it\n"
+         "also starts at login, in the tray",
          Commands::Install},
-        {"uninstall", "DIR", 1, 1, {}, Commands::Uninstall},
-        {"list", "", 0, 0, {}, Commands::List},
-        {"forget", "NAME", 1, 1, {}, Commands::Forget},
+        {"uninstall", "DIR", 1, 1, {}, "remove what install wrote for DIR", Commands::Uninstall},
+        {"list",
+         "",
+         0,
+         0,
+         {},
+         "show this user's deployments: folder, title, address, program, launcher,\n"
+         "autostart, whether it runs, its storage, and storage left by a folder that is gone",
+         Commands::List},
+        {"forget",
+         "NAME",
+         1,
+         1,
+         {},
+         "remove what is left of the deployment NAME (as list shows it) whose folder is\n"
+         "gone: its storage (cookies, sign-ins, cache), launcher and icons",
+         Commands::Forget},
         {"trust",
          "DIR FILE | --client FILE | --list | --remove FINGERPRINT|NAME",
          1,
          2,
-         {{"--client", true}, {"--list", false}, {"--remove", true}},
+         {{"--client", "FILE", nullptr},
+          {"--list", nullptr, nullptr},
+          {"--remove", "FINGERPRINT|NAME", nullptr}},
+         "let the deployment in DIR accept a server whose certificate the public authorities\n"
+         "did not issue: FILE holds the server's own certificate or the certificate of the\n"
+         "organisation's authority (PEM or DER); it is copied into DIR/certificates. Only an\n"
+         "unknown issuer is forgiven: a wrong host name or an expired certificate stays\n"
+         "refused. --client FILE keeps a client certificate with its key (PKCS#12 .p12/.pfx,\n"
+         "or PEM with both) in DIR/certificates/client, offered to sites that ask for one; a\n"
+         "key with a password is asked for once a run. --list shows both kinds, --remove\n"
+         "takes one away by its SHA-256 fingerprint (as --list and the program's refusal page\n"
+         "show it) or a client certificate by its file name",
          Commands::Trust},
         {"passwords",
          "DIR --list | --forget HOST",
          1,
          1,
-         {{"--list", false}, {"--forget", true}},
+         {{"--list", nullptr, nullptr}, {"--forget", "HOST", nullptr}},
+         "the sign-ins the deployment in DIR keeps in the desktop's keyring: --list shows\n"
+         "each origin and user name (never a password), --forget removes those of HOST",
          Commands::Passwords},
         {"inject",
          "DIR FILE | --list | --remove NAME",
          1,
          2,
-         {{"--list", false}, {"--remove", true}},
+         {{"--list", nullptr, nullptr}, {"--remove", "NAME", nullptr}},
+         "keep a style (.css) or script (.js) of the deployment's own in DIR/inject: from its\n"
+         "next start, styles apply and scripts run (in the page's world, when the document is\n"
+         "ready, in name order) in every page of its site and its \"sites\", and nowhere else.\n"
+         "--list shows them, --remove takes one away by its file name",
          Commands::Inject},
     };
     return table;
 }
 
+// "corvella-ini NAME USAGE", the command's name padded to `width`.
+QString Synopsis(const Command& command, qsizetype width = 0) {
+    QString line = u"corvella-ini "_qs + QString::fromLatin1(command.name).leftJustified(width);
+    if (*command.usage)
+        line += u' ' + QLatin1String(command.usage);
+    return line.trimmed();
+}
+
 QString UsageOf(const Command& command) {
-    return QStringLiteral("usage: corvella-ini %1 %2 (see --help)")
-        .arg(QLatin1String(command.name), QLatin1String(command.usage))
-        .replace(u"  "_qs, u" "_qs);
+    return QStringLiteral("usage: %1 (see --help)").arg(Synopsis(command));
+}
+
+// `label` in a column of `width` after two spaces (a longer one followed by two more), then
+// `text`, whose later lines start under its first.
+QString HelpEntry(const QString& label, qsizetype width, const char* text) {
+    const QString indent = u'\n' + QString(2 + width, u' ');
+    return u"  "_qs + (label.size() < width ? label.leftJustified(width) : label + u"  "_qs) +
+           QString::fromUtf8(text).replace(u'\n', indent) + u'\n';
+}
+
+// The whole help: each command's synopsis, what it does and the options it takes, from the
+// table, around the texts above.
+QString Help(const QString& installed) {
+    QString help = u"Usage:\n"_qs;
+    qsizetype widest = 0;
+    for (const Command& command : CommandTable())
+        widest = std::max(widest, QLatin1String(command.name).size());
+    for (const Command& command : CommandTable())
+        help += u"  "_qs + Synopsis(command, widest) + u'\n';
+    help += QString::fromUtf8(kAbout);
+    for (const Command& command : CommandTable())
+        help += HelpEntry(QLatin1String(command.name), 8, command.help);
+    help += QString::fromUtf8(kKeys);
+    // Each option once, where a command first takes it.
+    QStringList told;
+    for (const Command& command : CommandTable()) {
+        for (const Option& option : command.options) {
+            if (!option.help || told.contains(QLatin1String(option.name)))
+                continue;
+            told << QLatin1String(option.name);
+            QString label = QLatin1String(option.name);
+            if (option.value)
+                label += u' ' + QLatin1String(option.value);
+            help += HelpEntry(label, 14, option.help);
+        }
+    }
+    help += QString::fromUtf8(kEnd);
+    return help.arg(QString::number(AnsiCodePage()), KeyHelp(),
+                    installed.isEmpty() ? u"none"_qs : installed);
 }
 
 } // namespace
@@ -177,10 +248,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
     const QString installed = SiteFolder::InstalledProgram(QCoreApplication::applicationDirPath());
-    const QString help = QString::fromUtf8(kHelp)
-                             .arg(AnsiCodePage())
-                             .arg(KeyHelp())
-                             .arg(installed.isEmpty() ? u"none"_qs : installed);
+    const QString help = Help(installed);
     if (args.isEmpty() || args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
         (args.isEmpty() ? Err() : Out()) << help;
         return args.isEmpty() ? Usage : Ok;
@@ -206,11 +274,11 @@ int main(int argc, char** argv) {
             return Fail(
                 Usage,
                 QStringLiteral("%1 does not take %2; %3").arg(name, args[i], UsageOf(*command)));
-        if (option->takesValue && i + 1 >= args.size())
+        if (option->value && i + 1 >= args.size())
             return Fail(Usage,
                         QStringLiteral("%1 needs a value; %2").arg(args[i], UsageOf(*command)));
         const QString key = args[i];
-        call.options.insert(key, option->takesValue ? args[++i] : QString());
+        call.options.insert(key, option->value ? args[++i] : QString());
     }
     if (call.Has(u"--codepage"_qs)) {
         bool ok = false;

@@ -15,6 +15,7 @@
 #include <QImage>
 #include <QLockFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
@@ -126,6 +127,8 @@ class TestCorvellaIni : public QObject {
     void trustListRemove();
     void usageErrors_data();
     void usageErrors();
+    void helpShowsEachCommand_data();
+    void helpShowsEachCommand();
     void siteLinksToTheProgram();
     void siteRefuses_data();
     void siteRefuses();
@@ -664,6 +667,71 @@ void TestCorvellaIni::usageErrors() {
     QVERIFY2(output.contains(message), qPrintable(output));
     QCOMPARE(Listing(dir.path()), before);
     QCOMPARE(ReadAll(dir.filePath(u"dat.ini"_qs)), QByteArray("[config]\ntitle=TXkgU2l0ZQ==\n"));
+    QCOMPARE(Listing(home.path()), QStringList());
+}
+
+void TestCorvellaIni::helpShowsEachCommand_data() {
+    // A command and the options it takes.
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QStringList>("options");
+    QTest::newRow("new") << "new" << QStringList{u"--codepage"_qs, u"--force"_qs};
+    QTest::newRow("set") << "set" << QStringList{u"--codepage"_qs};
+    QTest::newRow("remove") << "remove" << QStringList();
+    QTest::newRow("check") << "check" << QStringList{u"--codepage"_qs};
+    QTest::newRow("site") << "site" << QStringList{u"--codepage"_qs, u"--program"_qs};
+    QTest::newRow("install") << "install"
+                             << QStringList{u"--autostart"_qs, u"--from-site"_qs, u"--icon"_qs};
+    QTest::newRow("uninstall") << "uninstall" << QStringList();
+    QTest::newRow("list") << "list" << QStringList();
+    QTest::newRow("forget") << "forget" << QStringList();
+    QTest::newRow("trust") << "trust" << QStringList{u"--client"_qs, u"--list"_qs, u"--remove"_qs};
+    QTest::newRow("passwords") << "passwords" << QStringList{u"--forget"_qs, u"--list"_qs};
+    QTest::newRow("inject") << "inject" << QStringList{u"--list"_qs, u"--remove"_qs};
+}
+
+// --help gives every command a synopsis line naming the options it takes and a line under
+// Commands; the command takes those options, refuses every other one a synopsis names, and
+// its refusal shows the same synopsis.
+void TestCorvellaIni::helpShowsEachCommand() {
+    QFETCH(QString, command);
+    QFETCH(QStringList, options);
+    QString help;
+    QCOMPARE(RunTool({u"--help"_qs}, &help), 0);
+    QVERIFY2(help.startsWith(u"Usage:\n"_qs), qPrintable(help));
+    const QString synopses = help.section(u"\n\n"_qs, 0, 0);
+    QString synopsis;
+    for (const QString& line : synopses.split(u'\n')) {
+        const QString words = line.simplified();
+        if (words == u"corvella-ini "_qs + command ||
+            words.startsWith(u"corvella-ini "_qs + command + u' '))
+            synopsis = words;
+    }
+    QVERIFY2(!synopsis.isEmpty(), qPrintable(synopses));
+    const QRegularExpression optionName(u"--[a-z-]+"_qs);
+    QStringList named;
+    for (const QRegularExpressionMatch& match : optionName.globalMatch(synopsis))
+        named << match.captured();
+    named.removeDuplicates();
+    named.sort();
+    QCOMPARE(named, options);
+    const QString commands = help.section(u"\nCommands:\n"_qs, 1).section(u"\n\n"_qs, 0, 0);
+    QVERIFY2(commands.contains(QRegularExpression(
+                 u"(^|\n)  "_qs + QRegularExpression::escape(command) + u" +\\S"_qs)),
+             qPrintable(commands));
+
+    QStringList tried{u"--unknown"_qs};
+    for (const QRegularExpressionMatch& match : optionName.globalMatch(synopses))
+        tried << match.captured();
+    tried.removeDuplicates();
+    QTemporaryDir home;
+    for (const QString& option : std::as_const(tried)) {
+        QString output;
+        QCOMPARE(RunTool({command, option}, &output, home.path()), 2);
+        const QString refusal = command + u" does not take "_qs + option + u"; usage: "_qs +
+                                synopsis + u" (see --help)"_qs;
+        QVERIFY2(output.contains(refusal) == !options.contains(option),
+                 qPrintable(option + u": "_qs + output));
+    }
     QCOMPARE(Listing(home.path()), QStringList());
 }
 
