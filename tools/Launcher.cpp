@@ -10,6 +10,10 @@
 #include <QImage>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 namespace {
 
 // The sizes of the hicolor theme's fixed-size folders; an icon of another size is scaled to
@@ -18,7 +22,10 @@ const int ThemeSizes[] = {16, 22, 24, 32, 36, 48, 64, 72, 96, 128, 192, 256, 512
 // The program's own icon, compiled into this tool.
 const int ProgramIconSizes[] = {16, 32, 48, 64, 72, 96, 128};
 
+// A file is in `result.written` from before its folder is made: a failed install takes away the
+// folders made for it too.
 bool Write(const QString& path, const QByteArray& content, LauncherResult& result) {
+    result.written << path;
     if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
         result.error = QStringLiteral("cannot make the folder of %1").arg(path);
         return false;
@@ -29,7 +36,6 @@ bool Write(const QString& path, const QByteArray& content, LauncherResult& resul
         result.error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
         return false;
     }
-    result.written << path;
     return true;
 }
 
@@ -50,11 +56,11 @@ bool WritePng(const LauncherPlan& plan, const QImage& image, LauncherResult& res
     if (image.width() != size || image.height() != size)
         icon = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     const QString path = IconPath(plan, QStringLiteral("%1x%1").arg(size), u"png"_qs);
+    result.written << path;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !icon.save(path, "PNG")) {
         result.error = QStringLiteral("cannot write %1").arg(path);
         return false;
     }
-    result.written << path;
     return true;
 }
 
@@ -90,23 +96,28 @@ bool InstallIcon(const LauncherPlan& plan, const QString& iconFile, LauncherResu
     return WritePng(plan, image, result);
 }
 
-// Folders that may have been made for the files, deepest first, up to the data and config
-// homes and their parents inside the home folder (a new user's home has none of them).
-QStringList MadeFolders(const LauncherPlan& plan) {
-    QStringList folders;
-    QDirIterator sizes(plan.iconsRoot, QDir::Dirs | QDir::NoDotAndDotDot);
-    while (sizes.hasNext()) {
-        const QString size = sizes.next();
-        folders << size + u"/apps"_qs << size;
-    }
-    folders << plan.iconsRoot << QFileInfo(plan.iconsRoot).absolutePath()
-            << QFileInfo(plan.entry).absolutePath() << QFileInfo(plan.autostart).absolutePath();
+// The folders that `files` were in, and those above each up to the data or config home that
+// holds it, then that home and its parents inside the home folder (a new user's home has none
+// of them): the folders making a file's folder may have made. Each is removed when it is left
+// empty, deepest first.
+void RemoveEmptyFolders(const LauncherPlan& plan, const QStringList& files) {
     const QString home = QDir::homePath() + u'/';
-    for (const QString& base : {plan.dataHome, plan.configHome})
-        for (QString folder = base; folder.startsWith(home);
-             folder = QFileInfo(folder).absolutePath())
+    QStringList folders;
+    for (const QString& file : files) {
+        const QString base =
+            file.startsWith(plan.configHome + u'/') ? plan.configHome : plan.dataHome;
+        QString folder = QFileInfo(file).absolutePath();
+        for (; folder.startsWith(base + u'/'); folder = QFileInfo(folder).absolutePath())
             folders << folder;
-    return folders;
+        for (folder = base; folder.startsWith(home); folder = QFileInfo(folder).absolutePath())
+            folders << folder;
+    }
+    folders.removeDuplicates();
+    // Deepest first: a folder's path is longer than its parent's.
+    std::sort(folders.begin(), folders.end(),
+              [](const QString& a, const QString& b) { return a.size() > b.size(); });
+    for (const QString& folder : std::as_const(folders))
+        QDir().rmdir(folder);
 }
 
 } // namespace
@@ -218,8 +229,7 @@ LauncherResult InstallLauncher(const LauncherPlan& plan, const QString& iconFile
     // Half an install is none.
     for (const QString& path : std::as_const(result.written))
         QFile::remove(path);
-    for (const QString& folder : MadeFolders(plan))
-        QDir().rmdir(folder);
+    RemoveEmptyFolders(plan, result.written);
     result.written.clear();
     return result;
 }
@@ -238,8 +248,9 @@ QStringList UninstallLauncher(const LauncherPlan& plan) {
         if (QFileInfo(path).absolutePath().endsWith(u"/apps") && QFile::remove(path))
             removed << path;
     }
-    // rmdir removes only empty folders: those the entries and icons were alone in.
-    for (const QString& folder : MadeFolders(plan))
-        QDir().rmdir(folder);
+    // Only the folders the removed files were in, and above them: an empty folder beside them
+    // (another size's icons, the autostart folder when there was no autostart entry) is not
+    // the launcher's.
+    RemoveEmptyFolders(plan, removed);
     return removed;
 }

@@ -1,7 +1,11 @@
 // Making a deployment folder an application of the user's desktop: a desktop entry in
 // ~/.local/share/applications named after the deployment, its icon in the user's hicolor
 // theme, and at will an entry in ~/.config/autostart that starts it in the tray at login.
-// Uninstalling removes exactly those files, and the folders they made that are left empty.
+// Uninstalling removes exactly those files, then each folder one of them was in once it is left
+// empty, and going up from there each folder left empty up to the data or config home that holds
+// the file, that home, and its parents inside the home folder (all of which install makes in a
+// new user's home). An empty folder that held none of the files stays: another size's icon
+// folder, an autostart folder without the deployment's entry, whoever made them.
 #pragma once
 
 #include <QString>
@@ -49,5 +53,6 @@ struct LauncherResult {
     QString error;
 };
 LauncherResult InstallLauncher(const LauncherPlan& plan, const QString& iconFile, bool autostart);
-// Removes what InstallLauncher wrote for the deployment; returns the files removed.
+// Removes what InstallLauncher wrote for the deployment, and the folders left empty above those
+// files (see the top); returns the files removed.
 QStringList UninstallLauncher(const LauncherPlan& plan);

@@ -117,6 +117,8 @@ class TestCorvellaIni : public QObject {
     void installThenUninstall_data();
     void installThenUninstall();
     void installRefusesWhatIsNoDeployment();
+    void installFailingHalfWayLeavesNothing_data();
+    void installFailingHalfWayLeavesNothing();
     void siteIcons_data();
     void siteIcons();
     void installFromSite_data();
@@ -362,15 +364,28 @@ void TestCorvellaIni::installThenUninstall_data() {
     QTest::addColumn<QString>("icon");  // "" the program's own, else a file of this kind
     QTest::addColumn<QString>("where"); // where the icon lands, under the hicolor theme
     QTest::addColumn<bool>("autostart");
-    QTest::addColumn<bool>("lived"); // the HOME already has the folders, and more in them
+    QTest::addColumn<bool>("lived");        // the HOME already has the folders, and more in them
+    QTest::addColumn<QStringList>("empty"); // empty folders of others the HOME already has
     QTest::newRow("program icon, new home") << ""
-                                            << "48x48/apps" << false << false;
-    QTest::newRow("program icon, autostart, lived-in home") << ""
-                                                            << "128x128/apps" << true << true;
-    QTest::newRow("PNG of 100 px, scaled up to 128") << "png"
-                                                     << "128x128/apps" << false << true;
+                                            << "48x48/apps" << false << false << QStringList();
+    QTest::newRow("program icon, autostart, lived-in home")
+        << ""
+        << "128x128/apps" << true << true << QStringList();
+    QTest::newRow("PNG of 100 px, scaled up to 128")
+        << "png"
+        << "128x128/apps" << false << true << QStringList();
     QTest::newRow("SVG") << "svg"
-                         << "scalable/apps" << true << false;
+                         << "scalable/apps" << true << false << QStringList();
+    QTest::newRow("program icon, empty folders beside its own")
+        << ""
+        << "48x48/apps" << false << false
+        << QStringList{u".local/share/icons/hicolor/22x22/apps"_qs,
+                       u".local/share/icons/hicolor/256x256"_qs, u".config/autostart"_qs};
+    QTest::newRow("SVG, autostart, empty folders beside and in its own")
+        << "svg"
+        << "scalable/apps" << true << false
+        << QStringList{u".local/share/icons/hicolor/48x48/apps"_qs,
+                       u".local/share/applications/kept"_qs, u".config/autostart/kept"_qs};
 }
 
 void TestCorvellaIni::installThenUninstall() {
@@ -378,6 +393,7 @@ void TestCorvellaIni::installThenUninstall() {
     QFETCH(QString, where);
     QFETCH(bool, autostart);
     QFETCH(bool, lived);
+    QFETCH(QStringList, empty);
     QTemporaryDir home, site;
     WriteAll(site.filePath(u"dat.ini"_qs), "[config]\ntitle=TXkgU2l0ZQ==\n"); // "My Site"
     WriteAll(site.filePath(u"corvella"_qs), "#!/bin/sh\n");
@@ -391,6 +407,8 @@ void TestCorvellaIni::installThenUninstall() {
             WriteAll(home.filePath(file), "x");
         }
     }
+    for (const QString& folder : std::as_const(empty))
+        QVERIFY(QDir().mkpath(home.filePath(folder)));
     QString iconFile;
     if (icon == u"png") {
         iconFile = site.filePath(u"icon.png"_qs);
@@ -612,6 +630,32 @@ void TestCorvellaIni::installRefusesWhatIsNoDeployment() {
              3);
     QVERIFY2(output.contains(u"is not an icon"_qs), qPrintable(output));
     QCOMPARE(Listing(home.path()), QStringList());
+}
+
+void TestCorvellaIni::installFailingHalfWayLeavesNothing_data() {
+    // A file where install makes a folder: the menu's, or the autostart's.
+    QTest::addColumn<QString>("blocker");
+    QTest::newRow("the menu folder") << ".local/share/applications";
+    QTest::newRow("the autostart folder") << ".config/autostart";
+}
+
+// Half an install is none: the files written before the one that could not be go, and with
+// them the folders made for them.
+void TestCorvellaIni::installFailingHalfWayLeavesNothing() {
+    QFETCH(QString, blocker);
+    QTemporaryDir home, site;
+    WriteAll(site.filePath(u"dat.ini"_qs), "[config]\n");
+    WriteAll(site.filePath(u"corvella"_qs), "#!/bin/sh\n");
+    QFile::setPermissions(site.filePath(u"corvella"_qs), QFile::ReadOwner | QFile::ExeOwner);
+    WriteAll(site.filePath(u"corvella-program.so"_qs), "");
+    QDir().mkpath(QFileInfo(home.filePath(blocker)).absolutePath());
+    WriteAll(home.filePath(blocker), "x");
+    const QStringList before = Listing(home.path());
+    QString output;
+    QCOMPARE(RunTool({u"install"_qs, site.path(), u"--autostart"_qs}, &output, home.path()), 3);
+    QVERIFY2(output.contains(u"cannot make the folder of "_qs + home.filePath(blocker)),
+             qPrintable(output));
+    QCOMPARE(Listing(home.path()), before);
 }
 
 void TestCorvellaIni::usageErrors_data() {
