@@ -22,8 +22,10 @@ sanitized() {
         -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
     cmake --build "$top/build-fuzz"
     (cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure)
+    # Without the unity build (as a distribution's packaging builds): each file must include
+    # what it uses, which batches of files compiled together can hide.
     CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-asan" -G Ninja -DCORVELLA_SANITIZE=ON \
-        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=ON >/dev/null
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=OFF >/dev/null
     cmake --build "$top/build-asan" --target tst_skinlife
     (cd "$top/build-asan" && ctest --output-on-failure -R '^tst_skinlife$')
 }
