@@ -158,24 +158,33 @@ void TestUnread::pageScriptsCannotDriveTheProgram_data() {
     const QString marks = u"console.debug('\\u2063corvella-badge 7');"
                           "for (let i = 0; i < 3; ++i) console.debug('\\u2063corvella-zoom in');"
                           "console.debug('\\u2063corvella-opener ' + location.href);"_qs;
+    // The channel's transport, as the program's own script calls it (type 6: a method of the
+    // program's object), for a badge and a step of the zoom.
+    const QString channel =
+        u"try { for (const [method, args] of [['badgeChanged', [7]], ['wheelTurned', ['in']]])"
+        "  qt.webChannelTransport.send(JSON.stringify({type: 6, object: 'corvella', method, "
+        "args, id: 1})); } catch (e) {}"_qs;
+    // The badge's event, on the frame's document and on the top one.
     const QString bridge =
-        u"try { qt.webChannelTransport.send(JSON.stringify({type: 6, object: 'corvella', "
-        "method: 'badge', args: [7], id: 1})); } catch (e) {}"
-        "for (const d of [document, (() => { try { return top.document; } catch (e) {} })()])"
+        channel +
+        u"for (const d of [document, (() => { try { return top.document; } catch (e) {} })()])"
         "  if (d) d.dispatchEvent(new CustomEvent('\\u2063corvella-badge', {detail: 7}));"_qs;
     const QString turns =
         u"for (let i = 0; i < 3; ++i) document.body.dispatchEvent(new WheelEvent('wheel', "
         "{ctrlKey: true, deltaY: -120, bubbles: true, cancelable: true}));"_qs;
     QTest::newRow("the page writes the old marks") << "page" << marks;
     QTest::newRow("the page turns the wheel by script") << "page" << turns;
+    QTest::newRow("the page tries the channel") << "page" << channel;
     QTest::newRow("a frame of another site writes the old marks") << "frame" << marks;
     QTest::newRow("a frame of another site tries the channel") << "frame" << bridge;
     QTest::newRow("a frame of another site turns the wheel by script") << "frame" << turns;
 }
 
-// Only the program's own scripts reach the program, through a channel in a world of their
-// own: what a page's script or another site's frame writes changes neither the badge nor the
-// zoom, and the page's own Badging API still works beside it.
+// The program's own scripts reach the program through a channel in a script world of their own.
+// The page's own script shares the document with them, so the page may set its own badge, as
+// through the Badging API; but nothing it or a frame of another site writes, turns by script or
+// sends reaches the channel or the zoom: the page's world has no transport to the channel, and
+// a frame of another site cannot reach the top document.
 void TestUnread::pageScriptsCannotDriveTheProgram() {
     QFETCH(QString, where);
     QFETCH(QString, script);
