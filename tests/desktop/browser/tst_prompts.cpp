@@ -15,6 +15,17 @@ QStringList SignIn(const QString& user, const QString& password) {
     return {u"text:"_qs + user, u"Tab"_qs, u"text:"_qs + password, u"Return"_qs};
 }
 
+// Starts the program on a page whose one button runs `onclick`, with the page's own `script`
+// beside it, and a server that takes what the page reports at `reports`; then clicks the
+// button once the page takes input.
+bool ClickButtonOf(BrowserSession& s, const QString& reports, const QByteArray& onclick,
+                   const QByteArray& script = QByteArray()) {
+    s.server.SetPage(reports, "");
+    return s.Start(PageWith("<button onclick=\"" + onclick + "\">go</button><script>" + script +
+                            "</script>")) &&
+           s.ClickControl();
+}
+
 } // namespace
 
 class TestPrompts : public QObject {
@@ -120,11 +131,9 @@ void TestPrompts::permission() {
     QFETCH(QString, answer);
     QFETCH(QString, result);
     BrowserSession s;
-    s.server.SetPage(u"/perm"_qs, "");
-    QVERIFY(s.Start(PageWith("<button onclick=\"Notification.requestPermission()"
-                             ".then(p => fetch('/perm?' + p + '&' + Notification.permission))\">"
-                             "ask</button>")));
-    QVERIFY(s.ClickControl());
+    QVERIFY(ClickButtonOf(s, u"/perm"_qs,
+                          "Notification.requestPermission()"
+                          ".then(p => fetch('/perm?' + p + '&' + Notification.permission))"));
     QVERIFY2(s.Answer(u"^Permission$"_qs, {answer}), qPrintable(s.run.ErrorOutput()));
     QVERIFY2(
         s.run.WaitForErrorOutput(s.server.Url(QString()) + u" wants to show notifications."_qs),
@@ -164,9 +173,7 @@ void TestPrompts::scriptDialog() {
     QFETCH(QStringList, keys);
     QFETCH(QString, reported);
     BrowserSession s;
-    s.server.SetPage(u"/said"_qs, "");
-    QVERIFY(s.Start(PageWith("<button onclick=\"fetch('/said?' + " + call + ")\">go</button>")));
-    QVERIFY(s.ClickControl());
+    QVERIFY(ClickButtonOf(s, u"/said"_qs, "fetch('/said?' + " + call + ")"));
     QVERIFY2(s.Answer(u"^JavaScript|Javascript"_qs, keys), qPrintable(s.run.ErrorOutput()));
     QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(reported); }, 20000),
              qPrintable(s.server.Requests().join(u' ')));
@@ -184,11 +191,10 @@ void TestPrompts::leavePageConfirmation() {
     QFETCH(QString, key);
     QFETCH(bool, left);
     BrowserSession s;
-    s.server.SetPage(u"/touched"_qs, "");
-    QVERIFY(s.Start(PageWith("<button onclick=\"fetch('/touched')\">touch</button><script>"
-                             "addEventListener('beforeunload', e => { e.preventDefault();"
-                             " e.returnValue = ''; });</script>")));
-    QVERIFY(s.ClickControl()); // a page the user never touched may not ask
+    // Clicked: a page the user never touched may not ask.
+    QVERIFY(ClickButtonOf(s, u"/touched"_qs, "fetch('/touched')",
+                          "addEventListener('beforeunload', e => { e.preventDefault();"
+                          " e.returnValue = ''; });"));
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/touched"_qs); }, 20000));
     s.Key(s.window, u"F5"_qs);
     QVERIFY2(s.Answer(u"^JavaScript|Javascript|[Ll]eave"_qs, {key}),
