@@ -84,7 +84,7 @@ void TestPrompts::signIn() {
         // The 401 response's own body is what the page shows.
         QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/saw-401"_qs); }, 20000));
     }
-    QTest::qWait(1500); // anything more the engine would send
+    QTest::qWait(1500); // nothing more comes: anything more the engine would send
     QCOMPARE(s.server.Authorizations(u"/private"_qs), sent);
     QVERIFY(s.Windows(u"^Sign in$"_qs).isEmpty());
     QVERIFY(s.Running());
@@ -111,7 +111,7 @@ void TestPrompts::invalidCertificateIsRefused() {
         !run.StartOn(u"https://127.0.0.1:%1/main"_qs.arg(https.serverPort()), u"Tls"_qs).isEmpty());
     QVERIFY2(run.WaitForErrorOutput(u"certificate refused for 127.0.0.1"_qs),
              qPrintable(run.ErrorOutput()));
-    QTest::qWait(1500);
+    QTest::qWait(1500); // nothing more comes: no request after the refusal
     QVERIFY(https.Connections() > 0);
     QVERIFY(https.Requests().isEmpty());
     QCOMPARE(run.Process().state(), QProcess::Running);
@@ -197,9 +197,14 @@ void TestPrompts::leavePageConfirmation() {
                           " e.returnValue = ''; });"));
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/touched"_qs); }, 20000));
     s.Key(s.window, u"F5"_qs);
-    QVERIFY2(s.Answer(u"^JavaScript|Javascript|[Ll]eave"_qs, {key}),
-             qPrintable(s.run.ErrorOutput()));
-    QTest::qWait(2000);
+    const QString box = u"^JavaScript|Javascript|[Ll]eave"_qs;
+    QVERIFY2(s.Answer(box, {key}), qPrintable(s.run.ErrorOutput()));
+    // The answer closes the box; leaving reloads the page.
+    QVERIFY(QTest::qWaitFor([&] { return s.Windows(box).isEmpty(); }, 10000));
+    if (left)
+        QVERIFY(
+            QTest::qWaitFor([&] { return s.server.Requests().count(u"/main"_qs) == 2; }, 20000));
+    QTest::qWait(1500); // nothing more comes
     QCOMPARE(s.server.Requests().count(u"/main"_qs), left ? 2 : 1);
 }
 
