@@ -114,7 +114,7 @@ void TestIntranet::signInWindows() {
     if (where == u"desktop") {
         QVERIFY(QTest::qWaitFor([&] { return !s.Opened().isEmpty(); }, 15000));
         QCOMPARE(s.Opened(), child + u'?' + name);
-        QTest::qWait(1000);
+        QTest::qWait(1000); // nothing more comes: no window of the program's
         QVERIFY(s.Windows(u"^Child"_qs).isEmpty());
         QVERIFY(!s.server.Requested(u"/child"_qs));
         return;

@@ -117,8 +117,8 @@ void TestNetwork::recoversWhenTheServerComesBack() {
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/got?main"_qs); }, next + 5000));
     qInfo("page requested %lld ms after the server came back", TestClock() - up);
     const int tries = static_cast<int>(s.run.ErrorOutput().count(u"could not be loaded"_qs));
-    QTest::qWait(5000);
-    QCOMPARE(s.run.ErrorOutput().count(u"could not be loaded"_qs), tries); // no more tries
+    QTest::qWait(5000); // nothing more comes: no more tries
+    QCOMPARE(s.run.ErrorOutput().count(u"could not be loaded"_qs), tries);
     if (inTray)
         QVERIFY(s.desktop.RestoreFromTray(s.window));
     QTRY_VERIFY_WITH_TIMEOUT(s.PageColour(20, 20) != qRgb(0xf4, 0xf4, 0xf4), 5000);
@@ -190,7 +190,7 @@ void TestNetwork::httpErrorsAreNotTried() {
     s.server.SetResponse(u"/main"_qs, response);
     QVERIFY(s.Start(s.server.Url(u"/main"_qs)));
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/got?own"_qs); }, 20000));
-    QTest::qWait(5000);
+    QTest::qWait(5000); // nothing more comes: no try again
     QCOMPARE(Count(s.server.Requests(), u"/main"_qs), 1);
     QVERIFY(!s.run.ErrorOutput().contains(u"could not be loaded"_qs));
 }
@@ -205,8 +205,8 @@ void TestNetwork::escapeStopsALoad() {
     s.server.SetResponse(u"/main"_qs, slow);
     QVERIFY(s.Start(s.server.Url(u"/main"_qs)));
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/main"_qs); }, 20000));
-    QTest::qWait(2000);
-    QCOMPARE(s.server.ClosedWhileStalled(), 0); // still loading
+    QTest::qWait(2000); // nothing comes: the program does not give up the load itself
+    QCOMPARE(s.server.ClosedWhileStalled(), 0);
     QVERIFY(s.desktop.Activate(s.window));
     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Escape"_qs});
     QVERIFY(QTest::qWaitFor([&] { return s.server.ClosedWhileStalled() == 1; }, 10000));

@@ -348,7 +348,7 @@ void TestDeployments::simultaneousStartsRunOnce() {
     QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
     QCOMPARE(ended.exitCode(), 0);
     QVERIFY(!run.WaitForWindow(u"^Twice$"_qs).isEmpty());
-    QTest::qWait(2000);
+    QTest::qWait(2000); // nothing more comes: no second window or icon
     QCOMPARE(running.state(), QProcess::Running);
     QCOMPARE(desktop.SearchName(u"^Twice$"_qs).size(), 1);
     int icons = 0;
@@ -425,7 +425,7 @@ void TestDeployments::installedLauncherStartsTheDeployment() {
     QString icon;
     QVERIFY(QTest::qWaitFor(
         [&] { return !(icon = desktop.TrayIconWindow(u"corvella"_qs)).isEmpty(); }, 30000));
-    QTest::qWait(2000);
+    QTest::qWait(2000); // nothing comes: the window stays in the tray
     for (const QString& w : desktop.SearchName(u"^Launched$"_qs))
         QVERIFY(!desktop.IsViewable(w));
     desktop.X(u"xdotool"_qs,

@@ -237,7 +237,7 @@ void TestSiteApps::desktopColors() {
     if (scheme == 1 && colors.isEmpty())
         QVERIFY(s.run.WaitForErrorOutput(u"the desktop prefers dark colours"_qs));
     else
-        QTest::qWait(1000);
+        QTest::qWait(1000); // nothing comes: it says nothing of the desktop's colours
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);
     const int before = static_cast<int>(s.server.Requests().size());

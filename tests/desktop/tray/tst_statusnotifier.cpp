@@ -120,7 +120,7 @@ void TestStatusNotifier::itemShowsTitleAndActivationRestores() {
     QCOMPARE(s.desktop.Property(s.window, u"WM_STATE"_qs).contains(u"Normal"_qs), true);
     // A shown window stays shown and comes to the front.
     QCOMPARE(s.Activate(), QString());
-    QTest::qWait(500);
+    QTest::qWait(500); // nothing more comes: it is not hidden
     QVERIFY(s.desktop.IsViewable(s.window));
 }
 

@@ -154,7 +154,7 @@ void TestBadInput::settingsFile() {
         30000));
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
     // Still alive and answering: the window can be minimised to the tray.
-    QTest::qWait(1500);
+    QTest::qWait(1500); // nothing more comes: it does not end
     QCOMPARE(run.Process().state(), QProcess::Running);
     desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, window});
     QVERIFY(QTest::qWaitFor([&] { return !desktop.IsViewable(window); }, 10000));

@@ -174,8 +174,8 @@ void TestMainWindow::badHeightReportsAndKeepsDesign() {
     const QString window = s.run.WaitForWindow(u"^配置错误$"_qs);
     QVERIFY(!window.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(s.desktop.Geometry(window).size(), QSize(832, 554), 5000);
-    QTest::qWait(2000);
-    QVERIFY(s.server.Requests().isEmpty()); // no page opened
+    QTest::qWait(2000); // nothing comes: no page is opened
+    QVERIFY(s.server.Requests().isEmpty());
     QCOMPARE(s.run.Process().state(), QProcess::Running);
 }
 
