@@ -265,7 +265,11 @@ void TestDeployments::secondStartBringsTheWindowBack() {
             return !window.isEmpty() && desktop.ClientList().contains(window);
         },
         30000));
-    QTest::qWait(1000);
+    // Where the program put it: its outer size (the default) fitted to the window manager's
+    // frame, centred. A window started minimised is placed when it first comes.
+    const QRect centred(QPoint((1280 - 838) / 2, (1024 - 580) / 2), QSize(838, 580));
+    if (state != u"minimised")
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.FrameGeometry(window), centred, 5000);
     const QRect frame = desktop.FrameGeometry(window);
     if (state == u"behind") {
         other.Start();
