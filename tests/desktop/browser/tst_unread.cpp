@@ -49,6 +49,8 @@ class TestUnread : public QObject {
     }
 
   private slots:
+    // Each test hears its own run only.
+    void init() { launcher_.clear(); }
     void unread_data();
     void unread();
     void pageScriptsCannotDriveTheProgram_data();
@@ -98,7 +100,6 @@ void TestUnread::unread() {
     using Steps = QList<std::pair<QString, QString>>;
     QFETCH(Steps, steps);
     DockSession dock;
-    launcher_.clear();
     QVERIFY(dock.Ready(this));
     BrowserSession& s = dock.s;
     PageReader& reader = dock.reader;
@@ -189,7 +190,6 @@ void TestUnread::pageScriptsCannotDriveTheProgram() {
     QFETCH(QString, where);
     QFETCH(QString, script);
     DockSession dock;
-    launcher_.clear();
     QVERIFY(dock.Ready(this));
     BrowserSession& s = dock.s;
     PageReader& reader = dock.reader;
