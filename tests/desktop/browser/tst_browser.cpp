@@ -214,7 +214,7 @@ void TestBrowser::download() {
         QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Save File$"_qs).isEmpty(); }, 10000));
         QTest::qWait(2000); // nothing comes
     }
-    // A failed download's part goes once the failure is reported.
+    // What a failed download wrote goes once the failure is reported.
     QTRY_COMPARE_WITH_TIMEOUT(QDir(s.run.Home() + u"/Downloads"_qs).entryList(QDir::Files).size(),
                               saved ? 1 : 0, 10000);
     QCOMPARE(QFile::exists(file), saved);

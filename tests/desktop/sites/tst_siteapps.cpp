@@ -303,7 +303,7 @@ void TestSiteApps::drop() {
         const QPoint at = start + (end - start) * step / 12;
         s.desktop.X(u"xdotool"_qs,
                     {u"mousemove"_qs, QString::number(at.x()), QString::number(at.y())});
-        QTest::qWait(60); // the hand's pace: part of the gesture, not a wait for anything
+        QTest::qWait(60); // the hand's pace, of the gesture itself: no wait for anything
     }
     // The hand rests over the target before it lets go, as a user's does. (The target's answer
     // to the last move would be the event to wait for, but one that takes no drop gives none
