@@ -102,9 +102,9 @@ bool BrowserSession::Answer(const QString& title, const QStringList& keys) {
     const QString box = run.WaitForWindow(title, 20000);
     if (box.isEmpty())
         return false;
+    // Active and with the keyboard: what is typed next goes to the box.
     if (!desktop.Activate(box))
         return false;
-    QTest::qWait(300);
     for (const QString& key : keys) {
         if (key.startsWith(u"text:"))
             desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"20"_qs, key.mid(5)});

@@ -189,11 +189,16 @@ QString Desktop::ActiveWindow() const {
     return X(u"xdotool"_qs, {u"getactivewindow"_qs});
 }
 
+QString Desktop::InputFocus() const {
+    return X(u"xdotool"_qs, {u"getwindowfocus"_qs});
+}
+
 bool Desktop::Activate(const QString& window) const {
     QDeadlineTimer deadline(10000);
     do {
         X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, window});
-        if (QTest::qWaitFor([&] { return ActiveWindow() == window; }, 1000))
+        if (QTest::qWaitFor([&] { return ActiveWindow() == window && InputFocus() == window; },
+                            1000))
             return true;
     } while (!deadline.hasExpired());
     return false;

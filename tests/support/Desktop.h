@@ -43,8 +43,11 @@ class Desktop {
     // Top-level windows the window manager lists (what a taskbar shows).
     QStringList ClientList() const;
     QString ActiveWindow() const;
+    // The window that has the keyboard (X's input focus): the top-level window it is in.
+    QString InputFocus() const;
     // Makes `window` the active one, as a click on it would, and waits until the window
-    // manager says it is (under load an activation can be lost; it is asked again).
+    // manager says it is and it has the keyboard, so that keys sent next go to it (under load
+    // an activation can be lost; it is asked again).
     bool Activate(const QString& window) const;
     QImage Screenshot() const;
     QString Property(const QString& window, const QString& name) const;

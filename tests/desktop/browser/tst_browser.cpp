@@ -110,7 +110,7 @@ void TestBrowser::newWindow() {
             [&] { return !s.Windows(u"^Child "_qs + name + u" – 127\\.0\\.0\\.1$"_qs).isEmpty(); },
             15000));
     }
-    QTest::qWait(1000);
+    QTest::qWait(1000); // nothing more comes: no second window
     const QStringList windows = s.Windows(u"^Child "_qs + name + u" – 127\\.0\\.0\\.1$"_qs);
     QCOMPARE(windows.size(), 1);
     // The page gets the size it asked for; the address line comes on top.
@@ -142,7 +142,7 @@ void TestBrowser::scriptClosesItsWindow() {
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/got?hello%20close"_qs); }, 15000));
     QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Child close"_qs).isEmpty(); }, 10000));
     // Closing it did not end the program.
-    QTest::qWait(500);
+    QTest::qWait(500); // nothing more comes
     QVERIFY(s.Running());
     QVERIFY(s.desktop.IsViewable(s.window));
 }
@@ -166,7 +166,7 @@ void TestBrowser::linksToElsewhereGoToTheDesktop() {
     QVERIFY(s.ClickControl());
     QVERIFY(QTest::qWaitFor([&] { return !s.Opened().isEmpty(); }, 10000));
     QCOMPARE(s.Opened(), url);
-    QTest::qWait(1000);
+    QTest::qWait(1000); // nothing more comes: no window of the program's
     QVERIFY(s.Windows(u"^Child"_qs).isEmpty());
     QVERIFY(!s.server.Requested(u"/child"_qs));
 }
@@ -177,7 +177,7 @@ void TestBrowser::windowLoopIsBounded() {
                              "window.open('/child?loop' + i)\">open</button>")));
     QVERIFY(s.ClickControl());
     QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Child loop"_qs).size() >= 20; }, 60000));
-    QTest::qWait(3000);
+    QTest::qWait(3000); // nothing more comes: no 21st window
     QCOMPARE(s.Windows(u"^Child loop"_qs).size(), 20);
     // Still answering: the main window goes to the tray and the program ends on a close.
     QVERIFY(s.desktop.HideToTray(s.window));
@@ -205,20 +205,19 @@ void TestBrowser::download() {
     s.server.SetResponse(u"/report.bin"_qs, Attachment("report.bin", size, hangUpAfter));
     QVERIFY(s.Start(PageWith("<a href='/report.bin'>get</a>")));
     QVERIFY(s.ClickControl());
-    QString dialog;
-    QVERIFY(QTest::qWaitFor(
-        [&] { return !(dialog = s.Windows(u"^Save File$"_qs).value(0)).isEmpty(); }, 15000));
-    QTest::qWait(500);
-    s.Key(dialog, answer);
+    QVERIFY(s.Answer(u"^Save File$"_qs, {answer}));
     const QString file = Download(s, u"report.bin"_qs);
-    if (!reported.isEmpty())
+    if (!reported.isEmpty()) {
         QVERIFY2(s.run.WaitForErrorOutput(reported, 30000),
                  qPrintable(s.run.ErrorOutput().right(800) + s.server.Requests().join(u' ')));
-    else
-        QTest::qWait(2000);
-    QTest::qWait(500);
+    } else {
+        QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Save File$"_qs).isEmpty(); }, 10000));
+        QTest::qWait(2000); // nothing comes
+    }
+    // What a failed download wrote goes once the failure is reported.
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(s.run.Home() + u"/Downloads"_qs).entryList(QDir::Files).size(),
+                              saved ? 1 : 0, 10000);
     QCOMPARE(QFile::exists(file), saved);
-    QCOMPARE(QDir(s.run.Home() + u"/Downloads"_qs).entryList(QDir::Files).size(), saved ? 1 : 0);
     if (saved) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -242,8 +241,8 @@ void TestBrowser::stalledDownloadFailsAndIsTriedAgain() {
     QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
     QVERIFY2(s.run.WaitForErrorOutput(u"download failed (no data for 3 s)"_qs, 30000),
              qPrintable(s.run.ErrorOutput()));
-    QTest::qWait(500);
-    QCOMPARE(Listing(s.run.Home() + u"/Downloads"_qs), QStringList());
+    // What it wrote goes once the failure is reported.
+    QTRY_COMPARE_WITH_TIMEOUT(Listing(s.run.Home() + u"/Downloads"_qs), QStringList(), 10000);
 
     QVERIFY(s.Answer(u"^Downloads$"_qs, {u"alt+r"_qs}));
     QVERIFY2(s.run.WaitForErrorOutput(u"download finished"_qs, 30000),
@@ -322,14 +321,11 @@ void TestBrowser::largeDownloadWhileInTray() {
     const qint64 size = 200LL * 1024 * 1024;
     s.server.SetResponse(u"/big.bin"_qs, Attachment("big.bin", size));
     QVERIFY(s.Start(PageWith("<a href='/big.bin'>get</a>")));
-    QTest::qWait(1000);
+    // The memory of the page as it is shown: once it has painted and takes input.
+    QVERIFY(s.PointAt(600, 400));
     const qint64 before = TreeRssKb(s.run.Process().processId());
     QVERIFY(s.ClickControl());
-    QString dialog;
-    QVERIFY(QTest::qWaitFor(
-        [&] { return !(dialog = s.Windows(u"^Save File$"_qs).value(0)).isEmpty(); }, 15000));
-    QTest::qWait(500);
-    s.Key(dialog, u"Return"_qs);
+    QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
     QVERIFY(QTest::qWaitFor([&] { return !s.Windows(u"^Downloads$"_qs).isEmpty(); }, 10000));
     QVERIFY(s.desktop.HideToTray(s.window));
     qint64 peak = 0;
@@ -368,11 +364,7 @@ void TestBrowser::printToPdf() {
         QVERIFY(s.PointAt(600, 400)); // the page has painted
         s.Key(s.window, u"ctrl+p"_qs);
     }
-    QString dialog;
-    QVERIFY(QTest::qWaitFor([&] { return !(dialog = s.Windows(u"^Print$"_qs).value(0)).isEmpty(); },
-                            15000));
-    QTest::qWait(500);
-    s.Key(dialog, u"Return"_qs);
+    QVERIFY(s.Answer(u"^Print$"_qs, {u"Return"_qs}));
     const QString pdf = Download(s, u"Receipt.pdf"_qs);
     // Written out whole: the text reads from it.
     QVERIFY2(QTest::qWaitFor(

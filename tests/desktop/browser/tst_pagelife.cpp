@@ -130,7 +130,7 @@ void TestPageLife::rendererKilledEveryTimeEndsOnOurPage() {
         QVERIFY(KillRenderers(s));
     }
     QVERIFY2(s.run.WaitForErrorOutput(u"stopped retrying"_qs), qPrintable(s.run.ErrorOutput()));
-    QTest::qWait(3000);
+    QTest::qWait(3000); // nothing more comes: no fifth load
     QCOMPARE(s.server.Requests().count(u"/main"_qs), 4);
 
     // Our page's link is the first thing Tab reaches.
@@ -144,7 +144,8 @@ void TestPageLife::rendererKilledEveryTimeEndsOnOurPage() {
 void TestPageLife::keys_data() {
     QTest::addColumn<QByteArray>("script");
     // Steps: "key:<keys>", "click:<button>" (on the page, with "ctrl+" to hold Ctrl),
-    // "wait:<request>".
+    // "wait:<request>" (one made after the step before; a page says it is shown with
+    // /shown?<its name>).
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<QString>("request");
     QTest::addColumn<int>("times");
@@ -172,13 +173,13 @@ void TestPageLife::keys_data() {
     QTest::newRow("Ctrl+wheel") << none << QStringList{u"click:ctrl+4"_qs} << u"/zoom?1.1"_qs << 1;
     QTest::newRow("Alt+Left, Alt+Right")
         << none
-        << QStringList{u"click:1"_qs, u"wait:/second"_qs, u"key:alt+Left"_qs, u"wait:/main"_qs,
-                       u"key:alt+Right"_qs}
+        << QStringList{u"click:1"_qs, u"wait:/shown?second"_qs, u"key:alt+Left"_qs,
+                       u"wait:/shown?main"_qs, u"key:alt+Right"_qs}
         << u"/second"_qs << 2;
     QTest::newRow("mouse back and forward")
         << none
-        << QStringList{u"click:1"_qs, u"wait:/second"_qs, u"click:8"_qs, u"wait:/main"_qs,
-                       u"click:9"_qs}
+        << QStringList{u"click:1"_qs, u"wait:/shown?second"_qs, u"click:8"_qs,
+                       u"wait:/shown?main"_qs, u"click:9"_qs}
         << u"/second"_qs << 2;
 }
 
@@ -190,9 +191,13 @@ void TestPageLife::keys() {
     BrowserSession s;
     s.server.SetPage(u"/key"_qs, "");
     s.server.SetPage(u"/zoom"_qs, "");
-    s.server.SetPage(u"/second"_qs, "<!doctype html><title>Second</title><body>second</body>");
+    s.server.SetPage(u"/shown"_qs, "");
+    s.server.SetPage(u"/second"_qs, "<!doctype html><title>Second</title><body>second<script>"
+                                    "addEventListener('pageshow', () => fetch('/shown?second'))"
+                                    "</script></body>");
     QVERIFY(s.Start(PageWith("<a href='/second'>next</a>",
                              "<script>addEventListener('keydown', e => fetch('/key?' + e.key));"
+                             "addEventListener('pageshow', () => fetch('/shown?main'));"
                              "let zoom = devicePixelRatio; addEventListener('resize', () => {"
                              "if (devicePixelRatio == zoom) return; zoom = devicePixelRatio;"
                              "fetch('/zoom?' + Math.round(zoom * 100) / 100) });" +
@@ -200,9 +205,11 @@ void TestPageLife::keys() {
     // Clicked once where nothing is, so that the page has the keyboard.
     QVERIFY(s.PointAt(600, 400));
     s.desktop.X(u"xdotool"_qs, {u"click"_qs, u"1"_qs});
-    QHash<QString, int> seen;
+    qsizetype mark = 0; // the requests made before the last key or click
     for (const QString& step : steps) {
         const QString what = step.section(u':', 1);
+        if (!step.startsWith(u"wait:"))
+            mark = s.server.Requests().size();
         if (step.startsWith(u"key:")) {
             s.desktop.X(u"xdotool"_qs, {u"key"_qs, what});
         } else if (step.startsWith(u"click:")) {
@@ -214,12 +221,9 @@ void TestPageLife::keys() {
             if (ctrl)
                 s.desktop.X(u"xdotool"_qs, {u"keyup"_qs, u"ctrl"_qs});
         } else {
-            const int before = seen.value(what);
-            QVERIFY2(
-                QTest::qWaitFor([&] { return s.server.Requests().count(what) > before; }, 20000),
-                qPrintable(step + u" "_qs + s.server.Requests().join(u' ')));
-            seen[what] = s.server.Requests().count(what);
-            QTest::qWait(500);
+            QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().mid(mark).contains(what); },
+                                     20000),
+                     qPrintable(step + u" "_qs + s.server.Requests().join(u' ')));
         }
     }
     QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(request) >= times; }, 10000),
@@ -253,13 +257,20 @@ void TestPageLife::fullScreen() {
     QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(on); }, 20000),
              qPrintable(s.server.Requests().join(u' ')));
     if (!pageLeaves) {
-        QTest::qWait(500);
+        // Esc, once the window that fills the screen is active and has the keyboard.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QString active = s.desktop.ActiveWindow();
+                return s.desktop.Geometry(active).size() == screen &&
+                       s.desktop.InputFocus() == active;
+            },
+            10000));
         s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Escape"_qs});
     }
     QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/fs?off"_qs); }, 20000),
              qPrintable(s.server.Requests().join(u' ')));
-    QTest::qWait(1000);
-    QCOMPARE(s.desktop.FrameGeometry(s.window), before);
+    // Back where and how it was, once the window manager has put it there.
+    QTRY_COMPARE_WITH_TIMEOUT(s.desktop.FrameGeometry(s.window), before, 5000);
     QVERIFY(s.desktop.IsViewable(s.window));
     QCOMPARE(s.Windows(u"^Browser$"_qs).size(), 1);
 }

@@ -222,7 +222,7 @@ void TestPasswords::keep() {
     }
     const QStringList ofOrigin{u"origin"_qs, origin};
     if (kept.isEmpty()) {
-        QTest::qWait(1000);
+        QTest::qWait(1000); // nothing comes: the keyring gets nothing
         QCOMPARE(Keyring::Search(bus, ofOrigin).value_or(u"no keyring"_qs), QString());
     } else {
         QString found;
@@ -267,7 +267,7 @@ void TestPasswords::keep() {
             QTest::qWaitFor([&] { return Fields(s.server) == u"alice|"_qs + Password; }, 10000),
             qPrintable(Fields(s.server) + s.run.ErrorOutput()));
     } else {
-        QTest::qWait(3000);
+        QTest::qWait(3000); // nothing comes: the form is not filled
         QVERIFY2(!s.server.Requests().mid(reportsBefore).join(u' ').contains(u"/fields?"_qs),
                  qPrintable(Fields(s.server)));
     }
@@ -373,7 +373,7 @@ void TestPasswords::httpsNotIntoHttp() {
     const QString plain = u"http://intranet.corp.test:%1/main"_qs.arg(s.server.serverPort());
     QVERIFY(!(s.window = s.run.StartOn(plain, u"Sign in"_qs)).isEmpty());
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/main"_qs); }, 20000));
-    QTest::qWait(3000);
+    QTest::qWait(3000); // nothing comes: the form is not filled
     QCOMPARE(Fields(s.server), QString());
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);
@@ -439,7 +439,7 @@ void TestPasswords::lockedKeyring() {
     QVERIFY(!(s.window = s.run.StartOn(s.server.Url(u"/main"_qs), u"Sign in"_qs)).isEmpty());
     QVERIFY(QTest::qWaitFor(
         [&] { return s.server.Requests().mid(reportsBefore).contains(u"/main"_qs); }, 20000));
-    QTest::qWait(3000);
+    QTest::qWait(3000); // nothing comes: the form is not filled
     QVERIFY2(!s.server.Requests().mid(reportsBefore).join(u' ').contains(u"/fields?"_qs),
              qPrintable(Fields(s.server)));
     // Save: the keyring asks to be opened in a prompt of its own; the user says no.

@@ -15,6 +15,17 @@ QStringList SignIn(const QString& user, const QString& password) {
     return {u"text:"_qs + user, u"Tab"_qs, u"text:"_qs + password, u"Return"_qs};
 }
 
+// Starts the program on a page whose one button runs `onclick`, with the page's own `script`
+// beside it, and a server that takes what the page reports at `reports`; then clicks the
+// button once the page takes input.
+bool ClickButtonOf(BrowserSession& s, const QString& reports, const QByteArray& onclick,
+                   const QByteArray& script = QByteArray()) {
+    s.server.SetPage(reports, "");
+    return s.Start(PageWith("<button onclick=\"" + onclick + "\">go</button><script>" + script +
+                            "</script>")) &&
+           s.ClickControl();
+}
+
 } // namespace
 
 class TestPrompts : public QObject {
@@ -73,7 +84,7 @@ void TestPrompts::signIn() {
         // The 401 response's own body is what the page shows.
         QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/saw-401"_qs); }, 20000));
     }
-    QTest::qWait(1500); // anything more the engine would send
+    QTest::qWait(1500); // nothing more comes: anything more the engine would send
     QCOMPARE(s.server.Authorizations(u"/private"_qs), sent);
     QVERIFY(s.Windows(u"^Sign in$"_qs).isEmpty());
     QVERIFY(s.Running());
@@ -100,7 +111,7 @@ void TestPrompts::invalidCertificateIsRefused() {
         !run.StartOn(u"https://127.0.0.1:%1/main"_qs.arg(https.serverPort()), u"Tls"_qs).isEmpty());
     QVERIFY2(run.WaitForErrorOutput(u"certificate refused for 127.0.0.1"_qs),
              qPrintable(run.ErrorOutput()));
-    QTest::qWait(1500);
+    QTest::qWait(1500); // nothing more comes: no request after the refusal
     QVERIFY(https.Connections() > 0);
     QVERIFY(https.Requests().isEmpty());
     QCOMPARE(run.Process().state(), QProcess::Running);
@@ -120,11 +131,9 @@ void TestPrompts::permission() {
     QFETCH(QString, answer);
     QFETCH(QString, result);
     BrowserSession s;
-    s.server.SetPage(u"/perm"_qs, "");
-    QVERIFY(s.Start(PageWith("<button onclick=\"Notification.requestPermission()"
-                             ".then(p => fetch('/perm?' + p + '&' + Notification.permission))\">"
-                             "ask</button>")));
-    QVERIFY(s.ClickControl());
+    QVERIFY(ClickButtonOf(s, u"/perm"_qs,
+                          "Notification.requestPermission()"
+                          ".then(p => fetch('/perm?' + p + '&' + Notification.permission))"));
     QVERIFY2(s.Answer(u"^Permission$"_qs, {answer}), qPrintable(s.run.ErrorOutput()));
     QVERIFY2(
         s.run.WaitForErrorOutput(s.server.Url(QString()) + u" wants to show notifications."_qs),
@@ -164,9 +173,7 @@ void TestPrompts::scriptDialog() {
     QFETCH(QStringList, keys);
     QFETCH(QString, reported);
     BrowserSession s;
-    s.server.SetPage(u"/said"_qs, "");
-    QVERIFY(s.Start(PageWith("<button onclick=\"fetch('/said?' + " + call + ")\">go</button>")));
-    QVERIFY(s.ClickControl());
+    QVERIFY(ClickButtonOf(s, u"/said"_qs, "fetch('/said?' + " + call + ")"));
     QVERIFY2(s.Answer(u"^JavaScript|Javascript"_qs, keys), qPrintable(s.run.ErrorOutput()));
     QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(reported); }, 20000),
              qPrintable(s.server.Requests().join(u' ')));
@@ -184,16 +191,20 @@ void TestPrompts::leavePageConfirmation() {
     QFETCH(QString, key);
     QFETCH(bool, left);
     BrowserSession s;
-    s.server.SetPage(u"/touched"_qs, "");
-    QVERIFY(s.Start(PageWith("<button onclick=\"fetch('/touched')\">touch</button><script>"
-                             "addEventListener('beforeunload', e => { e.preventDefault();"
-                             " e.returnValue = ''; });</script>")));
-    QVERIFY(s.ClickControl()); // a page the user never touched may not ask
+    // Clicked: a page the user never touched may not ask.
+    QVERIFY(ClickButtonOf(s, u"/touched"_qs, "fetch('/touched')",
+                          "addEventListener('beforeunload', e => { e.preventDefault();"
+                          " e.returnValue = ''; });"));
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/touched"_qs); }, 20000));
     s.Key(s.window, u"F5"_qs);
-    QVERIFY2(s.Answer(u"^JavaScript|Javascript|[Ll]eave"_qs, {key}),
-             qPrintable(s.run.ErrorOutput()));
-    QTest::qWait(2000);
+    const QString box = u"^JavaScript|Javascript|[Ll]eave"_qs;
+    QVERIFY2(s.Answer(box, {key}), qPrintable(s.run.ErrorOutput()));
+    // The answer closes the box; leaving reloads the page.
+    QVERIFY(QTest::qWaitFor([&] { return s.Windows(box).isEmpty(); }, 10000));
+    if (left)
+        QVERIFY(
+            QTest::qWaitFor([&] { return s.server.Requests().count(u"/main"_qs) == 2; }, 20000));
+    QTest::qWait(1500); // nothing more comes
     QCOMPARE(s.server.Requests().count(u"/main"_qs), left ? 2 : 1);
 }
 

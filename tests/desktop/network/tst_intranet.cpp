@@ -114,7 +114,7 @@ void TestIntranet::signInWindows() {
     if (where == u"desktop") {
         QVERIFY(QTest::qWaitFor([&] { return !s.Opened().isEmpty(); }, 15000));
         QCOMPARE(s.Opened(), child + u'?' + name);
-        QTest::qWait(1000);
+        QTest::qWait(1000); // nothing more comes: no window of the program's
         QVERIFY(s.Windows(u"^Child"_qs).isEmpty());
         QVERIFY(!s.server.Requested(u"/child"_qs));
         return;
@@ -128,7 +128,11 @@ void TestIntranet::signInWindows() {
         QVERIFY(QTest::qWaitFor(
             [&] { return !s.Windows(u"^Child "_qs + name + u" – "_qs + host + u'$').isEmpty(); },
             15000));
-        QTest::qWait(1000);
+        // A window that keeps its opener tells it it is there; one without has no way to.
+        if (where.endsWith(u"opener"))
+            QVERIFY(QTest::qWaitFor([&] { return Got(s, u"hello "_qs + name); }, 10000));
+        else
+            QTest::qWait(1000); // nothing comes
         QCOMPARE(Got(s, u"hello "_qs + name), where.endsWith(u"opener"));
     }
     QVERIFY(s.server.Requested(u"/child?"_qs + name));

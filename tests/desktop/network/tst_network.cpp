@@ -1,6 +1,7 @@
 // A page that cannot be loaded because of the network, on the real program: a page of the
 // program's own in place of the engine's, tries again by itself (backing off) until the
 // server is back, also while hidden in the tray; HTTP errors are pages; Esc stops a load.
+#include "support/PageReader.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 #include "support/TestClock.h"
@@ -9,11 +10,13 @@
 
 namespace {
 
-// A page that tells the server it was shown (also when it comes back from the history).
+// A page that tells the server it was shown (also when it comes back from the history), and
+// then that it has drawn a frame (the engine takes no input before).
 QByteArray ShownPage(const QByteArray& name) {
     return "<!doctype html><html><head><title>" + name +
-           "</title></head><body><script>addEventListener('pageshow', () => fetch('/got?" + name +
-           "'));</script><a href='LINK' style='position:absolute;left:0;top:0;"
+           "</title></head><body><script>addEventListener('pageshow', () => { fetch('/got?" + name +
+           "'); requestAnimationFrame(() => requestAnimationFrame(() => fetch('/drawn?" + name +
+           "'))) });</script><a href='LINK' style='position:absolute;left:0;top:0;"
            "width:400px;height:200px;display:block'>next</a></body></html>";
 }
 
@@ -117,8 +120,8 @@ void TestNetwork::recoversWhenTheServerComesBack() {
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/got?main"_qs); }, next + 5000));
     qInfo("page requested %lld ms after the server came back", TestClock() - up);
     const int tries = static_cast<int>(s.run.ErrorOutput().count(u"could not be loaded"_qs));
-    QTest::qWait(5000);
-    QCOMPARE(s.run.ErrorOutput().count(u"could not be loaded"_qs), tries); // no more tries
+    QTest::qWait(5000); // nothing more comes: no more tries
+    QCOMPARE(s.run.ErrorOutput().count(u"could not be loaded"_qs), tries);
     if (inTray)
         QVERIFY(s.desktop.RestoreFromTray(s.window));
     QTRY_VERIFY_WITH_TIMEOUT(s.PageColour(20, 20) != qRgb(0xf4, 0xf4, 0xf4), 5000);
@@ -127,16 +130,26 @@ void TestNetwork::recoversWhenTheServerComesBack() {
 // Tab reaches "Try again", Return loads the address at once, not when the next try is due.
 void TestNetwork::tryAgainAtOnceFromTheKeyboard() {
     Session s;
+    PageReader reader;
+    s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
     s.server.SetCutting(true);
-    QVERIFY(s.Start(s.server.Url(u"/main"_qs)));
+    const QString address = s.server.Url(u"/main"_qs);
+    QVERIFY(s.Start(address));
     QVERIFY(s.Failures(3)); // the next try is 8 s away
-    QTest::qWait(500);
+    // Our page for that failure, with its link.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return reader.Evaluate(u"document.getElementById('retry') !== null"_qs, address)
+                .toBool();
+        },
+        5000));
     const int before = s.server.Connections();
     QVERIFY(s.desktop.Activate(s.window));
-    // Into the page, away from the link, then from the keyboard.
+    // Into the page, away from the link, then from the keyboard once the page has it.
     s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"600"_qs, u"400"_qs,
                                 u"click"_qs, u"1"_qs});
-    QTest::qWait(300);
+    QVERIFY(QTest::qWaitFor(
+        [&] { return reader.Evaluate(u"document.hasFocus()"_qs, address).toBool(); }, 5000));
     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Tab"_qs, u"Return"_qs});
     QVERIFY(QTest::qWaitFor([&] { return s.server.Connections() > before; }, 4000));
 }
@@ -158,15 +171,14 @@ void TestNetwork::backAfterRecoveryIsNotTheFailure() {
     s.server.SetPage(u"/start"_qs,
                      ShownPage("start").replace("LINK", later.Url(u"/later"_qs).toUtf8()));
     QVERIFY(s.Start(s.server.Url(u"/start"_qs)));
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/got?start"_qs); }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/drawn?start"_qs); }, 20000));
     QVERIFY(s.desktop.Activate(s.window));
-    QTest::qWait(1000);
     s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"60"_qs, u"60"_qs,
                                 u"click"_qs, u"1"_qs});
     QVERIFY(s.Failures(1));
     QVERIFY(later.ComeUp());
+    // Shown, and with it in the history.
     QVERIFY(QTest::qWaitFor([&] { return later.Requested(u"/got?later"_qs); }, 20000));
-    QTest::qWait(500);
     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"alt+Left"_qs});
     QVERIFY2(
         QTest::qWaitFor([&] { return Count(s.server.Requests(), u"/got?start"_qs) == 2; }, 10000),
@@ -190,7 +202,7 @@ void TestNetwork::httpErrorsAreNotTried() {
     s.server.SetResponse(u"/main"_qs, response);
     QVERIFY(s.Start(s.server.Url(u"/main"_qs)));
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/got?own"_qs); }, 20000));
-    QTest::qWait(5000);
+    QTest::qWait(5000); // nothing more comes: no try again
     QCOMPARE(Count(s.server.Requests(), u"/main"_qs), 1);
     QVERIFY(!s.run.ErrorOutput().contains(u"could not be loaded"_qs));
 }
@@ -205,8 +217,8 @@ void TestNetwork::escapeStopsALoad() {
     s.server.SetResponse(u"/main"_qs, slow);
     QVERIFY(s.Start(s.server.Url(u"/main"_qs)));
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/main"_qs); }, 20000));
-    QTest::qWait(2000);
-    QCOMPARE(s.server.ClosedWhileStalled(), 0); // still loading
+    QTest::qWait(2000); // nothing comes: the program does not give up the load itself
+    QCOMPARE(s.server.ClosedWhileStalled(), 0);
     QVERIFY(s.desktop.Activate(s.window));
     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Escape"_qs});
     QVERIFY(QTest::qWaitFor([&] { return s.server.ClosedWhileStalled() == 1; }, 10000));

@@ -142,7 +142,7 @@ void TestSignedIn::keyboard() {
         s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"ctrl+f"_qs});
         QVERIFY(ToTrayAndBack(s));
         Type(s, u"bob"_qs);
-        QTest::qWait(1500);
+        QTest::qWait(1500); // nothing comes: the page gets none of it
         QVERIFY2(Typed(s.server).isEmpty(), qPrintable(Typed(s.server)));
         s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Escape"_qs});
     }

@@ -40,7 +40,8 @@ struct TwoMonitors {
         window = run.WaitForWindow(u"^Two$"_qs);
         return !window.isEmpty();
     }
-    // The window's frame once the window manager has finished moving it.
+    // The window's frame once the window manager has finished moving it: the frame no
+    // longer moves (nothing more comes) for 300 ms.
     QRect SettledFrame() const {
         QRect last = desktop.FrameGeometry(window);
         for (int i = 0; i < 20; ++i) {
@@ -76,10 +77,9 @@ void TestMonitors::widerThanWorkAreaClampsToLeftEdge() {
     TwoMonitors m;
     QVERIFY(m.Ready());
     QVERIFY(m.Start(1600, 400));
-    QTest::qWait(1000);
-    const QRect frame = m.desktop.FrameGeometry(m.window);
-    QCOMPARE(frame.left(), 0);
-    QCOMPARE(frame.width(), 1600);
+    // Its width once the program has fitted it to the window manager's frame.
+    QTRY_COMPARE_WITH_TIMEOUT(m.desktop.FrameGeometry(m.window).width(), 1600, 5000);
+    QCOMPARE(m.desktop.FrameGeometry(m.window).left(), 0);
 }
 
 void TestMonitors::restoredOnTheMonitorItWasOn_data() {
@@ -93,7 +93,8 @@ void TestMonitors::restoredOnTheMonitorItWasOn() {
     TwoMonitors m;
     QVERIFY(m.Ready());
     QVERIFY(m.Start(600, 400));
-    QTest::qWait(1000);
+    // Placed by the program (centred on the primary monitor) before the user moves it.
+    QTRY_COMPARE_WITH_TIMEOUT(m.desktop.FrameGeometry(m.window).center(), QPoint(639, 511), 5000);
     m.desktop.X(u"xdotool"_qs, {u"windowmove"_qs, m.window, u"1700"_qs, u"300"_qs});
     QVERIFY(
         QTest::qWaitFor([&] { return m.desktop.FrameGeometry(m.window).left() >= 1280; }, 5000));
@@ -108,8 +109,8 @@ void TestMonitors::restoredOnTheMonitorItWasOn() {
     } else {
         QVERIFY(m.desktop.RestoreFromTray(m.window));
     }
-    QTest::qWait(500);
-    QCOMPARE(m.desktop.FrameGeometry(m.window), before);
+    // Back where it was, once the window manager has put it there.
+    QTRY_COMPARE_WITH_TIMEOUT(m.desktop.FrameGeometry(m.window), before, 5000);
 }
 
 QTEST_GUILESS_MAIN(TestMonitors)

@@ -58,9 +58,15 @@ void TestScaling::scaledWindow() {
     const QString size = u"/size?512x380@%1"_qs.arg(scale);
     QVERIFY2(QTest::qWaitFor([&] { return server.Requested(size); }, 30000),
              qPrintable(server.Requests().join(u' ')));
-    QTest::qWait(500);
-    const QRect outer = desktop.FrameGeometry(window);
-    QVERIFY2(qAbs(outer.width() - 500 * scale) <= 1 && qAbs(outer.height() - 400 * scale) <= 1,
+    // Its outer size once the window manager's frame is around it.
+    QRect outer;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     outer = desktop.FrameGeometry(window);
+                     return qAbs(outer.width() - 500 * scale) <= 1 &&
+                            qAbs(outer.height() - 400 * scale) <= 1;
+                 },
+                 5000),
              qPrintable(u"%1x%2"_qs.arg(outer.width()).arg(outer.height())));
     const QStringList area =
         desktop.Property(u"-root"_qs, u"_NET_WORKAREA"_qs).split(u", "_qs).mid(0, 4);

@@ -8,7 +8,9 @@
 #include <QDirIterator>
 #include <QTest>
 #include <cstdio>
+#include <deque>
 #include <sys/stat.h>
+#include <utility>
 
 namespace {
 
@@ -70,6 +72,32 @@ bool Ended(QProcess& process, int ms = 20000) {
            process.exitStatus() == QProcess::NormalExit;
 }
 
+// A desktop of the test's own and deployments of the program on it, all of one user: each after
+// the first runs in the first one's HOME and session.
+struct OneUser {
+    Desktop desktop;
+    std::deque<ProgramRun> runs;
+
+    bool Ready() const { return desktop.Ready(); }
+    // A deployment titled `title`, at `address` when one is given.
+    ProgramRun& Deploy(const QString& title, const QString& address = QString()) {
+        ProgramRun& run = runs.emplace_back(desktop);
+        if (runs.size() > 1)
+            run.ShareSession(runs.front());
+        QList<std::pair<QString, QString>> settings{{u"title"_qs, title}};
+        if (!address.isEmpty())
+            settings.append({u"u"_qs, address});
+        run.WriteSettings(settings);
+        return run;
+    }
+    // A site of the program that `installed` runs: its folder links to that program.
+    ProgramRun& Site(const ProgramRun& installed, const QString& title) {
+        ProgramRun& site = Deploy(title);
+        site.LinkToProgramOf(installed);
+        return site;
+    }
+};
+
 } // namespace
 
 class TestDeployments : public QObject {
@@ -89,15 +117,13 @@ class TestDeployments : public QObject {
 
 // Two deployments of the same site (same host), run one after the other and then together.
 void TestDeployments::deploymentsKeepTheirOwnCookies() {
-    Desktop desktop;
-    QVERIFY(desktop.Ready());
+    OneUser user;
+    QVERIFY(user.Ready());
     PageServer server;
     server.SetResponse(u"/a"_qs, CookiePage("a"));
     server.SetResponse(u"/b"_qs, CookiePage("b"));
-    ProgramRun a(desktop), b(desktop);
-    b.ShareSession(a);
-    a.WriteSettings({{u"title"_qs, u"Site A"_qs}, {u"u"_qs, server.Url(u"/a"_qs)}});
-    b.WriteSettings({{u"title"_qs, u"Site B"_qs}, {u"u"_qs, server.Url(u"/b"_qs)}});
+    ProgramRun& a = user.Deploy(u"Site A"_qs, server.Url(u"/a"_qs));
+    ProgramRun& b = user.Deploy(u"Site B"_qs, server.Url(u"/b"_qs));
 
     a.Start();
     QVERIFY(!a.WaitForWindow(u"^Site A$"_qs).isEmpty());
@@ -141,18 +167,15 @@ void TestDeployments::deploymentsKeepTheirOwnCookies() {
 // The storage an earlier version shared (made here by moving a deployment's storage to where
 // that version kept it) goes to the first deployment started, and to no other.
 void TestDeployments::upgradeAdoptsTheSharedStorage() {
-    Desktop desktop;
-    QVERIFY(desktop.Ready());
+    OneUser user;
+    QVERIFY(user.Ready());
     PageServer server;
     server.SetResponse(u"/a"_qs, CookiePage("a"));
     server.SetPage(u"/b"_qs, "<html><body>b</body></html>");
     server.SetPage(u"/c"_qs, "<html><body>c</body></html>");
-    ProgramRun earlier(desktop), first(desktop), second(desktop);
-    first.ShareSession(earlier);
-    second.ShareSession(earlier);
-    earlier.WriteSettings({{u"title"_qs, u"Earlier"_qs}, {u"u"_qs, server.Url(u"/a"_qs)}});
-    first.WriteSettings({{u"title"_qs, u"First"_qs}, {u"u"_qs, server.Url(u"/b"_qs)}});
-    second.WriteSettings({{u"title"_qs, u"Second"_qs}, {u"u"_qs, server.Url(u"/c"_qs)}});
+    ProgramRun& earlier = user.Deploy(u"Earlier"_qs, server.Url(u"/a"_qs));
+    ProgramRun& first = user.Deploy(u"First"_qs, server.Url(u"/b"_qs));
+    ProgramRun& second = user.Deploy(u"Second"_qs, server.Url(u"/c"_qs));
 
     earlier.Start();
     QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/a-loaded"_qs); }, 30000));
@@ -187,12 +210,11 @@ void TestDeployments::upgradeAdoptsTheSharedStorage() {
 }
 
 void TestDeployments::windowClassPerDeployment() {
-    Desktop desktop;
-    QVERIFY(desktop.Ready());
-    ProgramRun a(desktop), b(desktop);
-    b.ShareSession(a);
-    a.WriteSettings({{u"title"_qs, u"Class A"_qs}});
-    b.WriteSettings({{u"title"_qs, u"Class B"_qs}});
+    OneUser user;
+    QVERIFY(user.Ready());
+    const Desktop& desktop = user.desktop;
+    ProgramRun& a = user.Deploy(u"Class A"_qs);
+    ProgramRun& b = user.Deploy(u"Class B"_qs);
     a.Start();
     b.Start();
     const QString windowA = a.WaitForWindow(u"^Class A$"_qs);
@@ -228,12 +250,11 @@ void TestDeployments::secondStartBringsTheWindowBack_data() {
 
 void TestDeployments::secondStartBringsTheWindowBack() {
     QFETCH(QString, state);
-    Desktop desktop;
-    QVERIFY(desktop.Ready());
-    ProgramRun run(desktop), other(desktop);
-    other.ShareSession(run);
-    run.WriteSettings({{u"title"_qs, u"Again"_qs}});
-    other.WriteSettings({{u"title"_qs, u"Other"_qs}});
+    OneUser user;
+    QVERIFY(user.Ready());
+    const Desktop& desktop = user.desktop;
+    ProgramRun& run = user.Deploy(u"Again"_qs);
+    ProgramRun& other = user.Deploy(u"Other"_qs);
     if (state == u"minimised")
         run.SetEnvironment(u"CORVELLA_SHOW"_qs, u"minimized"_qs);
     run.Start();
@@ -244,7 +265,11 @@ void TestDeployments::secondStartBringsTheWindowBack() {
             return !window.isEmpty() && desktop.ClientList().contains(window);
         },
         30000));
-    QTest::qWait(1000);
+    // Where the program put it: its outer size (the default) fitted to the window manager's
+    // frame, centred. A window started minimised is placed when it first comes.
+    const QRect centred(QPoint((1280 - 838) / 2, (1024 - 580) / 2), QSize(838, 580));
+    if (state != u"minimised")
+        QTRY_COMPARE_WITH_TIMEOUT(desktop.FrameGeometry(window), centred, 5000);
     const QRect frame = desktop.FrameGeometry(window);
     if (state == u"behind") {
         other.Start();
@@ -287,10 +312,10 @@ void TestDeployments::secondStartBringsTheWindowBack() {
 }
 
 void TestDeployments::killedProgramDoesNotBlockTheNextStart() {
-    Desktop desktop;
-    QVERIFY(desktop.Ready());
-    ProgramRun run(desktop);
-    run.WriteSettings({{u"title"_qs, u"Killed"_qs}});
+    OneUser user;
+    QVERIFY(user.Ready());
+    const Desktop& desktop = user.desktop;
+    ProgramRun& run = user.Deploy(u"Killed"_qs);
     run.Start();
     QVERIFY(!run.WaitForWindow(u"^Killed$"_qs).isEmpty());
     run.Process().kill(); // SIGKILL: its lock and socket stay behind
@@ -310,10 +335,10 @@ void TestDeployments::killedProgramDoesNotBlockTheNextStart() {
 }
 
 void TestDeployments::simultaneousStartsRunOnce() {
-    Desktop desktop;
-    QVERIFY(desktop.Ready());
-    ProgramRun run(desktop);
-    run.WriteSettings({{u"title"_qs, u"Twice"_qs}});
+    OneUser user;
+    QVERIFY(user.Ready());
+    const Desktop& desktop = user.desktop;
+    ProgramRun& run = user.Deploy(u"Twice"_qs);
     std::unique_ptr<QProcess> one = run.StartAnother();
     std::unique_ptr<QProcess> two = run.StartAnother();
     // One of them ends at once, handing over; the other runs.
@@ -327,7 +352,7 @@ void TestDeployments::simultaneousStartsRunOnce() {
     QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
     QCOMPARE(ended.exitCode(), 0);
     QVERIFY(!run.WaitForWindow(u"^Twice$"_qs).isEmpty());
-    QTest::qWait(2000);
+    QTest::qWait(2000); // nothing more comes: no second window or icon
     QCOMPARE(running.state(), QProcess::Running);
     QCOMPARE(desktop.SearchName(u"^Twice$"_qs).size(), 1);
     int icons = 0;
@@ -345,10 +370,10 @@ void TestDeployments::simultaneousStartsRunOnce() {
 // its own folder (skin found) under its own window class, and its autostart entry starts it
 // in the tray.
 void TestDeployments::installedLauncherStartsTheDeployment() {
-    Desktop desktop;
-    QVERIFY(desktop.Ready());
-    ProgramRun run(desktop);
-    run.WriteSettings({{u"title"_qs, u"Launched"_qs}});
+    OneUser user;
+    QVERIFY(user.Ready());
+    const Desktop& desktop = user.desktop;
+    ProgramRun& run = user.Deploy(u"Launched"_qs);
     run.InstallSkin(run.Folder());
     QTemporaryDir elsewhere;
     run.SetWorkingDirectory(elsewhere.path()); // no skin here
@@ -404,7 +429,7 @@ void TestDeployments::installedLauncherStartsTheDeployment() {
     QString icon;
     QVERIFY(QTest::qWaitFor(
         [&] { return !(icon = desktop.TrayIconWindow(u"corvella"_qs)).isEmpty(); }, 30000));
-    QTest::qWait(2000);
+    QTest::qWait(2000); // nothing comes: the window stays in the tray
     for (const QString& w : desktop.SearchName(u"^Launched$"_qs))
         QVERIFY(!desktop.IsViewable(w));
     desktop.X(u"xdotool"_qs,
@@ -413,16 +438,12 @@ void TestDeployments::installedLauncherStartsTheDeployment() {
 }
 
 void TestDeployments::sitesFollowTheProgramTheyLinkTo() {
-    Desktop desktop;
-    QVERIFY(desktop.Ready());
-    ProgramRun installed(desktop), mail(desktop), crm(desktop);
-    installed.WriteSettings({{u"title"_qs, u"Installed"_qs}});
-    mail.LinkToProgramOf(installed);
-    crm.LinkToProgramOf(installed);
-    mail.ShareSession(installed);
-    crm.ShareSession(installed);
-    mail.WriteSettings({{u"title"_qs, u"Mail"_qs}});
-    crm.WriteSettings({{u"title"_qs, u"CRM"_qs}});
+    OneUser user;
+    QVERIFY(user.Ready());
+    const Desktop& desktop = user.desktop;
+    const ProgramRun& installed = user.Deploy(u"Installed"_qs);
+    ProgramRun& mail = user.Site(installed, u"Mail"_qs);
+    ProgramRun& crm = user.Site(installed, u"CRM"_qs);
     const QString program = QFileInfo(installed.Folder() + u"/corvella"_qs).canonicalFilePath();
     const QString library =
         QFileInfo(installed.Folder()).canonicalFilePath() + u"/corvella-program.so"_qs;
@@ -455,11 +476,9 @@ void TestDeployments::sitesFollowTheProgramTheyLinkTo() {
 }
 
 void TestDeployments::siteFolderOthersMayChangeIsNotRun() {
-    Desktop desktop;
-    QVERIFY(desktop.Ready());
-    ProgramRun installed(desktop), site(desktop);
-    site.LinkToProgramOf(installed);
-    site.WriteSettings({{u"title"_qs, u"Shared"_qs}});
+    OneUser user;
+    QVERIFY(user.Ready());
+    ProgramRun& site = user.Site(user.Deploy(u"Installed"_qs), u"Shared"_qs);
     QVERIFY(QFile::setPermissions(site.Folder(), QFile::permissions(site.Folder()) |
                                                      QFile::WriteGroup | QFile::ExeGroup));
     site.Start();

@@ -237,7 +237,7 @@ void TestSiteApps::desktopColors() {
     if (scheme == 1 && colors.isEmpty())
         QVERIFY(s.run.WaitForErrorOutput(u"the desktop prefers dark colours"_qs));
     else
-        QTest::qWait(1000);
+        QTest::qWait(1000); // nothing comes: it says nothing of the desktop's colours
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);
     const int before = static_cast<int>(s.server.Requests().size());
@@ -303,8 +303,11 @@ void TestSiteApps::drop() {
         const QPoint at = start + (end - start) * step / 12;
         s.desktop.X(u"xdotool"_qs,
                     {u"mousemove"_qs, QString::number(at.x()), QString::number(at.y())});
-        QTest::qWait(60);
+        QTest::qWait(60); // the hand's pace, of the gesture itself: no wait for anything
     }
+    // The hand rests over the target before it lets go, as a user's does. (The target's answer
+    // to the last move would be the event to wait for, but one that takes no drop gives none
+    // the source can report.)
     QTest::qWait(300);
     s.desktop.X(u"xdotool"_qs, {u"mouseup"_qs, u"1"_qs});
     QVERIFY2(source.waitForFinished(10000), "the drag never ended");

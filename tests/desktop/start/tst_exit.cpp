@@ -78,6 +78,190 @@ struct Site {
     QString icon;
 };
 
+// Two deployments of different sites (the same server under two names), or the first alone,
+// of one user on a desktop of their own; a page of each stores a new token, another reads it.
+struct StoringSites {
+    Desktop desktop;
+    PageServer server;
+    ProgramRun runA{desktop}, runB{desktop};
+    std::vector<Site> sites = {{u"127.0.0.1"_qs, u"Store A"_qs, runA, {}, {}},
+                               {u"localhost"_qs, u"Store B"_qs, runB, {}, {}}};
+    const QString token = QUuid::createUuid().toString(QUuid::Id128);
+
+    explicit StoringSites(int deployments) {
+        runB.ShareSession(runA);
+        if (deployments == 1)
+            sites.pop_back();
+        PageServer::Response store;
+        store.headers += "Set-Cookie: header=" + token.toLatin1() + "; Max-Age=2592000; Path=/\r\n";
+        store.body = StorePage(token);
+        server.SetResponse(u"/store"_qs, store);
+        server.SetPage(u"/read"_qs, ReadPage());
+        server.SetPage(u"/stored"_qs, "");
+        server.SetPage(u"/found"_qs, "");
+    }
+
+    // Starts every site on its page at `path`.
+    void Start(const QString& path) {
+        for (Site& site : sites) {
+            site.run.WriteSettings(
+                {{u"title"_qs, site.title}, {u"u"_qs, server.Url(path, site.host)}});
+            site.run.Start();
+        }
+    }
+    // Waits for every site's window; what the program wrote when one did not come.
+    QString WaitForWindows() {
+        for (Site& site : sites) {
+            site.window = site.run.WaitForWindow(u"^"_qs + site.title + u"$"_qs);
+            if (site.window.isEmpty())
+                return site.title + u": "_qs + site.run.ErrorOutput();
+        }
+        return QString();
+    }
+    // Waits until every site's page has reported at `path` (with `holding` in the report).
+    bool Reported(const QString& path, const QString& holding = QString()) {
+        return QTest::qWaitFor(
+            [&] {
+                return server.Requests().filter(path).filter(holding).size() ==
+                       static_cast<qsizetype>(sites.size());
+            },
+            30000);
+    }
+    // Finds each site's tray icon, the small window of its process.
+    bool FindIcons() {
+        for (Site& site : sites) {
+            if (!QTest::qWaitFor(
+                    [&] {
+                        for (const QString& w : desktop.SearchInstance(u"^corvella$"_qs)) {
+                            const QRect r = desktop.Geometry(w);
+                            if (r.width() <= 40 && r.height() <= 40 && desktop.IsViewable(w) &&
+                                desktop.Property(w, u"_NET_WM_PID"_qs)
+                                    .endsWith(QString::number(site.run.Process().processId())))
+                                site.icon = w;
+                        }
+                        return !site.icon.isEmpty();
+                    },
+                    10000)) {
+                qWarning("no tray icon of %s", qPrintable(site.title));
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // Ends every site as `ending` does; false, with what failed said, when a step could not be
+    // taken.
+    bool End(Ending ending) {
+        switch (ending) {
+        case Ending::Terminate:
+            for (Site& site : sites)
+                site.run.Process().terminate();
+            return true;
+        case Ending::CloseButton:
+            return PressCloseButtons();
+        case Ending::QuitMenu:
+            return QuitFromMenus();
+        case Ending::SessionEnd:
+            EndSession();
+            return true;
+        }
+        return false;
+    }
+
+    // The cookies each site stored: one from its page's script, one from its response.
+    QStringList StoredCookies() const {
+        QStringList cookies;
+        for (const Site& site : sites)
+            cookies << site.host + u" header="_qs + token << site.host + u" kept="_qs + token;
+        cookies.sort();
+        return cookies;
+    }
+    // What the read pages found: both sites' findings in one list, so that a rare loss shows
+    // which site lost which value.
+    QStringList Found() const {
+        QStringList found;
+        for (const QString& request : server.Requests().filter(u"/found?"_qs)) {
+            const QUrlQuery query(request.section(u'?', 1));
+            found << u"%1: cookie \"%2\", storage \"%3\""_qs.arg(
+                query.queryItemValue(u"host"_qs),
+                // URLSearchParams writes a space as "+".
+                query.queryItemValue(u"cookie"_qs, QUrl::FullyDecoded).replace(u'+', u' '),
+                query.queryItemValue(u"storage"_qs, QUrl::FullyDecoded));
+        }
+        found.sort();
+        return found;
+    }
+    // What they find when nothing was lost.
+    QStringList ToBeFound() const {
+        QStringList expected;
+        for (const Site& site : sites)
+            expected << u"%1: cookie \"header=%2; kept=%2\", storage \"%2\""_qs.arg(site.host,
+                                                                                    token);
+        expected.sort();
+        return expected;
+    }
+
+  private:
+    // The window manager's close button, at the right of each frame's title bar; the windows
+    // overlap, so each is raised first.
+    bool PressCloseButtons() {
+        for (Site& site : sites) {
+            if (!desktop.Activate(site.window)) {
+                qWarning("%s could not be made the active window", qPrintable(site.title));
+                return false;
+            }
+            const QRect frame = desktop.FrameGeometry(site.window);
+            const QRect client = desktop.Geometry(site.window);
+            const int titleHeight = client.top() - frame.top();
+            desktop.X(u"xdotool"_qs,
+                      {u"mousemove"_qs, QString::number(frame.right() - titleHeight / 2),
+                       QString::number(frame.top() + titleHeight / 2), u"click"_qs, u"1"_qs});
+        }
+        return true;
+    }
+    // Right-clicks each icon and takes the menu's last item, 退出.
+    bool QuitFromMenus() {
+        for (Site& site : sites) {
+            desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, site.icon, u"10"_qs,
+                                      u"10"_qs, u"click"_qs, u"3"_qs});
+            QString menu;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        menu = desktop.ShownMenu(u"corvella"_qs, {site.icon, site.window});
+                        return !menu.isEmpty();
+                    },
+                    10000)) {
+                qWarning("no menu came for the icon of %s", qPrintable(site.title));
+                return false;
+            }
+            desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, menu, u"15"_qs, u"10"_qs,
+                                      u"click"_qs, u"1"_qs});
+            if (!QTest::qWaitFor([&] { return !desktop.IsViewable(menu); }, 10000)) {
+                qWarning("the menu of %s stayed open", qPrintable(site.title));
+                return false;
+            }
+        }
+        return true;
+    }
+    // As a session's end signals its processes: SIGTERM, then SIGHUP, and SIGHUP again every
+    // few milliseconds while the program is still there (its exit takes some 40 ms).
+    void EndSession() {
+        for (Site& site : sites)
+            ::kill(static_cast<pid_t>(site.run.Process().processId()), SIGTERM);
+        const QDeadlineTimer deadline(20000);
+        bool running = true;
+        while (running && !deadline.hasExpired()) {
+            running = false;
+            for (Site& site : sites)
+                if (site.run.Process().state() == QProcess::Running) {
+                    ::kill(static_cast<pid_t>(site.run.Process().processId()), SIGHUP);
+                    running = true;
+                }
+            QTest::qWait(2); // the few milliseconds between the session's signals
+        }
+    }
+};
+
 } // namespace
 
 class TestExit : public QObject {
@@ -122,153 +306,35 @@ void TestExit::storedDataOutlivesTheExit() {
     const auto ending = static_cast<Ending>(endingValue);
     QFETCH(int, delay);
     QFETCH(int, deployments);
-    Desktop desktop;
-    QVERIFY(desktop.Ready());
-    PageServer server;
-    ProgramRun runA(desktop), runB(desktop);
-    runB.ShareSession(runA);
-    // Two sites: the same server under two names.
-    std::vector<Site> sites = {{u"127.0.0.1"_qs, u"Store A"_qs, runA, {}, {}},
-                               {u"localhost"_qs, u"Store B"_qs, runB, {}, {}}};
-    if (deployments == 1)
-        sites.pop_back();
-    const QString token = QUuid::createUuid().toString(QUuid::Id128);
-    PageServer::Response store;
-    store.headers += "Set-Cookie: header=" + token.toLatin1() + "; Max-Age=2592000; Path=/\r\n";
-    store.body = StorePage(token);
-    server.SetResponse(u"/store"_qs, store);
-    server.SetPage(u"/read"_qs, ReadPage());
-    server.SetPage(u"/stored"_qs, "");
-    server.SetPage(u"/found"_qs, "");
+    StoringSites store(deployments);
+    QVERIFY(store.desktop.Ready());
 
-    for (Site& site : sites) {
-        site.run.WriteSettings(
-            {{u"title"_qs, site.title}, {u"u"_qs, server.Url(u"/store"_qs, site.host)}});
-        site.run.Start();
-    }
-    for (Site& site : sites) {
-        site.window = site.run.WaitForWindow(u"^"_qs + site.title + u"$"_qs);
-        QVERIFY2(!site.window.isEmpty(), qPrintable(site.run.ErrorOutput()));
-    }
-    // Both pages said they stored the value.
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            return server.Requests().filter(u"/stored?"_qs).filter(u"kept="_qs + token).size() ==
-                   static_cast<qsizetype>(sites.size());
-        },
-        30000));
-    if (ending == Ending::QuitMenu) {
-        // Each icon, found before the wait: the menus open at once after it.
-        for (Site& site : sites) {
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    for (const QString& w : desktop.SearchInstance(u"^corvella$"_qs)) {
-                        const QRect r = desktop.Geometry(w);
-                        if (r.width() <= 40 && r.height() <= 40 && desktop.IsViewable(w) &&
-                            desktop.Property(w, u"_NET_WM_PID"_qs)
-                                .endsWith(QString::number(site.run.Process().processId())))
-                            site.icon = w;
-                    }
-                    return !site.icon.isEmpty();
-                },
-                10000));
-        }
-    }
+    // Each site's page stores the token and says so.
+    store.Start(u"/store"_qs);
+    const QString missing = store.WaitForWindows();
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
+    QVERIFY(store.Reported(u"/stored?"_qs, u"kept="_qs + store.token));
+    // Each icon, found before the wait: the menus open at once after it.
+    if (ending == Ending::QuitMenu)
+        QVERIFY(store.FindIcons());
+
+    // Ended the row's delay after: what the rows vary, not a wait for anything.
     QTest::qWait(delay);
-
-    switch (ending) {
-    case Ending::Terminate:
-        for (Site& site : sites)
-            site.run.Process().terminate();
-        break;
-    case Ending::CloseButton:
-        // The window manager's close button, at the right of each frame's title bar; the
-        // windows overlap, so each is raised first.
-        for (Site& site : sites) {
-            QVERIFY(desktop.Activate(site.window));
-            const QRect frame = desktop.FrameGeometry(site.window);
-            const QRect client = desktop.Geometry(site.window);
-            const int titleHeight = client.top() - frame.top();
-            desktop.X(u"xdotool"_qs,
-                      {u"mousemove"_qs, QString::number(frame.right() - titleHeight / 2),
-                       QString::number(frame.top() + titleHeight / 2), u"click"_qs, u"1"_qs});
-        }
-        break;
-    case Ending::QuitMenu:
-        // Right-click each icon and take the menu's last item, 退出.
-        for (Site& site : sites) {
-            desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, site.icon, u"10"_qs,
-                                      u"10"_qs, u"click"_qs, u"3"_qs});
-            QString menu;
-            QVERIFY(QTest::qWaitFor(
-                [&] {
-                    menu = desktop.ShownMenu(u"corvella"_qs, {site.icon, site.window});
-                    return !menu.isEmpty();
-                },
-                10000));
-            desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, menu, u"15"_qs, u"10"_qs,
-                                      u"click"_qs, u"1"_qs});
-            QVERIFY(QTest::qWaitFor([&] { return !desktop.IsViewable(menu); }, 10000));
-        }
-        break;
-    case Ending::SessionEnd: {
-        // As a session's end signals its processes: SIGTERM, then SIGHUP, and SIGHUP again
-        // every few milliseconds while the program is still there (its exit takes some 40 ms).
-        for (Site& site : sites)
-            ::kill(static_cast<pid_t>(site.run.Process().processId()), SIGTERM);
-        const QDeadlineTimer deadline(20000);
-        bool running = true;
-        while (running && !deadline.hasExpired()) {
-            running = false;
-            for (Site& site : sites)
-                if (site.run.Process().state() == QProcess::Running) {
-                    ::kill(static_cast<pid_t>(site.run.Process().processId()), SIGHUP);
-                    running = true;
-                }
-            QTest::qWait(2);
-        }
-        break;
-    }
-    }
-    for (Site& site : sites)
+    QVERIFY(store.End(ending));
+    for (Site& site : store.sites)
         QCOMPARE(site.run.WaitForExit(), 0);
     // The cookies are in the files as the programs end (so a loss shows whether the exit or
     // the next start lost them).
-    QStringList written;
-    for (const Site& site : sites)
-        written << site.host + u" header="_qs + token << site.host + u" kept="_qs + token;
-    written.sort();
-    const QStringList onDisk = CookiesOnDisk(runA.Home());
-    QVERIFY2(onDisk == written, qPrintable(u"the cookie files hold: "_qs + onDisk.join(u", "_qs)));
+    const QStringList onDisk = CookiesOnDisk(store.runA.Home());
+    QVERIFY2(onDisk == store.StoredCookies(),
+             qPrintable(u"the cookie files hold: "_qs + onDisk.join(u", "_qs)));
 
     // The next start finds both values, in each site's own storage.
-    for (Site& site : sites) {
-        site.run.WriteSettings(
-            {{u"title"_qs, site.title}, {u"u"_qs, server.Url(u"/read"_qs, site.host)}});
-        site.run.Start();
-    }
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            return server.Requests().filter(u"/found?"_qs).size() ==
-                   static_cast<qsizetype>(sites.size());
-        },
-        30000));
-    // Both sites' findings in one message: a rare loss shows which site lost which value.
-    QStringList found, expected;
-    for (const QString& request : server.Requests().filter(u"/found?"_qs)) {
-        const QUrlQuery query(request.section(u'?', 1));
-        found << u"%1: cookie \"%2\", storage \"%3\""_qs.arg(
-            query.queryItemValue(u"host"_qs),
-            // URLSearchParams writes a space as "+".
-            query.queryItemValue(u"cookie"_qs, QUrl::FullyDecoded).replace(u'+', u' '),
-            query.queryItemValue(u"storage"_qs, QUrl::FullyDecoded));
-    }
-    for (const Site& site : sites)
-        expected << u"%1: cookie \"header=%2; kept=%2\", storage \"%2\""_qs.arg(site.host, token);
-    found.sort();
-    expected.sort();
-    QVERIFY2(found == expected, qPrintable(found.join(u"; "_qs)));
-    for (Site& site : sites) {
+    store.Start(u"/read"_qs);
+    QVERIFY(store.Reported(u"/found?"_qs));
+    const QStringList found = store.Found();
+    QVERIFY2(found == store.ToBeFound(), qPrintable(found.join(u"; "_qs)));
+    for (Site& site : store.sites) {
         site.run.Process().terminate();
         QCOMPARE(site.run.WaitForExit(), 0);
     }

@@ -114,12 +114,18 @@ void TestLanguage::dialogsSitOverTheirWindow() {
     QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
     const QString downloads = s.run.WaitForWindow(u"^Downloads$"_qs);
     QVERIFY(!downloads.isEmpty());
-    QTest::qWait(500);
-    const QRect placed = s.desktop.FrameGeometry(downloads);
-    QVERIFY2(main.contains(placed.center()), qPrintable(u"%1,%2 %3x%4"_qs.arg(placed.x())
-                                                            .arg(placed.y())
-                                                            .arg(placed.width())
-                                                            .arg(placed.height())));
+    // Over the main window once the window manager has placed it.
+    QRect placed;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     placed = s.desktop.FrameGeometry(downloads);
+                     return main.contains(placed.center());
+                 },
+                 5000),
+             qPrintable(u"%1,%2 %3x%4"_qs.arg(placed.x())
+                            .arg(placed.y())
+                            .arg(placed.width())
+                            .arg(placed.height())));
     QVERIFY(placed.height() < main.height());
 }
 

@@ -131,6 +131,7 @@ void TestStartup::terminationSignalEndsCleanly() {
     QVERIFY(!run.StartOn(server.Url(u"/main"_qs), u"Signal"_qs).isEmpty());
     QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/set"_qs); }, 30000));
     QVERIFY(!desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
+    // The cookie set a second before the signal, as the test says: no settling wait.
     QTest::qWait(1000);
     ::kill(static_cast<pid_t>(run.Process().processId()), signal);
     QCOMPARE(run.WaitForExit(), 0);

@@ -120,7 +120,7 @@ void TestStatusNotifier::itemShowsTitleAndActivationRestores() {
     QCOMPARE(s.desktop.Property(s.window, u"WM_STATE"_qs).contains(u"Normal"_qs), true);
     // A shown window stays shown and comes to the front.
     QCOMPARE(s.Activate(), QString());
-    QTest::qWait(500);
+    QTest::qWait(500); // nothing more comes: it is not hidden
     QVERIFY(s.desktop.IsViewable(s.window));
 }
 
@@ -154,6 +154,8 @@ void TestStatusNotifier::watcherRestartRegistersAgain() {
     QVERIFY(s.Start());
     s.watcher.Stop();
     s.watcher.itemService.clear();
+    // A moment without a watcher, as a panel's restart leaves: nothing to wait for, the
+    // program only hears that it went.
     QTest::qWait(1000);
     QVERIFY(s.watcher.Serve());
     QVERIFY(s.Registered());
@@ -224,14 +226,25 @@ void TestStatusNotifier::xfcePanel() {
     env.insert(u"XDG_CONFIG_HOME"_qs, config.path());
     host.setProcessEnvironment(env);
     host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const QImage bare = desktop.Screenshot().copy(0, 0, 64, 32);
     host.start(u"xfce4-panel"_qs, {});
+    // The panel's tray is there (its watcher has a host) and the panel has drawn its first
+    // cell, empty: what the icon is seen against.
+    auto hostRegistered = [&] {
+        QDBusMessage get = QDBusMessage::createMethodCall(
+            u"org.kde.StatusNotifierWatcher"_qs, u"/StatusNotifierWatcher"_qs,
+            u"org.freedesktop.DBus.Properties"_qs, u"Get"_qs);
+        get << u"org.kde.StatusNotifierWatcher"_qs << u"IsStatusNotifierHostRegistered"_qs;
+        const QDBusMessage reply = connection.call(get, QDBus::Block, 5000);
+        return reply.type() == QDBusMessage::ReplyMessage &&
+               reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
+    };
+    QImage empty;
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return connection.interface()->isServiceRegistered(u"org.kde.StatusNotifierWatcher"_qs);
+            return hostRegistered() && (empty = desktop.Screenshot().copy(0, 0, 64, 32)) != bare;
         },
         30000));
-    QTest::qWait(1000);
-    const QImage empty = desktop.Screenshot().copy(0, 0, 64, 32);
 
     ProgramRun run(desktop);
     run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());

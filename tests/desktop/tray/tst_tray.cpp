@@ -72,7 +72,7 @@ void TestTray::minimiseHidesAndClickRestores() {
     s.ClickIcon(1, clicks);
     QVERIFY(QTest::qWaitFor([&] { return s.Shown(); }, 10000));
     // It stays restored: not minimised again, at its last position.
-    QTest::qWait(1500);
+    QTest::qWait(1500); // nothing more comes
     QVERIFY(s.Shown());
     QVERIFY(!s.desktop.Property(s.window, u"_NET_WM_STATE"_qs).contains(u"HIDDEN"_qs));
     QCOMPARE(s.desktop.Geometry(s.window).topLeft(), before.topLeft());
@@ -199,7 +199,7 @@ void TestTray::startedMinimisedStaysOnTaskbar() {
         30000));
     QTRY_VERIFY_WITH_TIMEOUT(
         desktop.Property(window, u"_NET_WM_STATE"_qs).contains(u"_NET_WM_STATE_HIDDEN"_qs), 5000);
-    QTest::qWait(1000);
+    QTest::qWait(1000); // nothing more comes: it stays on the task bar
     QVERIFY(desktop.ClientList().contains(window));
     QCOMPARE(run.Process().state(), QProcess::Running);
 }
@@ -215,7 +215,7 @@ void TestTray::onlyALeftClickOverTheIconRestores() {
                 {u"mousemove"_qs, u"--window"_qs, s.icon, u"10"_qs, u"10"_qs, u"mousedown"_qs,
                  u"1"_qs, u"mousemove"_qs, u"600"_qs, u"300"_qs, u"mouseup"_qs, u"1"_qs});
     s.ClickIcon(2);
-    QTest::qWait(1500);
+    QTest::qWait(1500); // nothing comes: it stays hidden
     QVERIFY(s.Hidden());
 
     s.ClickIcon(1);

@@ -154,7 +154,7 @@ void TestBadInput::settingsFile() {
         30000));
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
     // Still alive and answering: the window can be minimised to the tray.
-    QTest::qWait(1500);
+    QTest::qWait(1500); // nothing more comes: it does not end
     QCOMPARE(run.Process().state(), QProcess::Running);
     desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, window});
     QVERIFY(QTest::qWaitFor([&] { return !desktop.IsViewable(window); }, 10000));
@@ -172,7 +172,14 @@ void TestBadInput::windowManagerRestart() {
     const QString window = run.WaitForWindow(u"^WM$"_qs);
     QVERIFY(!window.isEmpty());
     desktop.StopWindowManager();
-    QTest::qWait(500);
+    // No window manager holds the window any more: it is the root window's own again.
+    static const QRegularExpression onRoot(uR"(Parent window id: \S+ \(the root window\))"_qs);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return onRoot.match(desktop.X(u"xwininfo"_qs, {u"-id"_qs, window, u"-tree"_qs}))
+                .hasMatch();
+        },
+        10000));
     desktop.StartWindowManager();
     QVERIFY(desktop.Ready());
     QVERIFY(QTest::qWaitFor([&] { return desktop.ClientList().contains(window); }, 10000));
@@ -187,7 +194,7 @@ void TestBadInput::serverGoesAwayMidLoad() {
     // Answers with the start of a page, then hangs up.
     QTcpServer server;
     QVERIFY(server.listen(QHostAddress::LocalHost));
-    bool served = false;
+    bool served = false, cut = false;
     connect(&server, &QTcpServer::newConnection, this, [&] {
         while (QTcpSocket* socket = server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
@@ -196,7 +203,10 @@ void TestBadInput::serverGoesAwayMidLoad() {
                               "100000\r\n\r\n<html><body><p>partial");
                 socket->flush();
                 served = true;
-                QTimer::singleShot(500, socket, [socket] { socket->abort(); });
+                QTimer::singleShot(500, socket, [&cut, socket] {
+                    socket->abort();
+                    cut = true;
+                });
             });
         }
     });
@@ -206,9 +216,9 @@ void TestBadInput::serverGoesAwayMidLoad() {
     run.Start();
     QVERIFY(!run.WaitForWindow(u"^Cut$"_qs).isEmpty());
     QVERIFY(QTest::qWaitFor([&] { return served; }, 20000));
-    QTest::qWait(2000);
+    QVERIFY(QTest::qWaitFor([&] { return cut; }, 10000));
     server.close();
-    QTest::qWait(1000);
+    QTest::qWait(2500); // nothing more comes: it neither ends nor complains
     QCOMPARE(run.Process().state(), QProcess::Running);
     QVERIFY2(!run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(run.ErrorOutput()));
 }
@@ -219,8 +229,9 @@ void TestBadInput::writesNothingOutsideBrowserStorage() {
     Desktop desktop;
     QVERIFY(desktop.Ready());
     PageServer server;
-    server.SetPage(u"/"_qs, "<html><body><script>document.cookie='a=1; max-age=99999'</script>"
-                            "</body></html>");
+    server.SetPage(u"/"_qs, "<html><body><script>document.cookie='a=1; max-age=99999';"
+                            "fetch('/set')</script></body></html>");
+    server.SetPage(u"/set"_qs, "");
     ProgramRun run(desktop);
     run.SetEnvironment(u"QT_LOGGING_RULES"_qs, u"corvella.forms.debug=true"_qs);
     run.WriteSettings({{u"title"_qs, u"Files"_qs}, {u"u"_qs, server.Url(u"/"_qs)}});
@@ -232,8 +243,8 @@ void TestBadInput::writesNothingOutsideBrowserStorage() {
     run.Start();
     const QString window = run.WaitForWindow(u"^Files$"_qs);
     QVERIFY(!window.isEmpty());
-    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/"_qs); }, 20000));
-    QTest::qWait(2000);
+    // The page has set its cookie.
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/set"_qs); }, 20000));
     QVERIFY(desktop.Activate(window));
     desktop.X(u"xdotool"_qs, {u"key"_qs, u"alt+F4"_qs});
     QVERIFY2(run.WaitForErrorOutput(u"main form closed"_qs),

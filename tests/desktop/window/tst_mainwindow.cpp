@@ -54,6 +54,16 @@ bool GlDriverLoaded(qint64 pid) {
     return false;
 }
 
+// The program on a desktop of its own, with a server whose page reports its size.
+struct SizePageRun {
+    Desktop desktop;
+    PageServer server;
+    ProgramRun run{desktop};
+
+    SizePageRun() { server.SetPage(u"/"_qs, kSizePage); }
+    bool Ready() const { return desktop.Ready(); }
+};
+
 } // namespace
 
 class TestMainWindow : public QObject {
@@ -95,12 +105,8 @@ void TestMainWindow::settingsApplied() {
     QFETCH(QString, shownTitle);
     QFETCH(QSize, outer);
     QFETCH(QSize, browser);
-
-    Desktop desktop;
-    QVERIFY(desktop.Ready());
-    PageServer server;
-    server.SetPage(u"/"_qs, kSizePage);
-    ProgramRun run(desktop);
+    SizePageRun s;
+    QVERIFY(s.Ready());
     QList<std::pair<QString, QString>> values;
     if (!title.isNull())
         values << std::pair(u"title"_qs, title);
@@ -108,20 +114,20 @@ void TestMainWindow::settingsApplied() {
         values << std::pair(u"width"_qs, width);
     if (!height.isNull())
         values << std::pair(u"height"_qs, height);
-    values << std::pair(u"p1"_qs, u"公司"_qs) << std::pair(u"u"_qs, server.Url(u"/"_qs));
-    run.WriteSettings(values);
-    run.Start();
+    values << std::pair(u"p1"_qs, u"公司"_qs) << std::pair(u"u"_qs, s.server.Url(u"/"_qs));
+    s.run.WriteSettings(values);
+    s.run.Start();
 
     const QString window =
-        run.WaitForWindow(u"^"_qs + QRegularExpression::escape(shownTitle) + u"$"_qs);
-    QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
-    QVERIFY(QTest::qWaitFor([&] { return BeaconSize(server).isValid(); }, 30000));
-    QCOMPARE(BeaconSize(server), browser);
+        s.run.WaitForWindow(u"^"_qs + QRegularExpression::escape(shownTitle) + u"$"_qs);
+    QVERIFY2(!window.isEmpty(), qPrintable(s.run.ErrorOutput()));
+    QVERIFY(QTest::qWaitFor([&] { return BeaconSize(s.server).isValid(); }, 30000));
+    QCOMPARE(BeaconSize(s.server), browser);
     // The outer size, the window manager's frame included, is the configured one.
-    QTRY_COMPARE_WITH_TIMEOUT(desktop.FrameGeometry(window).size(), outer, 5000);
-    const QRect frame = desktop.FrameGeometry(window);
+    QTRY_COMPARE_WITH_TIMEOUT(s.desktop.FrameGeometry(window).size(), outer, 5000);
+    const QRect frame = s.desktop.FrameGeometry(window);
     QCOMPARE(frame.topLeft(), QPoint((1280 - outer.width()) / 2, (1024 - outer.height()) / 2));
-    QVERIFY2(!run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(run.ErrorOutput()));
+    QVERIFY2(!s.run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(s.run.ErrorOutput()));
 }
 
 // A panel at the top takes part of the screen: the window centres in what is left.
@@ -150,30 +156,27 @@ void TestMainWindow::centredInsideWorkArea() {
 }
 
 void TestMainWindow::badHeightReportsAndKeepsDesign() {
-    Desktop desktop;
-    QVERIFY(desktop.Ready());
-    PageServer server;
-    server.SetPage(u"/"_qs, kSizePage);
-    ProgramRun run(desktop);
-    run.WriteSettings({{u"title"_qs, u"配置错误"_qs},
-                       {u"width"_qs, u"700"_qs},
-                       {u"height"_qs, u"abc"_qs},
-                       {u"p1"_qs, u"never shown"_qs},
-                       {u"u"_qs, server.Url(u"/"_qs)}});
-    run.Start();
+    SizePageRun s;
+    QVERIFY(s.Ready());
+    s.run.WriteSettings({{u"title"_qs, u"配置错误"_qs},
+                         {u"width"_qs, u"700"_qs},
+                         {u"height"_qs, u"abc"_qs},
+                         {u"p1"_qs, u"never shown"_qs},
+                         {u"u"_qs, s.server.Url(u"/"_qs)}});
+    s.run.Start();
 
-    const QString box = run.WaitForWindow(u"^Corvella$"_qs);
-    QVERIFY2(!box.isEmpty(), qPrintable(run.ErrorOutput()));
-    QVERIFY(run.WaitForErrorOutput(u"[Corvella] ''abc'' is not a valid integer value.\n"_qs));
-    run.Dismiss(box);
+    const QString box = s.run.WaitForWindow(u"^Corvella$"_qs);
+    QVERIFY2(!box.isEmpty(), qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.run.WaitForErrorOutput(u"[Corvella] ''abc'' is not a valid integer value.\n"_qs));
+    s.run.Dismiss(box);
 
     // The caption was applied before the failing step; the size keeps its design value.
-    const QString window = run.WaitForWindow(u"^配置错误$"_qs);
+    const QString window = s.run.WaitForWindow(u"^配置错误$"_qs);
     QVERIFY(!window.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(desktop.Geometry(window).size(), QSize(832, 554), 5000);
-    QTest::qWait(2000);
-    QVERIFY(server.Requests().isEmpty()); // no page opened
-    QCOMPARE(run.Process().state(), QProcess::Running);
+    QTRY_COMPARE_WITH_TIMEOUT(s.desktop.Geometry(window).size(), QSize(832, 554), 5000);
+    QTest::qWait(2000); // nothing comes: no page is opened
+    QVERIFY(s.server.Requests().isEmpty());
+    QCOMPARE(s.run.Process().state(), QProcess::Running);
 }
 
 void TestMainWindow::pageLoadEndsWithBarHidden_data() {
@@ -185,22 +188,19 @@ void TestMainWindow::pageLoadEndsWithBarHidden_data() {
 
 void TestMainWindow::pageLoadEndsWithBarHidden() {
     QFETCH(QString, address);
-    Desktop desktop;
-    QVERIFY(desktop.Ready());
-    PageServer server;
-    server.SetPage(u"/"_qs, kSizePage);
-    ProgramRun run(desktop);
+    SizePageRun s;
+    QVERIFY(s.Ready());
     const QString window =
-        run.StartOn(address == u"server" ? server.Url(u"/"_qs) : address, u"Load"_qs);
-    QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
-    QVERIFY(QTest::qWaitFor([&] { return ProgressBarHidden(desktop, window); }, 30000));
+        s.run.StartOn(address == u"server" ? s.server.Url(u"/"_qs) : address, u"Load"_qs);
+    QVERIFY2(!window.isEmpty(), qPrintable(s.run.ErrorOutput()));
+    QVERIFY(QTest::qWaitFor([&] { return ProgressBarHidden(s.desktop, window); }, 30000));
     if (address == u"server") {
-        QVERIFY(QTest::qWaitFor([&] { return BeaconSize(server).isValid(); }, 30000));
+        QVERIFY(QTest::qWaitFor([&] { return BeaconSize(s.server).isValid(); }, 30000));
         // The page itself is on screen: its background fills the middle of the window.
-        QCOMPARE(CentreColour(desktop, window), kPageColour);
+        QCOMPARE(CentreColour(s.desktop, window), kPageColour);
     }
-    QCOMPARE(run.Process().state(), QProcess::Running);
-    QVERIFY2(!run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(run.ErrorOutput()));
+    QCOMPARE(s.run.Process().state(), QProcess::Running);
+    QVERIFY2(!s.run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(s.run.ErrorOutput()));
 }
 
 // The test desktop's X server offers no direct rendering, so its only GL is Mesa's CPU
@@ -227,28 +227,26 @@ void TestMainWindow::pageShownWithEitherCompositing() {
     QFETCH(QString, value);
     QFETCH(bool, engineGl);
     QFETCH(bool, glLoaded);
-    Desktop desktop;
-    QVERIFY(desktop.Ready());
-    PageServer server;
-    server.SetPage(u"/"_qs, kSizePage);
-    ProgramRun run(desktop);
+    SizePageRun s;
+    QVERIFY(s.Ready());
     // The engine reports its GL set-up on this logging category.
-    run.SetEnvironment(u"QT_LOGGING_RULES"_qs, u"qt.webenginecontext.debug=true"_qs);
+    s.run.SetEnvironment(u"QT_LOGGING_RULES"_qs, u"qt.webenginecontext.debug=true"_qs);
     if (!variable.isEmpty())
-        run.SetEnvironment(variable, value);
-    const QString window = run.StartOn(server.Url(u"/"_qs), u"Compositing"_qs);
-    QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
-    QVERIFY2(QTest::qWaitFor([&] { return BeaconSize(server).isValid(); }, 30000),
-             qPrintable(run.ErrorOutput()));
-    QCOMPARE(BeaconSize(server), QSize(850, 560));
-    QTRY_COMPARE_WITH_TIMEOUT(CentreColour(desktop, window), kPageColour, 5000);
-    QVERIFY2(run.WaitForErrorOutput(u"GL Type:"_qs), qPrintable(run.ErrorOutput()));
-    QCOMPARE(!run.ErrorOutput().contains(u"GL Type: disabled"_qs), engineGl);
-    QCOMPARE(run.Process().state(), QProcess::Running);
-    QCOMPARE(GlDriverLoaded(run.Process().processId()), glLoaded);
+        s.run.SetEnvironment(variable, value);
+    const QString window = s.run.StartOn(s.server.Url(u"/"_qs), u"Compositing"_qs);
+    QVERIFY2(!window.isEmpty(), qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(QTest::qWaitFor([&] { return BeaconSize(s.server).isValid(); }, 30000),
+             qPrintable(s.run.ErrorOutput()));
+    QCOMPARE(BeaconSize(s.server), QSize(850, 560));
+    QTRY_COMPARE_WITH_TIMEOUT(CentreColour(s.desktop, window), kPageColour, 5000);
+    QVERIFY2(s.run.WaitForErrorOutput(u"GL Type:"_qs), qPrintable(s.run.ErrorOutput()));
+    QCOMPARE(!s.run.ErrorOutput().contains(u"GL Type: disabled"_qs), engineGl);
+    QCOMPARE(s.run.Process().state(), QProcess::Running);
+    QCOMPARE(GlDriverLoaded(s.run.Process().processId()), glLoaded);
     // Without GL the engine's complaints about it are not in the output.
-    QVERIFY2(!run.ErrorOutput().contains(u"graphics backend"_qs), qPrintable(run.ErrorOutput()));
-    QVERIFY2(!run.ErrorOutput().contains(u"OpenGL context"_qs), qPrintable(run.ErrorOutput()));
+    QVERIFY2(!s.run.ErrorOutput().contains(u"graphics backend"_qs),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(!s.run.ErrorOutput().contains(u"OpenGL context"_qs), qPrintable(s.run.ErrorOutput()));
 }
 
 QTEST_GUILESS_MAIN(TestMainWindow)

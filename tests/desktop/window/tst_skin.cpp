@@ -114,18 +114,20 @@ void TestSkin::skinnedFrameAndButtons() {
     run.Start();
     const QString window = run.WaitForWindow(u"^Skinned$"_qs);
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
-    QTest::qWait(1500);
+    // The size once the program has fitted it to the window manager's frame.
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.Geometry(window).size(), QSize(700, 500), 5000);
     const QRect outer = desktop.Geometry(window);
-    QCOMPARE(outer.size(), QSize(700, 500));
 
     // The skin's frame: border 4, caption 26, buttons 34 wide; dark caption, page below it.
-    const QImage shot = desktop.Screenshot();
-    auto at = [&](int x, int y) { return QColor(shot.pixel(outer.left() + x, outer.top() + y)); };
-    QCOMPARE(at(300, 4 + 13), QColor(u"#1e1f22"_qs)); // caption bar (active)
-    QCOMPARE(at(0, 250), QColor(u"#050506"_qs));      // frame edge
-    QCOMPARE(at(2, 250), QColor(u"#1e1f22"_qs));      // frame
-    QCOMPARE(at(350, 200), QColor(Qt::white));        // the page
-    shot.copy(outer).save(QDir::tempPath() + u"/corvella-skinned.png"_qs);
+    // Each on the screen as soon as the window has drawn it.
+    auto at = [&](int x, int y) {
+        return QColor(desktop.Screenshot().pixel(outer.left() + x, outer.top() + y));
+    };
+    QTRY_COMPARE_WITH_TIMEOUT(at(300, 4 + 13), QColor(u"#1e1f22"_qs), 5000); // caption (active)
+    QTRY_COMPARE_WITH_TIMEOUT(at(0, 250), QColor(u"#050506"_qs), 5000);      // frame edge
+    QTRY_COMPARE_WITH_TIMEOUT(at(2, 250), QColor(u"#1e1f22"_qs), 5000);      // frame
+    QTRY_COMPARE_WITH_TIMEOUT(at(350, 200), QColor(Qt::white), 5000);        // the page
+    desktop.Screenshot().copy(outer).save(QDir::tempPath() + u"/corvella-skinned.png"_qs);
 
     // The skinned minimise button hides the window to the tray, like the window manager's.
     const QString icon = desktop.TrayIconWindow(u"corvella"_qs);
@@ -136,7 +138,8 @@ void TestSkin::skinnedFrameAndButtons() {
                QString::number(captionY), u"click"_qs, u"1"_qs});
     QVERIFY(QTest::qWaitFor([&] { return !desktop.IsViewable(window); }, 10000));
     QVERIFY2(desktop.RestoreFromTray(window), qPrintable(run.ErrorOutput()));
-    QTest::qWait(500);
+    // Clicked as a user does: on the window once it is active again.
+    QVERIFY(desktop.Activate(window));
 
     // The skinned close button ends the program.
     desktop.X(u"xdotool"_qs,

@@ -136,7 +136,7 @@ void TestForm3::secondNavigationShowsNoBar() {
     const auto done = connect(page, &QWebEnginePage::loadFinished, this, [&] { finished = true; });
     Form3->WebBrowser1->Navigate(u"data:text/html,<p>second</p>"_qs);
     QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
-    QTest::qWait(200);
+    QTest::qWait(200); // nothing more comes: the bar does not show after the load
     disconnect(watch);
     disconnect(done);
     QVERIFY(!everVisible);

@@ -1,0 +1,73 @@
+// What a screen reader reads of the real program on the test desktop, through AT-SPI.
+#include "support/BrowserReading.h"
+#include "support/BrowserSession.h"
+#include "support/PageReader.h"
+#include "support/ScreenReader.h"
+
+#include <QTest>
+#include <algorithm>
+
+class TestScreenReader : public QObject {
+    Q_OBJECT
+  private slots:
+    void screenReader();
+};
+
+// A screen reader finds the window by its caption, the status bar's four panels with their
+// texts, the progress bar with its value, the find bar in the user's language and the page's
+// own text.
+void TestScreenReader::screenReader() {
+    BrowserSession s;
+    ScreenReader screenReader(s.desktop.Display());
+    QVERIFY(screenReader.Ready(s.run));
+    PageReader reader;
+    ReadInLanguage(s, u"zh_CN"_qs, reader);
+    s.run.InstallSkin();
+    QVERIFY(s.Start("<!doctype html><title>Page</title><h1>欢迎使用</h1><p>text</p>", u"读屏"_qs));
+    QList<AccessibleTree::Node> nodes;
+    auto find = [&](const QString& role, const QString& name) {
+        return std::find_if(nodes.cbegin(), nodes.cend(), [&](const AccessibleTree::Node& n) {
+            return n.role == role && n.name.contains(name);
+        });
+    };
+    QString dump;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     nodes = screenReader.tree.Read(u"corvella"_qs);
+                     dump.clear();
+                     for (const AccessibleTree::Node& n : nodes)
+                         dump += QString(n.depth * 2, u' ') + n.role + u": "_qs + n.name + u'\n';
+                     return find(u"heading"_qs, u"欢迎使用"_qs) != nodes.cend();
+                 },
+                 20000),
+             qPrintable(dump));
+    QVERIFY2(find(u"frame"_qs, u"读屏"_qs) != nodes.cend(), qPrintable(dump));
+    // The skin's caption buttons by their names, in the user's language; no window of the
+    // program's inner workings.
+    QVERIFY2(find(u"push button"_qs, u"最小化"_qs) != nodes.cend(), qPrintable(dump));
+    QVERIFY2(find(u"push button"_qs, u"关闭"_qs) != nodes.cend(), qPrintable(dump));
+    QVERIFY2(find(u"frame"_qs, u"Offscreen"_qs) == nodes.cend(), qPrintable(dump));
+    const auto bar = find(u"status bar"_qs, QString());
+    QVERIFY2(bar != nodes.cend(), qPrintable(dump));
+    QStringList panels;
+    for (auto it = bar + 1; it != nodes.cend() && it->depth > bar->depth; ++it)
+        panels << it->name;
+    QCOMPARE(panels, (QStringList{u"Brennholt"_qs, u"QQ:80431562"_qs, QString(),
+                                  u"软件开发：Quillmark"_qs}));
+    const auto progress = find(u"progress bar"_qs, u"进度"_qs);
+    QVERIFY2(progress != nodes.cend(), qPrintable(dump));
+    QCOMPARE(progress->value, 100.0);
+    // The find bar, once opened.
+    QVERIFY(FocusPage(s, reader));
+    s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"ctrl+f"_qs});
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     nodes = screenReader.tree.Read(u"corvella"_qs);
+                     return find(u"text"_qs, u"要查找的文字"_qs) != nodes.cend();
+                 },
+                 10000),
+             qPrintable(dump));
+}
+
+QTEST_MAIN(TestScreenReader)
+#include "tst_screenreader.moc"

@@ -1,0 +1,237 @@
+// The site's unread count in the real program, heard as a dock hears it: over the tray icon and
+// the launcher for a deployment that asks for it, from the page's title or its Badging API;
+// and nothing a page's script or another site's frame does otherwise reaches the badge or the
+// zoom.
+#include "support/BrowserReading.h"
+#include "support/BrowserSession.h"
+#include "support/PageReader.h"
+#include "support/SessionBus.h"
+#include "support/StatusNotifierWatcher.h"
+
+#include <QDBusConnection>
+#include <QDirIterator>
+#include <QTest>
+#include <utility>
+
+namespace {
+
+// A run on a session bus of the test's own, with a tray host on it, read through the engine's
+// debugging protocol: where a test hears what a dock hears.
+struct DockSession {
+    SessionBus bus;
+    QDBusConnection connection = bus.Connect(u"dock"_qs);
+    StatusNotifierWatcher watcher{connection};
+    BrowserSession s;
+    PageReader reader;
+
+    DockSession() {
+        s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
+        s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    }
+    // Serves the tray host, and hands what the launcher hears to `listener`'s
+    // launcherUpdate(QString, QVariantMap).
+    bool Ready(QObject* listener) {
+        return bus.Ready() && watcher.Serve() &&
+               connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_qs,
+                                  u"Update"_qs, listener,
+                                  SLOT(launcherUpdate(QString, QVariantMap)));
+    }
+};
+
+} // namespace
+
+class TestUnread : public QObject {
+    Q_OBJECT
+  public slots:
+    // What a dock hears on the bus.
+    void launcherUpdate(const QString& uri, const QVariantMap& properties) {
+        launcher_ << std::pair(uri, properties);
+    }
+
+  private slots:
+    // Each test hears its own run only.
+    void init() { launcher_.clear(); }
+    void unread_data();
+    void unread();
+    void pageScriptsCannotDriveTheProgram_data();
+    void pageScriptsCannotDriveTheProgram();
+
+  private:
+    QList<std::pair<QString, QVariantMap>> launcher_;
+};
+
+void TestUnread::unread_data() {
+    QTest::addColumn<QString>("counter"); // the deployment's key
+    // Each step: a script the page runs, then the count the launcher and icon show ("-1": a
+    // flag without a number; "none": no word at all).
+    QTest::addColumn<QList<std::pair<QString, QString>>>("steps");
+    auto title = [](const QString& text) { return u"document.title = '%1'"_qs.arg(text); };
+    QTest::newRow("title forms") << u"1"_qs
+                                 << QList<std::pair<QString, QString>>{
+                                        {title(u"(3) Inbox"_qs), u"3"_qs},
+                                        {title(u"Inbox (4)"_qs), u"4"_qs},
+                                        {title(u"[5] Chat"_qs), u"5"_qs},
+                                        {title(u"(99+) Mail"_qs), u"100"_qs},
+                                        {title(u"Mail"_qs), u"0"_qs},
+                                        {title(u"(2) Mail"_qs), u"2"_qs},
+                                        {title(u"(0) Mail"_qs), u"0"_qs}};
+    QTest::newRow("badge") << u"1"_qs
+                           << QList<std::pair<QString, QString>>{
+                                  {u"navigator.setAppBadge(7)"_qs, u"7"_qs},
+                                  {title(u"(2) Mail"_qs), u"7"_qs},
+                                  {u"navigator.setAppBadge()"_qs, u"-1"_qs},
+                                  {u"navigator.clearAppBadge()"_qs, u"2"_qs}};
+    // A badge is its document's: the next one starts without it (its title counts again).
+    QTest::newRow("badge, then another document")
+        << u"1"_qs
+        << QList<std::pair<QString, QString>>{{u"navigator.setAppBadge(7)"_qs, u"7"_qs},
+                                              {u"location.href = '/main?next'"_qs, u"0"_qs}};
+    QTest::newRow("without the key")
+        << QString()
+        << QList<std::pair<QString, QString>>{
+               {title(u"(3) Inbox"_qs), u"none"_qs},
+               {u"navigator.setAppBadge && navigator.setAppBadge(3)"_qs, u"none"_qs}};
+}
+
+// A deployment that asks for it shows the site's unread count over its tray icon and its
+// launcher; the tooltip stays the program's. Without the key nothing changes.
+void TestUnread::unread() {
+    QFETCH(QString, counter);
+    using Steps = QList<std::pair<QString, QString>>;
+    QFETCH(Steps, steps);
+    DockSession dock;
+    QVERIFY(dock.Ready(this));
+    BrowserSession& s = dock.s;
+    PageReader& reader = dock.reader;
+    StatusNotifierWatcher& watcher = dock.watcher;
+    if (!counter.isEmpty())
+        s.run.AddSetting(u"counter"_qs, counter);
+    QVERIFY(s.Start("<!doctype html><title>Mail</title>Mail"));
+    QVERIFY(QTest::qWaitFor([&] { return !watcher.itemService.isEmpty(); }, 20000));
+    const QByteArray plain =
+        StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs));
+    QVERIFY(!plain.isEmpty());
+    for (const auto& [script, expected] : steps) {
+        reader.Evaluate(script, u"/main"_qs);
+        if (expected == u"none") {
+            QTest::qWait(1000); // nothing comes
+            QCOMPARE(launcher_.size(), 0);
+            QCOMPARE(StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs)),
+                     plain);
+            continue;
+        }
+        const int count = expected.toInt();
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         return !launcher_.isEmpty() &&
+                                launcher_.constLast().second.value(u"count-visible"_qs).toBool() ==
+                                    (count > 0) &&
+                                launcher_.constLast().second.value(u"count"_qs).toInt() ==
+                                    std::max(count, 0) &&
+                                launcher_.constLast().second.value(u"urgent"_qs).toBool() ==
+                                    (count < 0);
+                     },
+                     10000),
+                 qPrintable(script));
+        // The deployment's own desktop entry.
+        QVERIFY2(launcher_.constLast().first.startsWith(u"application://corvella-"_qs) &&
+                     launcher_.constLast().first.endsWith(u".desktop"_qs),
+                 qPrintable(launcher_.constLast().first));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return (StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs)) ==
+                        plain) == (count == 0);
+            },
+            10000));
+        QCOMPARE(StatusNotifierWatcher::ToolTipTitle(watcher.ItemProperty(u"ToolTip"_qs)),
+                 u"Corvella"_qs);
+    }
+    // The icon still does what it did.
+    QVERIFY(s.desktop.HideToTray(s.window));
+    QCOMPARE(watcher.ActivateItem(), QString());
+    QVERIFY(QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000));
+}
+
+void TestUnread::pageScriptsCannotDriveTheProgram_data() {
+    // What tries: the page's own script, or the script of a frame of another site; and how.
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("script");
+    const QString marks = u"console.debug('\\u2063corvella-badge 7');"
+                          "for (let i = 0; i < 3; ++i) console.debug('\\u2063corvella-zoom in');"
+                          "console.debug('\\u2063corvella-opener ' + location.href);"_qs;
+    // The channel's transport, as the program's own script calls it (type 6: a method of the
+    // program's object), for a badge and a step of the zoom.
+    const QString channel =
+        u"try { for (const [method, args] of [['badgeChanged', [7]], ['wheelTurned', ['in']]])"
+        "  qt.webChannelTransport.send(JSON.stringify({type: 6, object: 'corvella', method, "
+        "args, id: 1})); } catch (e) {}"_qs;
+    // The badge's event, on the frame's document and on the top one.
+    const QString bridge =
+        channel +
+        u"for (const d of [document, (() => { try { return top.document; } catch (e) {} })()])"
+        "  if (d) d.dispatchEvent(new CustomEvent('\\u2063corvella-badge', {detail: 7}));"_qs;
+    const QString turns =
+        u"for (let i = 0; i < 3; ++i) document.body.dispatchEvent(new WheelEvent('wheel', "
+        "{ctrlKey: true, deltaY: -120, bubbles: true, cancelable: true}));"_qs;
+    QTest::newRow("the page writes the old marks") << "page" << marks;
+    QTest::newRow("the page turns the wheel by script") << "page" << turns;
+    QTest::newRow("the page tries the channel") << "page" << channel;
+    QTest::newRow("a frame of another site writes the old marks") << "frame" << marks;
+    QTest::newRow("a frame of another site tries the channel") << "frame" << bridge;
+    QTest::newRow("a frame of another site turns the wheel by script") << "frame" << turns;
+}
+
+// The program's own scripts reach the program through a channel in a script world of their own.
+// The page's own script shares the document with them, so the page may set its own badge, as
+// through the Badging API; but nothing it or a frame of another site writes, turns by script or
+// sends reaches the channel or the zoom: the page's world has no transport to the channel, and
+// a frame of another site cannot reach the top document.
+void TestUnread::pageScriptsCannotDriveTheProgram() {
+    QFETCH(QString, where);
+    QFETCH(QString, script);
+    DockSession dock;
+    QVERIFY(dock.Ready(this));
+    BrowserSession& s = dock.s;
+    PageReader& reader = dock.reader;
+    StatusNotifierWatcher& watcher = dock.watcher;
+    // Another site's names too.
+    s.run.SetArguments(SitesOnThisMachine({u"*.example.com"_qs, u"*.example.net"_qs}));
+    s.run.AddSetting(u"counter"_qs, u"1"_qs);
+    s.host = u"app.example.com"_qs;
+    const QString frame = s.server.Url(u"/frame"_qs, u"ads.example.net"_qs);
+    s.server.SetPage(u"/frame"_qs, "<!doctype html><body>ad<script>" +
+                                       (where == u"frame" ? script.toUtf8() : QByteArray()) +
+                                       "fetch('/frame-done')</script></body>");
+    s.server.SetPage(u"/frame-done"_qs, "done");
+    QVERIFY(s.Start("<!doctype html><title>Mail</title><body style='height:2000px'>Mail"
+                    "<iframe src='" +
+                    frame.toUtf8() + "'></iframe></body>"));
+    QVERIFY(QTest::qWaitFor([&] { return !watcher.itemService.isEmpty(); }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/frame-done"_qs); }, 20000));
+    const QByteArray plain =
+        StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs));
+    QVERIFY(!plain.isEmpty());
+    const QString main = s.server.Url(u"/main"_qs, s.host);
+    // The page's world has no way to the program.
+    QCOMPARE(reader.Evaluate(u"typeof qt"_qs, main), QVariant(u"undefined"_qs));
+    if (where == u"page")
+        reader.Evaluate(script, main);
+    QTest::qWait(1500); // nothing comes
+    QCOMPARE(launcher_.size(), 0);
+    QCOMPARE(StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs)), plain);
+    QCOMPARE(reader.Evaluate(u"devicePixelRatio"_qs, main).toDouble(), 1.0);
+    const QString storage = s.run.Home() + u"/.local/share/corvella"_qs;
+    QVERIFY(!QDirIterator(storage, {u"zoom.ini"_qs}, QDir::Files, QDirIterator::Subdirectories)
+                 .hasNext());
+    // The page's own badge goes through, in the same run.
+    reader.Evaluate(u"navigator.setAppBadge(3)"_qs, main);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return !launcher_.isEmpty() &&
+                   launcher_.constLast().second.value(u"count"_qs).toInt() == 3;
+        },
+        10000));
+}
+
+QTEST_MAIN(TestUnread)
+#include "tst_unread.moc"
