@@ -35,8 +35,18 @@ bool FocusPage(BrowserSession& s, const PageReader& reader) {
         return false;
     if (!s.desktop.Activate(s.window))
         return false;
-    s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"600"_qs, u"400"_qs,
-                                u"click"_qs, u"1"_qs});
-    return QTest::qWaitFor(
-        [&] { return reader.Evaluate(u"document.hasFocus()"_qs, page).toBool(); }, 10000);
+    // Clicked once the page reports the button's release. On this desktop the first click on
+    // a page that holds a text field does not reach the page (a click half a second later
+    // does), so the click is made again until the page has had one, as a user would.
+    reader.Evaluate(u"addEventListener('pointerup', () => window.released = true)"_qs, page);
+    bool clicked = false;
+    for (int i = 0; i < 20 && !clicked; ++i) {
+        s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"600"_qs, u"400"_qs,
+                                    u"click"_qs, u"1"_qs});
+        clicked = QTest::qWaitFor(
+            [&] { return reader.Evaluate(u"window.released === true"_qs, page).toBool(); }, 500);
+    }
+    return clicked &&
+           QTest::qWaitFor(
+               [&] { return reader.Evaluate(u"document.hasFocus()"_qs, page).toBool(); }, 10000);
 }

@@ -17,6 +17,6 @@ QStringList SitesOnThisMachine(const QStringList& patterns);
 void ReadInLanguage(BrowserSession& s, const QString& language, const PageReader& reader);
 
 // Waits until the page is loaded and has drawn a frame (the engine drops input before its
-// first), activates the window, clicks the page's empty bottom right and waits until the page
-// has the keyboard.
+// first), activates the window, clicks the page's empty bottom right until the page has had
+// the click, and waits until the page has the keyboard.
 bool FocusPage(BrowserSession& s, const PageReader& reader);

@@ -163,7 +163,8 @@ void TestZoom::zoomOverFrames() {
     s.run.SetArguments(SitesOnThisMachine({u"*.example.com"_qs, u"*.example.net"_qs}));
     s.host = u"app.example.com"_qs;
     s.server.SetPage(u"/frame"_qs, "<!doctype html><body style='height:2000px'>frame"
-                                   "<script>fetch('/frame-ready')</script></body>");
+                                   "<script>requestAnimationFrame(() => requestAnimationFrame("
+                                   "() => fetch('/frame-ready')))</script></body>");
     s.server.SetPage(u"/frame-ready"_qs, "ready");
     const QString frame = s.server.Url(u"/frame"_qs, frameHost);
     QVERIFY(s.Start("<!doctype html><title>Frames</title><body style='margin:0'><iframe src='" +
