@@ -2,6 +2,7 @@
 // browser storage and window class, a second start brings the running window back and ends,
 // and nothing of a killed program stands in the way of the next start.
 #include "support/PageServer.h"
+#include "support/PrivateFolder.h"
 #include "support/ProgramRun.h"
 
 #include <QDir>
@@ -343,11 +344,12 @@ void TestDeployments::simultaneousStartsRunOnce() {
 
 // corvella-ini install makes the deployment a desktop application: its entry starts it in
 // its own folder (skin found) under its own window class, and its autostart entry starts it
-// in the tray.
+// in the tray. (No launcher starts a deployment below /tmp, which every user may write to.)
 void TestDeployments::installedLauncherStartsTheDeployment() {
     Desktop desktop;
     QVERIFY(desktop.Ready());
-    ProgramRun run(desktop);
+    QVERIFY(!PrivateFolder::Path().isEmpty());
+    ProgramRun run(desktop, PrivateFolder::Path());
     run.WriteSettings({{u"title"_qs, u"Launched"_qs}});
     run.InstallSkin(run.Folder());
     QTemporaryDir elsewhere;

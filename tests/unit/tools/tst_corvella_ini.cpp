@@ -6,10 +6,12 @@
 #include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
 #include "support/PageServer.h"
+#include "support/PrivateFolder.h"
 #include "tools/SettingsEditor.h"
 #include "tools/SiteIdentity.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
@@ -19,6 +21,9 @@
 #include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,6 +122,8 @@ class TestCorvellaIni : public QObject {
     void installThenUninstall_data();
     void installThenUninstall();
     void installRefusesWhatIsNoDeployment();
+    void installRefusesAFolderOthersCanChange_data();
+    void installRefusesAFolderOthersCanChange();
     void installFailingHalfWayLeavesNothing_data();
     void installFailingHalfWayLeavesNothing();
     void siteIcons_data();
@@ -632,6 +639,83 @@ void TestCorvellaIni::installRefusesWhatIsNoDeployment() {
     QCOMPARE(Listing(home.path()), QStringList());
 }
 
+void TestCorvellaIni::installRefusesAFolderOthersCanChange_data() {
+    // Where the deployment is: "home" a folder in the HOME, "tmp" one in /tmp, else one in a
+    // folder "above" of this mode ("owner" the user's, but another user's); "self" its own mode.
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<uint>("above");
+    QTest::addColumn<uint>("self");
+    QTest::addColumn<QString>("why"); // what the refusal says of the folder it names; "": none
+    QTest::newRow("in the home") << "home" << 0700u << 0700u << "";
+    QTest::newRow("in a folder of the user's that others may read")
+        << "above" << 0755u << 0755u << "";
+    QTest::newRow("in a folder every user may write to")
+        << "above" << 0777u << 0700u << "every user may write to it";
+    QTest::newRow("in a folder every user may write to, sticky")
+        << "above" << 01777u << 0700u << "every user may write to it";
+    QTest::newRow("in a folder its group may write to")
+        << "above" << 0770u << 0700u << "its group may write to it";
+    QTest::newRow("in /tmp") << "tmp" << 0u << 0700u << "every user may write to it";
+    QTest::newRow("in a folder of another user")
+        << "owner" << 0755u << 0700u << "it belongs to another user";
+    QTest::newRow("a folder its group may write to")
+        << "home" << 0700u << 0770u << "others may write to it";
+}
+
+// A launcher starts what is in the deployment's folder when the user logs in or clicks it: no
+// other user may be able to change that folder or put another in its place.
+void TestCorvellaIni::installRefusesAFolderOthersCanChange() {
+    QFETCH(QString, where);
+    QFETCH(uint, above);
+    QFETCH(uint, self);
+    QFETCH(QString, why);
+    QTemporaryDir home, work;
+    std::unique_ptr<QTemporaryDir> inTmp;
+    QString parent = work.path();
+    if (where == u"home") {
+        parent = home.path();
+    } else if (where == u"tmp") {
+        inTmp = std::make_unique<QTemporaryDir>(u"/tmp/corvella-ini-XXXXXX"_qs);
+        parent = inTmp->path();
+    } else {
+        parent = work.filePath(u"above"_qs);
+        QVERIFY(QDir().mkdir(parent));
+        QVERIFY(chmod(QFile::encodeName(parent).constData(), above) == 0);
+        if (where == u"owner" && chown(QFile::encodeName(parent).constData(), 4242, 4242) != 0)
+            QSKIP("only the administrator gives a folder to another user");
+    }
+    const QString site = parent + u"/site"_qs;
+    QVERIFY(QDir().mkdir(site));
+    QVERIFY(chmod(QFile::encodeName(site).constData(), self) == 0);
+    WriteAll(site + u"/dat.ini"_qs, "[config]\ntitle=TXkgU2l0ZQ==\n");
+    WriteAll(site + u"/corvella"_qs, "#!/bin/sh\n");
+    QFile::setPermissions(site + u"/corvella"_qs, QFile::ReadOwner | QFile::ExeOwner);
+    WriteAll(site + u"/corvella-program.so"_qs, "");
+    // /tmp is the folder above the temporary one: the refusal names the nearest.
+    const QString named = where == u"tmp" ? u"/tmp"_qs : where == u"home" ? site : parent;
+
+    QString output;
+    const int exitCode = RunTool({u"install"_qs, site, u"--autostart"_qs}, &output, home.path());
+    const QStringList entries =
+        QDir(home.filePath(u".local/share/applications"_qs)).entryList({u"corvella-*"_qs});
+    if (why.isEmpty()) {
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(entries.size(), 1);
+        return;
+    }
+    QCOMPARE(exitCode, 1);
+    QVERIFY2(output.contains(u"corvella-ini: "_qs + site + u" is not installed: "_qs),
+             qPrintable(output));
+    if (named != site)
+        QVERIFY2(output.contains(u"as "_qs + named + u" is above it and "_qs + why),
+                 qPrintable(output));
+    QVERIFY2(output.contains(why), qPrintable(output));
+    QVERIFY2(output.contains(u"under your home ("_qs + home.path() + u')'), qPrintable(output));
+    // No entry, no icon, no folder for them.
+    QVERIFY(!QFileInfo::exists(home.filePath(u".local"_qs)));
+    QVERIFY(!QFileInfo::exists(home.filePath(u".config"_qs)));
+}
+
 void TestCorvellaIni::installFailingHalfWayLeavesNothing_data() {
     // A file where install makes a folder: the menu's, or the autostart's.
     QTest::addColumn<QString>("blocker");
@@ -935,5 +1019,12 @@ void TestCorvellaIni::inject() {
              QStringList{u"hide-banner.css"_qs});
 }
 
-QTEST_GUILESS_MAIN(TestCorvellaIni)
+// The test's folders are made where no other user may write (support/PrivateFolder.h).
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    PrivateFolder::UseForTemporaryFiles();
+    TestCorvellaIni test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_corvella_ini.moc"
