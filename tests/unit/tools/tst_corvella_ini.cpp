@@ -8,6 +8,7 @@
 #include "support/PageServer.h"
 #include "support/PrivateFolder.h"
 #include "tools/SettingsEditor.h"
+#include "tools/SiteFetcher.h"
 #include "tools/SiteIdentity.h"
 
 #include <QBuffer>
@@ -128,6 +129,8 @@ class TestCorvellaIni : public QObject {
     void installFailingHalfWayLeavesNothing();
     void siteIcons_data();
     void siteIcons();
+    void fetchesOverHttpsOnly_data();
+    void fetchesOverHttpsOnly();
     void installFromSite_data();
     void installFromSite();
     void setRefusesWhatTheKeyDoesNotTake();
@@ -485,6 +488,36 @@ void TestCorvellaIni::siteIcons() {
     QCOMPARE(tried, order);
 }
 
+void TestCorvellaIni::fetchesOverHttpsOnly_data() {
+    QTest::addColumn<QString>("page"); // the deployment's address
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("fetched");
+    QTest::newRow("https page, https icon") << "https://desk.example.com/"
+                                            << "https://desk.example.com/a.png" << true;
+    QTest::newRow("https page, http icon") << "https://desk.example.com/"
+                                           << "http://desk.example.com/a.png" << false;
+    QTest::newRow("https page, http manifest of another of its hosts")
+        << "https://desk.example.com/"
+        << "http://cdn.example.com/app.webmanifest" << false;
+    QTest::newRow("http page, http icon") << "http://desk.example.com/"
+                                          << "http://desk.example.com/a.png" << true;
+    QTest::newRow("http page, https icon") << "http://desk.example.com/"
+                                           << "https://desk.example.com/a.png" << true;
+    QTest::newRow("https page, another scheme") << "https://desk.example.com/"
+                                                << "ftp://desk.example.com/a.png" << false;
+}
+
+// What a deployment reached over https is read over https alone, redirects included (Get
+// asks OfTheSite at each hop).
+void TestCorvellaIni::fetchesOverHttpsOnly() {
+    QFETCH(QString, page);
+    QFETCH(QString, address);
+    QFETCH(bool, fetched);
+    const SiteFetcher fetcher(QUrl(page), ProxySetting::Parse(u"direct"_qs), TrustedCertificates(),
+                              {});
+    QCOMPARE(fetcher.OfTheSite(QUrl(address)), fetched);
+}
+
 void TestCorvellaIni::installFromSite_data() {
     QTest::addColumn<QByteArray>("head");     // the page's head
     QTest::addColumn<QByteArray>("manifest"); // served as /app.webmanifest; empty: none
@@ -493,6 +526,7 @@ void TestCorvellaIni::installFromSite_data() {
     QTest::addColumn<bool>("proxied");        // reached through the deployment's proxy only
     QTest::addColumn<QString>("installed");   // the icon installed, under the hicolor theme
     QTest::addColumn<QString>("name");        // the menu entry's name
+    QTest::addColumn<QByteArray>("logo");     // /icons/logo.svg; empty: a plain drawing
     const QByteArray manifestLink = "<link rel=manifest href=/app.webmanifest>";
     // Icons of 48, 192 and 512 px and an SVG; one more SVG, first in the list, on another host.
     const QByteArray full = R"({"name": "Ticket Desk", "short_name": "Tickets", "icons": [
@@ -507,26 +541,68 @@ void TestCorvellaIni::installFromSite_data() {
                      R"({"src": "/icons/100.png", "sizes": "100x100"})");
     QTest::newRow("manifest with an SVG, no title")
         << manifestLink << full << true << false << false << "scalable/apps/%1.svg"
-        << "Ticket Desk";
+        << "Ticket Desk" << QByteArray();
     QTest::newRow("manifest with PNGs, a title of its own")
         << manifestLink << pngsOnly << false << true << false << "512x512/apps/%1.png"
-        << "My Desk";
+        << "My Desk" << QByteArray();
     QTest::newRow("a touch icon, smaller than the manifest's")
         << manifestLink + "<link rel=apple-touch-icon href=/touch.png>" << pngsOnly << false
         << false << false << "512x512/apps/%1.png"
-        << "Ticket Desk";
+        << "Ticket Desk" << QByteArray();
     QTest::newRow("only a favicon")
         << QByteArray() << QByteArray() << true << false << false << "64x64/apps/%1.png"
-        << "Corvella";
+        << "Corvella" << QByteArray();
     QTest::newRow("no icon at all")
         << QByteArray("<link rel=icon href=/missing.png>") << QByteArray() << false << false
         << false << "48x48/apps/%1.png"
-        << "Corvella";
+        << "Corvella" << QByteArray();
     QTest::newRow("behind the deployment's proxy")
         << QByteArray("<meta name=application-name content='Portal'>"
                       "<link rel=icon sizes=192x192 href=/icons/192.png>")
         << QByteArray() << false << false << true << "192x192/apps/%1.png"
-        << "Portal";
+        << "Portal" << QByteArray();
+    // What a site names itself is text, and nothing a terminal or a launcher takes for more.
+    QByteArray escapes = full;
+    escapes.replace(R"("name": "Ticket Desk")",
+                    R"("name": "\u001b]0;owned\u0007Ticket\u009b2J \u202eDesk\u007f")");
+    QTest::newRow("a name with terminal escapes and a direction mark")
+        << manifestLink << escapes << true << false << false << "scalable/apps/%1.svg"
+        << "]0;ownedTicket2J Desk" << QByteArray();
+    QTest::newRow("an application name with control characters")
+        << QByteArray("<meta name=application-name content='Por&#9;tal\x1b[31m'>"
+                      "<link rel=icon sizes=192x192 href=/icons/192.png>")
+        << QByteArray() << false << false << false << "192x192/apps/%1.png"
+        << "Por&#9;tal[31m" << QByteArray();
+    // A scalable icon that is more than a drawing is left out: the next one is taken.
+    const QByteArray svgOpen = "<svg xmlns='http://www.w3.org/2000/svg' "
+                               "xmlns:xlink='http://www.w3.org/1999/xlink' viewBox='0 0 8 8'>";
+    QTest::newRow("a drawing with inner references")
+        << manifestLink << full << false << false << false << "scalable/apps/%1.svg"
+        << "Ticket Desk"
+        << svgOpen + "<defs><circle id='c' r='2'/></defs><use xlink:href='#c'/>"
+                     "<image href='data:image/png;base64,AAAA'/></svg>";
+    QTest::newRow("a scalable icon with a script")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk" << svgOpen + "<script>alert(1)</script></svg>";
+    QTest::newRow("a scalable icon with an event attribute")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk" << svgOpen + "<rect width='8' height='8' onLoad='alert(1)'/></svg>";
+    QTest::newRow("a scalable icon that draws another file")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk" << svgOpen + "<image xlink:href='file:///etc/passwd'/></svg>";
+    QTest::newRow("a scalable icon with an external entity")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk"
+        << QByteArray("<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY x SYSTEM "
+                      "'file:///etc/passwd'>]>") +
+               svgOpen + "<text>&x;</text></svg>";
+    QTest::newRow("a scalable icon that is HTML")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk"
+        << QByteArray("<html><body><svg xmlns='http://www.w3.org/2000/svg'/></body></html>");
+    QTest::newRow("a scalable icon that is not XML")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk" << svgOpen + "<rect width='8'></svg>";
 }
 
 // The site's own icon and name, read as the deployment reaches the site and asked of no other
@@ -540,6 +616,7 @@ void TestCorvellaIni::installFromSite() {
     QFETCH(bool, proxied);
     QFETCH(QString, installed);
     QFETCH(QString, name);
+    QFETCH(QByteArray, logo);
     PageServer server;
     const QString port = server.Url(QString()).section(u':', 2).section(u'/', 0, 0);
     server.SetPage(u"/desk/"_qs, "<!doctype html><html><head><title>Sign in</title>" + head +
@@ -557,7 +634,7 @@ void TestCorvellaIni::installFromSite() {
         serve(u"/icons/%1.png"_qs.arg(side), Png(side), "image/png");
     serve(u"/touch.png"_qs, Png(180), "image/png");
     const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'/>";
-    serve(u"/icons/logo.svg"_qs, svg, "image/svg+xml");
+    serve(u"/icons/logo.svg"_qs, logo.isEmpty() ? svg : logo, "image/svg+xml");
     serve(u"/icons/mask.svg"_qs, svg, "image/svg+xml");
     serve(u"/elsewhere.svg"_qs, svg, "image/svg+xml");
     if (favicon) {
@@ -592,7 +669,16 @@ void TestCorvellaIni::installFromSite() {
     QVERIFY2(QFile::exists(icons + installed.arg(app)),
              qPrintable(Listing(icons).join(u'\n') + u"\n"_qs + output));
     if (installed.endsWith(u".svg"_qs))
-        QCOMPARE(ReadAll(icons + installed.arg(app)), svg);
+        QCOMPARE(ReadAll(icons + installed.arg(app)), logo.isEmpty() ? svg : logo);
+    else if (!logo.isEmpty())
+        QVERIFY2(output.contains(u"the icon "_qs + server.Url(u"/icons/logo.svg"_qs) +
+                                 u" is left out: "_qs),
+                 qPrintable(output));
+    // What the tool says is text: no character but the line's end is a control character.
+    for (const QChar c : output)
+        QVERIFY2(c == u'\n' || (c.category() != QChar::Other_Control &&
+                                c.direction() != QChar::DirRLO && c.direction() != QChar::DirLRO),
+                 qPrintable(output));
     QVERIFY2(ReadAll(home.filePath(u".local/share/applications/"_qs + entries[0]))
                  .contains("\nName=" + name.toUtf8() + "\n"),
              qPrintable(output));
