@@ -88,6 +88,12 @@ void WriteAll(const QString& path, const QByteArray& content) {
     f.write(content);
 }
 
+// The permission bits of `path` (its mode without the file type).
+unsigned Mode(const QString& path) {
+    struct stat info {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
 // Every file and folder under `root`, relative to it.
 QStringList Listing(const QString& root) {
     QStringList paths;
@@ -349,6 +355,8 @@ void TestCorvellaIni::trustListRemove() {
     QString output;
     QCOMPARE(RunTool({u"trust"_qs, deployment.path(), pem}, &output), 0);
     QVERIFY2(output.contains(fingerprint), qPrintable(output));
+    // For the user alone, whatever the umask (022 here, see main).
+    QCOMPARE(Mode(deployment.filePath(u"certificates"_qs)), 0700u);
     QCOMPARE(Listing(deployment.path()),
              (QStringList{u"certificates"_qs,
                           u"certificates/"_qs + fingerprint.toLower().remove(u':') + u".pem"_qs}));
@@ -1089,6 +1097,7 @@ void TestCorvellaIni::inject() {
     WriteAll(txt, "notes");
     QString output;
     QCOMPARE(RunTool({u"inject"_qs, deployment.path(), css}, &output), 0);
+    QCOMPARE(Mode(deployment.filePath(u"inject"_qs)), 0700u);
     QCOMPARE(RunTool({u"inject"_qs, deployment.path(), js}, &output), 0);
     QCOMPARE(ReadAll(deployment.filePath(u"inject/reload.js"_qs)),
              QByteArray("setTimeout(() => location.reload(), 600000);"));
@@ -1109,6 +1118,8 @@ void TestCorvellaIni::inject() {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     PrivateFolder::UseForTemporaryFiles();
+    // The usual umask, which the tool inherits: what it makes more private is its own doing.
+    umask(022);
     TestCorvellaIni test;
     QTEST_SET_MAIN_SOURCE_PATH
     return QTest::qExec(&test, argc, argv);
