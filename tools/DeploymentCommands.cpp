@@ -1,5 +1,6 @@
 // corvella-ini's commands on deployments: site, install, uninstall, list, forget.
 
+#include "platform/start/DeploymentFolder.h"
 #include "platform/start/ProgramPart.h"
 #include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
@@ -22,6 +23,23 @@ namespace {
 DeploymentPlaces Places() {
     return {Deployment::DataHome(), Deployment::ConfigHome(), Deployment::CacheHome(),
             QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)};
+}
+
+// Why a launcher must not start the deployment in `canonical`, empty when it may: another user
+// could change the folder or any folder above it, sticky or not (in /tmp anybody may put a
+// folder of the same name there once it is gone), and so what the launcher starts.
+QString NotToLaunch(const QString& canonical) {
+    const QString instead = QStringLiteral("move it to a folder of your own under your home "
+                                           "(%1) and install it from there")
+                                .arg(QDir::homePath());
+    if (const QString why = DeploymentFolder::OthersCanChange(canonical); !why.isEmpty())
+        return QStringLiteral("%1 is not installed: %2; %3").arg(canonical, why, instead);
+    const DeploymentFolder::Changeable above = DeploymentFolder::ChangeableAbove(canonical, false);
+    if (above.folder.isEmpty())
+        return QString();
+    return QStringLiteral("%1 is not installed: another user could replace it, as %2 is above "
+                          "it and %3; %4")
+        .arg(canonical, above.folder, above.why, instead);
 }
 
 } // namespace
@@ -109,6 +127,8 @@ int Install(const Invocation& call) {
     const QString canonical = folder.canonicalFilePath();
     if (canonical.isEmpty() || !folder.isDir())
         return Fail(FileError, QStringLiteral("%1 is not a folder").arg(dir));
+    if (const QString refusal = NotToLaunch(canonical); !refusal.isEmpty())
+        return Fail(Problems, refusal);
     const QFileInfo program(canonical + u"/corvella"_qs);
     if (program.isSymLink() && !program.isExecutable())
         return Fail(Problems, QStringLiteral("the program of the site %1 is gone (%2)")

@@ -3,6 +3,7 @@
 #include "platform/core/AnsiCodePage.h"
 #include "platform/network/SiteRule.h"
 #include "settings/SettingsFile.h"
+#include "tools/SafeSvg.h"
 #include "tools/SiteFetcher.h"
 #include "tools/SiteIdentity.h"
 
@@ -37,8 +38,19 @@ QImage LargestSquare(const QByteArray& data) {
     return best;
 }
 
-bool LooksLikeSvg(const QByteArray& data) {
-    return data.left(4096).toLower().contains("<svg");
+// A name as a site gives it, without what a terminal or a launcher would take for more than
+// text: control characters (C0, DEL, C1) and the marks that turn the direction of what follows.
+QString TextOnly(const QString& name) {
+    QString text;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        const bool control = u < 0x20 || (u >= 0x7f && u <= 0x9f);
+        const bool direction = u == 0x061c || u == 0x200e || u == 0x200f ||
+                               (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069);
+        if (!control && !direction)
+            text += c;
+    }
+    return text.trimmed();
 }
 
 } // namespace
@@ -67,14 +79,14 @@ FromSite ReadFromSite(const QString& folder, const QString& scratch) {
     }
     const SiteIdentity::PageLinks links = SiteIdentity::FromPage(html.body, page);
     QList<SiteIdentity::Icon> icons = links.icons;
-    found.name = links.applicationName;
+    found.name = TextOnly(links.applicationName);
     if (!links.manifest.isEmpty()) {
         const SiteFetcher::Result manifest = fetcher.Get(links.manifest, ManifestLimit);
         if (manifest.error.isEmpty()) {
             const SiteIdentity::Manifest read =
                 SiteIdentity::FromManifest(manifest.body, links.manifest);
-            if (!read.name.isEmpty())
-                found.name = read.name;
+            if (const QString name = TextOnly(read.name); !name.isEmpty())
+                found.name = name;
             icons << read.icons;
         } else {
             found.notes << QStringLiteral("the manifest %1 is left out: %2")
@@ -100,7 +112,10 @@ FromSite ReadFromSite(const QString& folder, const QString& scratch) {
                     << QStringLiteral("the icon %1 is left out: %2").arg(address, got.error);
             continue;
         }
-        if (icon.svg && LooksLikeSvg(got.body)) {
+        // A scalable icon is written as it came, for the desktop to draw: only a plain drawing
+        // (a raster image under a scalable name is taken as one below).
+        const QString refusal = icon.svg ? SafeSvg::Refusal(got.body) : QString();
+        if (icon.svg && refusal.isEmpty()) {
             const QString file = QDir(scratch).filePath(u"icon.svg"_qs);
             QFile out(file);
             if (out.open(QIODevice::WriteOnly) && out.write(got.body) == got.body.size()) {
@@ -112,8 +127,9 @@ FromSite ReadFromSite(const QString& folder, const QString& scratch) {
         }
         const QImage image = LargestSquare(got.body);
         if (image.isNull()) {
-            found.notes
-                << QStringLiteral("the icon %1 is left out: not a square image").arg(address);
+            found.notes << QStringLiteral("the icon %1 is left out: %2")
+                               .arg(address,
+                                    refusal.isEmpty() ? u"not a square image"_qs : refusal);
             continue;
         }
         if (best.isNull() || image.width() > best.width()) {

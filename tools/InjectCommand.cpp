@@ -1,6 +1,7 @@
 // corvella-ini inject: the deployment's own styles and scripts, kept as files in the folder
 // "inject" of its folder, which the program reads at start and applies in name order.
 
+#include "platform/core/OwnFolder.h"
 #include "tools/Commands.h"
 #include "tools/ToolOutput.h"
 
@@ -56,7 +57,7 @@ int Commands::Inject(const Invocation& call) {
         return Fail(FileError,
                     QStringLiteral("cannot read %1: %2").arg(file, source.errorString()));
     const QByteArray content = source.readAll();
-    if (!QDir().mkpath(folder))
+    if (!OwnFolder::Make(folder))
         return Fail(FileError, QStringLiteral("cannot make %1").arg(folder));
     QSaveFile kept(folder + u'/' + name);
     if (!kept.open(QIODevice::WriteOnly) || kept.write(content) != content.size() || !kept.commit())

@@ -40,7 +40,9 @@ SiteFetcher::SiteFetcher(const QUrl& page, const ProxySetting& proxy, TrustedCer
 }
 
 bool SiteFetcher::OfTheSite(const QUrl& address) const {
-    return (address.scheme() == u"http" || address.scheme() == u"https") &&
+    // Over https only, unless the deployment's own address is http.
+    return (address.scheme() == u"https" ||
+            (address.scheme() == u"http" && page_.scheme() == u"http")) &&
            !address.host().isEmpty() && !SiteRule::Leaves(address, page_, ownHosts_);
 }
 

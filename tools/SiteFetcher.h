@@ -1,7 +1,8 @@
 // Fetching from a deployment's site for corvella-ini as the program would: through the
 // deployment's proxy ("proxy"; the desktop's without it), accepting a server certificate the
 // deployment trusts (its certificates folder) as well as the public ones, and only from the
-// site's own hosts (the site of its address, and those of "sites"), redirects included.
+// site's own hosts (the site of its address, and those of "sites"), redirects included, and
+// over https alone when the deployment's address is https.
 #pragma once
 
 #include "platform/network/ProxySetting.h"
@@ -18,7 +19,8 @@ class SiteFetcher {
     SiteFetcher(const QUrl& page, const ProxySetting& proxy, TrustedCertificates trusted,
                 QStringList ownHosts);
 
-    // Whether `address` is of the site (http or https, one of its hosts).
+    // Whether `address` is of the site: one of its hosts, over https (or http when the page's
+    // own address is http).
     bool OfTheSite(const QUrl& address) const;
 
     struct Result {

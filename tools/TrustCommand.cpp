@@ -2,12 +2,12 @@
 // client certificates it offers. Where and how they are kept is TrustedCertificates' and
 // ClientIdentity's to know.
 
+#include "platform/core/OwnFolder.h"
 #include "platform/network/ClientIdentity.h"
 #include "platform/network/TrustedCertificates.h"
 #include "tools/Commands.h"
 #include "tools/ToolOutput.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -29,7 +29,7 @@ int TrustClient(const QString& folder, const QString& file) {
         return Fail(Problems, QStringLiteral("%1 is not a client certificate with its key (%2); "
                                              "nothing was kept")
                                   .arg(file, error));
-    if (!QDir().mkpath(folder))
+    if (!OwnFolder::Make(folder))
         return Fail(FileError, QStringLiteral("cannot make %1").arg(folder));
     QFile source(file);
     if (!source.open(QIODevice::ReadOnly))

@@ -1,5 +1,6 @@
 #include "platform/network/TrustedCertificates.h"
 
+#include "platform/core/OwnFolder.h"
 #include "platform/network/CryptoLibrary.h"
 
 #include <QDir>
@@ -89,7 +90,7 @@ QList<TrustedCertificates::Kept> TrustedCertificates::List(const QString& folder
 
 QString TrustedCertificates::Keep(const QString& folder, const QSslCertificate& certificate,
                                   QString* error) {
-    if (!QDir().mkpath(folder)) {
+    if (!OwnFolder::Make(folder)) {
         *error = u"cannot make %1"_qs.arg(folder);
         return QString();
     }

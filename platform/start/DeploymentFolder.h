@@ -32,4 +32,15 @@ bool LeadsToThisProgram(const QString& path);
 // `folder` holds, else why not.
 QString OthersCanChange(const QString& folder);
 
+// A folder another user could change or replace, and why.
+struct Changeable {
+    QString folder; // empty when there is none
+    QString why;
+};
+// Each platform's file: the nearest of the folders above `folder` (canonical), up to the root,
+// that another user could change: one that belongs to neither this user nor the administrator,
+// or that others than its owner may write to. With `stickyKeeps`, a folder whose sticky bit
+// keeps others from renaming or removing what they do not own (/tmp) does not count.
+Changeable ChangeableAbove(const QString& folder, bool stickyKeeps);
+
 } // namespace DeploymentFolder

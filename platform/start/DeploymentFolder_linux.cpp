@@ -33,4 +33,24 @@ QString OthersCanChange(const QString& folder) {
     return QString();
 }
 
+Changeable ChangeableAbove(const QString& folder, bool stickyKeeps) {
+    QString path = folder;
+    while (path != u"/") {
+        const qsizetype slash = path.lastIndexOf(u'/');
+        if (slash < 0)
+            return {path, u"it is not an absolute path"_qs};
+        path = slash == 0 ? u"/"_qs : path.left(slash);
+        struct stat info {};
+        if (stat(QFile::encodeName(path).constData(), &info) != 0)
+            return {path, u"it cannot be read"_qs};
+        if (info.st_uid != geteuid() && info.st_uid != 0)
+            return {path, u"it belongs to another user"_qs};
+        if (!(info.st_mode & (S_IWGRP | S_IWOTH)) || (stickyKeeps && (info.st_mode & S_ISVTX)))
+            continue;
+        return {path, info.st_mode & S_IWOTH ? u"every user may write to it"_qs
+                                             : u"its group may write to it"_qs};
+    }
+    return {};
+}
+
 } // namespace DeploymentFolder

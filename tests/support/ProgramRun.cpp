@@ -1,5 +1,6 @@
 #include "support/ProgramRun.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,7 +9,11 @@
 #include <QTest>
 #include <unistd.h>
 
-ProgramRun::ProgramRun(const Desktop& desktop) : desktop_(desktop) {
+ProgramRun::ProgramRun(const Desktop& desktop) : ProgramRun(desktop, QDir::tempPath()) {}
+
+ProgramRun::ProgramRun(const Desktop& desktop, const QString& parent)
+    : desktop_(desktop),
+      folder_(parent + u'/' + QCoreApplication::applicationName() + u"-XXXXXX"_qs) {
     // The program built with the tests, or another build (a benchmark's baseline).
     const QString program =
         qEnvironmentVariable("CORVELLA_TEST_PROGRAM", QStringLiteral(CORVELLA_PROGRAM));

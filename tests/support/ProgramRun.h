@@ -13,6 +13,8 @@
 class ProgramRun {
   public:
     explicit ProgramRun(const Desktop& desktop);
+    // The same, its folder made in `parent` (named as in the system's temporary folder).
+    ProgramRun(const Desktop& desktop, const QString& parent);
     ~ProgramRun();
 
     QString Folder() const { return folder_.path(); }

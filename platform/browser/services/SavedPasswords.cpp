@@ -165,6 +165,8 @@ void SavedPasswords::Ask(BrowserPage* page, const QString& origin, const QString
     box->setIcon(QMessageBox::Question);
     box->setWindowTitle(tr("Save password"));
     const QString host = QUrl(origin).host();
+    // The user name is the page's: shown as it was typed, never as markup.
+    box->setTextFormat(Qt::PlainText);
     box->setText(user.isEmpty() ? tr("Save the password for %1?").arg(host)
                                 : tr("Save the password of %1 for %2?").arg(user, host));
     box->setInformativeText(tr("It is kept in the desktop's keyring."));

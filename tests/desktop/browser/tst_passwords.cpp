@@ -1,6 +1,7 @@
 // Passwords a user keeps for a deployment's sign-in form, in the desktop's keyring: a real
 // Secret Service (GNOME Keyring, unlocked with a password of the test's own) on a session bus
 // of the test's own, the real program, sign-in pages from a local server.
+#include "support/AccessibleTree.h"
 #include "support/BrowserSession.h"
 #include "support/Certificates.h"
 #include "support/SessionBus.h"
@@ -13,6 +14,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 #include <optional>
 
@@ -120,7 +122,7 @@ QString Fields(const PageServer& server) {
 
 // Types a sign-in as a user does, once the page of `server` takes input: the user's name into
 // the field that has the keyboard, the password into the next, then Return.
-bool SignIn(BrowserSession& s, const PageServer& server) {
+bool SignIn(BrowserSession& s, const PageServer& server, const QString& user = u"alice"_qs) {
     if (!s.desktop.Activate(s.window))
         return false;
     const int before = static_cast<int>(server.Requests().count(u"/pointer"_qs));
@@ -134,7 +136,7 @@ bool SignIn(BrowserSession& s, const PageServer& server) {
             },
             20000))
         return false;
-    s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, u"alice"_qs});
+    s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, user});
     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Tab"_qs});
     s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, Password});
     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Return"_qs});
@@ -160,6 +162,8 @@ class TestPasswords : public QObject {
   private slots:
     void keep_data();
     void keep();
+    void boxShowsTheUserAsTyped_data();
+    void boxShowsTheUserAsTyped();
     void httpSignIn();
     void httpsNotIntoHttp();
     void noKeyring();
@@ -271,6 +275,45 @@ void TestPasswords::keep() {
         QVERIFY2(!s.server.Requests().mid(reportsBefore).join(u' ').contains(u"/fields?"_qs),
                  qPrintable(Fields(s.server)));
     }
+}
+
+void TestPasswords::boxShowsTheUserAsTyped_data() {
+    QTest::addColumn<QString>("user");
+    QTest::newRow("a plain name") << "alice";
+    QTest::newRow("markup") << "<b>x</b><img src=x>";
+    QTest::newRow("an entity") << "a&amp;b";
+}
+
+// The user name is the page's: the box shows it as typed, never as markup of its own.
+void TestPasswords::boxShowsTheUserAsTyped() {
+    QFETCH(QString, user);
+    KeyringSession session;
+    QVERIFY(session.Ready());
+    AccessibleTree tree(session.bus->Address());
+    QVERIFY(tree.Enable());
+    BrowserSession& s = session.s;
+    QVERIFY(s.Start(SignInPage, u"Sign in"_qs));
+    QVERIFY(SignIn(s, s.server, user));
+    QVERIFY2(QTest::qWaitFor([&] { return Fields(s.server) == user + u'|' + Password; }, 10000),
+             qPrintable(Fields(s.server)));
+    QVERIFY(!s.run.WaitForWindow(u"^Save password$"_qs, 20000).isEmpty());
+    const QString said =
+        u"Save the password of %1 for %2?"_qs.arg(user, QUrl(s.server.Url(u"/main"_qs)).host());
+    QString dump;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     dump.clear();
+                     bool found = false;
+                     for (const AccessibleTree::Node& n : tree.Read(u"corvella"_qs)) {
+                         dump += QString(n.depth * 2, u' ') + n.role + u": "_qs + n.name + u'\n';
+                         found = found || n.name == said;
+                     }
+                     return found;
+                 },
+                 20000),
+             qPrintable(said + u"\nnot in\n"_qs + dump));
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
 }
 
 // The site's "Sign in" box (HTTP authentication) offers to keep what it was given, and comes

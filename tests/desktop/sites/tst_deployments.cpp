@@ -2,6 +2,7 @@
 // browser storage and window class, a second start brings the running window back and ends,
 // and nothing of a killed program stands in the way of the next start.
 #include "support/PageServer.h"
+#include "support/PrivateFolder.h"
 #include "support/ProgramRun.h"
 
 #include <QDir>
@@ -79,9 +80,12 @@ struct OneUser {
     std::deque<ProgramRun> runs;
 
     bool Ready() const { return desktop.Ready(); }
-    // A deployment titled `title`, at `address` when one is given.
-    ProgramRun& Deploy(const QString& title, const QString& address = QString()) {
-        ProgramRun& run = runs.emplace_back(desktop);
+    // A deployment titled `title`, at `address` when one is given, in a folder under `parent`
+    // when one is given (else the run's own temporary folder).
+    ProgramRun& Deploy(const QString& title, const QString& address = QString(),
+                       const QString& parent = QString()) {
+        ProgramRun& run =
+            parent.isEmpty() ? runs.emplace_back(desktop) : runs.emplace_back(desktop, parent);
         if (runs.size() > 1)
             run.ShareSession(runs.front());
         QList<std::pair<QString, QString>> settings{{u"title"_qs, title}};
@@ -368,12 +372,13 @@ void TestDeployments::simultaneousStartsRunOnce() {
 
 // corvella-ini install makes the deployment a desktop application: its entry starts it in
 // its own folder (skin found) under its own window class, and its autostart entry starts it
-// in the tray.
+// in the tray. (No launcher starts a deployment below /tmp, which every user may write to.)
 void TestDeployments::installedLauncherStartsTheDeployment() {
     OneUser user;
     QVERIFY(user.Ready());
+    QVERIFY(!PrivateFolder::Path().isEmpty());
     const Desktop& desktop = user.desktop;
-    ProgramRun& run = user.Deploy(u"Launched"_qs);
+    ProgramRun& run = user.Deploy(u"Launched"_qs, QString(), PrivateFolder::Path());
     run.InstallSkin(run.Folder());
     QTemporaryDir elsewhere;
     run.SetWorkingDirectory(elsewhere.path()); // no skin here

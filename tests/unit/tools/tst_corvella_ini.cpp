@@ -6,10 +6,13 @@
 #include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
 #include "support/PageServer.h"
+#include "support/PrivateFolder.h"
 #include "tools/SettingsEditor.h"
+#include "tools/SiteFetcher.h"
 #include "tools/SiteIdentity.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
@@ -19,6 +22,9 @@
 #include <QSslCertificate>
 #include <QTemporaryDir>
 #include <QTest>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -82,6 +88,12 @@ void WriteAll(const QString& path, const QByteArray& content) {
     f.write(content);
 }
 
+// The permission bits of `path` (its mode without the file type).
+unsigned Mode(const QString& path) {
+    struct stat info {};
+    return stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
 // Every file and folder under `root`, relative to it.
 QStringList Listing(const QString& root) {
     QStringList paths;
@@ -117,10 +129,14 @@ class TestCorvellaIni : public QObject {
     void installThenUninstall_data();
     void installThenUninstall();
     void installRefusesWhatIsNoDeployment();
+    void installRefusesAFolderOthersCanChange_data();
+    void installRefusesAFolderOthersCanChange();
     void installFailingHalfWayLeavesNothing_data();
     void installFailingHalfWayLeavesNothing();
     void siteIcons_data();
     void siteIcons();
+    void fetchesOverHttpsOnly_data();
+    void fetchesOverHttpsOnly();
     void installFromSite_data();
     void installFromSite();
     void setRefusesWhatTheKeyDoesNotTake();
@@ -339,6 +355,8 @@ void TestCorvellaIni::trustListRemove() {
     QString output;
     QCOMPARE(RunTool({u"trust"_qs, deployment.path(), pem}, &output), 0);
     QVERIFY2(output.contains(fingerprint), qPrintable(output));
+    // For the user alone, whatever the umask (022 here, see main).
+    QCOMPARE(Mode(deployment.filePath(u"certificates"_qs)), 0700u);
     QCOMPARE(Listing(deployment.path()),
              (QStringList{u"certificates"_qs,
                           u"certificates/"_qs + fingerprint.toLower().remove(u':') + u".pem"_qs}));
@@ -478,6 +496,36 @@ void TestCorvellaIni::siteIcons() {
     QCOMPARE(tried, order);
 }
 
+void TestCorvellaIni::fetchesOverHttpsOnly_data() {
+    QTest::addColumn<QString>("page"); // the deployment's address
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("fetched");
+    QTest::newRow("https page, https icon") << "https://desk.example.com/"
+                                            << "https://desk.example.com/a.png" << true;
+    QTest::newRow("https page, http icon") << "https://desk.example.com/"
+                                           << "http://desk.example.com/a.png" << false;
+    QTest::newRow("https page, http manifest of another of its hosts")
+        << "https://desk.example.com/"
+        << "http://cdn.example.com/app.webmanifest" << false;
+    QTest::newRow("http page, http icon") << "http://desk.example.com/"
+                                          << "http://desk.example.com/a.png" << true;
+    QTest::newRow("http page, https icon") << "http://desk.example.com/"
+                                           << "https://desk.example.com/a.png" << true;
+    QTest::newRow("https page, another scheme") << "https://desk.example.com/"
+                                                << "ftp://desk.example.com/a.png" << false;
+}
+
+// What a deployment reached over https is read over https alone, redirects included (Get
+// asks OfTheSite at each hop).
+void TestCorvellaIni::fetchesOverHttpsOnly() {
+    QFETCH(QString, page);
+    QFETCH(QString, address);
+    QFETCH(bool, fetched);
+    const SiteFetcher fetcher(QUrl(page), ProxySetting::Parse(u"direct"_qs), TrustedCertificates(),
+                              {});
+    QCOMPARE(fetcher.OfTheSite(QUrl(address)), fetched);
+}
+
 void TestCorvellaIni::installFromSite_data() {
     QTest::addColumn<QByteArray>("head");     // the page's head
     QTest::addColumn<QByteArray>("manifest"); // served as /app.webmanifest; empty: none
@@ -486,6 +534,7 @@ void TestCorvellaIni::installFromSite_data() {
     QTest::addColumn<bool>("proxied");        // reached through the deployment's proxy only
     QTest::addColumn<QString>("installed");   // the icon installed, under the hicolor theme
     QTest::addColumn<QString>("name");        // the menu entry's name
+    QTest::addColumn<QByteArray>("logo");     // /icons/logo.svg; empty: a plain drawing
     const QByteArray manifestLink = "<link rel=manifest href=/app.webmanifest>";
     // Icons of 48, 192 and 512 px and an SVG; one more SVG, first in the list, on another host.
     const QByteArray full = R"({"name": "Ticket Desk", "short_name": "Tickets", "icons": [
@@ -500,26 +549,68 @@ void TestCorvellaIni::installFromSite_data() {
                      R"({"src": "/icons/100.png", "sizes": "100x100"})");
     QTest::newRow("manifest with an SVG, no title")
         << manifestLink << full << true << false << false << "scalable/apps/%1.svg"
-        << "Ticket Desk";
+        << "Ticket Desk" << QByteArray();
     QTest::newRow("manifest with PNGs, a title of its own")
         << manifestLink << pngsOnly << false << true << false << "512x512/apps/%1.png"
-        << "My Desk";
+        << "My Desk" << QByteArray();
     QTest::newRow("a touch icon, smaller than the manifest's")
         << manifestLink + "<link rel=apple-touch-icon href=/touch.png>" << pngsOnly << false
         << false << false << "512x512/apps/%1.png"
-        << "Ticket Desk";
+        << "Ticket Desk" << QByteArray();
     QTest::newRow("only a favicon")
         << QByteArray() << QByteArray() << true << false << false << "64x64/apps/%1.png"
-        << "Corvella";
+        << "Corvella" << QByteArray();
     QTest::newRow("no icon at all")
         << QByteArray("<link rel=icon href=/missing.png>") << QByteArray() << false << false
         << false << "48x48/apps/%1.png"
-        << "Corvella";
+        << "Corvella" << QByteArray();
     QTest::newRow("behind the deployment's proxy")
         << QByteArray("<meta name=application-name content='Portal'>"
                       "<link rel=icon sizes=192x192 href=/icons/192.png>")
         << QByteArray() << false << false << true << "192x192/apps/%1.png"
-        << "Portal";
+        << "Portal" << QByteArray();
+    // What a site names itself is text, and nothing a terminal or a launcher takes for more.
+    QByteArray escapes = full;
+    escapes.replace(R"("name": "Ticket Desk")",
+                    R"("name": "\u001b]0;owned\u0007Ticket\u009b2J \u202eDesk\u007f")");
+    QTest::newRow("a name with terminal escapes and a direction mark")
+        << manifestLink << escapes << true << false << false << "scalable/apps/%1.svg"
+        << "]0;ownedTicket2J Desk" << QByteArray();
+    QTest::newRow("an application name with control characters")
+        << QByteArray("<meta name=application-name content='Por&#9;tal\x1b[31m'>"
+                      "<link rel=icon sizes=192x192 href=/icons/192.png>")
+        << QByteArray() << false << false << false << "192x192/apps/%1.png"
+        << "Por&#9;tal[31m" << QByteArray();
+    // A scalable icon that is more than a drawing is left out: the next one is taken.
+    const QByteArray svgOpen = "<svg xmlns='http://www.w3.org/2000/svg' "
+                               "xmlns:xlink='http://www.w3.org/1999/xlink' viewBox='0 0 8 8'>";
+    QTest::newRow("a drawing with inner references")
+        << manifestLink << full << false << false << false << "scalable/apps/%1.svg"
+        << "Ticket Desk"
+        << svgOpen + "<defs><circle id='c' r='2'/></defs><use xlink:href='#c'/>"
+                     "<image href='data:image/png;base64,AAAA'/></svg>";
+    QTest::newRow("a scalable icon with a script")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk" << svgOpen + "<script>alert(1)</script></svg>";
+    QTest::newRow("a scalable icon with an event attribute")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk" << svgOpen + "<rect width='8' height='8' onLoad='alert(1)'/></svg>";
+    QTest::newRow("a scalable icon that draws another file")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk" << svgOpen + "<image xlink:href='file:///etc/passwd'/></svg>";
+    QTest::newRow("a scalable icon with an external entity")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk"
+        << QByteArray("<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY x SYSTEM "
+                      "'file:///etc/passwd'>]>") +
+               svgOpen + "<text>&x;</text></svg>";
+    QTest::newRow("a scalable icon that is HTML")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk"
+        << QByteArray("<html><body><svg xmlns='http://www.w3.org/2000/svg'/></body></html>");
+    QTest::newRow("a scalable icon that is not XML")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk" << svgOpen + "<rect width='8'></svg>";
 }
 
 // The site's own icon and name, read as the deployment reaches the site and asked of no other
@@ -533,6 +624,7 @@ void TestCorvellaIni::installFromSite() {
     QFETCH(bool, proxied);
     QFETCH(QString, installed);
     QFETCH(QString, name);
+    QFETCH(QByteArray, logo);
     PageServer server;
     const QString port = server.Url(QString()).section(u':', 2).section(u'/', 0, 0);
     server.SetPage(u"/desk/"_qs, "<!doctype html><html><head><title>Sign in</title>" + head +
@@ -550,7 +642,7 @@ void TestCorvellaIni::installFromSite() {
         serve(u"/icons/%1.png"_qs.arg(side), Png(side), "image/png");
     serve(u"/touch.png"_qs, Png(180), "image/png");
     const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'/>";
-    serve(u"/icons/logo.svg"_qs, svg, "image/svg+xml");
+    serve(u"/icons/logo.svg"_qs, logo.isEmpty() ? svg : logo, "image/svg+xml");
     serve(u"/icons/mask.svg"_qs, svg, "image/svg+xml");
     serve(u"/elsewhere.svg"_qs, svg, "image/svg+xml");
     if (favicon) {
@@ -585,7 +677,16 @@ void TestCorvellaIni::installFromSite() {
     QVERIFY2(QFile::exists(icons + installed.arg(app)),
              qPrintable(Listing(icons).join(u'\n') + u"\n"_qs + output));
     if (installed.endsWith(u".svg"_qs))
-        QCOMPARE(ReadAll(icons + installed.arg(app)), svg);
+        QCOMPARE(ReadAll(icons + installed.arg(app)), logo.isEmpty() ? svg : logo);
+    else if (!logo.isEmpty())
+        QVERIFY2(output.contains(u"the icon "_qs + server.Url(u"/icons/logo.svg"_qs) +
+                                 u" is left out: "_qs),
+                 qPrintable(output));
+    // What the tool says is text: no character but the line's end is a control character.
+    for (const QChar c : output)
+        QVERIFY2(c == u'\n' || (c.category() != QChar::Other_Control &&
+                                c.direction() != QChar::DirRLO && c.direction() != QChar::DirLRO),
+                 qPrintable(output));
     QVERIFY2(ReadAll(home.filePath(u".local/share/applications/"_qs + entries[0]))
                  .contains("\nName=" + name.toUtf8() + "\n"),
              qPrintable(output));
@@ -630,6 +731,83 @@ void TestCorvellaIni::installRefusesWhatIsNoDeployment() {
              3);
     QVERIFY2(output.contains(u"is not an icon"_qs), qPrintable(output));
     QCOMPARE(Listing(home.path()), QStringList());
+}
+
+void TestCorvellaIni::installRefusesAFolderOthersCanChange_data() {
+    // Where the deployment is: "home" a folder in the HOME, "tmp" one in /tmp, else one in a
+    // folder "above" of this mode ("owner" the user's, but another user's); "self" its own mode.
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<uint>("above");
+    QTest::addColumn<uint>("self");
+    QTest::addColumn<QString>("why"); // what the refusal says of the folder it names; "": none
+    QTest::newRow("in the home") << "home" << 0700u << 0700u << "";
+    QTest::newRow("in a folder of the user's that others may read")
+        << "above" << 0755u << 0755u << "";
+    QTest::newRow("in a folder every user may write to")
+        << "above" << 0777u << 0700u << "every user may write to it";
+    QTest::newRow("in a folder every user may write to, sticky")
+        << "above" << 01777u << 0700u << "every user may write to it";
+    QTest::newRow("in a folder its group may write to")
+        << "above" << 0770u << 0700u << "its group may write to it";
+    QTest::newRow("in /tmp") << "tmp" << 0u << 0700u << "every user may write to it";
+    QTest::newRow("in a folder of another user")
+        << "owner" << 0755u << 0700u << "it belongs to another user";
+    QTest::newRow("a folder its group may write to")
+        << "home" << 0700u << 0770u << "others may write to it";
+}
+
+// A launcher starts what is in the deployment's folder when the user logs in or clicks it: no
+// other user may be able to change that folder or put another in its place.
+void TestCorvellaIni::installRefusesAFolderOthersCanChange() {
+    QFETCH(QString, where);
+    QFETCH(uint, above);
+    QFETCH(uint, self);
+    QFETCH(QString, why);
+    QTemporaryDir home, work;
+    std::unique_ptr<QTemporaryDir> inTmp;
+    QString parent = work.path();
+    if (where == u"home") {
+        parent = home.path();
+    } else if (where == u"tmp") {
+        inTmp = std::make_unique<QTemporaryDir>(u"/tmp/corvella-ini-XXXXXX"_qs);
+        parent = inTmp->path();
+    } else {
+        parent = work.filePath(u"above"_qs);
+        QVERIFY(QDir().mkdir(parent));
+        QVERIFY(chmod(QFile::encodeName(parent).constData(), above) == 0);
+        if (where == u"owner" && chown(QFile::encodeName(parent).constData(), 4242, 4242) != 0)
+            QSKIP("only the administrator gives a folder to another user");
+    }
+    const QString site = parent + u"/site"_qs;
+    QVERIFY(QDir().mkdir(site));
+    QVERIFY(chmod(QFile::encodeName(site).constData(), self) == 0);
+    WriteAll(site + u"/dat.ini"_qs, "[config]\ntitle=TXkgU2l0ZQ==\n");
+    WriteAll(site + u"/corvella"_qs, "#!/bin/sh\n");
+    QFile::setPermissions(site + u"/corvella"_qs, QFile::ReadOwner | QFile::ExeOwner);
+    WriteAll(site + u"/corvella-program.so"_qs, "");
+    // /tmp is the folder above the temporary one: the refusal names the nearest.
+    const QString named = where == u"tmp" ? u"/tmp"_qs : where == u"home" ? site : parent;
+
+    QString output;
+    const int exitCode = RunTool({u"install"_qs, site, u"--autostart"_qs}, &output, home.path());
+    const QStringList entries =
+        QDir(home.filePath(u".local/share/applications"_qs)).entryList({u"corvella-*"_qs});
+    if (why.isEmpty()) {
+        QCOMPARE(exitCode, 0);
+        QCOMPARE(entries.size(), 1);
+        return;
+    }
+    QCOMPARE(exitCode, 1);
+    QVERIFY2(output.contains(u"corvella-ini: "_qs + site + u" is not installed: "_qs),
+             qPrintable(output));
+    if (named != site)
+        QVERIFY2(output.contains(u"as "_qs + named + u" is above it and "_qs + why),
+                 qPrintable(output));
+    QVERIFY2(output.contains(why), qPrintable(output));
+    QVERIFY2(output.contains(u"under your home ("_qs + home.path() + u')'), qPrintable(output));
+    // No entry, no icon, no folder for them.
+    QVERIFY(!QFileInfo::exists(home.filePath(u".local"_qs)));
+    QVERIFY(!QFileInfo::exists(home.filePath(u".config"_qs)));
 }
 
 void TestCorvellaIni::installFailingHalfWayLeavesNothing_data() {
@@ -919,6 +1097,7 @@ void TestCorvellaIni::inject() {
     WriteAll(txt, "notes");
     QString output;
     QCOMPARE(RunTool({u"inject"_qs, deployment.path(), css}, &output), 0);
+    QCOMPARE(Mode(deployment.filePath(u"inject"_qs)), 0700u);
     QCOMPARE(RunTool({u"inject"_qs, deployment.path(), js}, &output), 0);
     QCOMPARE(ReadAll(deployment.filePath(u"inject/reload.js"_qs)),
              QByteArray("setTimeout(() => location.reload(), 600000);"));
@@ -935,5 +1114,14 @@ void TestCorvellaIni::inject() {
              QStringList{u"hide-banner.css"_qs});
 }
 
-QTEST_GUILESS_MAIN(TestCorvellaIni)
+// The test's folders are made where no other user may write (support/PrivateFolder.h).
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    PrivateFolder::UseForTemporaryFiles();
+    // The usual umask, which the tool inherits: what it makes more private is its own doing.
+    umask(022);
+    TestCorvellaIni test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_corvella_ini.moc"
