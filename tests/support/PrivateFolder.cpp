@@ -7,8 +7,29 @@
 
 namespace PrivateFolder {
 
+namespace {
+
+// Whether `folder` or a folder above it may be written by another user.
+bool OthersMayWriteAbove(QString folder) {
+    for (; !folder.isEmpty(); folder = QFileInfo(folder).absolutePath()) {
+        const QFileInfo info(folder);
+        if (info.permissions() & (QFile::WriteGroup | QFile::WriteOther))
+            return true;
+        if (info.isRoot())
+            break;
+    }
+    return false;
+}
+
+} // namespace
+
 QString Path() {
-    const QString path = QCoreApplication::applicationDirPath() + u"/private-tmp"_qs;
+    // The build folder where nobody else may write above it (a checkout under /tmp is not),
+    // else the user's own cache folder.
+    const QString build = QCoreApplication::applicationDirPath();
+    const QString path = OthersMayWriteAbove(build)
+                             ? QDir::homePath() + u"/.cache/corvella-tests-private"_qs
+                             : build + u"/private-tmp"_qs;
     if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
         return QString();
     if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))

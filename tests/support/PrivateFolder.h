@@ -1,5 +1,6 @@
 // A folder for a test's files that no other user can change or replace: under the tests' own
-// build folder, mode 0700, instead of /tmp. corvella-ini installs no launcher for a deployment
+// build folder (or, where other users may write above that, under the user's own cache
+// folder), mode 0700, instead of /tmp. corvella-ini installs no launcher for a deployment
 // below a folder others may write to, and every user may write to /tmp, so a test that
 // installs one keeps its deployment here. Tests running side by side share it; each makes its
 // own temporary folders inside.
