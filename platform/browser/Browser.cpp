@@ -63,7 +63,8 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
       clientCertificates_(std::make_unique<ClientCertificates>(
           profile_.get(), settings.folder, QUrl(settings.firstAddress), ownHosts_, nullptr)),
       passwords_(settings.passwords ? std::make_unique<SavedPasswords>(
-                                          QCoreApplication::applicationName(), nullptr)
+                                          QCoreApplication::applicationName(),
+                                          QUrl(settings.firstAddress), ownHosts_, nullptr)
                                     : nullptr),
       notifications_(std::make_unique<DesktopNotifications>(nullptr)),
       downloads_(std::make_unique<Downloads>(profile_.get(), main_, nullptr)),
