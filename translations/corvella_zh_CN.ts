@@ -104,6 +104,14 @@
         <source>%1 asks for a certificate to identify you. Which one?</source>
         <translation>%1 要求用证书确认您的身份。使用哪一个？</translation>
     </message>
+    <message>
+        <source>%1 asks for a certificate to identify you. Send %2 (issued by %3)?</source>
+        <translation>%1 请求用证书识别您的身份。发送 %2（颁发者 %3）吗？</translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation>发送(&amp;S)</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifications</name>

@@ -104,6 +104,14 @@
         <source>%1 asks for a certificate to identify you. Which one?</source>
         <translation>%1 要求以憑證確認您的身分。使用哪一個？</translation>
     </message>
+    <message>
+        <source>%1 asks for a certificate to identify you. Send %2 (issued by %3)?</source>
+        <translation>%1 要求以憑證識別您的身分。傳送 %2（簽發者 %3）嗎？</translation>
+    </message>
+    <message>
+        <source>&amp;Send</source>
+        <translation>傳送(&amp;S)</translation>
+    </message>
 </context>
 <context>
     <name>DesktopNotifications</name>

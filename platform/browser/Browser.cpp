@@ -60,10 +60,11 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
     : QObject(parent), proxy_(proxy), settings_(settings), ownHosts_(OwnHosts(settings.sites)),
       profile_(BrowserProfile::Make(settings)), zoom_(MakeZoomMemory(*profile_, settings.zoom)),
       permissions_(std::make_unique<SitePermissions>(nullptr)),
-      clientCertificates_(
-          std::make_unique<ClientCertificates>(profile_.get(), settings.folder, nullptr)),
+      clientCertificates_(std::make_unique<ClientCertificates>(
+          profile_.get(), settings.folder, QUrl(settings.firstAddress), ownHosts_, nullptr)),
       passwords_(settings.passwords ? std::make_unique<SavedPasswords>(
-                                          QCoreApplication::applicationName(), nullptr)
+                                          QCoreApplication::applicationName(),
+                                          QUrl(settings.firstAddress), ownHosts_, nullptr)
                                     : nullptr),
       notifications_(std::make_unique<DesktopNotifications>(nullptr)),
       downloads_(std::make_unique<Downloads>(profile_.get(), main_, nullptr)),
@@ -119,9 +120,9 @@ void Browser::Attach(BrowserPage* page, const QUrl& first) {
     page->Zoom().SetMemory(zoom_.get(), first);
     page->Certificates().SetCheck(CertificateCheck::For(settings_.folder));
     connect(page, &QWebEnginePage::selectClientCertificate, this,
-            [page](QWebEngineClientCertificateSelection selection) {
+            [this, page](QWebEngineClientCertificateSelection selection) {
                 const QWebEngineView* view = QWebEngineView::forPage(page);
-                ClientCertificates::Choose(selection, view ? view->window() : nullptr);
+                clientCertificates_->Choose(selection, view ? view->window() : nullptr);
             });
     connect(&page->Retries(), &PageRetries::TryingAgain, this, &Browser::WatchNetwork);
     connect(this, &Browser::NetworkBack, &page->Retries(), &PageRetries::TryNow);

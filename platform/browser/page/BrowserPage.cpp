@@ -73,7 +73,10 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     connect(bridge, &PageBridge::BadgeSet, this, &BrowserPage::BadgeSet);
     connect(bridge, &PageBridge::SignInSent, this, &BrowserPage::SignInSent);
     connect(bridge, &PageBridge::PasswordFieldSeen, this, &BrowserPage::PasswordFieldSeen);
+    // The main frame's navigation has its address, or ended without one.
+    connect(this, &QWebEnginePage::loadFinished, this, [this] { goingTo_.clear(); });
     connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
+        goingTo_.clear();
         if (!showingStopped_ && url.scheme() != u"about")
             lastAddress_ = url;
         // Again when the address comes: a page the engine gives a renderer of its own begins
@@ -89,6 +92,10 @@ BrowserPage::~BrowserPage() {
 QWidget* BrowserPage::Owner() const {
     QWebEngineView* view = QWebEngineView::forPage(this);
     return view ? view->window() : nullptr;
+}
+
+QUrl BrowserPage::TopDocument() const {
+    return goingTo_.isEmpty() ? url() : goingTo_;
 }
 
 void BrowserPage::FullScreen(bool on) {
@@ -132,8 +139,10 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     const bool accepted = QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     // Before the other host's page begins, which would otherwise start at this one's zoom
     // (the engine keeps a view's zoom across its pages) and jump when its address comes.
-    if (accepted && isMainFrame)
+    if (accepted && isMainFrame) {
+        goingTo_ = url;
         zoom_->ComeTo(url);
+    }
     return accepted;
 }
 

@@ -43,6 +43,10 @@ class BrowserPage : public QWebEnginePage {
     bool TakeScriptedOpen(const QUrl& url);
     // The window of the page's view, which the page's boxes belong to; nullptr without one.
     QWidget* Owner() const;
+    // The address of the page's top document: the one its main frame is going to while that
+    // navigation has not yet given the page its address (its requests, a sign-in the server
+    // asks for among them, come before), else the page's address.
+    QUrl TopDocument() const;
 
   signals:
     // The page set its badge: a count, 0 to clear it, -1 for one without a number.
@@ -65,6 +69,8 @@ class BrowserPage : public QWebEnginePage {
 
     RendererRecovery recovery_;
     QUrl lastAddress_;
+    // The main frame's navigation that has not yet brought its address; empty when none.
+    QUrl goingTo_;
     bool showingStopped_ = false;
     QPointer<FullScreenWindow> fullScreen_;
     CertificateRefusal certificates_;

@@ -2,17 +2,24 @@
 
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/network/ClientIdentity.h"
+#include "platform/network/SiteRule.h"
 
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSslCertificate>
 #include <QWebEngineClientCertificateSelection>
 #include <QWebEngineClientCertificateStore>
 #include <QWebEngineProfile>
 
 ClientCertificates::ClientCertificates(QWebEngineProfile* profile, const QString& deploymentFolder,
+                                       const QUrl& address, const QStringList& ownHosts,
                                        QObject* parent)
-    : QObject(parent), profile_(profile), folder_(ClientIdentity::FolderIn(deploymentFolder)) {}
+    : QObject(parent), profile_(profile), folder_(ClientIdentity::FolderIn(deploymentFolder)),
+      address_(address), ownHosts_(ownHosts) {}
 
 void ClientCertificates::Load() {
     if (loaded_)
@@ -59,7 +66,8 @@ void ClientCertificates::Load() {
     }
 }
 
-void ClientCertificates::Choose(QWebEngineClientCertificateSelection selection, QWidget* owner) {
+void ClientCertificates::Choose(QWebEngineClientCertificateSelection selection,
+                                QWidget* owner) const {
     const QList<QSslCertificate> offered = selection.certificates();
     const QString host = selection.host().host();
     if (offered.isEmpty()) {
@@ -69,9 +77,29 @@ void ClientCertificates::Choose(QWebEngineClientCertificateSelection selection, 
         return;
     }
     if (offered.size() == 1) {
-        qCInfo(lcBrowser).noquote() << u"client certificate %1 sent to %2"_qs.arg(
-            offered.first().subjectDisplayName(), host);
-        selection.select(offered.first());
+        const QSslCertificate& only = offered.first();
+        // Without a question only to the deployment's own sites: any other host (an image or a
+        // frame of another site will do) could learn who the user is from it.
+        if (SiteRule::Leaves(selection.host(), address_, ownHosts_)) {
+            QMessageBox box(QMessageBox::Question, tr("Client certificate"),
+                            tr("%1 asks for a certificate to identify you. Send %2 (issued by "
+                               "%3)?")
+                                .arg(host, only.subjectDisplayName(), only.issuerDisplayName()),
+                            QMessageBox::NoButton, owner);
+            QPushButton* send = box.addButton(tr("&Send"), QMessageBox::AcceptRole);
+            QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+            box.setDefaultButton(cancel);
+            box.exec();
+            if (box.clickedButton() != send) {
+                qCInfo(lcBrowser).noquote() << u"client certificate %1 not sent to %2"_qs.arg(
+                    only.subjectDisplayName(), host);
+                selection.selectNone();
+                return;
+            }
+        }
+        qCInfo(lcBrowser).noquote()
+            << u"client certificate %1 sent to %2"_qs.arg(only.subjectDisplayName(), host);
+        selection.select(only);
         return;
     }
     QStringList items;

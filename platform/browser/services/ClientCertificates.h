@@ -5,11 +5,15 @@
 //   again; Cancel leaves that certificate out for the run); the password is neither kept nor
 //   written anywhere;
 // - the engine offers what fits the site's request from that store and from the user's NSS
-//   database; exactly one is used without a question, several are offered in a box near the
-//   page's window, none lets the site decide.
+//   database; exactly one is used without a question when the deployment's own site asks (the
+//   site of its address, or a host its "sites" setting names), and any other host that asks
+//   is asked about in a box near the page's window that names the host and the certificate
+//   (Cancel sends none); several are offered in a box, none lets the site decide.
 #pragma once
 
 #include <QObject>
+#include <QStringList>
+#include <QUrl>
 
 class QWebEngineClientCertificateSelection;
 class QWebEngineProfile;
@@ -18,18 +22,22 @@ class QWidget;
 class ClientCertificates : public QObject {
     Q_OBJECT
   public:
+    // `address`: the deployment's address ("u"); `ownHosts`: the hosts it names as its own
+    // ("sites", SiteRule::ParseHosts).
     ClientCertificates(QWebEngineProfile* profile, const QString& deploymentFolder,
-                       QObject* parent);
+                       const QUrl& address, const QStringList& ownHosts, QObject* parent);
 
     // Puts the deployment's certificates into the profile's store, asking for the passwords
     // they need; once (later calls do nothing).
     void Load();
 
     // Answers a site's request for a client certificate; boxes go near `owner`.
-    static void Choose(QWebEngineClientCertificateSelection selection, QWidget* owner);
+    void Choose(QWebEngineClientCertificateSelection selection, QWidget* owner) const;
 
   private:
     QWebEngineProfile* profile_;
     QString folder_;
+    const QUrl address_;
+    const QStringList ownHosts_;
     bool loaded_ = false;
 };

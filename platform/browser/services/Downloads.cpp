@@ -10,11 +10,16 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QTimer>
+#include <QVariant>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 
 namespace {
+
+// Whether the file a download goes to was there before it, kept on the download itself: such a
+// file is the user's, not the download's, whatever becomes of the download.
+constexpr char ReplacesProperty[] = "corvellaReplaces";
 
 // Why the engine interrupted a download. It calls the end of its own tries at a server that
 // keeps hanging up a cancel by the user, which nobody gave.
@@ -42,16 +47,21 @@ int Downloads::StallLimitMs() {
 }
 
 void Downloads::Requested(QWebEngineDownloadRequest* download) {
-    // Tried again by the user, or started over by the engine after the server hung up: to
-    // the file the user chose the first time.
+    // Tried again by the user: to the file the user chose the first time.
     if (const QString again = retries_.take(download->url()); !again.isEmpty()) {
-        Accept(download, again);
+        Accept(download, again, QFileInfo::exists(again));
         return;
     }
-    if (const QString again = running_.value(download->url()); !again.isEmpty()) {
-        Accept(download, again);
-        return;
-    }
+    // Started over by the engine after the server hung up (it comes as the same download): to
+    // the file it was going to. Any other request asks, even for an address that is still
+    // downloading (a page can ask for it again).
+    running_.removeAll(nullptr);
+    for (const QPointer<QWebEngineDownloadRequest>& earlier : std::as_const(running_))
+        if (earlier != download && earlier->id() == download->id() && !earlier->isFinished()) {
+            Accept(download, SavedFiles::PathOf(earlier),
+                   earlier->property(ReplacesProperty).toBool());
+            return;
+        }
     // The dialog itself asks before it replaces an existing file.
     const QString path = QFileDialog::getSaveFileName(
         main_.WindowOnScreen(), tr("Save File"),
@@ -60,12 +70,13 @@ void Downloads::Requested(QWebEngineDownloadRequest* download) {
         download->cancel();
         return;
     }
-    Accept(download, path);
+    Accept(download, path, QFileInfo::exists(path));
 }
 
-void Downloads::Accept(QWebEngineDownloadRequest* download, const QString& path) {
-    running_.insert(download->url(), path);
+void Downloads::Accept(QWebEngineDownloadRequest* download, const QString& path, bool replaces) {
+    running_ << download;
     const QFileInfo target(path);
+    download->setProperty(ReplacesProperty, replaces);
     download->setDownloadDirectory(target.absolutePath());
     download->setDownloadFileName(target.fileName());
     connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this,
@@ -114,7 +125,7 @@ void Downloads::Retry(QWebEngineDownloadRequest* download) {
 void Downloads::Finished(QWebEngineDownloadRequest* download) {
     if (!download->isFinished())
         return;
-    running_.remove(download->url());
+    running_.removeAll(download);
     const QString path = SavedFiles::PathOf(download);
     // What became of it: a warning when it failed, else information.
     const DownloadOutcome outcome = DownloadOutcome::Of(download);
@@ -126,7 +137,9 @@ void Downloads::Finished(QWebEngineDownloadRequest* download) {
             path);
     if (outcome.state == DownloadOutcome::State::Completed)
         return;
-    // What was written of it goes: a part of a file is no file.
-    QFile::remove(path);
+    // What it wrote goes: a part of a file is no file. A file that was there before is the
+    // user's (the engine writes beside it until the download is complete), and stays.
+    if (!download->property(ReplacesProperty).toBool())
+        QFile::remove(path);
     QFile::remove(path + u".crdownload"_qs);
 }

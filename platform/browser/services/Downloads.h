@@ -1,12 +1,15 @@
 // The downloads of a browser profile: each one asks where to save it with the desktop's save
 // dialog (starting where SavedFiles suggests; replacing a file needs the user's yes), then shows in
-// the downloads window until the user closes it. A download the user cancels, or one that fails,
-// leaves no file behind. It fails when the server hangs up early or sends nothing for
+// the downloads window until the user closes it; an address asked for again while it still
+// downloads asks again too. A download the user cancels, or one that fails, leaves no file
+// behind that it made, and never removes a file that was there before it (one the user chose to
+// replace). It fails when the server hangs up early or sends nothing for
 // StallLimitMs(); the window then offers to try it again, from the beginning, to the same file.
 // Each outcome is also written to standard error.
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QUrl>
@@ -33,14 +36,15 @@ class Downloads : public QObject {
 
   private:
     void Requested(QWebEngineDownloadRequest* download);
-    void Accept(QWebEngineDownloadRequest* download, const QString& path);
+    // `replaces`: the file was there before the download (it is the user's, and stays).
+    void Accept(QWebEngineDownloadRequest* download, const QString& path, bool replaces);
     void Finished(QWebEngineDownloadRequest* download);
 
     const MainView& main_;
-    // Addresses being tried again, and those accepted and not finished (which the engine may
-    // start over), and the file each goes to: no dialog for them.
+    // Addresses being tried again, and the file each goes to: no dialog for them.
     QHash<QUrl, QString> retries_;
-    QHash<QUrl, QString> running_;
+    // The downloads accepted and not finished, which the engine may start over.
+    QList<QPointer<QWebEngineDownloadRequest>> running_;
     // Made at the first download.
     QPointer<DownloadsWindow> window_;
 };

@@ -5,6 +5,7 @@
 #include "platform/browser/page/PageScripts.h"
 #include "platform/browser/windows/LoginDialog.h"
 #include "platform/keyring/PasswordKeyring.h"
+#include "platform/network/SiteRule.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -61,8 +62,9 @@ void OffThread(QObject* context, std::function<Result()> work,
 
 } // namespace
 
-SavedPasswords::SavedPasswords(const QString& deployment, QObject* parent)
-    : QObject(parent), deployment_(deployment) {}
+SavedPasswords::SavedPasswords(const QString& deployment, const QUrl& address,
+                               const QStringList& ownHosts, QObject* parent)
+    : QObject(parent), deployment_(deployment), address_(address), ownHosts_(ownHosts) {}
 
 void SavedPasswords::Watch(BrowserPage* page) {
     connect(page, &BrowserPage::SignInSent, this,
@@ -98,9 +100,13 @@ void SavedPasswords::SignInBox(BrowserPage* page, const QUrl& url, QAuthenticato
     // A keyring that does not answer in time fills nothing.
     QTimer::singleShot(KeyringWaitMs, &wait, &QEventLoop::quit);
     wait.exec();
+    // Filled only for the deployment's own sites, and only when the top document is of the
+    // request's site: a page of another site (its image, its frame) gets an empty box.
+    const bool fills =
+        !SiteRule::Leaves(url, address_, ownHosts_) && !SiteRule::Leaves(url, page->TopDocument());
     PasswordKeyring::SignIn kept;
     for (const PasswordKeyring::SignIn& entry : entries->value_or(QList<PasswordKeyring::SignIn>()))
-        if (!entry.never && entry.origin == origin)
+        if (fills && !entry.never && entry.origin == origin)
             kept = entry;
     if (!LoginDialog::Ask(authenticator, url.host(), false, page->Owner(), kept.user,
                           kept.password))

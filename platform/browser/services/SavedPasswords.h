@@ -4,9 +4,12 @@
 // whether to keep it: Save, Never for this site, Not now. When a document of an origin with a
 // kept sign-in has a password field, its form is filled, and so is the site's "Sign in" box:
 // in the main frame, for that very origin only (scheme, host and port: never an http page with
-// what an https one kept). The keyring is reached only then, off the window's thread. Without
-// one, nothing is kept or filled and nothing is said but a line on standard error; a locked one
-// fills nothing, and keeps only what its own prompt lets it.
+// what an https one kept). The box comes filled only for a request to the deployment's own
+// sites (the site of its address, the hosts its "sites" setting names) whose host is of the
+// site of the page's top document: for an image or frame of another site it comes empty. The
+// keyring is reached only then, off the window's thread. Without one, nothing is kept or filled and
+// nothing is said but a line on standard error; a locked one fills nothing, and keeps only what its
+// own prompt lets it.
 #pragma once
 
 #include "platform/keyring/PasswordKeyring.h"
@@ -14,18 +17,21 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
 #include <functional>
 #include <optional>
 
 class BrowserPage;
 class QAuthenticator;
-class QUrl;
 
 class SavedPasswords : public QObject {
     Q_OBJECT
   public:
-    // `deployment`: the deployment's name, which its keyring entries carry.
-    SavedPasswords(const QString& deployment, QObject* parent);
+    // `deployment`: the deployment's name, which its keyring entries carry; `address`: its
+    // address ("u"); `ownHosts`: the hosts it names as its own ("sites").
+    SavedPasswords(const QString& deployment, const QUrl& address, const QStringList& ownHosts,
+                   QObject* parent);
     // Offers to keep what `page` sends, fills its forms, and answers its sites' requests for
     // HTTP authentication with the "Sign in" box.
     void Watch(BrowserPage* page);
@@ -44,4 +50,6 @@ class SavedPasswords : public QObject {
     Lookup(const QString& origin, const QString& notDone) const;
 
     QString deployment_;
+    const QUrl address_;
+    const QStringList ownHosts_;
 };

@@ -55,6 +55,7 @@ class TestBrowser : public QObject {
     void download_data();
     void download();
     void largeDownloadWhileInTray();
+    void downloadAskedForAgainAsksAgain();
     void stalledDownloadFailsAndIsTriedAgain();
     void hostileNamesStayInDownloads_data();
     void hostileNamesStayInDownloads();
@@ -224,6 +225,32 @@ void TestBrowser::download() {
         QCOMPARE(f.readAll(), PageServer::Generated(0, size));
         QVERIFY(!s.Windows(u"^Downloads$"_qs).isEmpty());
     }
+}
+
+// The same address asked for again while it still downloads asks where again: it is a new
+// download, not the first one's file without a question.
+void TestBrowser::downloadAskedForAgainAsksAgain() {
+    BrowserSession s;
+    // The first stays running, half received, for as long as the test needs.
+    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, u"600000"_qs);
+    const qint64 size = 2 * 1024 * 1024;
+    PageServer::Response response = Attachment("report.bin", size);
+    response.stallAfter = size / 2;
+    response.stalls = 2;
+    s.server.SetResponse(u"/report.bin"_qs, response);
+    QVERIFY(s.Start(PageWith("<a href='/report.bin'>get</a>")));
+    QVERIFY(s.ClickControl());
+    QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return s.Windows(u"^Save File$"_qs).isEmpty() &&
+                   !s.Windows(u"^Downloads$"_qs).isEmpty();
+        },
+        15000));
+    QVERIFY(s.ClickControl());
+    QVERIFY2(QTest::qWaitFor([&] { return !s.Windows(u"^Save File$"_qs).isEmpty(); }, 15000),
+             qPrintable(s.run.ErrorOutput()));
+    QCOMPARE(s.server.Requests().count(u"/report.bin"_qs), 2);
 }
 
 // The server sends half and then nothing: the download fails after the stall limit, leaves

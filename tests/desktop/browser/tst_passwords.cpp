@@ -165,6 +165,8 @@ class TestPasswords : public QObject {
     void boxShowsTheUserAsTyped_data();
     void boxShowsTheUserAsTyped();
     void httpSignIn();
+    void signInBoxFilledWhere_data();
+    void signInBoxFilledWhere();
     void httpsNotIntoHttp();
     void noKeyring();
     void lockedKeyring();
@@ -376,6 +378,95 @@ void TestPasswords::httpSignIn() {
     QCOMPARE(forgot, 0);
     QVERIFY2(said.contains(u"1 sign-in(s) of 127.0.0.1 forgotten"_qs), qPrintable(said));
     QCOMPARE(Keyring::Search(bus, {u"user"_qs, u"alice"_qs}).value_or(u"no keyring"_qs), QString());
+}
+
+void TestPasswords::signInBoxFilledWhere_data() {
+    // %1: the address that asks for a sign-in, on `host`; an empty page: the deployment's
+    // address asks itself.
+    QTest::addColumn<QByteArray>("page"); // the deployment's page, on app.example.com
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("sites"); // the deployment's setting
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("a frame of another site")
+        << QByteArray("<iframe src='%1'></iframe>") << "other.example.org"
+        << "" << false;
+    QTest::newRow("a frame of a host the deployment names")
+        << QByteArray("<iframe src='%1'></iframe>") << "idp.example.org"
+        << "idp.example.org" << false;
+    QTest::newRow("the page goes to another site")
+        << QByteArray("<script>location.href = '%1'</script>") << "other.example.org"
+        << "" << false;
+    QTest::newRow("the page goes to a host the deployment names")
+        << QByteArray("<script>location.href = '%1'</script>") << "idp.example.org"
+        << "idp.example.org" << true;
+    QTest::newRow("an image of another host of its site")
+        << QByteArray("<img src='%1'>") << "img.example.com"
+        << "" << true;
+}
+
+// The site's "Sign in" box comes filled with what the user kept only for the deployment's own
+// sites, asked by a document of that very site: a frame of another site gets an empty box
+// (which the user may still fill). (The engine itself shows no box for an image of another
+// site.)
+void TestPasswords::signInBoxFilledWhere() {
+    QFETCH(QByteArray, page);
+    QFETCH(QString, host);
+    QFETCH(QString, sites);
+    QFETCH(bool, filled);
+    KeyringSession session;
+    QVERIFY(session.Ready());
+    BrowserSession& s = session.s;
+    const SessionBus& bus = *session.bus;
+    s.run.SetArguments({u"--webEngineArgs"_qs,
+                        u"--host-resolver-rules=MAP *.example.com 127.0.0.1, "
+                        "MAP *.example.org 127.0.0.1"_qs});
+    if (!sites.isEmpty())
+        s.run.AddSetting(u"sites"_qs, sites);
+    const auto basic = [](const QString& user, const QString& password) {
+        return "Basic " + (user + u':' + password).toUtf8().toBase64();
+    };
+    PageServer::Response protectedPage;
+    protectedPage.authorization = basic(u"alice"_qs, Password);
+    protectedPage.body = "<!doctype html><title>Inside</title>in";
+    s.server.SetResponse(u"/inside"_qs, protectedPage);
+    const QString asking = s.server.Url(u"/inside"_qs, host);
+    // The first start keeps the sign-in of that origin, typed into the box of its own address.
+    QVERIFY(!(s.window = s.run.StartOn(asking, u"Sign in"_qs)).isEmpty());
+    QVERIFY(s.Answer(u"^Sign in$"_qs,
+                     {u"text:alice"_qs, u"Tab"_qs, u"text:"_qs + Password, u"Return"_qs}));
+    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return Keyring::Search(bus, {u"origin"_qs, s.server.Url(QString(), host)})
+                .value_or(QString())
+                .contains(u"secret = "_qs + Password);
+        },
+        10000));
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+
+    // The deployment's page asks for it; the user adds an x to the name and a y to the
+    // password, so the server sees what the box held.
+    s.server.SetPage(u"/main"_qs, PageWith(QString::fromLatin1(page).arg(asking).toUtf8()));
+    const qsizetype before = s.server.Authorizations(u"/inside"_qs).size();
+    QVERIFY(
+        !(s.window = s.run.StartOn(s.server.Url(u"/main"_qs, u"app.example.com"_qs), u"Main"_qs))
+             .isEmpty());
+    QVERIFY2(s.Answer(u"^Sign in$"_qs,
+                      {u"End"_qs, u"text:x"_qs, u"Tab"_qs, u"End"_qs, u"text:y"_qs, u"Return"_qs}),
+             qPrintable(s.run.ErrorOutput()));
+    QByteArray sent;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     for (const QByteArray& header :
+                          s.server.Authorizations(u"/inside"_qs).mid(before))
+                         if (!header.isEmpty())
+                             sent = header;
+                     return !sent.isEmpty();
+                 },
+                 20000),
+             qPrintable(s.run.ErrorOutput()));
+    QCOMPARE(sent, filled ? basic(u"alicex"_qs, Password + u'y') : basic(u"x"_qs, u"y"_qs));
 }
 
 // What an https page kept is filled in at the next https sign-in of that host, never into an

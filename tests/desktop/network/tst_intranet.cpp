@@ -55,6 +55,8 @@ class TestIntranet : public QObject {
     void certificates();
     void clientCertificates_data();
     void clientCertificates();
+    void clientCertificateElsewhere_data();
+    void clientCertificateElsewhere();
 
   private:
     QTemporaryDir certificates_;
@@ -460,6 +462,62 @@ void TestIntranet::clientCertificates() {
              qPrintable(s.run.ErrorOutput()));
     QVERIFY(s.Windows(u"^Client certificate$"_qs).isEmpty());
     QVERIFY(!s.run.ErrorOutput().contains(u"secret"_qs));
+}
+
+void TestIntranet::clientCertificateElsewhere_data() {
+    QTest::addColumn<QString>("sites");  // the deployment's setting
+    QTest::addColumn<QString>("answer"); // to the box that asks; empty: no box comes
+    QTest::addColumn<bool>("sent");      // the other host got the certificate
+    QTest::newRow("an image of another site: asked, Cancel") << ""
+                                                             << "Escape" << false;
+    QTest::newRow("an image of another site: asked, Send") << ""
+                                                           << "alt+s" << true;
+    QTest::newRow("a host the deployment names: no box") << "127.0.0.1"
+                                                         << "" << true;
+}
+
+// The one certificate that fits goes without a question to the deployment's own site only: an
+// image of another host on its page makes the program ask, naming the host and the
+// certificate, and Cancel sends none.
+void TestIntranet::clientCertificateElsewhere() {
+    QFETCH(QString, sites);
+    QFETCH(QString, answer);
+    QFETCH(bool, sent);
+    const QString dir = certificates_.path() + u'/';
+    BrowserSession s;
+    QVERIFY(s.desktop.Ready());
+    PageServer https(dir + u"leaf.pem"_qs, dir + u"leaf.key"_qs);
+    https.SetClientAuthority(dir + u"clientca.pem"_qs);
+    // 127.0.0.1 is a site of its own, not the deployment's (intranet.corp.test).
+    const QString image = u"https://127.0.0.1:%1/badge.png"_qs.arg(https.serverPort());
+    https.SetPage(u"/main"_qs, "<!doctype html><title>Staff</title><h1>staff</h1><img src='" +
+                                   image.toLatin1() + "'>");
+    https.SetPage(u"/badge.png"_qs, "badge");
+    QVERIFY(Ini({u"trust"_qs, s.run.Folder(), dir + u"ca.pem"_qs}));
+    QVERIFY(Ini({u"trust"_qs, s.run.Folder(), u"--client"_qs, dir + u"alice.p12"_qs}));
+    s.run.SetArguments(SiteNames);
+    if (!sites.isEmpty())
+        s.run.AddSetting(u"sites"_qs, sites);
+    const QString address = u"https://intranet.corp.test:%1/main"_qs.arg(https.serverPort());
+    QVERIFY(!(s.window = s.run.StartOn(address, u"Staff"_qs, QSize(700, 500))).isEmpty());
+    QVERIFY2(QTest::qWaitFor([&] { return https.Requested(u"/main"_qs); }, 20000),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY(
+        s.run.ErrorOutput().contains(u"client certificate alice sent to intranet.corp.test"_qs));
+    if (!answer.isEmpty())
+        QVERIFY2(s.Answer(u"^Client certificate$"_qs, {answer}), qPrintable(s.run.ErrorOutput()));
+    const QString said =
+        u"client certificate alice %1 127.0.0.1"_qs.arg(sent ? u"sent to"_qs : u"not sent to"_qs);
+    QVERIFY2(s.run.WaitForErrorOutput(said), qPrintable(s.run.ErrorOutput()));
+    if (sent) {
+        // The server takes no request without the certificate.
+        QVERIFY(QTest::qWaitFor([&] { return https.Requested(u"/badge.png"_qs); }, 20000));
+    } else {
+        // Without one the server refuses the handshake: the image is never asked for.
+        QVERIFY(!https.Requested(u"/badge.png"_qs));
+    }
+    if (answer.isEmpty())
+        QVERIFY(s.Windows(u"^Client certificate$"_qs).isEmpty());
 }
 
 QTEST_MAIN(TestIntranet)
