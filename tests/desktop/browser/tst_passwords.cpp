@@ -431,7 +431,7 @@ void TestPasswords::signInBoxFilledWhere() {
     s.server.SetResponse(u"/inside"_qs, protectedPage);
     const QString asking = s.server.Url(u"/inside"_qs, host);
     // The first start keeps the sign-in of that origin, typed into the box of its own address.
-    QVERIFY(!(s.window = s.run.StartOn(asking, u"Sign in"_qs)).isEmpty());
+    QVERIFY(!(s.window = s.run.StartOn(asking, u"Intranet"_qs)).isEmpty());
     QVERIFY(s.Answer(u"^Sign in$"_qs,
                      {u"text:alice"_qs, u"Tab"_qs, u"text:"_qs + Password, u"Return"_qs}));
     QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
