@@ -1,7 +1,9 @@
 // The desktop's notification service: org.freedesktop.Notifications on the session bus. A
 // notification is shown with a title, a body, actions and an image; the service answers with
 // its id, and later reports an action the user chose on it and its closing. Without a session
-// bus or a service, or when the service refuses, the answer is "not shown".
+// bus or a service, or when the service refuses, the answer is "not shown". Title and body are
+// plain text (a page's, say): a service that reads the body as markup ("body-markup" among its
+// capabilities) gets it escaped, so that it shows what was written and follows no link.
 #pragma once
 
 #include <QImage>
@@ -37,6 +39,8 @@ class NotificationService : public QObject {
 
   private:
     bool Listen();
+    // Sends it, the body escaped where the service reads markup.
+    void Send(const Notification& notification, bool markup, std::function<void(uint id)> shown);
 
     bool listening_ = false;
 };

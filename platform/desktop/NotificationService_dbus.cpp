@@ -62,6 +62,20 @@ void NotificationService::Show(const Notification& notification,
             this, [shown] { shown(0); }, Qt::QueuedConnection);
         return;
     }
+    auto* asked = new QDBusPendingCallWatcher(
+        QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+            Service, Path, Interface, QStringLiteral("GetCapabilities"))),
+        this);
+    connect(asked, &QDBusPendingCallWatcher::finished, this, [this, asked, notification, shown] {
+        asked->deleteLater();
+        const QDBusPendingReply<QStringList> reply = *asked;
+        Send(notification,
+             !reply.isError() && reply.value().contains(QStringLiteral("body-markup")), shown);
+    });
+}
+
+void NotificationService::Send(const Notification& notification, bool markup,
+                               std::function<void(uint id)> shown) {
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), QGuiApplication::desktopFileName());
     if (!notification.image.isNull())
@@ -70,7 +84,8 @@ void NotificationService::Show(const Notification& notification,
     QDBusMessage call =
         QDBusMessage::createMethodCall(Service, Path, Interface, QStringLiteral("Notify"));
     call << notification.application << notification.replaces << QString() << notification.title
-         << notification.body << notification.actions << hints << -1;
+         << (markup ? notification.body.toHtmlEscaped() : notification.body) << notification.actions
+         << hints << -1;
     auto* watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, shown] {

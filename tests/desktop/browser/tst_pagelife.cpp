@@ -71,6 +71,7 @@ class NotificationService : public QObject {
     }
     QList<Shown> shown;
     QList<uint> closedByPage;
+    QStringList capabilities{u"actions"_qs, u"body"_qs};
     void Emit(const QString& name, const QVariantList& arguments) {
         QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/Notifications"_qs,
                                                          u"org.freedesktop.Notifications"_qs, name);
@@ -85,7 +86,7 @@ class NotificationService : public QObject {
         return static_cast<uint>(shown.size());
     }
     void CloseNotification(uint id) { closedByPage << id; }
-    QStringList GetCapabilities() { return {u"actions"_qs, u"body"_qs}; }
+    QStringList GetCapabilities() { return capabilities; }
 
   private:
     QDBusConnection bus_;
@@ -101,6 +102,8 @@ class TestPageLife : public QObject {
     void fullScreen_data();
     void fullScreen();
     void notifications();
+    void notificationText_data();
+    void notificationText();
     void notificationsWithoutService_data();
     void notificationsWithoutService();
 };
@@ -313,6 +316,43 @@ void TestPageLife::notifications() {
     QVERIFY(QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000));
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/clicked?1"_qs); }, 20000));
     QVERIFY(!s.server.Requested(u"/clicked?2"_qs));
+}
+
+void TestPageLife::notificationText_data() {
+    QTest::addColumn<QStringList>("capabilities");
+    QTest::addColumn<QString>("body");
+    const QString written = u"<b>3</b> new & <a href='https://example.org/'>see</a>"_qs;
+    QTest::newRow("a service that shows text as it is")
+        << QStringList{u"actions"_qs, u"body"_qs} << written;
+    QTest::newRow("a service that reads markup")
+        << QStringList{u"actions"_qs, u"body"_qs, u"body-markup"_qs}
+        << u"&lt;b&gt;3&lt;/b&gt; new &amp; &lt;a href='https://example.org/'&gt;see&lt;/a&gt;"_qs;
+}
+
+// What a page writes in a notification is shown as written: a service that reads markup gets
+// the body escaped (no bold, no link), the title is plain text everywhere.
+void TestPageLife::notificationText() {
+    QFETCH(QStringList, capabilities);
+    QFETCH(QString, body);
+    SessionBus bus;
+    QVERIFY(bus.Ready());
+    QDBusConnection connection = bus.Connect(u"notifications"_qs);
+    QVERIFY(connection.isConnected());
+    NotificationService service(connection);
+    service.capabilities = capabilities;
+    BrowserSession s;
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    QVERIFY(s.Start(PageWith(
+        "<button onclick='notify()'>notify</button>",
+        "<script>function notify() { Notification.requestPermission().then(() =>"
+        " new Notification('<i>Title</i>',"
+        " {body: \"<b>3</b> new & <a href='https://example.org/'>see</a>\"})); }</script>")));
+    QVERIFY(s.ClickControl());
+    QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
+    QVERIFY2(QTest::qWaitFor([&] { return service.shown.size() == 1; }, 20000),
+             qPrintable(s.run.ErrorOutput()));
+    QCOMPARE(service.shown[0].summary, u"<i>Title</i>"_qs);
+    QCOMPARE(service.shown[0].body, body);
 }
 
 void TestPageLife::notificationsWithoutService_data() {
