@@ -2,9 +2,11 @@
 
 #include "platform/core/OwnFolder.h"
 #include "platform/network/CryptoLibrary.h"
+#include "platform/start/DeploymentFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHostAddress>
 #include <QSaveFile>
 #include <memory>
@@ -67,9 +69,22 @@ QString FingerprintKey(const QString& text) {
 
 } // namespace
 
-TrustedCertificates TrustedCertificates::Load(const QString& folder, QStringList* problems) {
+TrustedCertificates TrustedCertificates::Load(const QString& folder, QStringList* problems,
+                                              QStringList* refused) {
     QList<QSslCertificate> all;
+    if (!QFileInfo::exists(folder))
+        return TrustedCertificates(all);
+    if (const QString why = DeploymentFolder::OthersCanChange(folder); !why.isEmpty()) {
+        if (refused)
+            *refused << folder + u": "_qs + why;
+        return TrustedCertificates(all);
+    }
     for (const QString& path : CertificateFiles(folder)) {
+        if (const QString why = DeploymentFolder::OthersCanChange(path); !why.isEmpty()) {
+            if (refused)
+                *refused << path + u": "_qs + why;
+            continue;
+        }
         const QList<QSslCertificate> found = QSslCertificate::fromPath(path);
         if (found.isEmpty() && problems)
             *problems << path;

@@ -27,8 +27,11 @@ class TrustedCertificates {
     // The folder of a deployment's trusted certificates: "certificates" in its folder.
     static QString FolderIn(const QString& deploymentFolder);
     // The certificates of every PEM file of that folder (none when it is missing); a file that
-    // holds none is named in `problems`.
-    static TrustedCertificates Load(const QString& folder, QStringList* problems = nullptr);
+    // holds none is named in `problems`. A folder or a file that another user could change
+    // (one not the user's or root's, or that others may write to) is left out, and said in
+    // `refused` ("PATH: why"): another user's certificate would hold for every host.
+    static TrustedCertificates Load(const QString& folder, QStringList* problems = nullptr,
+                                    QStringList* refused = nullptr);
 
     const QList<QSslCertificate>& Certificates() const { return certificates_; }
 

@@ -1,6 +1,7 @@
 #include "platform/browser/page/Injections.h"
 
 #include "platform/browser/logic/BrowserLog.h"
+#include "platform/start/DeploymentFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,11 +65,22 @@ void Add(QWebEngineProfile* profile, const QString& deploymentFolder, const QStr
         QDir(folder).entryList({u"*.css"_qs, u"*.js"_qs}, QDir::Files | QDir::System, QDir::Name);
     if (all.isEmpty() || hosts.isEmpty())
         return;
+    // Another user's script would run in the user's signed-in session.
+    if (const QString why = DeploymentFolder::OthersCanChange(folder); !why.isEmpty()) {
+        qCWarning(lcBrowser).noquote()
+            << u"%1: %2; nothing in it is used"_qs.arg(QDir::cleanPath(folder), why);
+        return;
+    }
     for (const QString& name : all) {
         QFile file(folder + name);
         if (!file.open(QIODevice::ReadOnly)) {
             qCWarning(lcBrowser).noquote()
                 << u"%1 cannot be read (%2); left out"_qs.arg(file.fileName(), file.errorString());
+            continue;
+        }
+        if (const QString why = DeploymentFolder::OthersCanChange(file.fileName());
+            !why.isEmpty()) {
+            qCWarning(lcBrowser).noquote() << u"%1: %2; left out"_qs.arg(file.fileName(), why);
             continue;
         }
         const QString text = QString::fromUtf8(file.readAll());

@@ -5,7 +5,9 @@
 // when the document is ready, so it can change what the page's scripts see; both in every
 // page and frame of the deployment's site and of its "sites", and nowhere else (a sign-in
 // window of another site gets none). A file that cannot be read, or a script that throws, is
-// a line on standard error; nothing stops the page.
+// a line on standard error; nothing stops the page. A folder "inject" or a file in it that
+// another user could change (not the user's or root's, or others may write to it) is left out
+// with a line on standard error: its script would run in the user's signed-in pages.
 #pragma once
 
 #include <QString>

@@ -5,9 +5,12 @@
 
 CertificateRefusal::Check CertificateCheck::For(const QString& deploymentFolder) {
     return [deploymentFolder](const QList<QSslCertificate>& chain, const QString& host) {
-        QStringList problems;
-        const auto trusted =
-            TrustedCertificates::Load(TrustedCertificates::FolderIn(deploymentFolder), &problems);
+        QStringList problems, refused;
+        const auto trusted = TrustedCertificates::Load(
+            TrustedCertificates::FolderIn(deploymentFolder), &problems, &refused);
+        for (const QString& why : refused)
+            qCWarning(lcBrowser).noquote()
+                << QStringLiteral("%1; its certificates are not trusted").arg(why);
         for (const QString& file : problems)
             qCWarning(lcBrowser).noquote()
                 << QStringLiteral("%1 holds no certificate in PEM form; left out").arg(file);

@@ -72,6 +72,8 @@ class TestSiteApps : public QObject {
     void shareScreen_data();
     void shareScreen();
     void inject();
+    void injectOthersMayChange_data();
+    void injectOthersMayChange();
     void colors_data();
     void colors();
     void desktopColors_data();
@@ -177,6 +179,35 @@ void TestSiteApps::inject() {
              qPrintable(said));
     QVERIFY2(said.contains(u"50-gone.css cannot be read"_qs), qPrintable(said));
     QVERIFY2(!said.contains(u"notes.txt"_qs), qPrintable(said));
+}
+
+void TestSiteApps::injectOthersMayChange_data() {
+    QTest::addColumn<bool>("folder"); // the folder others may write to, else the script
+    QTest::newRow("a folder every user may write to") << true;
+    QTest::newRow("a script every user may write to") << false;
+}
+
+// Another user's script would run in the user's signed-in pages: a folder "inject" or a script
+// in it that another user could change is left out, and said; the page goes on.
+void TestSiteApps::injectOthersMayChange() {
+    QFETCH(bool, folder);
+    BrowserSession s;
+    const QString inject = s.run.Folder() + u"/inject"_qs;
+    QVERIFY(QDir().mkpath(inject));
+    const QString script = inject + u"/20-first.js"_qs;
+    QVERIFY(Write(script, "document.title += ' adapted';"));
+    const QString loose = folder ? inject : script;
+    QVERIFY(QFile::setPermissions(loose, QFile::permissions(loose) | QFile::WriteOther));
+    s.run.SetArguments(SiteNames);
+    s.host = u"app.example.com"_qs;
+    QVERIFY(s.Start(ReportingPage("main", QByteArray()), u"Dashboard"_qs));
+    QVERIFY2(QTest::qWaitFor([&] { return !Report(s.server, u"main"_qs).isEmpty(); }, 20000),
+             qPrintable(s.run.ErrorOutput()));
+    QCOMPARE(Report(s.server, u"main"_qs).value(u"title"_qs).toString(), u"Page"_qs);
+    const QString said = s.run.ErrorOutput();
+    QVERIFY2(said.contains(folder ? u"/inject: others may write to it"_qs
+                                  : u"20-first.js: others may write to it"_qs),
+             qPrintable(said));
 }
 
 void TestSiteApps::colors_data() {

@@ -51,6 +51,8 @@ class TestNetworkRules : public QObject {
     void trustedCertificates_data();
     void trustedCertificates();
     void trustedFolder();
+    void trustedFolderOthersMayChange_data();
+    void trustedFolderOthersMayChange();
     void clientIdentity_data();
     void clientIdentity();
 
@@ -433,6 +435,48 @@ void TestNetworkRules::trustedFolder() {
     QCOMPARE(fingerprint.size(), 32 * 3 - 1);
     QCOMPARE(TrustedCertificates::FileName(Certificate(u"ca"_qs)),
              fingerprint.toLower().remove(u':') + u".pem"_qs);
+}
+
+void TestNetworkRules::trustedFolderOthersMayChange_data() {
+    QTest::addColumn<QFile::Permissions>("folderMode");
+    QTest::addColumn<QFile::Permissions>("fileMode");
+    QTest::addColumn<int>("loaded"); // of the two files' certificates
+    const auto own = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner;
+    const auto read = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+    QTest::newRow("the user's own") << (own | QFile::ReadGroup | QFile::ExeGroup) << read << 2;
+    QTest::newRow("a folder its group may write")
+        << (own | QFile::WriteGroup | QFile::ExeGroup) << read << 0;
+    QTest::newRow("a folder every user may write")
+        << (own | QFile::WriteOther | QFile::ExeOther) << read << 0;
+    QTest::newRow("a file every user may write") << own << (read | QFile::WriteOther) << 1;
+}
+
+// Another user's certificate would hold for every host the deployment visits: a folder or a
+// file that another user could change is not read, and is said.
+void TestNetworkRules::trustedFolderOthersMayChange() {
+    QFETCH(QFile::Permissions, folderMode);
+    QFETCH(QFile::Permissions, fileMode);
+    QFETCH(int, loaded);
+    QTemporaryDir deployment;
+    const QString folder = TrustedCertificates::FolderIn(deployment.path());
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(QFile::copy(certificates_.filePath(u"self.pem"_qs), folder + u"/self.pem"_qs));
+    QFile ca(folder + u"/ca.pem"_qs);
+    QVERIFY(ca.open(QIODevice::WriteOnly));
+    ca.write(Certificate(u"ca"_qs).toPem());
+    ca.close();
+    QVERIFY(QFile::setPermissions(folder + u"/self.pem"_qs, fileMode));
+    QVERIFY(QFile::setPermissions(folder, folderMode));
+    QStringList refused;
+    const TrustedCertificates trusted = TrustedCertificates::Load(folder, nullptr, &refused);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(trusted.Certificates().size(), loaded);
+    QCOMPARE(refused.size(), loaded == 2 ? 0 : 1);
+    if (loaded == 1)
+        QVERIFY2(refused.value(0).startsWith(folder + u"/self.pem: "_qs),
+                 qPrintable(refused.value(0)));
+    if (loaded == 0)
+        QVERIFY2(refused.value(0).startsWith(folder + u": "_qs), qPrintable(refused.value(0)));
 }
 
 void TestNetworkRules::clientIdentity_data() {
