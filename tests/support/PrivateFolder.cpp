@@ -1,5 +1,7 @@
 #include "support/PrivateFolder.h"
 
+#include "platform/start/DeploymentFolder.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -7,27 +9,11 @@
 
 namespace PrivateFolder {
 
-namespace {
-
-// Whether `folder` or a folder above it may be written by another user.
-bool OthersMayWriteAbove(QString folder) {
-    for (; !folder.isEmpty(); folder = QFileInfo(folder).absolutePath()) {
-        const QFileInfo info(folder);
-        if (info.permissions() & (QFile::WriteGroup | QFile::WriteOther))
-            return true;
-        if (info.isRoot())
-            break;
-    }
-    return false;
-}
-
-} // namespace
-
 QString Path() {
     // The build folder where nobody else may write above it (a checkout under /tmp is not),
     // else the user's own cache folder.
     const QString build = QCoreApplication::applicationDirPath();
-    const QString path = OthersMayWriteAbove(build)
+    const QString path = !DeploymentFolder::ChangeableAbove(build, false).folder.isEmpty()
                              ? QDir::homePath() + u"/.cache/corvella-tests-private"_qs
                              : build + u"/private-tmp"_qs;
     if (!QFileInfo(path).isDir() && !QDir().mkpath(path))

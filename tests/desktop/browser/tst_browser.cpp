@@ -23,6 +23,14 @@ PageServer::Response Attachment(const QByteArray& name, qint64 size, qint64 hang
     return response;
 }
 
+// A download served half, then nothing for `stalls` times in a row.
+PageServer::Response StallingAttachment(const QByteArray& name, qint64 size, int stalls) {
+    PageServer::Response response = Attachment(name, size);
+    response.stallAfter = size / 2;
+    response.stalls = stalls;
+    return response;
+}
+
 // Every file under a folder, relative to it, leaving out the folders named.
 QStringList Listing(const QString& root, const QStringList& leftOut = {}) {
     QStringList paths;
@@ -234,10 +242,7 @@ void TestBrowser::downloadAskedForAgainAsksAgain() {
     // The first stays running, half received, for as long as the test needs.
     s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, u"600000"_qs);
     const qint64 size = 2 * 1024 * 1024;
-    PageServer::Response response = Attachment("report.bin", size);
-    response.stallAfter = size / 2;
-    response.stalls = 2;
-    s.server.SetResponse(u"/report.bin"_qs, response);
+    s.server.SetResponse(u"/report.bin"_qs, StallingAttachment("report.bin", size, 2));
     QVERIFY(s.Start(PageWith("<a href='/report.bin'>get</a>")));
     QVERIFY(s.ClickControl());
     QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
@@ -259,10 +264,7 @@ void TestBrowser::stalledDownloadFailsAndIsTriedAgain() {
     BrowserSession s;
     s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, u"3000"_qs);
     const qint64 size = 2 * 1024 * 1024;
-    PageServer::Response response = Attachment("stall.bin", size);
-    response.stallAfter = size / 2;
-    response.stalls = 1;
-    s.server.SetResponse(u"/stall.bin"_qs, response);
+    s.server.SetResponse(u"/stall.bin"_qs, StallingAttachment("stall.bin", size, 1));
     QVERIFY(s.Start(PageWith("<a href='/stall.bin'>get</a>")));
     QVERIFY(s.ClickControl());
     QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
