@@ -20,12 +20,17 @@ constexpr qint64 IconLimit = 2 << 20;
 // The size a launcher draws its largest icons at: an icon this large ends the search.
 constexpr int Enough = 128;
 
-// The largest square image in `data` (an ICO holds several); null when there is none.
+// The largest square raster image in `data` (an ICO holds several); null when there is none.
+// A drawing is never read here, whatever it is named: Qt's SVG image plugin, where the
+// desktop has it, would draw what SafeSvg refused (another file of this machine, an entity
+// that never ends expanding).
 QImage LargestSquare(const QByteArray& data) {
     QBuffer buffer;
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    if (reader.format().startsWith("svg"))
+        return {};
     QImage best;
     for (int i = 0; i < std::max(1, reader.imageCount()); ++i) {
         if (i > 0 && !reader.jumpToImage(i))
