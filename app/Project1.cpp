@@ -10,6 +10,7 @@
 #include "platform/start/LaterStarts.h"
 #include "platform/start/ProgramFile.h"
 #include "platform/start/ProgramPart.h"
+#include "settings/OrganisationPolicy.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsFile.h"
 #include "ui/Unit3.h"
@@ -29,7 +30,8 @@ extern "C" Q_DECL_EXPORT int corvella_program_main(int argc, char** argv,
     // Before the first thread (EngineEnvironment says why).
     EngineEnvironment::Prepare(ProgramFile::Folder());
     // The program's own keys of the deployment's dat.ini, read once.
-    const ProgramSettings settings = ProgramSettings::Read(SettingsFilePath());
+    const ProgramSettings settings =
+        ProgramSettings::Read(SettingsFilePath(), OrganisationPolicy::Root());
     // The engine's switches the deployment asks for (its proxy, the domain sign-in), after the
     // user's.
     EngineArguments arguments(argc, argv, settings);

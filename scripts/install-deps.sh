@@ -49,6 +49,8 @@ if [ "${1:-}" = tests ]; then
         debootstrap git
         # making the .deb (cpack reads its libraries' dependencies with dpkg-shlibdeps)
         dpkg-dev file
+        # the checks of a site package
+        lintian
         # the accessibility bus the screen-reader tests read the program's tree on
         at-spi2-core
         # Chinese typed through an input method

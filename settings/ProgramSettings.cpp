@@ -1,22 +1,69 @@
 #include "settings/ProgramSettings.h"
 
+#include "platform/network/AddressAllowList.h"
+#include "platform/network/NegotiateHosts.h"
+#include "platform/network/SiteRule.h"
+#include "settings/EffectiveSettings.h"
 #include "settings/SessionSetting.h"
 #include "settings/SettingsFile.h"
+#include "settings/SettingsLog.h"
+#include "settings/ZoomSetting.h"
 
 #include <QFileInfo>
+#include <QUrl>
 
-ProgramSettings ProgramSettings::Read(const QString& path) {
-    ProgramSettings settings;
-    settings.proxy = ReadSettingFrom(path, u"proxy"_qs, QString());
-    settings.sites = ReadSettingFrom(path, u"sites"_qs, QString());
-    settings.zoom = ReadSettingFrom(path, u"zoom"_qs, QString());
-    settings.counter = ReadSettingFrom(path, u"counter"_qs, QString()).trimmed() == u"1";
-    settings.keepSessions = SessionSetting::Keeps(ReadSettingFrom(path, u"session"_qs, QString()));
-    settings.negotiate = ReadSettingFrom(path, u"negotiate"_qs, QString());
-    settings.agent = ReadSettingFrom(path, u"agent"_qs, QString());
-    settings.colors = ReadSettingFrom(path, u"colors"_qs, QString()).trimmed().toLower();
-    settings.passwords = ReadSettingFrom(path, u"passwords"_qs, QString()).trimmed() != u"0";
-    settings.firstAddress = ReadSettingFrom(path, u"u"_qs, QString());
-    settings.folder = QFileInfo(path).absolutePath();
-    return settings;
+ProgramSettings ProgramSettings::From(const QList<EffectiveSetting>& settings,
+                                      const QString& folder) {
+    ProgramSettings typed;
+    typed.folder = folder;
+    for (const EffectiveSetting& setting : settings) {
+        const QString& key = setting.key;
+        const QString& text = setting.text;
+        const QString word = text.trimmed().toLower();
+        if (key == u"proxy")
+            typed.proxy = ProxySetting::Parse(text);
+        else if (key == u"sites")
+            typed.sites = SiteRule::ParseHosts(text);
+        else if (key == u"zoom")
+            typed.zoom = ZoomSetting::Parse(text).value_or(1.0);
+        else if (key == u"counter")
+            typed.counter = word == u"1";
+        else if (key == u"session")
+            typed.keepSessions = SessionSetting::Keeps(text);
+        else if (key == u"negotiate")
+            typed.negotiate = NegotiateHosts::Parse(text);
+        else if (key == u"agent")
+            typed.agent = text;
+        else if (key == u"passwords")
+            typed.passwords = word != u"0";
+        else if (key == u"colors")
+            typed.colors = word == u"dark"    ? Colors::Dark
+                           : word == u"light" ? Colors::Light
+                                              : Colors::Desktop;
+        else if (key == u"authorities")
+            typed.authorities = text.trimmed();
+        else if (key == u"trust")
+            typed.trustEverywhere = word == u"everywhere";
+        else if (key == u"downloads")
+            typed.downloads = word != u"0";
+        else if (key == u"printing")
+            typed.printing = word != u"0";
+        else if (key == u"addresses")
+            typed.addresses = AddressAllowList::Parse(text);
+        else if (key == u"u")
+            typed.firstAddress = text;
+    }
+    return typed;
+}
+
+ProgramSettings ProgramSettings::Read(const QString& path, const QString& policyRoot) {
+    const QMap<QString, QString> values = ReadSettingsFrom(path);
+    const QString folder = QFileInfo(path).absolutePath();
+    QStringList problems;
+    const OrganisationPolicy policy = OrganisationPolicy::Read(
+        policyRoot, QUrl(values.value(u"u"_qs)).host(), QFileInfo(folder).fileName(), 0, &problems);
+    const QList<EffectiveSetting> settings = ResolveSettings(values, path, policy, &problems);
+    for (const QString& problem : problems)
+        qCWarning(lcSettings).noquote() << problem;
+    return From(settings, folder);
 }

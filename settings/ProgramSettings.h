@@ -1,27 +1,43 @@
-// The program's own keys of dat.ini, beyond those of the window's design: read once, where the
-// program starts, into one value that is handed to the engine's switches, the browser and the
-// window. Each value as the settings file holds it (decoded text, or absent); what it means is
-// for its user to parse (ProxySetting, SiteRule, ZoomSetting).
+// The program's own settings, beyond the window's design: read once, where the program starts,
+// from the deployment's dat.ini and the organisation's policies (EffectiveSettings.h), into
+// typed values that are handed to the engine's switches, the browser and the window.
 #pragma once
 
+#include "platform/network/ProxySetting.h"
+
 #include <QString>
+#include <QStringList>
+
+struct EffectiveSetting;
 
 struct ProgramSettings {
-    QString proxy;             // "proxy": the pages' proxy
-    QString sites;             // "sites": the hosts that are the deployment's own
-    QString zoom;              // "zoom": the starting zoom
-    bool counter = false;      // "counter" = 1: the site's unread count on the icon
-    bool keepSessions = false; // "session" = keep: session cookies outlast the run
-    QString negotiate;         // "negotiate": the hosts that may ask for the domain sign-in
-    QString agent;             // "agent": the user agent the pages are told
-    bool passwords = true;     // "passwords" = 0: no password is kept or filled
-    QString colors;            // "colors": dark, light, or the desktop's preference
+    enum class Colors { Desktop, Dark, Light };
+
+    ProxySetting proxy;              // "proxy": the pages' proxy
+    QStringList sites;               // "sites": the hosts that are the deployment's own
+    double zoom = 1.0;               // "zoom": the starting zoom, as a factor
+    bool counter = false;            // "counter" = 1: the site's unread count on the icon
+    bool keepSessions = false;       // "session" = keep: session cookies outlast the run
+    QStringList negotiate;           // "negotiate": the hosts that may ask for the domain sign-in
+    QString agent;                   // "agent": the user agent the pages are told
+    bool passwords = true;           // "passwords" = 0: no password is kept or filled
+    Colors colors = Colors::Desktop; // "colors"
+    // The organisation's own.
+    QString authorities;          // "authorities": a folder of authorities every deployment trusts
+    bool trustEverywhere = false; // "trust" = everywhere
+    bool downloads = true;        // "downloads" = 0: no download
+    bool printing = true;         // "printing" = 0: no printing
+    QStringList addresses;        // "addresses": the hosts the window may show (none: all)
     // "u", the address the window shows first: the design's key, which the window's creation
     // handler reads for itself; the browser needs it before, to give the main page its host's
     // zoom before the page is in its view.
     QString firstAddress;
     QString folder; // the deployment's folder, the settings file's
 
-    // The values in the settings file `path` (SettingsFilePath()).
-    static ProgramSettings Read(const QString& path);
+    // The values that hold for the deployment whose settings file is `path`
+    // (SettingsFilePath()), under the organisation's policies in `policyRoot`; what is left
+    // out, and why, is logged.
+    static ProgramSettings Read(const QString& path, const QString& policyRoot);
+    // The typed values of resolved settings.
+    static ProgramSettings From(const QList<EffectiveSetting>& settings, const QString& folder);
 };

@@ -7,6 +7,7 @@
 #include "settings/SettingKeys.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 QString SettingsFilePath() {
     // The folder of the path the program was started by, whatever the current directory is.
@@ -25,4 +26,20 @@ QString ReadSettingFrom(const QString& fileName, const QString& key, const QStri
     if (!value)
         return fallback;
     return DecodeSetting(*value, AnsiCodePage());
+}
+
+QMap<QString, QString> ReadSettingsFrom(const QString& fileName) {
+    QMap<QString, QString> values;
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return values;
+    const QByteArray content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return values;
+    const unsigned codePage = AnsiCodePage();
+    const IniSectionValues section(IniFileText(content, codePage), SettingsSection.toString());
+    for (const SettingKey& key : SettingKeyTable())
+        if (const auto stored = section.Value(key.name))
+            values.insert(key.name, DecodeSetting(*stored, codePage));
+    return values;
 }

@@ -3,6 +3,7 @@
 // the text the program shows, for the program and its tools alike.
 #pragma once
 
+#include <QMap>
 #include <QString>
 
 // The deployment's folder (the folder of the path the program was started by, see
@@ -17,3 +18,7 @@ QString DecodeSetting(const QString& stored, unsigned codePage, bool* garbled = 
 // One setting of a settings file as display text: `fallback` when the key (or the file) is
 // absent, otherwise the decoded value. A present but empty value gives "".
 QString ReadSettingFrom(const QString& fileName, const QString& key, const QString& fallback);
+
+// Every key of the table that the settings file `fileName` holds, decoded: the file read once,
+// each value as ReadSettingFrom gives it.
+QMap<QString, QString> ReadSettingsFrom(const QString& fileName);

@@ -29,6 +29,7 @@ int Install(const Invocation& call);
 int Uninstall(const Invocation& call);
 int List(const Invocation& call);
 int Forget(const Invocation& call);
+int Package(const Invocation& call);
 // Certificates: trust.
 int Trust(const Invocation& call);
 // The keyring's sign-ins: passwords.

@@ -3,26 +3,75 @@
 #include "platform/start/DeploymentFolder.h"
 #include "platform/start/ProgramPart.h"
 #include "settings/Deployment.h"
+#include "settings/OrganisationPolicy.h"
 #include "settings/SettingsFile.h"
 #include "tools/Commands.h"
 #include "tools/Deployments.h"
 #include "tools/FromSite.h"
 #include "tools/Launcher.h"
 #include "tools/SiteFolder.h"
+#include "tools/SitePackage.h"
 #include "tools/ToolOutput.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace {
 
 DeploymentPlaces Places() {
-    return {Deployment::DataHome(), Deployment::ConfigHome(), Deployment::CacheHome(),
-            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)};
+    return {Deployment::DataHome(),
+            Deployment::ConfigHome(),
+            Deployment::CacheHome(),
+            QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
+            SitePackage::SitesRoot.toString(),
+            u"/usr/share/applications"_qs,
+            u"/etc/xdg/autostart"_qs};
+}
+
+// The deployments as one JSON array, for the inventory a fleet's tools collect.
+QByteArray ListJson(const QList<DeploymentTrace>& traces) {
+    QJsonArray list;
+    const auto text = [](const QString& value) {
+        return value.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(value);
+    };
+    for (const DeploymentTrace& t : traces) {
+        QJsonArray managed;
+        if (!t.folder.isEmpty() && !t.folderGone) {
+            const OrganisationPolicy policy =
+                OrganisationPolicy::Read(OrganisationPolicy::Root(), QUrl(t.address).host(),
+                                         QFileInfo(t.folder).fileName(), 0, nullptr);
+            for (const QString& key : policy.ManagedKeys())
+                managed << key;
+        }
+        QJsonObject o;
+        o[u"name"_qs] = t.appName;
+        o[u"folder"_qs] = text(t.folder);
+        o[u"folderGone"_qs] = t.folderGone;
+        o[u"packaged"_qs] = t.packaged;
+        o[u"title"_qs] = text(t.title);
+        o[u"address"_qs] = text(t.address);
+        o[u"program"_qs] = t.program == DeploymentTrace::Program::Own
+                               ? QJsonValue(t.folder + u"/corvella"_qs)
+                               : text(t.programPath);
+        o[u"programGone"_qs] = t.program == DeploymentTrace::Program::Gone;
+        o[u"programVersion"_qs] = text(t.programVersion);
+        o[u"engineVersion"_qs] = text(t.engineVersion);
+        o[u"launcher"_qs] = text(t.launcher);
+        o[u"autostart"_qs] = text(t.autostart);
+        o[u"running"_qs] = t.running;
+        o[u"storage"_qs] = text(t.data);
+        o[u"managed"_qs] = managed;
+        list << o;
+    }
+    return QJsonDocument(list).toJson(QJsonDocument::Indented);
 }
 
 // Why a launcher must not start the deployment in `canonical`, empty when it may: another user
@@ -46,9 +95,15 @@ QString NotToLaunch(const QString& canonical) {
 
 namespace Commands {
 
-int List(const Invocation&) {
+int List(const Invocation& call) {
     const QString none = u"none"_qs;
-    for (const DeploymentTrace& t : ListDeployments(Places())) {
+    const QList<DeploymentTrace> traces = ListDeployments(Places());
+    if (call.Has(u"--json"_qs)) {
+        Out() << QString::fromUtf8(ListJson(traces));
+        Out().flush();
+        return Ok;
+    }
+    for (const DeploymentTrace& t : traces) {
         Out() << t.appName << '\n';
         if (t.folder.isEmpty())
             Out() << "  folder:    unknown (storage kept before folders were recorded)\n";
@@ -71,6 +126,8 @@ int List(const Invocation&) {
                 Out() << "  program:   none\n";
                 break;
             }
+            if (t.packaged)
+                Out() << "  packaged:  for every user of this machine\n";
         }
         Out() << "  launcher:  " << (t.launcher.isEmpty() ? none : t.launcher) << '\n';
         Out() << "  autostart: " << (t.autostart.isEmpty() ? u"no"_qs : t.autostart) << '\n';

@@ -1,5 +1,6 @@
 #include "tools/Deployments.h"
 
+#include "platform/start/DeploymentName.h"
 #include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
 #include "tools/Launcher.h"
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QLockFile>
 #include <QMap>
 #include <QRegularExpression>
@@ -45,6 +47,30 @@ bool Running(const QString& runtime, const QString& appName) {
         return lock.error() == QLockFile::LockFailedError;
     lock.unlock();
     return false;
+}
+
+// The version a program folder's "corvella-version" file names.
+QString ProgramVersion(const QString& programFolder) {
+    QFile file(programFolder + u"/corvella-version"_qs);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readLine(64)).trimmed();
+}
+
+// The engine's version, as the name of the library the program loads tells it: the folder's
+// own (a folder that carries its Qt), else the system's.
+QString EngineVersion(const QString& programFolder) {
+    const QString library = u"libQt6WebEngineCore.so.6"_qs;
+    for (const QString& folder :
+         {programFolder + u"/lib"_qs, QLibraryInfo::path(QLibraryInfo::LibrariesPath)}) {
+        const QFileInfo link(folder + u'/' + library);
+        if (!link.exists())
+            continue;
+        const QString name = QFileInfo(link.canonicalFilePath()).fileName();
+        return name.startsWith(library + u'.') ? u"6."_qs + name.mid(library.size() + 1)
+                                               : QString();
+    }
+    return {};
 }
 
 } // namespace
@@ -86,6 +112,19 @@ QList<DeploymentTrace> ListDeployments(const DeploymentPlaces& places) {
         DeploymentTrace& t = trace(name);
         t.cache = Deployment::DataFolderOf(name, places.cacheHome);
     }
+    for (const QString& name : Names(places.packagedSites, QDir::Dirs, QString())) {
+        const QString folder = QFileInfo(places.packagedSites + u'/' + name).canonicalFilePath();
+        if (folder.isEmpty())
+            continue;
+        DeploymentTrace& t = trace(Deployment::AppName(Deployment::Id(folder)));
+        t.folder = folder;
+        t.packaged = true;
+        const QString file = t.appName + u".desktop"_qs;
+        if (t.launcher.isEmpty() && QFileInfo::exists(places.systemApplications + u'/' + file))
+            t.launcher = places.systemApplications + u'/' + file;
+        if (t.autostart.isEmpty() && QFileInfo::exists(places.systemAutostart + u'/' + file))
+            t.autostart = places.systemAutostart + u'/' + file;
+    }
     QList<DeploymentTrace> list;
     for (DeploymentTrace& t : found) {
         t.running = Running(places.runtime, t.appName);
@@ -103,6 +142,11 @@ QList<DeploymentTrace> ListDeployments(const DeploymentPlaces& places) {
                 t.programPath = program.symLinkTarget();
                 t.program = program.isExecutable() ? DeploymentTrace::Program::Linked
                                                    : DeploymentTrace::Program::Gone;
+            }
+            if (program.isExecutable()) {
+                const QString programFolder = QFileInfo(program.canonicalFilePath()).absolutePath();
+                t.programVersion = ProgramVersion(programFolder);
+                t.engineVersion = EngineVersion(programFolder);
             }
         }
         list << t;

@@ -10,6 +10,8 @@
 struct DeploymentPlaces {
     QString dataHome, configHome, cacheHome;
     QString runtime; // the user's runtime folder, where running programs hold their locks
+    // The sites packaged for every user (SitePackage.h), and where their entries go.
+    QString packagedSites, systemApplications, systemAutostart;
 };
 
 struct DeploymentTrace {
@@ -22,9 +24,12 @@ struct DeploymentTrace {
     QString launcher, autostart; // the entries installed, when there are
     QString data, cache;         // its storage folders, when there are
     bool running = false;
+    bool packaged = false;  // a site a package installed for every user
+    QString programVersion; // of the program it runs, when its folder tells
+    QString engineVersion;  // of the engine that program loads, when it can be told
 };
 
-// Every deployment of the user, by name.
+// Every deployment of the user and every packaged site, by name.
 QList<DeploymentTrace> ListDeployments(const DeploymentPlaces& places);
 
 // Whether `name` is a deployment's name ("corvella-<name>-<8 hex digits>"), nothing else.

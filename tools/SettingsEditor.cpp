@@ -3,69 +3,13 @@
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/IniScanner.h"
-#include "platform/core/StrToInt.h"
-#include "platform/network/NegotiateHosts.h"
-#include "platform/network/ProxySetting.h"
-#include "platform/network/SiteRule.h"
-#include "platform/network/UserAgent.h"
 #include "settings/Base64.h"
-#include "settings/SessionSetting.h"
+#include "settings/EffectiveSettings.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
-#include "settings/ZoomSetting.h"
-
-namespace {
-
-// Whether `text` is absent or, trimmed and in lower case, one of `words`.
-bool AbsentOrOneOf(const QString& text, const QStringList& words) {
-    const QString word = text.trimmed().toLower();
-    return word.isEmpty() || words.contains(word);
-}
-
-// The entries of a host list that are not host names, and how to write them; empty for none.
-QString NotHostNames(const QStringList& rejected, QStringView examples) {
-    if (rejected.isEmpty())
-        return {};
-    return QStringLiteral("not host names: %1 (write names such as %2, separated by commas)")
-        .arg(rejected.join(u", "_qs), examples);
-}
-
-} // namespace
-
-QString ValueProblem(const QString& key, const QString& text) {
-    QString error;
-    QStringList rejected;
-    if (key == u"proxy") {
-        ProxySetting::Parse(text, &error);
-        return error;
-    }
-    if (key == u"zoom") {
-        ZoomSetting::Parse(text, &error);
-        return error;
-    }
-    if (key == u"counter" && !AbsentOrOneOf(text, {u"0"_qs, u"1"_qs}))
-        return QStringLiteral("\"%1\" is neither 1 (show the unread count) nor 0").arg(text);
-    if (key == u"passwords" && !AbsentOrOneOf(text, {u"0"_qs, u"1"_qs}))
-        return QStringLiteral("\"%1\" is neither 0 (keep no passwords) nor 1").arg(text);
-    if (key == u"colors" && !AbsentOrOneOf(text, {u"dark"_qs, u"light"_qs, u"desktop"_qs}))
-        return QStringLiteral("\"%1\" is none of dark, light and desktop").arg(text);
-    if (key == u"sites") {
-        SiteRule::ParseHosts(text, &rejected);
-        return NotHostNames(rejected, u"idp.example.org");
-    }
-    if (key == u"negotiate") {
-        NegotiateHosts::Parse(text, &rejected);
-        return NotHostNames(rejected, u"intranet or *.corp.example");
-    }
-    if (key == u"session")
-        return SessionSetting::Problem(text);
-    if (key == u"agent")
-        return UserAgent::Problem(text);
-    return {};
-}
 
 EncodeResult EncodeSetting(const QString& key, const QString& text, unsigned codePage) {
-    if (const QString problem = ValueProblem(key, text); !problem.isEmpty())
+    if (const QString problem = SettingProblem(key, text); !problem.isEmpty())
         return {{}, QStringLiteral("%1: %2").arg(key, problem)};
     const AnsiConversion ansi = DisplayToAnsi(text, codePage);
     if (ansi.unmappable) {
@@ -141,34 +85,46 @@ QByteArray RemoveIniKey(const QByteArray& content, const QString& key) {
     return out;
 }
 
-QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage) {
+QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage,
+                                   const QString& path, const OrganisationPolicy& policy) {
     const IniSectionValues values(IniFileText(content, codePage), SettingsSection.toString());
-    QList<SettingReport> reports;
-    reports.reserve(SettingKeys().size());
+    QMap<QString, QString> decoded;
+    QMap<QString, QStringList> problems;
     for (const QString& key : SettingKeys()) {
-        SettingReport r;
-        r.key = key;
         const auto value = values.Value(key);
-        r.present = value.has_value();
-        if (!r.present) {
-            r.decoded = SettingDefault(key);
-        } else {
-            r.raw = *value;
-            bool garbled = false;
-            r.decoded = DecodeSetting(*value, codePage, &garbled);
-            if (!Base64WellFormed(*value))
-                r.problems << QStringLiteral("the value is not well-formed Base64: it decodes to "
-                                             "different bytes than its writer meant");
-            if (garbled)
-                r.problems << QStringLiteral("the decoded bytes are not valid text in code page "
-                                             "%1: the text shows garbled")
-                                  .arg(codePage);
+        if (!value)
+            continue;
+        bool garbled = false;
+        decoded.insert(key, DecodeSetting(*value, codePage, &garbled));
+        if (!Base64WellFormed(*value))
+            problems[key] << QStringLiteral("the value is not well-formed Base64: it decodes to "
+                                            "different bytes than its writer meant");
+        if (garbled)
+            problems[key] << QStringLiteral("the decoded bytes are not valid text in code page "
+                                            "%1: the text shows garbled")
+                                 .arg(codePage);
+    }
+    QList<SettingReport> reports;
+    for (const EffectiveSetting& setting : ResolveSettings(decoded, path, policy)) {
+        const SettingKey& key = *FindSettingKey(setting.key);
+        SettingReport r;
+        r.key = setting.key;
+        r.present = decoded.contains(r.key);
+        r.raw = r.present ? *values.Value(r.key) : QString();
+        r.decoded = r.present ? decoded.value(r.key) : setting.text;
+        r.effective = setting.text;
+        r.source = setting.source;
+        r.file = setting.file;
+        r.problems = problems.value(r.key);
+        if (key.type == u"integer") {
+            if (const QString problem = key.problem(r.decoded); !problem.isEmpty())
+                r.problems << problem;
+        } else if (const QString problem = SettingProblem(r.key, r.decoded);
+                   r.present && !problem.isEmpty()) {
+            r.problems << problem + (TakenInPart(key) ? u"; the program leaves those out"_qs
+                                                      : u"; the program leaves it out"_qs);
         }
-        if ((key == u"width" || key == u"height") && !TryStrToInt(r.decoded))
-            r.problems << QStringLiteral("''%1'' is not a valid integer value").arg(r.decoded);
-        if (const QString problem = ValueProblem(key, r.decoded); !problem.isEmpty())
-            r.problems << problem + u"; the program leaves it out"_qs;
-        if (key == u"u" && r.decoded.isEmpty())
+        if (r.key == u"u" && r.decoded.isEmpty())
             r.problems << QStringLiteral("the address is empty: the window shows a blank page");
         reports << std::move(r);
     }

@@ -1,6 +1,8 @@
 // Writing and checking dat.ini files: values encoded the way the program decodes them.
 #pragma once
 
+#include "settings/EffectiveSettings.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,10 +26,17 @@ QByteArray RemoveIniKey(const QByteArray& content, const QString& key);
 
 struct SettingReport {
     QString key;
-    bool present = false;
-    QString raw;     // as stored
-    QString decoded; // as the program will see it
+    bool present = false; // in the deployment's dat.ini
+    QString raw;          // as stored there
+    QString decoded;      // as the program reads it there (the default when absent)
+    QString effective;    // the value that holds, wherever it came from
+    SettingSource source = SettingSource::Default;
+    QString file; // where the value that holds came from; empty for the default
     QStringList problems;
 };
-// What the program will see for each key, and everything wrong with it.
-QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage);
+// For each key (those of dat.ini in `content`, at `path`, and the organisation's own): what
+// the program will see, where the value that holds comes from under `policy`, and everything
+// wrong with dat.ini's value.
+QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage,
+                                   const QString& path = QString(),
+                                   const OrganisationPolicy& policy = OrganisationPolicy());

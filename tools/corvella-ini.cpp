@@ -5,6 +5,7 @@
 // made from that table.
 
 #include "platform/core/AnsiCodePage.h"
+#include "settings/OrganisationPolicy.h"
 #include "settings/SettingKeys.h"
 #include "tools/Commands.h"
 #include "tools/SiteFolder.h"
@@ -41,18 +42,49 @@ Example:
   corvella-ini new dat.ini title="My site" width=1024 height=768 u=https://example.org/
 )";
 
-// One line a key: name, meaning and default, from the settings' own table.
+// One line a key: name, meaning and default, from the settings' own table; the keys of dat.ini,
+// then those only the organisation's policies set.
 QString KeyHelp() {
     QString lines;
-    for (const SettingKey& key : SettingKeyTable()) {
-        QString line = QStringLiteral("  %1 %2").arg(key.name, -7).arg(key.meaning, -48);
-        if (!key.fallback.isEmpty())
-            line += QStringLiteral(" (default \"%1\")").arg(key.fallback);
-        while (line.endsWith(u' '))
-            line.chop(1);
-        lines += line + u'\n';
+    for (const bool organisation : {false, true}) {
+        if (organisation)
+            lines += QStringLiteral("Keys of the organisation's policies only (%1/managed/*.ini "
+                                    "and recommended/*.ini,\nwhich also take every key above "
+                                    "from sites on):\n")
+                         .arg(OrganisationPolicy::Root());
+        for (const SettingKey& key : SettingKeyTable()) {
+            if ((key.scope == SettingScope::Organisation) != organisation)
+                continue;
+            QString line = QStringLiteral("  %1 %2").arg(key.name, -11).arg(key.meaning, -44);
+            if (!key.fallback.isEmpty())
+                line += QStringLiteral(" (default \"%1\")").arg(key.fallback);
+            while (line.endsWith(u' '))
+                line.chop(1);
+            lines += line + u'\n';
+        }
     }
     return lines;
+}
+
+// The table of keys in Markdown, as the README holds it.
+QString KeyTable() {
+    QString table = u"| key | set in | value | meaning | default when absent |\n"
+                    "|---|---|---|---|---|\n"_qs;
+    for (const SettingKey& key : SettingKeyTable()) {
+        const QString where = key.scope == SettingScope::Window       ? u"dat.ini"_qs
+                              : key.scope == SettingScope::Deployment ? u"dat.ini, policies"_qs
+                                                                      : u"policies"_qs;
+        table += QStringLiteral("| `%1` | %2 | %3 | %4 | %5 |\n")
+                     .arg(key.name, where, key.type, key.meaning,
+                          key.fallback.isEmpty() ? u"none"_qs : u'`' + key.fallback + u'`');
+    }
+    return table;
+}
+
+int Keys(const Invocation&) {
+    Out() << KeyTable();
+    Out().flush();
+    return Ok;
 }
 
 struct Option {
@@ -74,6 +106,11 @@ const Option CodePage{"--codepage", "N",
                       "code page to write or read in: 874, 932, 936, 949, 950, 1250-1258\n"
                       "(default: the one Corvella picks on this machine, here %1)"};
 
+const Option Policies{"--policies", "FOLDER",
+                      "read the organisation's policies from FOLDER (its managed/ and\n"
+                      "recommended/) instead of /etc/corvella: to see a policy before it is\n"
+                      "rolled out"};
+
 const QList<Command>& CommandTable() {
     static const QList<Command> table = {
         {"new",
@@ -84,11 +121,12 @@ const QList<Command>& CommandTable() {
          "write a new dat.ini with the given keys (refuses to replace a file without --force)",
          Commands::New},
         {"set",
-         "FILE [--codepage N] KEY=VALUE...",
+         "FILE|DIR [--codepage N] [--policies FOLDER] KEY=VALUE...",
          2,
          -1,
-         {CodePage},
-         "set keys in a dat.ini (created when missing); every other line stays as it was",
+         {CodePage, Policies},
+         "set keys in a dat.ini (created when missing); every other line stays as it was. A key\n"
+         "the organisation manages is refused, and nothing is written",
          Commands::Set},
         {"remove",
          "FILE KEY...",
@@ -98,12 +136,22 @@ const QList<Command>& CommandTable() {
          "remove keys from a dat.ini; every other line stays as it was",
          Commands::Remove},
         {"check",
-         "FILE [--codepage N]",
+         "FILE|DIR [--codepage N] [--policies FOLDER]",
          1,
          1,
-         {CodePage},
-         "show each key as the program will see it, and every problem it would hit",
+         {CodePage, Policies},
+         "show each key as the program will see it, where its value comes from (the\n"
+         "deployment, the organisation's recommended or managed policies, the default), and\n"
+         "every problem it would hit",
          Commands::Check},
+        {"keys",
+         "",
+         0,
+         0,
+         {},
+         "show every key in one table: where it is set, what it takes, what it means and\n"
+         "its default (the README's table is this)",
+         Keys},
         {"site",
          "DIR [--program FOLDER] [--codepage N] [KEY=VALUE...]",
          1,
@@ -137,13 +185,27 @@ const QList<Command>& CommandTable() {
          Commands::Install},
         {"uninstall", "DIR", 1, 1, {}, "remove what install wrote for DIR", Commands::Uninstall},
         {"list",
-         "",
+         "[--json]",
          0,
          0,
-         {},
-         "show this user's deployments: folder, title, address, program, launcher,\n"
-         "autostart, whether it runs, its storage, and storage left by a folder that is gone",
+         {{"--json", nullptr,
+           "\"list\": one JSON array for a fleet's inventory (README: \"Inventory\")"}},
+         "show this user's deployments and the sites packaged for every user: folder,\n"
+         "title, address, program, launcher, autostart, whether it runs, its storage, and\n"
+         "storage left by a folder that is gone",
          Commands::List},
+        {"package",
+         "DIR [--autostart] [--version V] [--output FOLDER]",
+         1,
+         1,
+         {{"--autostart", nullptr, nullptr},
+          {"--version", "V", "\"package\": the package's version (default 1.0)"},
+          {"--output", "FOLDER", "\"package\": where the .deb goes (default: here)"}},
+         "build a Debian package of the site in DIR for every user of a machine: its\n"
+         "dat.ini, skin, icon, inject/ and certificates/ in /usr/lib/corvella-sites/NAME\n"
+         "(linked to the installed corvella package), a menu entry for every user and, with\n"
+         "--autostart, a start at every user's login in the tray. Prints the .deb's path",
+         Commands::Package},
         {"forget",
          "NAME",
          1,

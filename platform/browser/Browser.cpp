@@ -2,7 +2,6 @@
 
 #include "platform/browser/engine/EngineArguments.h"
 #include "platform/browser/engine/Spelling.h"
-#include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/logic/ZoomMemory.h"
 #include "platform/browser/page/BrowserPage.h"
 #include "platform/browser/page/Injections.h"
@@ -19,7 +18,6 @@
 #include "platform/browser/services/WindowRequests.h"
 #include "platform/browser/windows/LoginDialog.h"
 #include "platform/network/SiteRule.h"
-#include "settings/ZoomSetting.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -31,33 +29,16 @@
 
 namespace {
 
-// The hosts the deployment names as its own ("sites"); a malformed entry is said and left out.
-QStringList OwnHosts(const QString& setting) {
-    QStringList rejected;
-    const QStringList hosts = SiteRule::ParseHosts(setting, &rejected);
-    for (const QString& entry : rejected)
-        qCWarning(lcBrowser).noquote()
-            << QStringLiteral("\"%1\" in the setting sites is not a host name; left out")
-                   .arg(entry);
-    return hosts;
-}
-
 // Each host's zoom, kept in the profile's storage; the deployment's starting zoom ("zoom").
-std::unique_ptr<ZoomMemory> MakeZoomMemory(const QWebEngineProfile& profile,
-                                           const QString& setting) {
-    QString error;
-    const auto start = ZoomSetting::Parse(setting, &error);
-    if (!error.isEmpty())
-        qCWarning(lcBrowser).noquote()
-            << QStringLiteral("the setting zoom: %1; 100% it is").arg(error);
+std::unique_ptr<ZoomMemory> MakeZoomMemory(const QWebEngineProfile& profile, double start) {
     return std::make_unique<ZoomMemory>(
-        profile.persistentStoragePath() + QStringLiteral("/zoom.ini"), start.value_or(1.0));
+        profile.persistentStoragePath() + QStringLiteral("/zoom.ini"), start);
 }
 
 } // namespace
 
 Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QObject* parent)
-    : QObject(parent), proxy_(proxy), settings_(settings), ownHosts_(OwnHosts(settings.sites)),
+    : QObject(parent), proxy_(proxy), settings_(settings), ownHosts_(settings.sites),
       profile_(BrowserProfile::Make(settings)), zoom_(MakeZoomMemory(*profile_, settings.zoom)),
       permissions_(std::make_unique<SitePermissions>(nullptr)),
       clientCertificates_(std::make_unique<ClientCertificates>(

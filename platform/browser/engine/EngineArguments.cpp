@@ -12,17 +12,13 @@ constexpr const char* FlagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
 } // namespace
 
 bool EngineArguments::DesktopColors(const ProgramSettings& settings) {
-    return settings.colors.isEmpty() || settings.colors == u"desktop";
+    return settings.colors == ProgramSettings::Colors::Desktop;
 }
 
 EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& settings) {
     for (int i = 0; i < argc; ++i)
         arguments_.emplace_back(argv[i]);
-    QString error;
-    proxy_ = ProxySetting::Parse(settings.proxy, &error);
-    if (!error.isEmpty())
-        qCWarning(lcBrowser).noquote()
-            << u"the setting proxy is left out, the desktop's proxy is used: %1"_qs.arg(error);
+    proxy_ = settings.proxy;
     const ProxySetting& proxy = proxy_;
     QStringList switches =
         proxy.How() == ProxySetting::Kind::Desktop
@@ -32,16 +28,11 @@ EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& s
     // runs those (GPU, network) inside the program, so that zygote only took memory (about
     // 8 MB written for each deployment). The renderers' zygote and sandbox stay as they are.
     switches << u"--no-unsandboxed-zygote"_qs;
-    QStringList rejected;
-    const QStringList negotiate = NegotiateHosts::Parse(settings.negotiate, &rejected);
-    for (const QString& entry : rejected)
-        qCWarning(lcBrowser).noquote()
-            << u"\"%1\" in the setting negotiate is not a host name; left out"_qs.arg(entry);
-    if (!negotiate.isEmpty())
-        switches << NegotiateHosts::EngineSwitch(negotiate);
+    if (!settings.negotiate.isEmpty())
+        switches << NegotiateHosts::EngineSwitch(settings.negotiate);
     // The pages' prefers-color-scheme: the engine takes it from this switch, at its start only;
     // the desktop's preference as the last run heard it (Browser asks the desktop each run).
-    if (settings.colors == u"dark" ||
+    if (settings.colors == ProgramSettings::Colors::Dark ||
         (DesktopColors(settings) &&
          Deployment::RememberedColors(
              Deployment::AppName(Deployment::Id(DeploymentFolder::OfThisStart().folder)),

@@ -112,6 +112,7 @@ void MakeProgramFolder(const QString& folder) {
     QFile::setPermissions(folder + u"/corvella"_qs, QFile::ReadOwner | QFile::ExeOwner);
     WriteAll(folder + u"/corvella-program.so"_qs, "");
     WriteAll(folder + u"/System4-BLACK2.skn"_qs, "skin");
+    WriteAll(folder + u"/corvella-version"_qs, "9.8.7\n");
 }
 
 } // namespace
@@ -152,6 +153,9 @@ class TestCorvellaIni : public QObject {
     void siteRefuses();
     void listAndForget();
     void inject();
+    void keyTableIsTheReadmes();
+    void policiesInCheckAndSet();
+    void package();
 
   private:
     QTemporaryDir dir_;
@@ -314,6 +318,27 @@ void TestCorvellaIni::setOptionalKeys_data() {
     QTest::newRow("an agent of two lines")
         << u"agent=Portal/2.0\r\nX-Injected: 1"_qs << 1
         << u"agent: an agent is one line of printable characters"_qs;
+    QTest::newRow("a proxy") << u"proxy=https://proxy.corp:8443"_qs << 0 << QString();
+    QTest::newRow("a proxy without a scheme")
+        << u"proxy=proxy.corp:3128"_qs << 1 << u"is not a proxy address"_qs;
+    QTest::newRow("a zoom") << u"zoom=150%"_qs << 0 << QString();
+    QTest::newRow("a zoom out of range")
+        << u"zoom=20"_qs << 1 << u"zoom: \"20\" is not a zoom from 25 to 500 percent"_qs;
+    QTest::newRow("counter") << u"counter=1"_qs << 0 << QString();
+    QTest::newRow("counter, a word")
+        << u"counter=yes"_qs << 1 << u"\"yes\" is neither 1 (show the unread count) nor 0"_qs;
+    QTest::newRow("passwords") << u"passwords=0"_qs << 0 << QString();
+    QTest::newRow("passwords, a word")
+        << u"passwords=off"_qs << 1 << u"\"off\" is neither 0 (keep no passwords) nor 1"_qs;
+    QTest::newRow("sites") << u"sites=idp.example.org, sso.example.net"_qs << 0 << QString();
+    QTest::newRow("sites, an address")
+        << u"sites=https://idp.example.org/"_qs << 1 << u"not host names"_qs;
+    QTest::newRow("width") << u"width=1024"_qs << 0 << QString();
+    QTest::newRow("width, not a number")
+        << u"width=wide"_qs << 1 << u"''wide'' is not a valid integer value"_qs;
+    // The organisation's own keys go in its policy files only.
+    QTest::newRow("an organisation's key")
+        << u"downloads=0"_qs << 2 << u"not a KEY=VALUE: downloads=0"_qs;
 }
 
 // The optional keys take what the program reads, and nothing else is written.
@@ -897,14 +922,17 @@ void TestCorvellaIni::helpShowsEachCommand_data() {
     QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("options");
     QTest::newRow("new") << "new" << QStringList{u"--codepage"_qs, u"--force"_qs};
-    QTest::newRow("set") << "set" << QStringList{u"--codepage"_qs};
+    QTest::newRow("set") << "set" << QStringList{u"--codepage"_qs, u"--policies"_qs};
     QTest::newRow("remove") << "remove" << QStringList();
-    QTest::newRow("check") << "check" << QStringList{u"--codepage"_qs};
+    QTest::newRow("check") << "check" << QStringList{u"--codepage"_qs, u"--policies"_qs};
+    QTest::newRow("keys") << "keys" << QStringList();
+    QTest::newRow("package") << "package"
+                             << QStringList{u"--autostart"_qs, u"--output"_qs, u"--version"_qs};
     QTest::newRow("site") << "site" << QStringList{u"--codepage"_qs, u"--program"_qs};
     QTest::newRow("install") << "install"
                              << QStringList{u"--autostart"_qs, u"--from-site"_qs, u"--icon"_qs};
     QTest::newRow("uninstall") << "uninstall" << QStringList();
-    QTest::newRow("list") << "list" << QStringList();
+    QTest::newRow("list") << "list" << QStringList{u"--json"_qs};
     QTest::newRow("forget") << "forget" << QStringList();
     QTest::newRow("trust") << "trust" << QStringList{u"--client"_qs, u"--list"_qs, u"--remove"_qs};
     QTest::newRow("passwords") << "passwords" << QStringList{u"--forget"_qs, u"--list"_qs};
@@ -948,6 +976,11 @@ void TestCorvellaIni::helpShowsEachCommand() {
     QTemporaryDir home;
     for (const QString& option : std::as_const(tried)) {
         QString output;
+        // "list --json" is a whole command; every other one here lacks its operands.
+        if (command == u"list" && options.contains(option)) {
+            QCOMPARE(RunTool({command, option}, &output, home.path()), 0);
+            continue;
+        }
         QCOMPARE(RunTool({command, option}, &output, home.path()), 2);
         const QString refusal = command + u" does not take "_qs + option + u"; usage: "_qs +
                                 synopsis + u" (see --help)"_qs;
@@ -1115,6 +1148,123 @@ void TestCorvellaIni::inject() {
 }
 
 // The test's folders are made where no other user may write (support/PrivateFolder.h).
+// The README's table of keys is the table the tool and the program read, and the help names
+// every key with its meaning.
+void TestCorvellaIni::keyTableIsTheReadmes() {
+    QString table, help;
+    QCOMPARE(RunTool({u"keys"_qs}, &table), 0);
+    const QString readme =
+        QString::fromUtf8(ReadAll(QStringLiteral(CORVELLA_SOURCE_DIR "/README.md")));
+    const QString begin = u"<!-- The table of keys"_qs,
+                  end = u"<!-- end of the table of keys -->"_qs;
+    QVERIFY(readme.contains(begin) && readme.contains(end));
+    const QString inReadme = readme.section(begin, 1).section(u"-->\n"_qs, 1).section(end, 0, 0);
+    QCOMPARE(inReadme, table);
+    QCOMPARE(RunTool({u"--help"_qs}, &help), 0);
+    const QString keys =
+        help.section(u"\nKeys:\n"_qs, 1).section(u"\nOptions"_qs, 0, 0).simplified();
+    for (const QString& line : table.split(u'\n', Qt::SkipEmptyParts).mid(2)) {
+        const QStringList cells = line.split(u" | "_qs);
+        const QString key = cells[0].mid(2).chopped(1).remove(u'`');
+        QVERIFY2(keys.contains(key + u' ' + cells[3].simplified()),
+                 qPrintable(key + u"\n"_qs + keys));
+    }
+}
+
+// With the organisation's policies: check says where each value comes from, set refuses a key
+// the organisation manages, and a policy file others may write counts for nothing.
+void TestCorvellaIni::policiesInCheckAndSet() {
+    QTemporaryDir work;
+    const QString policies = work.filePath(u"policies"_qs);
+    QDir().mkpath(policies + u"/managed"_qs);
+    QDir().mkpath(policies + u"/recommended"_qs);
+    WriteAll(policies + u"/managed/10-org.ini"_qs, "passwords=0\n[erp.corp.example]\nzoom=200\n");
+    WriteAll(policies + u"/recommended/10-org.ini"_qs, "zoom=130\nproxy=direct\n");
+    WriteAll(policies + u"/managed/20-loose.ini"_qs, "session=keep\n");
+    QFile::setPermissions(policies + u"/managed/20-loose.ini"_qs,
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
+                              QFile::WriteOther);
+    const QString site = work.filePath(u"portal"_qs);
+    QDir().mkpath(site);
+    QCOMPARE(RunTool({u"new"_qs, site + u"/dat.ini"_qs, u"u=https://portal.corp.example/"_qs,
+                      u"zoom=110"_qs, u"passwords=1"_qs}),
+             0);
+    const QByteArray before = ReadAll(site + u"/dat.ini"_qs);
+    QString output;
+    QCOMPARE(RunTool({u"check"_qs, site, u"--policies"_qs, policies}, &output), 0);
+    const QString managed = policies + u"/managed/10-org.ini"_qs;
+    for (const QString& line :
+         {u"passwords: \"0\" (managed, "_qs + managed + u')',
+          u"dat.ini's \"1\" does not hold: the key is managed"_qs, u"zoom: \"110\" (deployment)"_qs,
+          u"proxy: \"direct\" (recommended, "_qs + policies + u"/recommended/10-org.ini)"_qs,
+          u"session: absent, the program uses \"\" (default)"_qs, u"20-loose.ini; left out"_qs})
+        QVERIFY2(output.contains(line), qPrintable(line + u"\n in \n"_qs + output));
+    QCOMPARE(RunTool({u"set"_qs, site, u"--policies"_qs, policies, u"passwords=1"_qs}, &output), 1);
+    QVERIFY2(output.contains(u"passwords is managed by the organisation"_qs), qPrintable(output));
+    QCOMPARE(ReadAll(site + u"/dat.ini"_qs), before);
+    QCOMPARE(RunTool({u"set"_qs, site, u"--policies"_qs, policies, u"zoom=140"_qs}, &output), 0);
+    QCOMPARE(ReadSettingFrom(site + u"/dat.ini"_qs, u"zoom"_qs, QString()), u"140"_qs);
+}
+
+// A site folder as a package for every user: what it holds, what it leaves out, what it says.
+void TestCorvellaIni::package() {
+    QTemporaryDir work;
+    const QString site = work.filePath(u"Intranet Portal"_qs);
+    QDir().mkpath(site + u"/inject"_qs);
+    QDir().mkpath(site + u"/certificates/client"_qs);
+    QCOMPARE(RunTool({u"new"_qs, site + u"/dat.ini"_qs, u"title=内网门户"_qs,
+                      u"u=https://portal.corp.example/"_qs}),
+             0);
+    WriteAll(site + u"/System4-BLACK2.skn"_qs, "skin");
+    WriteAll(site + u"/inject/banner.css"_qs, "#banner { display: none }");
+    WriteAll(site + u"/certificates/corp-ca.pem"_qs, "ca");
+    WriteAll(site + u"/certificates/client/me.p12"_qs, "a key");
+    const QString output = work.filePath(u"out"_qs);
+    QDir().mkpath(output);
+    QString said;
+    QCOMPARE(RunTool({u"package"_qs, site, u"--autostart"_qs, u"--version"_qs, u"2.1"_qs,
+                      u"--output"_qs, output},
+                     &said),
+             0);
+    const QString deb = output + u"/corvella-site-intranet-portal_2.1_all.deb"_qs;
+    QVERIFY2(said.startsWith(deb + u'\n'), qPrintable(said));
+    QVERIFY2(said.contains(u"me.p12 is left out"_qs), qPrintable(said));
+    QProcess dpkg;
+    dpkg.start(u"dpkg-deb"_qs, {u"-c"_qs, deb});
+    QVERIFY(dpkg.waitForFinished());
+    const QString contents = QString::fromUtf8(dpkg.readAllStandardOutput());
+    const QString folder = u"/usr/lib/corvella-sites/intranet-portal"_qs;
+    const QString app = Deployment::AppName(Deployment::Id(folder));
+    for (const QString& path :
+         {folder + u"/dat.ini"_qs, folder + u"/System4-BLACK2.skn"_qs,
+          folder + u"/inject/banner.css"_qs, folder + u"/certificates/corp-ca.pem"_qs,
+          folder + u"/corvella-launch"_qs, folder + u"/corvella -> ../../corvella/corvella"_qs,
+          u"/usr/share/applications/"_qs + app + u".desktop"_qs,
+          u"/etc/xdg/autostart/"_qs + app + u".desktop"_qs,
+          u"/usr/share/icons/hicolor/48x48/apps/"_qs + app + u".png"_qs})
+        QVERIFY2(contents.contains(u'.' + path), qPrintable(path + u"\n in \n"_qs + contents));
+    QVERIFY2(!contents.contains(u"me.p12"_qs), qPrintable(contents));
+    QVERIFY2(!contents.contains(u"root/root"_qs) ||
+                 !contents.contains(QString::number(getuid()) + u'/'),
+             qPrintable(contents));
+    dpkg.start(u"dpkg-deb"_qs, {u"-f"_qs, deb, u"Package"_qs, u"Version"_qs, u"Depends"_qs});
+    QVERIFY(dpkg.waitForFinished());
+    QCOMPARE(QString::fromUtf8(dpkg.readAllStandardOutput()),
+             u"Package: corvella-site-intranet-portal\nVersion: 2.1\nDepends: corvella\n"_qs);
+    // Debian's own checks of a package: no error.
+    QProcess lintian;
+    lintian.setProcessChannelMode(QProcess::MergedChannels);
+    lintian.start(u"lintian"_qs, {deb});
+    QVERIFY2(lintian.waitForStarted(), "lintian is not installed (scripts/install-deps.sh tests)");
+    QVERIFY(lintian.waitForFinished(120000));
+    const QString findings = QString::fromUtf8(lintian.readAll());
+    QVERIFY2(
+        !findings.contains(QRegularExpression(u"^E: "_qs, QRegularExpression::MultilineOption)),
+        qPrintable(findings));
+    QCOMPARE(RunTool({u"package"_qs, site, u"--version"_qs, u"two"_qs}, &said), 2);
+    QVERIFY2(said.contains(u"two is not a package version"_qs), qPrintable(said));
+}
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     PrivateFolder::UseForTemporaryFiles();

@@ -4,6 +4,8 @@
 #include "platform/components/TrayIcon.h"
 #include "platform/components/WebBrowser.h"
 #include "platform/forms/Application.h"
+#include "settings/OrganisationPolicy.h"
+#include "settings/ProgramSettings.h"
 #include "settings/SettingsFile.h"
 #include "ui/Unit3.h"
 
@@ -175,8 +177,8 @@ int main(int argc, char** argv) {
     ini.write("[config]\r\ntitle=xeTWw7XEserM4g==\r\nu=\r\n");
     ini.close();
     try {
-        auto browser =
-            std::make_unique<Browser>(ProxySetting(), ProgramSettings::Read(SettingsFilePath()));
+        auto browser = std::make_unique<Browser>(
+            ProxySetting(), ProgramSettings::Read(SettingsFilePath(), OrganisationPolicy::Root()));
         Application->CreateForm(&Form3, *browser);
         Application->KeepUntilEnd(std::move(browser));
     } catch (const std::exception& e) {

@@ -1,0 +1,211 @@
+#include "tools/SitePackage.h"
+
+#include "platform/start/DeploymentName.h"
+#include "settings/SettingKeys.h"
+#include "settings/SettingsFile.h"
+#include "tools/Launcher.h"
+
+#include <QDate>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSaveFile>
+
+namespace SitePackage {
+
+namespace {
+
+constexpr auto Readable =
+    QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+constexpr auto Runnable = Readable | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther;
+
+bool Write(const QString& path, const QByteArray& content, QFile::Permissions mode,
+           Result& result) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() ||
+        !file.setPermissions(mode) || !file.commit()) {
+        result.error = QStringLiteral("cannot write %1: %2").arg(path, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+bool Copy(const QString& from, const QString& to, QFile::Permissions mode, Result& result) {
+    QFile file(from);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("cannot read %1: %2").arg(from, file.errorString());
+        return false;
+    }
+    return Write(to, file.readAll(), mode, result);
+}
+
+// The files of `sub` in the site (inject/, certificates/), each readable by every user; the
+// client certificates are each user's own (their keys with them) and stay out.
+bool CopyFolder(const QString& site, const QString& sub, const QString& into, Result& result) {
+    const QString from = site + u'/' + sub;
+    if (!QFileInfo(from).isDir())
+        return true;
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        const QString relative = QDir(site).relativeFilePath(path);
+        if (relative.startsWith(u"certificates/client/")) {
+            result.notes << QStringLiteral("%1 is left out: a client certificate and its key are "
+                                           "one user's own, not every user's")
+                                .arg(path);
+            continue;
+        }
+        if (!Copy(path, into + u'/' + relative, Readable, result))
+            return false;
+    }
+    return true;
+}
+
+QByteArray Control(const QString& name, const Options& options, const QString& title,
+                   const QString& address, qint64 sizeKiB) {
+    QString description = QStringLiteral("%1 as an application of its own").arg(title);
+    description.replace(QRegularExpression(u"[\\x00-\\x1f\\x7f]"_qs), u" "_qs);
+    QString text = QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: %3\n"
+                                  "Installed-Size: %4\nDepends: corvella\nSection: web\n"
+                                  "Priority: optional\nDescription: %5\n")
+                       .arg(name, options.version, options.maintainer)
+                       .arg(sizeKiB)
+                       .arg(description.left(70));
+    text += QStringLiteral(" The site %1 in a window of its own,\n with a menu entry for every "
+                           "user of the machine.\n Each user keeps their own sign-ins and "
+                           "storage.\n")
+                .arg(address.isEmpty() ? u"(no address)"_qs : address.left(60));
+    return text.toUtf8();
+}
+
+QByteArray Changelog(const QString& name, const Options& options) {
+    const QString date = QDateTime::currentDateTime().toString(Qt::RFC2822Date);
+    return QStringLiteral("%1 (%2) unstable; urgency=medium\n\n  * Site package made by "
+                          "corvella-ini.\n\n -- %3  %4\n")
+        .arg(name, options.version, options.maintainer, date)
+        .toUtf8();
+}
+
+QByteArray Copyright(const QString& name) {
+    return QStringLiteral(
+               "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"
+               "Upstream-Name: %1\n\nFiles: *\nCopyright: %2 the site's organisation\n"
+               "License: other\n The site's settings, made for this organisation's "
+               "own machines.\n")
+        .arg(name)
+        .arg(QDate::currentDate().year())
+        .toUtf8();
+}
+
+qint64 SizeKiB(const QString& root) {
+    qint64 bytes = 0;
+    QDirIterator it(root, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        bytes += QFileInfo(it.next()).size();
+    return (bytes + 1023) / 1024;
+}
+
+} // namespace
+
+QString PackageName(const QString& folder) {
+    QString slug;
+    for (const QChar c : QFileInfo(folder).fileName().toLower()) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+            slug += c;
+        else if (!slug.isEmpty() && !slug.endsWith(u'-'))
+            slug += u'-';
+    }
+    while (slug.endsWith(u'-'))
+        slug.chop(1);
+    return u"corvella-site-"_qs + (slug.isEmpty() ? u"site"_qs : slug.left(40));
+}
+
+bool IsVersion(const QString& version) {
+    static const QRegularExpression form(u"^[0-9][A-Za-z0-9.+~-]*$"_qs);
+    return form.match(version).hasMatch() && !version.endsWith(u'-');
+}
+
+Result Build(const Options& options, const QString& stage) {
+    Result result;
+    const QString name = PackageName(options.folder);
+    const QString slug = name.mid(QStringLiteral("corvella-site-").size());
+    const QString installed = SitesRoot.toString() + u'/' + slug;
+    const QString site = stage + installed;
+    const QString settings = options.folder + u"/dat.ini"_qs;
+    const QString title = ReadSettingFrom(settings, u"title"_qs, SettingDefault(u"title"_qs));
+    const QString address = ReadSettingFrom(settings, u"u"_qs, QString());
+    if (!Copy(settings, site + u"/dat.ini"_qs, Readable, result))
+        return result;
+    for (const QString& file : QDir(options.folder).entryList({u"*.skn"_qs}, QDir::Files))
+        if (!Copy(options.folder + u'/' + file, site + u'/' + file, Readable, result))
+            return result;
+    if (!CopyFolder(options.folder, u"inject"_qs, site, result) ||
+        !CopyFolder(options.folder, u"certificates"_qs, site, result) ||
+        !Write(site + u"/corvella-launch"_qs, options.launchScript, Runnable, result))
+        return result;
+    // Relative, as packages link: ../../corvella/corvella from /usr/lib/corvella-sites/NAME.
+    if (!QFile::link(QDir(installed).relativeFilePath(ProgramPath.toString()),
+                     site + u"/corvella"_qs)) {
+        result.error = QStringLiteral("cannot make the link %1/corvella").arg(site);
+        return result;
+    }
+    // The entries of an installed deployment, named after the folder it will have.
+    LauncherPlan plan = PlanLauncherNamed(Deployment::AppName(Deployment::Id(installed)),
+                                          stage + u"/usr/share"_qs, stage + u"/etc/xdg"_qs);
+    plan.folder = installed;
+    plan.name = title;
+    plan.comment = address;
+    plan.iconsRoot = stage + u"/usr/share/icons/hicolor"_qs;
+    const LauncherResult launcher = InstallLauncher(plan, options.iconFile, options.autostart);
+    if (!launcher.error.isEmpty()) {
+        result.error = launcher.error;
+        return result;
+    }
+    const QString doc = stage + u"/usr/share/doc/"_qs + name;
+    QProcess gzip;
+    gzip.start(u"gzip"_qs, {u"-9n"_qs, u"-c"_qs});
+    gzip.write(Changelog(name, options));
+    gzip.closeWriteChannel();
+    if (!gzip.waitForFinished() || gzip.exitCode() != 0) {
+        result.error = QStringLiteral("gzip could not compress the changelog");
+        return result;
+    }
+    if (!Write(doc + u"/changelog.gz"_qs, gzip.readAllStandardOutput(), Readable, result) ||
+        !Write(doc + u"/copyright"_qs, Copyright(name), Readable, result))
+        return result;
+    if (options.autostart &&
+        !Write(stage + u"/DEBIAN/conffiles"_qs, plan.autostart.mid(stage.size()).toUtf8() + '\n',
+               Readable, result))
+        return result;
+    const qint64 size = SizeKiB(stage);
+    if (!Write(stage + u"/DEBIAN/control"_qs, Control(name, options, title, address, size),
+               Readable, result))
+        return result;
+    // Folders as every package's are: the owner writes, everyone reads.
+    QDirIterator folders(stage, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (folders.hasNext())
+        QFile(folders.next()).setPermissions(Runnable);
+    QFile(stage).setPermissions(Runnable);
+    const QString deb =
+        QDir(options.output)
+            .absoluteFilePath(QStringLiteral("%1_%2_all.deb").arg(name, options.version));
+    QProcess dpkg;
+    dpkg.setProcessChannelMode(QProcess::MergedChannels);
+    dpkg.start(u"dpkg-deb"_qs, {u"--root-owner-group"_qs, u"--build"_qs, stage, deb});
+    if (!dpkg.waitForFinished(120000) || dpkg.exitStatus() != QProcess::NormalExit ||
+        dpkg.exitCode() != 0) {
+        result.error = QStringLiteral("dpkg-deb could not build %1: %2")
+                           .arg(deb, QString::fromLocal8Bit(dpkg.readAll()).trimmed());
+        if (dpkg.error() == QProcess::FailedToStart)
+            result.error = QStringLiteral("dpkg-deb is not installed (it comes with dpkg)");
+        return result;
+    }
+    result.package = deb;
+    return result;
+}
+
+} // namespace SitePackage

@@ -1,0 +1,44 @@
+// A site as a Debian package every user of a machine gets: the site's folder (dat.ini, skin,
+// icon, inject/, certificates/) installed root-owned in /usr/lib/corvella-sites/NAME with a link
+// to the installed program, a menu entry in /usr/share/applications and, at will, an autostart
+// entry in /etc/xdg/autostart. Each user who starts it has it as a deployment of their own
+// (storage, keyring entries, lock, window class and hand-over are per user and per folder), and
+// an upgrade of the corvella package reaches it at its next start. Built with dpkg-deb.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace SitePackage {
+
+// Where packaged sites live.
+inline constexpr QStringView SitesRoot = u"/usr/lib/corvella-sites";
+// The installed program they link to.
+inline constexpr QStringView ProgramPath = u"/usr/lib/corvella/corvella";
+
+struct Options {
+    QString folder;  // the site's folder, canonical
+    QString version; // the package's version
+    bool autostart = false;
+    QString output;     // the folder the .deb goes to
+    QString iconFile;   // PNG, SVG or XPM; empty for the program's own icon
+    QString maintainer; // "Name <address>"
+    QByteArray launchScript;
+};
+
+struct Result {
+    QString package; // the .deb's path
+    QStringList notes;
+    QString error;
+};
+
+// The package's name for a site folder: "corvella-site-" and the folder's name in lower-case
+// letters, digits and dashes ("site" when none is left).
+QString PackageName(const QString& folder);
+// Whether `version` is a Debian version a package may have.
+bool IsVersion(const QString& version);
+
+// Stages the package's files in `stage` and builds the .deb with dpkg-deb.
+Result Build(const Options& options, const QString& stage);
+
+} // namespace SitePackage
