@@ -5,6 +5,7 @@
 #include "platform/browser/logic/ZoomMemory.h"
 #include "platform/browser/page/BrowserPage.h"
 #include "platform/browser/page/Injections.h"
+#include "platform/browser/page/PagePrinter.h"
 #include "platform/browser/services/BrowserProfile.h"
 #include "platform/browser/services/CertificateCheck.h"
 #include "platform/browser/services/ClientCertificates.h"
@@ -17,6 +18,7 @@
 #include "platform/browser/services/UnreadWatch.h"
 #include "platform/browser/services/WindowRequests.h"
 #include "platform/browser/windows/LoginDialog.h"
+#include "platform/network/AddressAllowList.h"
 #include "platform/network/SiteRule.h"
 
 #include <QAuthenticator>
@@ -64,6 +66,8 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
     // The desktop's colour preference, for the next start.
     if (EngineArguments::DesktopColors(settings))
         ColorPreference::Remember(this);
+    downloads_->SetAllowed(settings.downloads);
+    PagePrinter::SetAllowed(settings.printing);
     connect(windows_.get(), &WindowRequests::PageOpened, this,
             [this](BrowserPage* page) { Attach(page); });
 }
@@ -99,7 +103,12 @@ void Browser::Attach(BrowserPage* page, const QUrl& first) {
             });
     page->Retries().SetProxy(proxy_.Server());
     page->Zoom().SetMemory(zoom_.get(), first);
-    page->Certificates().SetCheck(CertificateCheck::For(settings_.folder));
+    page->Certificates().SetCheck(CertificateCheck::For(settings_.folder, settings_.authorities));
+    // The organisation's list of addresses: any other goes to the desktop's browser.
+    if (!settings_.addresses.isEmpty())
+        page->SetAddressRule([hosts = settings_.addresses](const QUrl& url) {
+            return AddressAllowList::Allows(hosts, url);
+        });
     connect(page, &QWebEnginePage::selectClientCertificate, this,
             [this, page](QWebEngineClientCertificateSelection selection) {
                 const QWebEngineView* view = QWebEngineView::forPage(page);

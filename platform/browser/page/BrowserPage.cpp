@@ -1,6 +1,7 @@
 #include "platform/browser/page/BrowserPage.h"
 
 #include "platform/browser/logic/BrowserLog.h"
+#include "platform/browser/page/DesktopBrowser.h"
 #include "platform/browser/page/Injections.h"
 #include "platform/browser/page/OwnPages.h"
 #include "platform/browser/page/PageBridge.h"
@@ -135,6 +136,11 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (showingStopped_ && isMainFrame && type == NavigationTypeLinkClicked) {
         recovery_.Reset();
         showingStopped_ = false;
+    }
+    // An address the organisation does not let the window show opens in the desktop's browser.
+    if (isMainFrame && addressRule_ && !addressRule_(url)) {
+        DesktopBrowser::Open(url);
+        return false;
     }
     const bool accepted = QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
     // Before the other host's page begins, which would otherwise start at this one's zoom

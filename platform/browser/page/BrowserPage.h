@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <functional>
 
 class FullScreenWindow;
 
@@ -36,6 +37,9 @@ class BrowserPage : public QWebEnginePage {
     CertificateRefusal& Certificates() { return certificates_; }
     PageRetries& Retries() { return *retries_; }
     PageZoom& Zoom() { return *zoom_; }
+    // The addresses the page may show in its window: any other its main frame goes to opens
+    // in the desktop's browser instead. None: every address.
+    void SetAddressRule(std::function<bool(const QUrl&)> rule) { addressRule_ = std::move(rule); }
 
     // Whether the page's script asked for a window at `url` and keeps it as its opener
     // (window.open without "noopener"), as the last such request not yet taken. A link, even
@@ -68,6 +72,7 @@ class BrowserPage : public QWebEnginePage {
     void FullScreen(bool on);
 
     RendererRecovery recovery_;
+    std::function<bool(const QUrl&)> addressRule_;
     QUrl lastAddress_;
     // The main frame's navigation that has not yet brought its address; empty when none.
     QUrl goingTo_;

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -23,7 +24,22 @@ QString PdfName(const QWebEngineView* view) {
 
 } // namespace
 
+namespace {
+bool allowed = true;
+} // namespace
+
+void PagePrinter::SetAllowed(bool allowedHere) {
+    allowed = allowedHere;
+}
+
 void PagePrinter::Print(QWebEngineView* view) {
+    if (!allowed) {
+        QMessageBox::information(
+            view->window(), QCoreApplication::translate("PagePrinter", "Print"),
+            QCoreApplication::translate("PagePrinter", "Your organisation does not let this "
+                                                       "application print."));
+        return;
+    }
     if (view->property("printing").toBool())
         return;
     auto* printer = new QPrinter(QPrinter::HighResolution);

@@ -10,4 +10,6 @@ class PagePrinter {
     // Asks and prints; returns at once when the user cancels. One print at a time per view:
     // a request while one is running is dropped.
     static void Print(QWebEngineView* view);
+    // Whether pages may print at all (the organisation's "printing"); when not, Print says so.
+    static void SetAllowed(bool allowed);
 };

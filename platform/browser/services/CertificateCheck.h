@@ -10,6 +10,9 @@
 
 namespace CertificateCheck {
 
-CertificateRefusal::Check For(const QString& deploymentFolder);
+// `organisationFolder`: the authorities the organisation has every deployment trust
+// ("authorities"); empty for none.
+CertificateRefusal::Check For(const QString& deploymentFolder,
+                              const QString& organisationFolder = QString());
 
 } // namespace CertificateCheck

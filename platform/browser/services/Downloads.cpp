@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QTimer>
 #include <QVariant>
 #include <QWebEngineDownloadRequest>
@@ -47,6 +48,13 @@ int Downloads::StallLimitMs() {
 }
 
 void Downloads::Requested(QWebEngineDownloadRequest* download) {
+    if (!allowed_) {
+        download->cancel();
+        QMessageBox::information(main_.WindowOnScreen(), tr("Save File"),
+                                 tr("Your organisation does not let this application download "
+                                    "files."));
+        return;
+    }
     // Tried again by the user: to the file the user chose the first time.
     if (const QString again = retries_.take(download->url()); !again.isEmpty()) {
         Accept(download, again, QFileInfo::exists(again));

@@ -26,6 +26,9 @@ class Downloads : public QObject {
     // window goes over it.
     Downloads(QWebEngineProfile* profile, const MainView& main, QObject* parent);
     ~Downloads() override;
+    // Whether pages may download at all (the organisation's "downloads"); when not, each
+    // request is cancelled with a word to the user.
+    void SetAllowed(bool allowed) { allowed_ = allowed; }
 
     // How long a download may receive nothing before it fails: 60 s, or
     // CORVELLA_DOWNLOAD_STALL_MS (for tests).
@@ -47,4 +50,5 @@ class Downloads : public QObject {
     QList<QPointer<QWebEngineDownloadRequest>> running_;
     // Made at the first download.
     QPointer<DownloadsWindow> window_;
+    bool allowed_ = true;
 };
