@@ -154,6 +154,8 @@ class TestCorvellaIni : public QObject {
     void listAndForget();
     void inject();
     void keyTableIsTheReadmes();
+    void guidesNameWhatExists_data();
+    void guidesNameWhatExists();
     void policiesInCheckAndSet();
     void package();
 
@@ -1263,6 +1265,42 @@ void TestCorvellaIni::package() {
         qPrintable(findings));
     QCOMPARE(RunTool({u"package"_qs, site, u"--version"_qs, u"two"_qs}, &said), 2);
     QVERIFY2(said.contains(u"two is not a package version"_qs), qPrintable(said));
+}
+
+void TestCorvellaIni::guidesNameWhatExists_data() {
+    QTest::addColumn<QString>("guide");
+    QTest::newRow("README") << "README.md";
+    QTest::newRow("the Chinese guide") << "docs/README.zh_CN.md";
+}
+
+// Every "corvella-ini COMMAND" and every `key` of a settings line the guides name is one the
+// tool knows.
+void TestCorvellaIni::guidesNameWhatExists() {
+    QFETCH(QString, guide);
+    const QString text =
+        QString::fromUtf8(ReadAll(QStringLiteral(CORVELLA_SOURCE_DIR "/") + guide));
+    QVERIFY(!text.isEmpty());
+    QString help, keys;
+    QCOMPARE(RunTool({u"--help"_qs}, &help), 0);
+    QCOMPARE(RunTool({u"keys"_qs}, &keys), 0);
+    const QString synopses = help.section(u"\n\n"_qs, 0, 0);
+    const QRegularExpression command(u"corvella-ini ([a-z]+)"_qs);
+    int commands = 0;
+    for (const QRegularExpressionMatch& m : command.globalMatch(text)) {
+        ++commands;
+        QVERIFY2(
+            (synopses + u'\n')
+                .contains(QRegularExpression(u"corvella-ini "_qs + m.captured(1) + u"[ \n]"_qs)),
+            qPrintable(m.captured(0)));
+    }
+    // The keys in the policy examples (key=value lines of an ini block).
+    const QRegularExpression line(u"^([a-z0-9]+)=[^\n]*$"_qs, QRegularExpression::MultilineOption);
+    int settings = 0;
+    for (const QRegularExpressionMatch& m : line.globalMatch(text)) {
+        ++settings;
+        QVERIFY2(keys.contains(u"| `"_qs + m.captured(1) + u"` |"_qs), qPrintable(m.captured(0)));
+    }
+    QVERIFY(commands > 3 && settings > 3);
 }
 
 int main(int argc, char** argv) {
