@@ -65,5 +65,10 @@ ProgramSettings ProgramSettings::Read(const QString& path, const QString& policy
     const QList<EffectiveSetting> settings = ResolveSettings(values, path, policy, &problems);
     for (const QString& problem : problems)
         qCWarning(lcSettings).noquote() << problem;
+    for (const EffectiveSetting& setting : settings)
+        if (setting.source == SettingSource::Managed)
+            qCInfo(lcSettings).noquote()
+                << QStringLiteral("the organisation manages %1: \"%2\" (%3)")
+                       .arg(setting.key, setting.text, setting.file);
     return From(settings, folder);
 }

@@ -6,6 +6,10 @@
 #                              to a rebuilt package of another version, and the package gone
 #   in-new-system.sh portable  the portable archive on a system with only the packages the
 #                              README names for it
+#   in-new-system.sh sitepackage  a site packaged with corvella-ini package for every user:
+#                              two users start it from its menu entry under the
+#                              organisation's policies, an upgrade of corvella reaches it,
+#                              its removal leaves the users' storage
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -14,7 +18,8 @@ apt() { env DEBIAN_FRONTEND=noninteractive apt-get "$@" -y -qq >/dev/null; }
 apt update
 # What the check itself uses: a desktop with a tray host (the user has one), X tools to find
 # the windows, and Python for the pages' server.
-apt install --no-install-recommends xvfb xauth openbox trayer xdotool x11-utils python3
+apt install --no-install-recommends xvfb xauth openbox trayer xdotool x11-utils python3 \
+    x11-xserver-utils procps
 # shellcheck source=../../scripts/desktop-env.sh
 . scripts/desktop-env.sh
 corvella_quiet_env
@@ -130,8 +135,125 @@ portable)
     echo "portable: window $WINDOW from $folder with: $packages"
     stop "$PID"
     ;;
+sitepackage)
+    apt install /root/in/corvella_1.0.0_amd64.deb
+    # The organisation's proxy: it answers every page itself and notes each request it is
+    # asked, whole. The site's host is the engine's to resolve (to this machine).
+    cat >"$site/proxy.py" <<'PY'
+import http.server, sys
+class Proxy(http.server.BaseHTTPRequestHandler):
+    def do_GET(self):
+        with open(sys.argv[2], "a") as log:
+            log.write(self.requestline + "\n")
+        page = (b'<!DOCTYPE html><title>Portal</title><form><input name=u>'
+                b'<input type=password name=p></form><script>fetch("/seen-portal?dpr=" +'
+                b' devicePixelRatio)</script><h1>Portal</h1>')
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(page)))
+        self.end_headers()
+        self.wfile.write(page)
+    def log_message(self, *args):
+        pass
+http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), Proxy).serve_forever()
+PY
+    python3 "$site/proxy.py" 8778 "$site/proxy.log" &
+    proxy=$!
+    trap 'kill $server $proxy 2>/dev/null; corvella_stop_desktop' EXIT
+    # The site as its administrator wraps it: its own proxy (direct), zoom and passwords.
+    corvella-ini site /root/sites/portal title=Portal u=http://portal.corp.test/portal.html \
+        proxy=direct zoom=120 passwords=1 >/dev/null
+    deb=$(corvella-ini package /root/sites/portal --output /root | tail -n1)
+    echo "site package: $deb"
+    apt install "$deb"
+    app=$(basename "$(ls /usr/share/applications/corvella-portal-*.desktop)" .desktop)
+    exec_line=$(sed -n 's/^Exec=//p' "/usr/share/applications/$app.desktop" | tr -d '"')
+    [ -x "$exec_line" ] || fail "the menu entry's Exec line $exec_line"
+    # The organisation's policies: a managed proxy and no kept passwords, a recommended zoom
+    # the site overrides, and a file others may write, which counts for nothing.
+    mkdir -p /etc/corvella/managed /etc/corvella/recommended
+    printf 'passwords=0\nproxy=http://127.0.0.1:8778\n' >/etc/corvella/managed/10-corp.ini
+    printf 'zoom=150\n' >/etc/corvella/recommended/10-corp.ini
+    printf 'agent=Loose/1\n' >/etc/corvella/managed/20-loose.ini
+    chmod o+w /etc/corvella/managed/20-loose.ini
+    corvella-ini check /usr/lib/corvella-sites/portal 2>&1 | tee "$site/check"
+    grep -q 'passwords: "0" (managed' "$site/check" || fail "check: passwords not managed"
+    grep -q 'zoom: "120" (deployment)' "$site/check" || fail "check: the site's own zoom"
+    grep -q '20-loose.ini; left out' "$site/check" || fail "check: the loose policy file"
+
+    # Two new users start it from the menu entry, at the same time, each on the desktop.
+    for user in ana ben; do
+        useradd -m "$user"
+        install -d -m 0700 -o "$user" "/run/user-$user"
+    done
+    run_as() {
+        local user=$1
+        shift
+        # As root the suite's desktop has no user namespaces for the engine's sandbox in this
+        # system's mount namespace; the sandbox as a user is tst_sandbox's to check.
+        runuser -u "$user" -- env -i HOME="/home/$user" USER="$user" DISPLAY="$DISPLAY" \
+            PATH=/usr/bin:/bin XDG_RUNTIME_DIR="/run/user-$user" LANG=C.UTF-8 \
+            QTWEBENGINE_DISABLE_SANDBOX=1 \
+            QTWEBENGINE_CHROMIUM_FLAGS="--host-resolver-rules=MAP *.corp.test 127.0.0.1" "$@"
+    }
+    xhost +local: >/dev/null
+    pids=()
+    for user in ana ben; do
+        (cd /usr/lib/corvella-sites/portal && run_as "$user" "$exec_line") >"$site/$user.out" 2>&1 &
+        pids+=($!)
+    done
+    for i in $(seq 200); do
+        seen=$(grep -c 'seen-portal' "$site/proxy.log" 2>/dev/null || true)
+        [ "${seen:-0}" -ge 2 ] &&
+            [ "$(xdotool search --name '^Portal$' 2>/dev/null | wc -l)" -ge 2 ] && break
+        [ "$i" = 200 ] && { cat "$site"/*.out >&2; fail "two windows with the page through the proxy"; }
+        sleep 0.2
+    done
+    cat "$site/proxy.log"
+    grep -q 'GET http://portal.corp.test/portal.html ' "$site/proxy.log" ||
+        fail "the page did not come through the managed proxy"
+    grep -q 'seen-portal?dpr=1\.2' "$site/proxy.log" || fail "the site's own zoom (120) does not hold"
+    for user in ana ben; do
+        grep 'corvella' "$site/$user.out" | head -5
+        grep -q 'the organisation manages passwords: "0"' "$site/$user.out" ||
+            fail "$user: passwords are not managed"
+        grep -q '20-loose.ini; left out' "$site/$user.out" || fail "$user: the loose file counted"
+        [ -d "/home/$user/.local/share/corvella/$app/QtWebEngine" ] ||
+            fail "$user has no storage of their own for $app"
+        [ "$(stat -c %U "/home/$user/.local/share/corvella/$app")" = "$user" ] ||
+            fail "$user's storage belongs to another"
+    done
+    echo "two users: pids ${pids[*]}, each with storage in their home, through the proxy"
+    before=$(mapped_library "$(pgrep -u ana -x corvella | head -1)")
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    for user in ana ben; do pkill -u "$user" -x corvella || true; done
+    for _ in $(seq 100); do pgrep -x corvella >/dev/null || break; sleep 0.1; done
+
+    # A newer corvella reaches the site at its next start.
+    apt install /root/in/corvella_1.0.1_amd64.deb
+    (cd /usr/lib/corvella-sites/portal && run_as ana "$exec_line") >"$site/ana2.out" 2>&1 &
+    for _ in $(seq 150); do pgrep -u ana -x corvella >/dev/null && break; sleep 0.2; done
+    pid=$(pgrep -u ana -x corvella | head -1)
+    for _ in $(seq 100); do [ -n "$(mapped_library "$pid")" ] && break; sleep 0.1; done
+    after=$(mapped_library "$pid")
+    read -r _ inode _ <<<"$after"
+    [ "$inode" = "$(inode_of /usr/lib/corvella/corvella-program.so)" ] && [ "$after" != "$before" ] ||
+        fail "the upgraded program did not reach the site ($before, then $after)"
+    echo "upgraded corvella $(dpkg-query -W -f='${Version}' corvella): the site maps $after"
+    pkill -u ana -x corvella || true
+    for _ in $(seq 100); do pgrep -x corvella >/dev/null || break; sleep 0.1; done
+
+    # The site's package removed: no menu entry, every user's storage stays.
+    apt remove corvella-site-portal
+    [ ! -e "/usr/share/applications/$app.desktop" ] || fail "the menu entry stayed"
+    [ ! -e /usr/lib/corvella-sites/portal ] || fail "the site's folder stayed"
+    for user in ana ben; do
+        [ -d "/home/$user/.local/share/corvella/$app" ] || fail "$user's storage went with it"
+    done
+    echo "removed: menu entry gone, both users' storage kept"
+    ;;
 *)
-    sed -n '2,9p' "$0" >&2
+    sed -n '2,12p' "$0" >&2
     exit 2
     ;;
 esac

@@ -2,8 +2,9 @@
 # The packages as a user installs them, each in a new, minimal Debian 12 system
 # (scripts/new-debian.sh; root only, else skipped with 77): the .deb with apt, its packaged
 # folder and two site folders that follow it through an upgrade to a rebuilt package of
-# another version and its removal; and the portable archive with only the packages the
-# README names for it. What is checked there is in tests/system/in-new-system.sh.
+# another version and its removal; the portable archive with only the packages the README
+# names for it; and a site packaged for every user, started by two users under the
+# organisation's policies. What is checked there is in tests/system/in-new-system.sh.
 #   tst_installed.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -24,3 +25,5 @@ dpkg-deb --root-owner-group -b "$work/next" "$work/corvella_1.0.1_amd64.deb" >/d
 "$top/scripts/new-debian.sh" --put "$deb" --put "$work/corvella_1.0.1_amd64.deb" -- \
     tests/system/in-new-system.sh deb
 "$top/scripts/new-debian.sh" --put "$tgz" -- tests/system/in-new-system.sh portable
+"$top/scripts/new-debian.sh" --put "$deb" --put "$work/corvella_1.0.1_amd64.deb" -- \
+    tests/system/in-new-system.sh sitepackage
