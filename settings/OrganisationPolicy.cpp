@@ -64,8 +64,11 @@ void ReadFile(const QString& path, const QStringList& names, Values& general, Va
             continue;
         }
         if (const QString problem = SettingProblem(key, value); !problem.isEmpty()) {
-            *problems << QStringLiteral("%1: %2: %3; left out").arg(where, key, problem);
-            if (!TakenInPart(*entry))
+            const bool inPart = TakenInPart(*entry);
+            *problems << QStringLiteral("%1: %2: %3; %4")
+                             .arg(where, key, problem,
+                                  inPart ? u"those are left out"_qs : u"left out"_qs);
+            if (!inPart)
                 continue;
         }
         if (forAll || forThis)
