@@ -147,7 +147,10 @@ class Proxy(http.server.BaseHTTPRequestHandler):
             log.write(self.requestline + "\n")
         page = (b'<!DOCTYPE html><title>Portal</title><form><input name=u>'
                 b'<input type=password name=p></form><script>fetch("/seen-portal?dpr=" +'
-                b' devicePixelRatio)</script><h1>Portal</h1>')
+                b' devicePixelRatio).then(() => { location = "http://elsewhere.test/away";'
+                b' setTimeout(() => fetch("/still-here"), 1000) })</script><h1>Portal</h1>')
+        if "/portal.html" not in self.path:
+            page = b"<!DOCTYPE html><title>Away</title>"
         self.send_response(200)
         self.send_header("Content-Type", "text/html")
         self.send_header("Content-Length", str(len(page)))
@@ -172,7 +175,8 @@ PY
     # The organisation's policies: a managed proxy and no kept passwords, a recommended zoom
     # the site overrides, and a file others may write, which counts for nothing.
     mkdir -p /etc/corvella/managed /etc/corvella/recommended
-    printf 'passwords=0\nproxy=http://127.0.0.1:8778\n' >/etc/corvella/managed/10-corp.ini
+    printf 'passwords=0\nproxy=http://127.0.0.1:8778\naddresses=*.corp.test\n' \
+        >/etc/corvella/managed/10-corp.ini
     printf 'zoom=150\n' >/etc/corvella/recommended/10-corp.ini
     printf 'agent=Loose/1\n' >/etc/corvella/managed/20-loose.ini
     chmod o+w /etc/corvella/managed/20-loose.ini
@@ -213,6 +217,24 @@ PY
     grep -q 'GET http://portal.corp.test/portal.html ' "$site/proxy.log" ||
         fail "the page did not come through the managed proxy"
     grep -q 'seen-portal?dpr=1\.2' "$site/proxy.log" || fail "the site's own zoom (120) does not hold"
+    # The page's move to a host the organisation does not list stays out of the window.
+    for _ in $(seq 100); do
+        [ "$(grep -c 'still-here' "$site/proxy.log" || true)" -ge 2 ] && break
+        sleep 0.2
+    done
+    grep -q 'still-here' "$site/proxy.log" || fail "the page left for elsewhere.test"
+    ! grep -q 'elsewhere.test' "$site/proxy.log" || fail "the window went to elsewhere.test"
+    run_as ana corvella-ini list --json >"$site/list.json"
+    python3 - "$site/list.json" "$app" <<'PY'
+import json, sys
+entries = {e["name"]: e for e in json.load(open(sys.argv[1]))}
+site = entries[sys.argv[2]]
+assert site["packaged"] and site["folder"] == "/usr/lib/corvella-sites/portal", site
+assert site["running"] and site["programVersion"] == "1.0.0", site
+assert site["managed"] == ["proxy", "passwords", "addresses"], site
+assert site["launcher"].startswith("/usr/share/applications/"), site
+print("list --json:", json.dumps(site))
+PY
     for user in ana ben; do
         grep 'corvella' "$site/$user.out" | head -5
         grep -q 'the organisation manages passwords: "0"' "$site/$user.out" ||

@@ -16,6 +16,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLockFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -1102,6 +1105,31 @@ void TestCorvellaIni::listAndForget() {
     for (const QString& line : {u"folder:    "_qs + crm + u"  (gone)"_qs, u"launcher:  none"_qs,
                                 u"running:   no"_qs, u"corvella-ini forget "_qs + crmName})
         QVERIFY2(crmPart.contains(line), qPrintable(line + u"\n in \n"_qs + output));
+
+    // The same, as a fleet's tools read it.
+    QCOMPARE(RunTool({u"list"_qs, u"--json"_qs}, &output, home, runtime), 0);
+    QJsonParseError error;
+    const QJsonArray list = QJsonDocument::fromJson(output.toUtf8(), &error).array();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(output));
+    QJsonObject mailJson, crmJson;
+    for (const QJsonValue& entry : list)
+        (entry[u"name"_qs] == mailName ? mailJson : crmJson) = entry.toObject();
+    QCOMPARE(list.size(), 2);
+    QCOMPARE(mailJson[u"folder"_qs].toString(), mail);
+    QCOMPARE(mailJson[u"title"_qs].toString(), u"Mail"_qs);
+    QCOMPARE(mailJson[u"address"_qs].toString(), u"https://mail.example.org/"_qs);
+    QCOMPARE(mailJson[u"program"_qs].toString(), program + u"/corvella"_qs);
+    QCOMPARE(mailJson[u"programVersion"_qs].toString(), u"9.8.7"_qs);
+    QCOMPARE(mailJson[u"launcher"_qs].toString(),
+             dataHome + u"/applications/"_qs + mailName + u".desktop"_qs);
+    QVERIFY(mailJson[u"autostart"_qs].toString().endsWith(mailName + u".desktop"_qs));
+    QCOMPARE(mailJson[u"running"_qs].toBool(), true);
+    QCOMPARE(mailJson[u"packaged"_qs].toBool(), false);
+    QVERIFY(mailJson[u"managed"_qs].isArray());
+    QCOMPARE(crmJson[u"name"_qs].toString(), crmName);
+    QCOMPARE(crmJson[u"folderGone"_qs].toBool(), true);
+    QVERIFY(crmJson[u"launcher"_qs].isNull());
+    QCOMPARE(crmJson[u"running"_qs].toBool(), false);
 
     // What is left of crm goes; mail's folder is there and it runs: it stays.
     QCOMPARE(RunTool({u"forget"_qs, crmName}, &output, home, runtime), 0);
