@@ -112,7 +112,8 @@ QList<DeploymentTrace> ListDeployments(const DeploymentPlaces& places) {
         DeploymentTrace& t = trace(name);
         t.cache = Deployment::DataFolderOf(name, places.cacheHome);
     }
-    for (const QString& name : Names(places.packagedSites, QDir::Dirs, QString())) {
+    for (const QString& name :
+         QDir(places.packagedSites).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name)) {
         const QString folder = QFileInfo(places.packagedSites + u'/' + name).canonicalFilePath();
         if (folder.isEmpty())
             continue;
