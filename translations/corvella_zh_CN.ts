@@ -171,6 +171,10 @@
         <source>no data for %1 s</source>
         <translation>%1 秒内未收到数据</translation>
     </message>
+    <message>
+        <source>Your organisation does not let this application download files.</source>
+        <translation>您的组织不允许此应用下载文件。</translation>
+    </message>
 </context>
 <context>
     <name>DownloadsWindow</name>
@@ -348,6 +352,10 @@
     <message>
         <source>Print</source>
         <translation>打印</translation>
+    </message>
+    <message>
+        <source>Your organisation does not let this application print.</source>
+        <translation>您的组织不允许此应用打印。</translation>
     </message>
 </context>
 <context>

@@ -171,6 +171,10 @@
         <source>no data for %1 s</source>
         <translation>%1 秒內未收到資料</translation>
     </message>
+    <message>
+        <source>Your organisation does not let this application download files.</source>
+        <translation>您的組織不允許此應用程式下載檔案。</translation>
+    </message>
 </context>
 <context>
     <name>DownloadsWindow</name>
@@ -348,6 +352,10 @@
     <message>
         <source>Print</source>
         <translation>列印</translation>
+    </message>
+    <message>
+        <source>Your organisation does not let this application print.</source>
+        <translation>您的組織不允許此應用程式列印。</translation>
     </message>
 </context>
 <context>
