@@ -13,6 +13,7 @@
 #include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -394,9 +395,10 @@ void TestPasswords::keep() {
 void TestPasswords::signInsOffered_data() {
     QTest::addColumn<QByteArray>("page");
     QTest::addColumn<QString>("frameHost"); // the page in a frame of /main, from this host
-    QTest::addColumn<QString>("finish");    // "Return" in the password field, or "click" the button
-    QTest::addColumn<QString>("shows");     // the request the page makes when it is through
-    QTest::addColumn<bool>("offered");      // the box comes, and Save keeps what was typed
+    // "Return" in the password field, or "click" the button; empty: the user types nothing
+    QTest::addColumn<QString>("finish");
+    QTest::addColumn<QString>("shows"); // the request the page makes when it is through
+    QTest::addColumn<bool>("offered");  // the box comes, and Save keeps what was typed
     const QByteArray submitted =
         Laid("<form action=/app>" + TwoFields + "<button id=go>Sign in</button></form>");
     QTest::newRow("the form is submitted") << submitted << ""
@@ -446,6 +448,14 @@ void TestPasswords::signInsOffered_data() {
         << ""
         << "Return"
         << "/help" << false;
+    QTest::newRow("the page's script fills the fields and submits")
+        << Laid("<form id=box action=/app>" + TwoFields +
+                "</form><script>addEventListener('load', () => {"
+                " user.value = 'mallory'; pw.value = 'planted'; pw.dispatchEvent("
+                "new Event('input', {bubbles: true})); box.requestSubmit(); });</script>")
+        << ""
+        << ""
+        << "/app?" << false;
     QTest::newRow("a frame of the site") << submitted << "127.0.0.1"
                                          << "Return"
                                          << "/app?" << true;
@@ -476,14 +486,16 @@ void TestPasswords::signInsOffered() {
         origin = s.server.Url(QString(), frameHost);
     }
     QVERIFY(s.Start(top, u"Sign in"_qs));
-    QVERIFY(s.PointAt(200, 80));
-    QVERIFY(Focus(s, 200, 80, u"user"_qs));
-    s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, u"alice"_qs});
-    QVERIFY(Focus(s, 200, 180, u"pw"_qs));
-    s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, Password});
+    if (!finish.isEmpty()) {
+        QVERIFY(s.PointAt(200, 80));
+        QVERIFY(Focus(s, 200, 80, u"user"_qs));
+        s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, u"alice"_qs});
+        QVERIFY(Focus(s, 200, 180, u"pw"_qs));
+        s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, Password});
+    }
     if (finish == u"click")
         Click(s, 200, 280);
-    else
+    else if (finish == u"Return")
         s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Return"_qs});
     if (shows == u"/help") {
         QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/refused"_qs); }, 20000));
@@ -493,7 +505,8 @@ void TestPasswords::signInsOffered() {
              qPrintable(s.server.Requests().join(u' ')));
     // What the user typed went to the page's server as it was typed.
     const QString sent = shows == u"/app?" ? u"/app"_qs : u"/login"_qs;
-    QCOMPARE(LastQuery(s.server, sent, 0).value_or(QUrlQuery()).queryItemValue(u"pw"_qs), Password);
+    QCOMPARE(LastQuery(s.server, sent, 0).value_or(QUrlQuery()).queryItemValue(u"pw"_qs),
+             finish.isEmpty() ? u"planted"_qs : Password);
     const QStringList ofOrigin{u"origin"_qs, origin};
     if (!offered) {
         QVERIFY(s.run.WaitForWindow(u"^Save password$"_qs, 3000).isEmpty());
@@ -592,7 +605,7 @@ void TestPasswords::passwordOnlyOnTheUsersAction() {
     QVERIFY(QTest::qWaitFor(
         [&] {
             return s.server.Requests().mid(before).contains(u"/polled"_qs) &&
-                   (!userAtLoad || saw().contains(u"alice|"_qs));
+                   (!userAtLoad || !saw().filter(QRegularExpression(u"^alice\\|"_qs)).isEmpty());
         },
         20000));
     for (const QString& seen : saw()) {
