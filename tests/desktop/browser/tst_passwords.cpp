@@ -456,9 +456,9 @@ void TestPasswords::signInsOffered_data() {
         << ""
         << ""
         << "/app?" << false;
-    QTest::newRow("a frame of the site") << submitted << "127.0.0.1"
-                                         << "Return"
-                                         << "/app?" << true;
+    QTest::newRow("a frame of the page's origin") << submitted << "127.0.0.1"
+                                                  << "Return"
+                                                  << "/app?" << true;
     QTest::newRow("a frame of another site") << submitted << "localhost"
                                              << "Return"
                                              << "/app?" << false;
