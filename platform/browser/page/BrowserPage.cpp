@@ -63,7 +63,7 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
             retries_->Loading(info);
     });
     // What the program's scripts in the page tell the program.
-    auto* bridge = PageBridge::Open(this);
+    auto* bridge = bridge_ = PageBridge::Open(this);
     connect(bridge, &PageBridge::Opened, this, [this](const QUrl& url) {
         scriptedOpens_ << url;
         // A request the engine refused leaves its word behind: only the newest few count.
@@ -72,7 +72,7 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     });
     connect(bridge, &PageBridge::ZoomStep, zoom_, &PageZoom::Step);
     connect(bridge, &PageBridge::BadgeSet, this, &BrowserPage::BadgeSet);
-    connect(bridge, &PageBridge::SignInSent, this, &BrowserPage::SignInSent);
+    connect(bridge, &PageBridge::SignInDone, this, &BrowserPage::SignInDone);
     connect(bridge, &PageBridge::PasswordFieldSeen, this, &BrowserPage::PasswordFieldSeen);
     // The main frame's navigation has its address, or ended without one.
     connect(this, &QWebEnginePage::loadFinished, this, [this] { goingTo_.clear(); });
@@ -146,6 +146,8 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     // Before the other host's page begins, which would otherwise start at this one's zoom
     // (the engine keeps a view's zoom across its pages) and jump when its address comes.
     if (accepted && isMainFrame) {
+        // A sign-in the user typed and the page did not send goes with its document.
+        bridge_->Leaving();
         goingTo_ = url;
         zoom_->ComeTo(url);
     }

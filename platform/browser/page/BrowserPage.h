@@ -26,6 +26,7 @@
 #include <functional>
 
 class FullScreenWindow;
+class PageBridge;
 
 class BrowserPage : public QWebEnginePage {
     Q_OBJECT
@@ -55,9 +56,9 @@ class BrowserPage : public QWebEnginePage {
   signals:
     // The page set its badge: a count, 0 to clear it, -1 for one without a number.
     void BadgeSet(int count);
-    // The program's sign-in script (PageBridge): a form with a password was sent; the
+    // The program's sign-in script (PageBridge): a sign-in the user typed is done; the
     // document has a password field.
-    void SignInSent(const QString& origin, const QString& user, const QString& password);
+    void SignInDone(const QString& origin, const QString& user, const QString& password);
     void PasswordFieldSeen(const QString& origin);
 
   protected:
@@ -78,6 +79,7 @@ class BrowserPage : public QWebEnginePage {
     QUrl goingTo_;
     bool showingStopped_ = false;
     QPointer<FullScreenWindow> fullScreen_;
+    PageBridge* bridge_ = nullptr;
     CertificateRefusal certificates_;
     PageRetries* retries_;
     PageZoom* zoom_;

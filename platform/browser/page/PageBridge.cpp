@@ -5,6 +5,7 @@
 #include <QWebEngineScript>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 PageBridge* PageBridge::Open(QWebEnginePage* page) {
     auto* bridge = new PageBridge(page);
@@ -43,9 +44,31 @@ bool WebOrigin(const QString& origin) {
 
 } // namespace
 
-void PageBridge::formSent(const QString& origin, const QString& user, const QString& password) {
+void PageBridge::passwordTyped(const QString& origin, const QString& user,
+                               const QString& password) {
     if (!password.isEmpty() && WebOrigin(origin))
-        emit SignInSent(origin, user, password);
+        typed_ = SignIn{origin, user, password};
+    else
+        typed_.reset();
+}
+
+void PageBridge::signInDone(const QString& origin, const QString& user, const QString& password) {
+    typed_.reset();
+    if (!password.isEmpty() && WebOrigin(origin))
+        Done(SignIn{origin, user, password});
+}
+
+void PageBridge::Leaving() {
+    if (typed_)
+        Done(*std::exchange(typed_, std::nullopt));
+}
+
+// A form's submission is told by its document and seen as the page leaving it: one offer.
+void PageBridge::Done(const SignIn& signIn) {
+    if (done_ == signIn)
+        return;
+    done_ = signIn;
+    emit SignInDone(signIn.origin, signIn.user, signIn.password);
 }
 
 void PageBridge::passwordFieldFound(const QString& origin) {

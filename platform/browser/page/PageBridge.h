@@ -2,7 +2,9 @@
 // (QWebChannel) in a script world of the program's own (ApplicationWorld), which no script of
 // the page or of its frames can reach, and only the program's script of the main frame uses
 // (scripts/bridge.js). What the program's scripts in the page's world see reaches it only
-// through that script, as the top document's events. Nothing is read from the console. The
+// through that script, as the top document's events; the sign-in script of a frame of the top
+// document's own origin, through the main frame's copy in the program's world
+// (scripts/passwords.js). Nothing is read from the console. The
 // scripts' names and this channel's methods are one contract (PageScripts): the invokable
 // methods below are the messages the scripts send, the signals what the program makes of them.
 #pragma once
@@ -11,6 +13,7 @@
 #include <QString>
 #include <QStringView>
 #include <QUrl>
+#include <optional>
 
 class QWebEnginePage;
 
@@ -31,8 +34,18 @@ class PageBridge : public QObject {
     Q_INVOKABLE void windowOpened(const QString& url);
     Q_INVOKABLE void wheelTurned(const QString& direction);
     Q_INVOKABLE void badgeChanged(double count);
-    Q_INVOKABLE void formSent(const QString& origin, const QString& user, const QString& password);
+    // The user typed this password (and this name is beside it) into a document of `origin`:
+    // the page's sign-in not yet done; an empty password: none any more.
+    Q_INVOKABLE void passwordTyped(const QString& origin, const QString& user,
+                                   const QString& password);
+    // The sign-in the user typed is done: its form was sent, or its field went after a request.
+    Q_INVOKABLE void signInDone(const QString& origin, const QString& user,
+                                const QString& password);
     Q_INVOKABLE void passwordFieldFound(const QString& origin);
+
+    // The page's main frame goes to another document: the sign-in the user typed there and did
+    // not send is done.
+    void Leaving();
 
   signals:
     // The page's script asked for a window at `url` that keeps it as its opener.
@@ -41,8 +54,19 @@ class PageBridge : public QObject {
     void ZoomStep(bool in);
     // The page set its badge: a count, 0 to clear it, -1 for one without a number.
     void BadgeSet(int count);
-    // A form with a password was sent from the main frame's document of `origin`.
-    void SignInSent(const QString& origin, const QString& user, const QString& password);
+    // A sign-in the user typed into a document of `origin` is done: once for each, however many
+    // ways it is told.
+    void SignInDone(const QString& origin, const QString& user, const QString& password);
     // The main frame's document of `origin` has a password field.
     void PasswordFieldSeen(const QString& origin);
+
+  private:
+    struct SignIn {
+        QString origin, user, password;
+        bool operator==(const SignIn&) const = default;
+    };
+    void Done(const SignIn& signIn);
+
+    std::optional<SignIn> typed_;
+    std::optional<SignIn> done_;
 };

@@ -24,6 +24,7 @@ QString Declarations() {
         {QStringLiteral("send"), PageScripts::Send.toString()},
         {QStringLiteral("turn"), PageScripts::Turn.toString()},
         {QStringLiteral("fill"), PageScripts::Fill.toString()},
+        {QStringLiteral("passwords"), PageScripts::Passwords.toString()},
         {QStringLiteral("opener"), PageScripts::OpenerEvent.toString()},
         {QStringLiteral("badge"), PageScripts::BadgeEvent.toString()},
     };
@@ -72,13 +73,14 @@ void PageScripts::Add(QWebEngineProfile* profile, bool badge, bool passwords) {
     if (badge)
         Insert(profile, QStringLiteral("badge.js"), QWebEngineScript::MainWorld, false);
     if (passwords)
-        Insert(profile, QStringLiteral("passwords.js"), QWebEngineScript::ApplicationWorld, false);
+        Insert(profile, QStringLiteral("passwords.js"), QWebEngineScript::ApplicationWorld, true);
 }
 
-QString PageScripts::FillCall(const QString& origin, const QString& user, const QString& password) {
+QString PageScripts::FillCall(const QString& origin, const QString& site, const QString& user,
+                              const QString& password) {
     // A JSON string is a script's string literal: the name's array without its brackets.
     const QString array = Json(QJsonDocument(QJsonArray{Fill.toString()}));
     const QString name = array.mid(1, array.size() - 2);
-    const QString arguments = Json(QJsonDocument(QJsonArray{origin, user, password}));
+    const QString arguments = Json(QJsonDocument(QJsonArray{origin, site, user, password}));
     return QStringLiteral("window[%1](...%2)").arg(name, arguments);
 }

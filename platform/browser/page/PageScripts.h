@@ -22,8 +22,11 @@ namespace PageScripts {
 inline constexpr QStringView Send = u"\u2063corvellaSend";
 // bridge.js's function that takes a frame's turn of the wheel, for frames.js.
 inline constexpr QStringView Turn = u"\u2063corvellaTurn";
-// passwords.js's function that fills a sign-in form, for the program (FillCall).
+// passwords.js's function that hands a kept sign-in to the page's documents, for the program
+// (FillCall).
 inline constexpr QStringView Fill = u"\u2063corvellaFill";
+// What passwords.js of the main frame shares with its copies in frames of the same origin.
+inline constexpr QStringView Passwords = u"\u2063corvellaPasswords";
 // The events of the page's world for bridge.js: a window.open that keeps its opener
 // (opener.js), the page's badge (badge.js).
 inline constexpr QStringView OpenerEvent = u"\u2063corvella-opener";
@@ -39,11 +42,13 @@ QString Source(const QString& name);
 // The program's scripts, added to every page of `profile`: the bridge and the zoom's turns
 // in the program's world; the opener's word in the page's world of every frame; with
 // `badge`, the Badging API in the page's world of the main frame; with `passwords`, the
-// sign-in forms' script in the program's world of the main frame.
+// sign-in forms' script in the program's world of every frame.
 void Add(QWebEngineProfile* profile, bool badge, bool passwords);
 
-// The call, in the program's world of a page, that fills a sign-in form of `origin` with
-// `user` and `password` (the arguments as JSON, never as script text).
-QString FillCall(const QString& origin, const QString& user, const QString& password);
+// The call, in the program's world of a page, that hands the sign-in `user` and `password`
+// kept for `origin` to the page's documents of that origin; `site` is the site the forms it
+// fills may send to (the arguments as JSON, never as script text).
+QString FillCall(const QString& origin, const QString& site, const QString& user,
+                 const QString& password);
 
 } // namespace PageScripts

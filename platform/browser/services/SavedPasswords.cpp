@@ -67,7 +67,7 @@ SavedPasswords::SavedPasswords(const QString& deployment, const QUrl& address,
     : QObject(parent), deployment_(deployment), address_(address), ownHosts_(ownHosts) {}
 
 void SavedPasswords::Watch(BrowserPage* page) {
-    connect(page, &BrowserPage::SignInSent, this,
+    connect(page, &BrowserPage::SignInDone, this,
             [this, page](const QString& origin, const QString& user, const QString& password) {
                 Sent(page, origin, user, password);
             });
@@ -131,20 +131,24 @@ std::function<Entries()> SavedPasswords::Lookup(const QString& origin,
 
 void SavedPasswords::Seen(BrowserPage* page, const QString& origin) {
     QPointer<BrowserPage> target(page);
-    OffThread<Entries>(
-        this, Lookup(origin, u"no sign-in filled"_qs), [target, origin](const Entries& entries) {
-            if (!target || !entries)
-                return;
-            for (const PasswordKeyring::SignIn& entry : *entries) {
-                if (entry.never || entry.origin != origin)
-                    continue;
-                // In the program's world, which no page script reaches; the script fills only
-                // a document of that origin, whatever the page became meanwhile.
-                target->runJavaScript(PageScripts::FillCall(origin, entry.user, entry.password),
-                                      QWebEngineScript::ApplicationWorld);
-                return;
-            }
-        });
+    // The site the forms the password goes into may send to.
+    const QString site = SiteRule::SiteOf(QUrl(origin).host());
+    OffThread<Entries>(this, Lookup(origin, u"no sign-in filled"_qs),
+                       [target, origin, site](const Entries& entries) {
+                           if (!target || !entries)
+                               return;
+                           for (const PasswordKeyring::SignIn& entry : *entries) {
+                               if (entry.never || entry.origin != origin)
+                                   continue;
+                               // In the program's world, which no page script reaches; the script
+                               // fills only a document of that origin, whatever the page became
+                               // meanwhile, and the password only when the user acts on the form.
+                               target->runJavaScript(
+                                   PageScripts::FillCall(origin, site, entry.user, entry.password),
+                                   QWebEngineScript::ApplicationWorld);
+                               return;
+                           }
+                       });
 }
 
 void SavedPasswords::Sent(BrowserPage* page, const QString& origin, const QString& user,

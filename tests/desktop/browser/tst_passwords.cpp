@@ -10,11 +10,14 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMetaType>
 #include <QDBusReply>
+#include <QDeadlineTimer>
 #include <QDirIterator>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <QUrlQuery>
 #include <memory>
 #include <optional>
 
@@ -111,10 +114,10 @@ struct KeyringSession {
     }
 };
 
-// What the page's fields held by its last report.
-QString Fields(const PageServer& server) {
+// What the page's fields held by its last report (of those after the first `from` requests).
+QString Fields(const PageServer& server, int from = 0) {
     QString last;
-    for (const QString& request : server.Requests())
+    for (const QString& request : server.Requests().mid(from))
         if (request.startsWith(u"/fields?"))
             last = QUrl::fromPercentEncoding(request.mid(8).toUtf8());
     return last;
@@ -143,6 +146,106 @@ bool SignIn(BrowserSession& s, const PageServer& server, const QString& user = u
     return QTest::qWaitFor([&] { return server.Requested(u"/sent"_qs); }, 10000);
 }
 
+// Waits until the page of `server` sees the pointer over the window: it has painted and takes
+// input.
+bool PagePointed(BrowserSession& s, const PageServer& server) {
+    if (!s.desktop.Activate(s.window))
+        return false;
+    const int before = static_cast<int>(server.Requests().count(u"/pointer"_qs));
+    return QTest::qWaitFor(
+        [&] {
+            s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"650"_qs,
+                                        QString::number(440 + before % 2)});
+            s.desktop.X(u"xdotool"_qs,
+                        {u"mousemove"_qs, u"--window"_qs, s.window, u"651"_qs, u"450"_qs});
+            return server.Requests().count(u"/pointer"_qs) > before;
+        },
+        20000);
+}
+
+// The user presses Return in the sign-in form's field that has the keyboard.
+bool ReturnInForm(BrowserSession& s, const PageServer& server) {
+    if (!PagePointed(s, server))
+        return false;
+    s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Return"_qs});
+    return true;
+}
+
+// The first start on a sign-in page of `host`: the user signs in and keeps it.
+bool KeepSignIn(KeyringSession& session, const QString& host) {
+    BrowserSession& s = session.s;
+    s.server.SetPage(u"/signin"_qs, SignInPage);
+    s.window = s.run.StartOn(s.server.Url(u"/signin"_qs, host), u"Sign in"_qs);
+    if (s.window.isEmpty() ||
+        !QTest::qWaitFor([&] { return s.server.Requested(u"/signin"_qs); }, 20000) ||
+        !SignIn(s, s.server) || !s.Answer(u"^Save password$"_qs, {u"Return"_qs}))
+        return false;
+    const QString origin = s.server.Url(QString(), host);
+    if (!QTest::qWaitFor(
+            [&] {
+                return Keyring::Search(*session.bus, {u"origin"_qs, origin})
+                    .value_or(QString())
+                    .contains(u"secret = "_qs + Password);
+            },
+            10000))
+        return false;
+    s.run.Process().terminate();
+    return s.run.WaitForExit() == 0;
+}
+
+void Click(BrowserSession& s, int x, int y) {
+    s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, QString::number(x),
+                                QString::number(y), u"click"_qs, u"1"_qs});
+}
+
+// Sign-in pages as web systems write them, laid out where the test clicks: the user's name
+// at (200, 80) of the window, the password at (200, 180), the button at (200, 280), a link at
+// (200, 380). Each move of the pointer is reported as /pointer, the field that takes the
+// keyboard as /focus?<id>.
+QByteArray Laid(const QByteArray& body) {
+    return "<!doctype html><title>Sign in</title><style>body{margin:0}"
+           "#user,#pw,#go,#help{position:absolute;left:0;width:400px;height:80px;margin:0;"
+           "font-size:30px;box-sizing:border-box}#user{top:40px}#pw{top:140px}#go{top:240px}"
+           "#help{top:340px}</style>" +
+           body +
+           "<script>addEventListener('pointermove', () => fetch('/pointer'));"
+           "addEventListener('focusin', e => fetch('/focus?' + e.target.id));</script>";
+}
+const QByteArray TwoFields = "<input id=user name=user><input id=pw name=pw type=password>";
+// What a page's script sends of the two fields.
+const QByteArray Query = "new URLSearchParams({user: user.value, pw: pw.value})";
+
+// Clicks a field of a page laid out by Laid, and waits until it has the keyboard.
+bool Focus(BrowserSession& s, int x, int y, const QString& field) {
+    const QString focused = u"/focus?"_qs + field;
+    const auto count = [&] { return s.server.Requests().count(focused); };
+    const qsizetype before = count();
+    // A click before the page's first paint goes nowhere: again until the field has it.
+    QDeadlineTimer deadline(20000);
+    while (!deadline.hasExpired()) {
+        Click(s, x, y);
+        if (QTest::qWaitFor([&] { return count() > before; }, 1000))
+            return true;
+    }
+    return false;
+}
+
+// A page of the server's main host whose one frame, covering it, shows `frame`.
+QByteArray Portal(const QString& frame) {
+    return "<!doctype html><title>Portal</title><style>body{margin:0}iframe{position:absolute;"
+           "left:0;top:0;width:100%;height:100%;border:0}</style><iframe src='" +
+           frame.toUtf8() + "'></iframe>";
+}
+
+// The query of the last request for `path` after the first `from` requests; empty when none.
+std::optional<QUrlQuery> LastQuery(const PageServer& server, const QString& path, int from) {
+    std::optional<QUrlQuery> query;
+    for (const QString& request : server.Requests().mid(from))
+        if (request.section(u'?', 0, 0) == path)
+            query = QUrlQuery(request.section(u'?', 1));
+    return query;
+}
+
 // Every file under `folder` that holds `text`.
 QStringList FilesHolding(const QString& folder, const QByteArray& text) {
     QStringList found;
@@ -162,6 +265,10 @@ class TestPasswords : public QObject {
   private slots:
     void keep_data();
     void keep();
+    void signInsOffered_data();
+    void signInsOffered();
+    void passwordOnlyOnTheUsersAction_data();
+    void passwordOnlyOnTheUsersAction();
     void boxShowsTheUserAsTyped_data();
     void boxShowsTheUserAsTyped();
     void httpSignIn();
@@ -269,14 +376,253 @@ void TestPasswords::keep() {
     QVERIFY(QTest::qWaitFor(
         [&] { return s.server.Requests().mid(reportsBefore).contains(u"/main"_qs); }, 20000));
     if (filled) {
+        // The user's name as the page loads; the password once the user acts on the form.
         QVERIFY2(
-            QTest::qWaitFor([&] { return Fields(s.server) == u"alice|"_qs + Password; }, 10000),
-            qPrintable(Fields(s.server) + s.run.ErrorOutput()));
+            QTest::qWaitFor([&] { return Fields(s.server, reportsBefore) == u"alice|"_qs; }, 10000),
+            qPrintable(Fields(s.server, reportsBefore) + s.run.ErrorOutput()));
+        QVERIFY(ReturnInForm(s, s.server));
+        QVERIFY2(
+            QTest::qWaitFor(
+                [&] { return Fields(s.server, reportsBefore) == u"alice|"_qs + Password; }, 10000),
+            qPrintable(Fields(s.server, reportsBefore)));
     } else {
         QTest::qWait(3000); // nothing comes: the form is not filled
         QVERIFY2(!s.server.Requests().mid(reportsBefore).join(u' ').contains(u"/fields?"_qs),
                  qPrintable(Fields(s.server)));
     }
+}
+
+void TestPasswords::signInsOffered_data() {
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QString>("frameHost"); // the page in a frame of /main, from this host
+    // "Return" in the password field, or "click" the button; empty: the user types nothing
+    QTest::addColumn<QString>("finish");
+    QTest::addColumn<QString>("shows"); // the request the page makes when it is through
+    QTest::addColumn<bool>("offered");  // the box comes, and Save keeps what was typed
+    const QByteArray submitted =
+        Laid("<form action=/app>" + TwoFields + "<button id=go>Sign in</button></form>");
+    QTest::newRow("the form is submitted") << submitted << ""
+                                           << "Return"
+                                           << "/app?" << true;
+    QTest::newRow("fetch on the button's click, the fields removed")
+        << Laid("<div id=box>" + TwoFields +
+                "<button id=go type=button>Sign in</button></div><script>"
+                "go.onclick = () => fetch('/login?' + " +
+                Query +
+                ").then(r => r.text()).then(() => {"
+                " box.remove(); document.body.append('Welcome'); fetch('/replaced'); });"
+                "</script>")
+        << ""
+        << "click"
+        << "/replaced" << true;
+    QTest::newRow("XMLHttpRequest on Enter, the form replaced")
+        << Laid("<form id=box>" + TwoFields +
+                "</form><script>pw.addEventListener('keydown', e => {"
+                " if (e.key !== 'Enter') return; e.preventDefault();"
+                " const request = new XMLHttpRequest(); request.open('GET', '/login?' + " +
+                Query +
+                "); request.onload = () => { box.replaceWith('Welcome'); fetch('/replaced'); };"
+                " request.send(); });</script>")
+        << ""
+        << "Return"
+        << "/replaced" << true;
+    QTest::newRow("the page goes to another document after its request")
+        << Laid(TwoFields +
+                "<script>pw.addEventListener('keydown', e => {"
+                " if (e.key === 'Enter') fetch('/login?' + " +
+                Query + ").then(r => r.text()).then(() => location.assign('/app')); });</script>")
+        << ""
+        << "Return"
+        << "/app" << true;
+    // The page says the password is wrong and empties its field; the user then follows a link.
+    QTest::newRow("refused: an error, the form stays")
+        << Laid(TwoFields +
+                "<p id=error style='position:absolute;top:440px'></p>"
+                "<a id=help href=/help>Forgot your password?</a><script>"
+                "pw.addEventListener('keydown', e => { if (e.key !== 'Enter') return;"
+                " fetch('/login?' + " +
+                Query +
+                ").then(r => r.text()).then(() => {"
+                " pw.value = ''; error.textContent = 'Wrong password'; fetch('/refused'); });"
+                " });</script>")
+        << ""
+        << "Return"
+        << "/help" << false;
+    QTest::newRow("the page's script fills the fields and submits")
+        << Laid("<form id=box action=/app>" + TwoFields +
+                "</form><script>addEventListener('load', () => {"
+                " user.value = 'mallory'; pw.value = 'planted'; pw.dispatchEvent("
+                "new Event('input', {bubbles: true})); box.requestSubmit(); });</script>")
+        << ""
+        << ""
+        << "/app?" << false;
+    QTest::newRow("a frame of the page's origin") << submitted << "127.0.0.1"
+                                                  << "Return"
+                                                  << "/app?" << true;
+    QTest::newRow("a frame of another site") << submitted << "localhost"
+                                             << "Return"
+                                             << "/app?" << false;
+}
+
+// A sign-in counts as done when the user typed it and the page sent it, in whatever way web
+// systems do: the box comes once, and Save keeps what the user typed for the document's
+// origin. A refused one, or one in a frame of another site, is not offered.
+void TestPasswords::signInsOffered() {
+    QFETCH(QByteArray, page);
+    QFETCH(QString, frameHost);
+    QFETCH(QString, finish);
+    QFETCH(QString, shows);
+    QFETCH(bool, offered);
+    KeyringSession session;
+    QVERIFY(session.Ready());
+    BrowserSession& s = session.s;
+    for (const QString& path : {u"/app"_qs, u"/help"_qs})
+        s.server.SetPage(path, "<!doctype html><title>Inside</title>inside");
+    QString origin = s.server.Url(QString());
+    QByteArray top = page;
+    if (!frameHost.isEmpty()) {
+        s.server.SetPage(u"/form"_qs, page);
+        top = Portal(s.server.Url(u"/form"_qs, frameHost));
+        origin = s.server.Url(QString(), frameHost);
+    }
+    QVERIFY(s.Start(top, u"Sign in"_qs));
+    if (!finish.isEmpty()) {
+        QVERIFY(s.PointAt(200, 80));
+        QVERIFY(Focus(s, 200, 80, u"user"_qs));
+        s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, u"alice"_qs});
+        QVERIFY(Focus(s, 200, 180, u"pw"_qs));
+        s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, Password});
+    }
+    if (finish == u"click")
+        Click(s, 200, 280);
+    else if (finish == u"Return")
+        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Return"_qs});
+    if (shows == u"/help") {
+        QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/refused"_qs); }, 20000));
+        Click(s, 200, 380);
+    }
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(shows); }, 20000),
+             qPrintable(s.server.Requests().join(u' ')));
+    // What the user typed went to the page's server as it was typed.
+    const QString sent = shows == u"/app?" ? u"/app"_qs : u"/login"_qs;
+    QCOMPARE(LastQuery(s.server, sent, 0).value_or(QUrlQuery()).queryItemValue(u"pw"_qs),
+             finish.isEmpty() ? u"planted"_qs : Password);
+    const QStringList ofOrigin{u"origin"_qs, origin};
+    if (!offered) {
+        QVERIFY(s.run.WaitForWindow(u"^Save password$"_qs, 3000).isEmpty());
+        QCOMPARE(Keyring::Search(*session.bus, ofOrigin).value_or(u"no keyring"_qs), QString());
+        return;
+    }
+    QVERIFY2(s.Answer(u"^Save password$"_qs, {u"Return"_qs}), qPrintable(s.run.ErrorOutput()));
+    QString found;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     found = Keyring::Search(*session.bus, ofOrigin).value_or(QString());
+                     return !found.isEmpty();
+                 },
+                 10000),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(found.contains(u"attribute.user = alice"_qs), qPrintable(found));
+    QVERIFY2(found.contains(u"secret = "_qs + Password), qPrintable(found));
+    // Once: however many ways the page said it was through.
+    QVERIFY(s.run.WaitForWindow(u"^Save password$"_qs, 2000).isEmpty());
+}
+
+void TestPasswords::passwordOnlyOnTheUsersAction_data() {
+    QTest::addColumn<QString>("frameHost");     // the form in a frame of /main, from this host
+    QTest::addColumn<QString>("action");        // the form's; %1: the server's port
+    QTest::addColumn<QString>("passwordStyle"); // of its password field
+    QTest::addColumn<QString>("keptFor");       // the host whose origin keeps the sign-in
+    QTest::addColumn<bool>("userAtLoad");       // the user's name is filled as the page loads
+    QTest::addColumn<QString>("sent");          // the password the form sends after the user acts
+    QTest::newRow("the top document") << ""
+                                      << "/app"
+                                      << ""
+                                      << "127.0.0.1" << true << Password;
+    QTest::newRow("a frame of its origin") << "127.0.0.1"
+                                           << "/app"
+                                           << ""
+                                           << "127.0.0.1" << true << Password;
+    QTest::newRow("a hidden password field") << ""
+                                             << "/app"
+                                             << "display:none"
+                                             << "127.0.0.1" << false << "";
+    QTest::newRow("a frame of another origin") << "localhost"
+                                               << "/app"
+                                               << ""
+                                               << "localhost" << false << "";
+    QTest::newRow("a form that posts to another site") << ""
+                                                       << "http://localhost:%1/app"
+                                                       << ""
+                                                       << "127.0.0.1" << true << "";
+}
+
+// A kept password reaches the page only when the user acts on its form: a script of the page
+// that reads the fields at once and for 2 s after the load sees no password; after the user's
+// click and Return the form's own submission carries it, but never from a hidden field, a
+// frame of another origin, or a form that sends to another site.
+void TestPasswords::passwordOnlyOnTheUsersAction() {
+    QFETCH(QString, frameHost);
+    QFETCH(QString, action);
+    QFETCH(QString, passwordStyle);
+    QFETCH(QString, keptFor);
+    QFETCH(bool, userAtLoad);
+    QFETCH(QString, sent);
+    KeyringSession session;
+    QVERIFY(session.Ready());
+    BrowserSession& s = session.s;
+    QVERIFY(s.desktop.Ready());
+    QVERIFY(KeepSignIn(session, keptFor));
+
+    // The page reads its fields as soon as they are there, then every 100 ms; it reports each
+    // change as /saw?<user>|<password>, and /polled 2 s after its load.
+    const QByteArray form =
+        Laid("<form action='" +
+             QString(action).replace(u"%1"_qs, QString::number(s.server.serverPort())).toUtf8() +
+             "'><input id=user name=user><input id=pw name=pw type=password style='" +
+             passwordStyle.toUtf8() +
+             "'><button id=go>Sign in</button></form><script>let seen = null;"
+             "const read = () => { const now = user.value + '|' + pw.value;"
+             " if (now !== seen) fetch('/saw?' + encodeURIComponent(seen = now)); };"
+             "read(); setInterval(read, 100);"
+             "addEventListener('load', () => setTimeout(() => { read(); fetch('/polled'); },"
+             " 2000));</script>");
+    s.server.SetPage(u"/app"_qs, "<!doctype html><title>Inside</title>inside");
+    QByteArray top = form;
+    if (!frameHost.isEmpty()) {
+        s.server.SetPage(u"/form"_qs, form);
+        top = Portal(s.server.Url(u"/form"_qs, frameHost));
+    }
+    const int before = static_cast<int>(s.server.Requests().size());
+    QVERIFY(s.Start(top, u"Sign in"_qs));
+    auto saw = [&] {
+        QStringList seen;
+        for (const QString& request : s.server.Requests().mid(before))
+            if (request.startsWith(u"/saw?"))
+                seen << QUrl::fromPercentEncoding(request.mid(5).toUtf8());
+        return seen;
+    };
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return s.server.Requests().mid(before).contains(u"/polled"_qs) &&
+                   (!userAtLoad || !saw().filter(QRegularExpression(u"^alice\\|"_qs)).isEmpty());
+        },
+        20000));
+    for (const QString& seen : saw()) {
+        QVERIFY2(!seen.contains(Password), qPrintable(seen));
+        QVERIFY2(userAtLoad || seen == u"|"_qs, qPrintable(seen));
+    }
+
+    // The user clicks into the name's field and presses Return.
+    QVERIFY(s.PointAt(200, 80));
+    QVERIFY(Focus(s, 200, 80, u"user"_qs));
+    s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Return"_qs});
+    QVERIFY2(
+        QTest::qWaitFor([&] { return LastQuery(s.server, u"/app"_qs, before).has_value(); }, 20000),
+        qPrintable(s.server.Requests().mid(before).join(u' ')));
+    const QUrlQuery query = *LastQuery(s.server, u"/app"_qs, before);
+    QCOMPARE(query.queryItemValue(u"user"_qs), userAtLoad ? u"alice"_qs : QString());
+    QCOMPARE(query.queryItemValue(u"pw"_qs), sent);
 }
 
 void TestPasswords::boxShowsTheUserAsTyped_data() {
@@ -513,9 +859,14 @@ void TestPasswords::httpsNotIntoHttp() {
     QCOMPARE(s.run.WaitForExit(), 0);
 
     // Over https again: filled.
+    const int before = static_cast<int>(https.Requests().size());
     QVERIFY(!(s.window = s.run.StartOn(secure, u"Sign in"_qs)).isEmpty());
-    QVERIFY2(QTest::qWaitFor([&] { return Fields(https) == u"alice|"_qs + Password; }, 20000),
-             qPrintable(Fields(https) + s.run.ErrorOutput()));
+    QVERIFY2(QTest::qWaitFor([&] { return Fields(https, before) == u"alice|"_qs; }, 20000),
+             qPrintable(Fields(https, before) + s.run.ErrorOutput()));
+    QVERIFY(ReturnInForm(s, https));
+    QVERIFY2(
+        QTest::qWaitFor([&] { return Fields(https, before) == u"alice|"_qs + Password; }, 20000),
+        qPrintable(Fields(https, before)));
 }
 
 // Without a Secret Service a sign-in goes on as before: no box, nothing said but a line.

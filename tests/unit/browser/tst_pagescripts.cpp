@@ -51,6 +51,8 @@ class TestPageScripts : public QObject {
     void scriptsNameOnlyWhatIsDeclared_data();
     void scriptsNameOnlyWhatIsDeclared();
     void bridgeMessagesReachTheChannel();
+    void signInOfferedOnce_data();
+    void signInOfferedOnce();
 };
 
 void TestPageScripts::scriptsNameOnlyWhatIsDeclared_data() {
@@ -104,8 +106,8 @@ void TestPageScripts::bridgeMessagesReachTheChannel() {
     event(PageScripts::BadgeEvent, QJSValue(7));
     global.property(PageScripts::Turn.toString()).call({QJSValue(-120)});
     global.property(PageScripts::Send.toString())
-        .call({QJSValue(u"formSent"_qs), QJSValue(u"https://example.org"_qs), QJSValue(u"wang"_qs),
-               QJSValue(u"secret"_qs)});
+        .call({QJSValue(u"signInDone"_qs), QJSValue(u"https://example.org"_qs),
+               QJSValue(u"wang"_qs), QJSValue(u"secret"_qs)});
     global.property(PageScripts::Send.toString())
         .call({QJSValue(u"passwordFieldFound"_qs), QJSValue(u"https://example.org"_qs)});
     const int messages = global.property(u"sent"_qs).property(u"length"_qs).toInt();
@@ -119,7 +121,7 @@ void TestPageScripts::bridgeMessagesReachTheChannel() {
     QSignalSpy opened(&bridge, &PageBridge::Opened);
     QSignalSpy badge(&bridge, &PageBridge::BadgeSet);
     QSignalSpy zoom(&bridge, &PageBridge::ZoomStep);
-    QSignalSpy signIn(&bridge, &PageBridge::SignInSent);
+    QSignalSpy signIn(&bridge, &PageBridge::SignInDone);
     QSignalSpy field(&bridge, &PageBridge::PasswordFieldSeen);
     for (int i = 0; i < messages; ++i)
         transport.Deliver(global.property(u"sent"_qs).property(i).toString());
@@ -133,6 +135,53 @@ void TestPageScripts::bridgeMessagesReachTheChannel() {
     QCOMPARE(signIn.size(), 1);
     QCOMPARE(signIn[0], (QVariantList{u"https://example.org"_qs, u"wang"_qs, u"secret"_qs}));
     QCOMPARE(field.size(), 1);
+}
+
+void TestPageScripts::signInOfferedOnce_data() {
+    // What the page's script tells (typed:<password>, done:<password>, an empty password for
+    // none) and "leave" for the main frame going to another document, on one origin and user.
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QStringList>("offered"); // the passwords offered, in order
+    QTest::newRow("typed, then the page goes")
+        << QStringList{"typed:a", "typed:ab", "leave"} << QStringList{"ab"};
+    QTest::newRow("sent, and the page goes with it")
+        << QStringList{"typed:ab", "done:ab", "leave"} << QStringList{"ab"};
+    QTest::newRow("the page goes before its word comes")
+        << QStringList{"typed:ab", "leave", "done:ab"} << QStringList{"ab"};
+    QTest::newRow("cleared by the page, then it goes")
+        << QStringList{"typed:ab", "typed:", "leave"} << QStringList{};
+    QTest::newRow("nothing typed, the page goes") << QStringList{"leave", "leave"} << QStringList{};
+    QTest::newRow("refused, typed again and sent")
+        << QStringList{"typed:wrong", "typed:", "typed:right", "done:right", "leave"}
+        << QStringList{"right"};
+    QTest::newRow("two sign-ins") << QStringList{"done:one", "typed:two", "leave", "leave"}
+                                  << QStringList{"one", "two"};
+    QTest::newRow("an empty password is no sign-in") << QStringList{"done:"} << QStringList{};
+}
+
+// Whichever of the page's ways a sign-in is told, the user is asked once for it.
+void TestPageScripts::signInOfferedOnce() {
+    QFETCH(QStringList, told);
+    QFETCH(QStringList, offered);
+    PageBridge bridge;
+    QSignalSpy done(&bridge, &PageBridge::SignInDone);
+    const QString origin = u"https://intranet.example.org"_qs;
+    for (const QString& word : told) {
+        const QString password = word.section(u':', 1);
+        if (word == u"leave")
+            bridge.Leaving();
+        else if (word.startsWith(u"typed:"))
+            bridge.passwordTyped(origin, u"wang"_qs, password);
+        else
+            bridge.signInDone(origin, u"wang"_qs, password);
+    }
+    QStringList got;
+    for (const QList<QVariant>& signal : done) {
+        QCOMPARE(signal.value(0).toString(), origin);
+        QCOMPARE(signal.value(1).toString(), u"wang"_qs);
+        got << signal.value(2).toString();
+    }
+    QCOMPARE(got, offered);
 }
 
 QTEST_GUILESS_MAIN(TestPageScripts)

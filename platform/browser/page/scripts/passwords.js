@@ -1,12 +1,31 @@
-// The program's own script for sign-in forms, in its world of its own, in the main frame only:
-// no script of the page or of its frames reaches it. It tells the program, through the
-// channel, when the document has a password field (so that a sign-in kept for its origin can
-// be filled) and when a form with a password is sent (so that the user can keep it); the
-// program fills a form through corvellaFill, in this world, and only for the document's own
-// origin.
+// The program's own script for sign-in forms, in its world of its own, in the main frame and in
+// every frame; no script of the page or of its frames reaches that world. The main frame's copy
+// holds the channel to the program (bridge.js); a frame of the top document's own origin
+// reaches it through this world's `top`, a frame of any other origin does nothing at all (its
+// forms are neither offered for keeping nor filled).
+//
+// Keeping. Only what the user typed counts: a password field takes a password from a trusted
+// input event (a real keystroke, never a script's value or event), and that sign-in (the field,
+// the user's name beside it, both as they were then) is the document's one candidate, told to
+// the program at once (passwordTyped). It counts as done, and is offered once (signInDone),
+// when
+// - a form holding that field is submitted;
+// - after a request of the page (fetch, XMLHttpRequest) completed, the field is gone from the
+//   document or hidden;
+// - the document goes to another one: in a frame, at its pagehide; in the main frame, the
+//   program offers the last candidate it was told when the main frame starts a navigation to
+//   another document (PageBridge), as a document's own last word can come too late.
+// When, after a request completed, the field is still there but the page cleared or changed it
+// (a refused sign-in), the candidate is dropped, for the program too.
+//
+// Filling. The program hands a kept sign-in of the document's origin to this world
+// (corvellaFill, with the site it belongs to). The user's name goes into its field at once; the
+// password stays in this world until the user acts on the form (a real click in it, or Enter
+// or the down arrow in one of its fields), and then goes only into a visible, enabled, empty
+// password field of that form, when the form sends nowhere but to the document's own site (its
+// action and the clicked button's, when they name one). A script of the page that reads the
+// field before the user acts reads nothing.
 (() => {
-  if (window.top !== window) return;
-  const send = (...args) => window[names.send](...args);
   const textual = ['text', 'email', 'tel', 'url', ''];
   // The user's name: the last text field before the password field, in its form.
   const userField = password => {
@@ -17,38 +36,188 @@
     }
     return user;
   };
-  const passwordField = (root, filled) => [...root.querySelectorAll('input[type=password]')]
-      .find(input => !input.disabled && (!filled || input.value));
+  const passwordFields = root => [...root.querySelectorAll('input[type=password]')];
+  // Laid out, on the page, and not made invisible.
+  const shown = input => {
+    if (!input.isConnected) return false;
+    const box = input.getBoundingClientRect();
+    if (box.width < 1 || box.height < 1 || box.right <= 0 || box.bottom <= 0) return false;
+    const style = getComputedStyle(input);
+    return style.visibility === 'visible' && Number(style.opacity) > 0;
+  };
 
+  // The main frame's copy: what the documents of the page hand the program, and the sign-in
+  // the program handed for filling.
+  const hub = (() => {
+    if (window.top === window) {
+      const send = (...args) => window[names.send](...args);
+      const documents = new Set();
+      let kept = null;
+      const shared = Object.freeze({
+        join: agent => {
+          documents.add(agent);
+          if (kept) agent.offer(kept);
+        },
+        leave: agent => documents.delete(agent),
+        found: origin => send(methods.passwordFieldFound, origin),
+        typed: (origin, user, password) => send(methods.passwordTyped, origin, user, password),
+        done: (origin, user, password) => send(methods.signInDone, origin, user, password),
+      });
+      Object.defineProperty(window, names.passwords, {value: shared});
+      Object.defineProperty(window, names.fill, {value: (origin, site, user, password) => {
+        kept = Object.freeze({origin, site, user, password});
+        for (const agent of documents) agent.offer(kept);
+      }});
+      return shared;
+    }
+    try {
+      // Another origin's `top` throws here: its frames stay out.
+      if (top.location.origin === location.origin) return top[names.passwords] || null;
+    } catch (error) {}
+    return null;
+  })();
+  if (!hub) return;
+  const origin = location.origin;
+
+  // The sign-in the user typed: the field, and the name and password as they were typed.
+  let candidate = null;
+  let typedAt = 0;
+  const tell = () => {
+    if (candidate) hub.typed(origin, candidate.user, candidate.password);
+    else hub.typed(origin, '', '');
+  };
+  const done = () => {
+    if (!candidate) return;
+    const {user, password} = candidate;
+    candidate = null;
+    hub.done(origin, user, password);
+  };
+  document.addEventListener('input', e => {
+    const input = e.composedPath()[0];
+    if (!e.isTrusted || !(input instanceof HTMLInputElement)) return;
+    if (input.type === 'password') {
+      candidate = input.value ? {field: input} : null;
+    } else if (!candidate || userField(candidate.field) !== input) {
+      return;
+    }
+    if (candidate) {
+      const user = userField(candidate.field);
+      candidate.user = user ? user.value : '';
+      candidate.password = candidate.field.value;
+      typedAt = performance.now();
+    }
+    tell();
+  }, true);
   document.addEventListener('submit', e => {
-    if (!(e.target instanceof HTMLFormElement)) return;
-    const password = passwordField(e.target, true);
-    if (!password) return;
-    const user = userField(password);
-    send(methods.formSent, location.origin, user ? user.value : '', password.value);
+    if (candidate && e.target instanceof HTMLFormElement && e.target.contains(candidate.field))
+      done();
   }, true);
 
+  // After a request completed: the field gone or hidden is a sign-in done; still there but
+  // emptied or changed by the page, a refused one. The page's own handlers of the request may
+  // run before or after the request's entry comes: the document's changes are looked at too.
+  let answered = false;
+  const check = () => {
+    if (!candidate || !answered) return;
+    if (!shown(candidate.field)) {
+      answered = false;
+      done();
+    } else if (candidate.field.value !== candidate.password) {
+      answered = false;
+      candidate = null;
+      tell();
+    }
+  };
+  new PerformanceObserver(list => {
+    if (!candidate) return;
+    for (const entry of list.getEntries()) {
+      if (['fetch', 'xmlhttprequest'].includes(entry.initiatorType) &&
+          entry.responseEnd >= typedAt)
+        answered = true;
+    }
+    check();
+  }).observe({type: 'resource'});
+  new MutationObserver(check).observe(document, {
+    childList: true,
+    subtree: true,
+    attributes: true,
+    attributeFilter: ['style', 'class', 'hidden', 'type'],
+  });
+
+  // A kept sign-in of this document's origin, from the program.
+  let kept = null;
+  const filled = new WeakSet();
   const put = (input, value) => {
     input.value = value;
     input.dispatchEvent(new Event('input', {bubbles: true}));
     input.dispatchEvent(new Event('change', {bubbles: true}));
   };
-  Object.defineProperty(window, names.fill, {value: (origin, user, password) => {
-    if (location.origin !== origin) return false;
-    const field = passwordField(document, false);
-    if (!field) return false;
-    const userInput = userField(field);
-    if (userInput && user) put(userInput, user);
-    put(field, password);
-    return true;
-  }});
+  const fillUser = () => {
+    if (!kept || !kept.user) return;
+    const password = passwordFields(document).find(input => !input.disabled && shown(input));
+    const user = password && userField(password);
+    if (user && !user.value) put(user, kept.user);
+  };
+  // Whether what the form sends goes to the kept sign-in's site alone.
+  const ownSite = address => {
+    let url;
+    try {
+      url = new URL(address, location.href);
+    } catch (error) {
+      return false;
+    }
+    const host = url.hostname.toLowerCase();
+    return (url.protocol === 'https:' || url.protocol === 'http:') &&
+        (host === kept.site || host.endsWith('.' + kept.site));
+  };
+  const sendsHome = (form, target) => {
+    if (!form) return true;
+    if (form.hasAttribute('action') && !ownSite(form.action)) return false;
+    const button = target.closest('button, input');
+    return !button || button.form !== form || !button.hasAttribute('formaction') ||
+        ownSite(button.formAction);
+  };
+  const act = e => {
+    if (!e.isTrusted || !kept) return;
+    if (e.type === 'keydown' && e.key !== 'Enter' && e.key !== 'ArrowDown') return;
+    const target = e.composedPath()[0];
+    if (!(target instanceof Element)) return;
+    const form = target.closest('form');
+    const field = passwordFields(form || document).find(input => !input.disabled && shown(input));
+    if (!field || field.value || filled.has(field)) return;
+    const user = userField(field);
+    // Outside a form, only its own two fields.
+    if (!form && target !== field && target !== user) return;
+    if (!sendsHome(form, target)) return;
+    // Another name than the kept one: not its password.
+    if (user && user.value && kept.user && user.value !== kept.user) return;
+    if (user && !user.value && kept.user) put(user, kept.user);
+    filled.add(field);
+    put(field, kept.password);
+  };
+  document.addEventListener('pointerdown', act, true);
+  document.addEventListener('keydown', act, true);
+
+  const self = Object.freeze({
+    offer: sign => {
+      if (sign.origin !== origin) return;
+      kept = sign;
+      fillUser();
+    },
+  });
+  hub.join(self);
+  addEventListener('pagehide', () => {
+    // The main frame's last sign-in the program has: it offers it as the page goes.
+    if (window.top !== window) done();
+    hub.leave(self);
+  });
 
   // A password field in the document, as it loads or once the page's script adds one.
   let told = false;
   const look = () => {
-    if (told || !passwordField(document, false)) return told;
+    if (told || !passwordFields(document).some(input => !input.disabled)) return told;
     told = true;
-    send(methods.passwordFieldFound, location.origin);
+    hub.found(origin);
     return true;
   };
   document.addEventListener('DOMContentLoaded', () => {
