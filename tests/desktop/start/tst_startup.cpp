@@ -6,6 +6,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
+#include <QProcess>
 #include <QTest>
 #include <csignal>
 
@@ -187,8 +189,16 @@ void TestStartup::keyringAndCryptoLibrariesWaitForUse() {
     const QByteArray mapped = maps.readAll();
     // The maps are those of the program proper (they hold its library).
     QVERIFY(mapped.contains("/corvella-program.so"));
-    for (const char* library : {"/libsecret-1.so", "/libgio-2.0.so", "/libcrypto.so"})
-        QVERIFY2(!mapped.contains(library), library);
+    QStringList waiting{u"/libsecret-1.so"_qs, u"/libcrypto.so"_qs};
+    // GIO too, unless the engine links it itself (Qt 6.8's does), which no program can wait for.
+    QProcess ldd;
+    ldd.start(u"ldd"_qs, {QLibraryInfo::path(QLibraryInfo::LibrariesPath) +
+                              u"/libQt6WebEngineCore.so.6"_qs});
+    QVERIFY(ldd.waitForFinished());
+    if (!ldd.readAllStandardOutput().contains("libgio-2.0.so"))
+        waiting << u"/libgio-2.0.so"_qs;
+    for (const QString& library : std::as_const(waiting))
+        QVERIFY2(!mapped.contains(library.toUtf8()), qPrintable(library));
     run.Process().terminate();
     QCOMPARE(run.WaitForExit(), 0);
 }
