@@ -10,6 +10,10 @@
 #                              two users start it from its menu entry under the
 #                              organisation's policies, an upgrade of corvella reaches it,
 #                              its removal leaves the users' storage
+#   in-new-system.sh demo      the .deb (of any architecture: an arm64 one under emulation
+#                              too) installed with apt, its folder given the demo's settings:
+#                              the window, the demo page in it and the tray icon; the
+#                              program's log and a screenshot left in /root/out
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -274,8 +278,69 @@ PY
     done
     echo "removed: menu entry gone, both users' storage kept"
     ;;
+demo)
+    apt install /root/in/corvella_*.deb
+    echo "installed: $(dpkg-query -W -f='${Package} ${Version} ${Architecture}' corvella) on $(uname -m)"
+    apt install --no-install-recommends imagemagick
+    mkdir -p /root/out
+    shot=/root/out/screenshot.png
+    cp demo/dat.ini /usr/lib/corvella/dat.ini
+    python3 -m http.server 8765 --bind 127.0.0.1 --directory demo/site >"$site/demo.log" 2>&1 &
+    demo_server=$!
+    trap 'kill $server $demo_server 2>/dev/null; corvella_stop_desktop' EXIT
+    # Pixels of exactly one colour in the screenshot.
+    pixels() {
+        convert "$shot" -alpha off -fill black +opaque "$1" -fill white -opaque "$1" \
+            -format '%[fx:round(mean*w*h)]' info:
+    }
+    # The tray icon: a window of the program's class in a cell of the tray's height.
+    tray_icon() {
+        local w
+        for w in $(xdotool search --classname '^corvella$' 2>/dev/null); do
+            xwininfo -id "$w" | awk '/Width:/ {x = $2} /Height:/ {y = $2} /IsViewable/ {v = 1}
+                END {exit !(v && x > 0 && x <= 40 && y > 0 && y <= 40)}' && echo "$w" && return
+        done
+    }
+    begun=$(date +%s)
+    (cd /usr/lib/corvella && exec ./corvella) >/root/out/corvella.log 2>&1 &
+    PID=$!
+    # Emulated, the engine takes minutes rather than a second: waited for up to ten.
+    window= icon= requested= header=0 body=0
+    for _ in $(seq 1200); do
+        [ -e "/proc/$PID" ] || { cat /root/out/corvella.log >&2; fail "the program ended"; }
+        [ -n "$window" ] || { window=$(xdotool search --name '^Corvella ' 2>/dev/null | tail -1 || true)
+            [ -z "$window" ] || echo "window $window after $(($(date +%s) - begun)) s"; }
+        [ -n "$icon" ] || { icon=$(tray_icon || true)
+            [ -z "$icon" ] || echo "tray icon $icon after $(($(date +%s) - begun)) s"; }
+        [ -n "$requested" ] || ! grep -q 'GET /index.html ' "$site/demo.log" || {
+            requested=1; echo "page requested after $(($(date +%s) - begun)) s"; }
+        if [ -n "$window" ] && [ -n "$icon" ] && [ -n "$requested" ] &&
+            xwininfo -id "$window" | grep -q IsViewable; then
+            import -window root "$shot"
+            header=$(pixels '#1f4f82')
+            body=$(pixels '#f3f5f8')
+            # The page is about 830 × 530 pixels of the screen: its header about 80,000.
+            [ "$header" -ge 40000 ] && [ "$body" -ge 100000 ] && break
+        fi
+        sleep 0.5
+    done
+    echo "screenshot after $(($(date +%s) - begun)) s: $header pixels of the page's header (#1f4f82), $body of its body (#f3f5f8)"
+    [ -n "$window" ] || fail "no window"
+    [ -n "$icon" ] || fail "no tray icon"
+    [ "$header" -ge 40000 ] && [ "$body" -ge 100000 ] || fail "the screenshot does not show the demo page"
+    echo "window: $(xdotool getwindowname "$window"),$(xprop -id "$window" WM_CLASS | cut -d= -f2);" \
+        "$(xwininfo -id "$window" | awk '/Width:/ {x = $2} /Height:/ {y = $2} END {print x "x" y}')"
+    echo "tray icon: $(xwininfo -id "$icon" | awk '/Width:/ {x = $2} /Height:/ {y = $2} END {print x "x" y}')"
+    # Emulated, the process is the emulator's: the library it mapped says what runs.
+    library=$(mapped_library "$PID" | awk '{print $3}')
+    [ -n "$library" ] || fail "the program's library is not mapped"
+    machine=$(od -An -j18 -N2 -tu2 "$library" | tr -d ' ')
+    echo "program library: $library, ELF machine $machine ($(case $machine in 183) echo aarch64 ;;
+        62) echo x86-64 ;; *) echo other ;; esac))"
+    stop "$PID"
+    ;;
 *)
-    sed -n '2,12p' "$0" >&2
+    sed -n '2,17p' "$0" >&2
     exit 2
     ;;
 esac
