@@ -25,6 +25,6 @@ rc=0
 echo "the arm64 package in a new arm64 Debian 12 system: exit code $rc after $(($(date +%s) - start)) s" |
     tee -a "$keep/check.log"
 [ -d "$work/out" ] && cp -r "$work/out/." "$keep/"
-echo "kept: $(cd "$keep" && ls | tr '\n' ' ')in $keep"
+echo "kept in $keep: $(find "$keep" -mindepth 1 -maxdepth 1 -printf '%f ')"
 [ "$rc" = 0 ] || { echo "FAIL: the arm64 program did not show the demo page" >&2; exit 1; }
 echo "the arm64 package shows its window, the page and the tray icon under emulation"

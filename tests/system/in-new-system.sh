@@ -302,10 +302,12 @@ demo)
         done
     }
     begun=$(date +%s)
-    (cd /usr/lib/corvella && exec ./corvella) >/root/out/corvella.log 2>&1 &
+    # The log says how the engine draws as well (its compositing and GL).
+    (cd /usr/lib/corvella && QT_LOGGING_RULES='qt.webenginecontext.info=true' exec ./corvella) \
+        >/root/out/corvella.log 2>&1 &
     PID=$!
     # Emulated, the engine takes minutes rather than a second: waited for up to ten.
-    window= icon= requested= header=0 body=0
+    window='' icon='' requested='' header=0 body=0
     for _ in $(seq 1200); do
         [ -e "/proc/$PID" ] || { cat /root/out/corvella.log >&2; fail "the program ended"; }
         [ -n "$window" ] || { window=$(xdotool search --name '^Corvella ' 2>/dev/null | tail -1 || true)
