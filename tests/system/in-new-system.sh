@@ -35,7 +35,13 @@ for name in packaged mail crm portable; do
     printf '<!DOCTYPE html><title>%s</title><script>fetch("/seen-%s")</script><h1>%s</h1>\n' \
         "$name" "$name" "$name" >"$site/$name.html"
 done
-python3 -m http.server 8777 --bind 127.0.0.1 --directory "$site" >"$site/log" 2>&1 &
+# A port nothing listens on: the new systems share this machine's loopback, and a check
+# running beside this one in another new system has servers of its own there.
+free_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+port=$(free_port)
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >"$site/log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null; corvella_stop_desktop' EXIT
 
@@ -71,14 +77,14 @@ deb)
     apt install /root/in/corvella_1.0.0_amd64.deb
     echo "installed: $(dpkg-query -W -f='${Package} ${Version}' corvella)"
     # The packaged folder, set up with the installed tool.
-    corvella-ini new /usr/lib/corvella/dat.ini title="Packaged" u=http://127.0.0.1:8777/packaged.html
+    corvella-ini new /usr/lib/corvella/dat.ini title="Packaged" u=http://127.0.0.1:$port/packaged.html
     start /usr/lib/corvella/corvella Packaged packaged
     echo "packaged: window $WINDOW, class$(xprop -id "$WINDOW" WM_CLASS | cut -d= -f2)"
     stop "$PID"
 
     # Two sites that follow the installed program.
-    corvella-ini site /root/sites/mail title="Mail" u=http://127.0.0.1:8777/mail.html >/dev/null
-    corvella-ini site /root/sites/crm title="CRM" u=http://127.0.0.1:8777/crm.html >/dev/null
+    corvella-ini site /root/sites/mail title="Mail" u=http://127.0.0.1:$port/mail.html >/dev/null
+    corvella-ini site /root/sites/crm title="CRM" u=http://127.0.0.1:$port/crm.html >/dev/null
     [ "$(readlink /root/sites/mail/corvella)" = /usr/lib/corvella/corvella ] ||
         fail "the site does not link to the installed program"
     run_sites() {
@@ -134,7 +140,7 @@ portable)
     tar xzf /root/in/corvella-1.0.0-Linux.tar.gz -C /root/portable
     folder=$(ls -d /root/portable/corvella-*-Linux)/lib/corvella
     "$folder/../../bin/corvella-ini" new "$folder/dat.ini" title="Portable" \
-        u=http://127.0.0.1:8777/portable.html
+        u=http://127.0.0.1:$port/portable.html
     start "$folder/corvella-launch" Portable portable
     echo "portable: window $WINDOW from $folder with: $packages"
     stop "$PID"
@@ -164,7 +170,8 @@ class Proxy(http.server.BaseHTTPRequestHandler):
         pass
 http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), Proxy).serve_forever()
 PY
-    python3 "$site/proxy.py" 8778 "$site/proxy.log" &
+    proxy_port=$(free_port)
+    python3 "$site/proxy.py" "$proxy_port" "$site/proxy.log" &
     proxy=$!
     trap 'kill $server $proxy 2>/dev/null; corvella_stop_desktop' EXIT
     # The site as its administrator wraps it: its own proxy (direct), zoom and passwords.
@@ -179,7 +186,7 @@ PY
     # The organisation's policies: a managed proxy and no kept passwords, a recommended zoom
     # the site overrides, and a file others may write, which counts for nothing.
     mkdir -p /etc/corvella/managed /etc/corvella/recommended
-    printf 'passwords=0\nproxy=http://127.0.0.1:8778\naddresses=*.corp.test\n' \
+    printf 'passwords=0\nproxy=http://127.0.0.1:%s\naddresses=*.corp.test\n' "$proxy_port" \
         >/etc/corvella/managed/10-corp.ini
     printf 'zoom=150\n' >/etc/corvella/recommended/10-corp.ini
     printf 'agent=Loose/1\n' >/etc/corvella/managed/20-loose.ini
@@ -285,7 +292,9 @@ demo)
     mkdir -p /root/out
     shot=/root/out/screenshot.png
     cp demo/dat.ini /usr/lib/corvella/dat.ini
-    python3 -m http.server 8765 --bind 127.0.0.1 --directory demo/site >"$site/demo.log" 2>&1 &
+    demo_port=$(free_port)
+    corvella-ini set /usr/lib/corvella/dat.ini u="http://127.0.0.1:$demo_port/index.html"
+    python3 -m http.server "$demo_port" --bind 127.0.0.1 --directory demo/site >"$site/demo.log" 2>&1 &
     demo_server=$!
     trap 'kill $server $demo_server 2>/dev/null; corvella_stop_desktop' EXIT
     # Pixels of exactly one colour in the screenshot.
