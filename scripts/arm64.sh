@@ -6,6 +6,9 @@
 # cpack, as a packager on an arm64 machine would; with scripts/bundle.sh in the repository it
 # makes the self-contained folder's archive for arm64 too. Needs root. Prints how long each
 # step took, then the archive's path (when made) and, as its last line, the .deb's path.
+# Emulated rather than cross-compiled: the build is the one an arm64 machine makes, cpack reads
+# the arm64 libraries' dependencies there, and the self-contained folder gathers the arm64
+# libraries that system loads.
 #   scripts/arm64.sh [FOLDER]      where the packages go (default: build/arm64)
 # The build's log is kept beside them (build.log). CMAKE_BUILD_PARALLEL_LEVEL is passed on to
 # the build inside.
