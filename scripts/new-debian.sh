@@ -3,27 +3,35 @@
 # debootstrap (variant minbase) from the archive this machine uses, with a fresh clone of this
 # repository's committed HEAD in /root/project. What a newcomer's machine has, and nothing this
 # machine installed. Needs root (chroot, mounts).
-#   scripts/new-debian.sh [--put FILE]... [--take PATH DEST]... -- COMMAND...
-# --put copies FILE into /root/in/ of the new system before the command; --take copies PATH
-# (inside the new system, relative to /root/project) to DEST here after it, whatever its exit
+#   scripts/new-debian.sh [--arch A] [--put FILE]... [--take PATH DEST]... -- COMMAND...
+# --arch makes a system of another architecture (arm64), whose programs run under emulation
+# (qemu-user-static, registered with the kernel's binfmt_misc here). --put copies FILE into
+# /root/in/ of the new system before the command; --take copies PATH (inside the new system,
+# relative to /root/project; a file or a folder) to DEST here after it, whatever its exit
 # code. The command runs in /root/project with a clean environment; its exit code is this
 # script's. The base system is made once and kept in $CORVELLA_DEBIAN_BASE (default
-# /var/tmp/corvella-debian-base); every run starts from a copy of it, removed afterwards.
+# /var/tmp/corvella-debian-base, with -ARCH for another architecture); every run starts from
+# a copy of it, removed afterwards.
 set -euo pipefail
 puts=()
 takes=()
+arch=$(dpkg --print-architecture)
+native=$arch
 while [ $# -gt 0 ]; do
     case $1 in
+    --arch) arch=$2; shift 2 ;;
     --put) puts+=("$2"); shift 2 ;;
     --take) takes+=("$2" "$3"); shift 3 ;;
     --) shift; break ;;
     *) echo "new-debian: unknown option $1" >&2; exit 2 ;;
     esac
 done
-[ $# -gt 0 ] || { echo "usage: new-debian.sh [--put FILE]... [--take PATH DEST]... -- COMMAND..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: new-debian.sh [--arch A] [--put FILE]... [--take PATH DEST]... -- COMMAND..." >&2; exit 2; }
 [ "$(id -u)" = 0 ] || { echo "new-debian: needs root (chroot and mounts)" >&2; exit 77; }
 top=$(cd "$(dirname "$0")/.." && pwd)
-base=${CORVELLA_DEBIAN_BASE:-/var/tmp/corvella-debian-base}
+base=/var/tmp/corvella-debian-base
+[ "$arch" = "$native" ] || base=$base-$arch
+base=${CORVELLA_DEBIAN_BASE:-$base}
 
 mirror() {
     local m
@@ -31,6 +39,25 @@ mirror() {
     [ -n "$m" ] || m=$(awk '$1 == "deb" {print $2; exit}' /etc/apt/sources.list 2>/dev/null)
     echo "${m:-http://deb.debian.org/debian}"
 }
+
+# Programs of another architecture run through qemu's user emulator, which the kernel starts
+# for them (binfmt_misc). Registered with the "F" flag, the emulator is opened here once, so
+# the new system needs no copy of it.
+emulation() {
+    local qemu
+    case $arch in
+    arm64) qemu=aarch64 ;;
+    *) qemu=$arch ;;
+    esac
+    local conf=/usr/lib/binfmt.d/qemu-$qemu.conf
+    [ -f "$conf" ] ||
+        { echo "new-debian: no emulator for $arch (apt install qemu-user-static)" >&2; exit 1; }
+    [ -e /proc/sys/fs/binfmt_misc/register ] ||
+        mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+    [ -e "/proc/sys/fs/binfmt_misc/qemu-$qemu" ] ||
+        cat "$conf" >/proc/sys/fs/binfmt_misc/register
+}
+[ "$arch" = "$native" ] || emulation
 
 # The base, once; two runs that start together make it once.
 exec 9>"$base.lock"
@@ -40,7 +67,8 @@ if [ ! -x "$base/bin/bash" ]; then
         { echo "new-debian: debootstrap is missing (scripts/install-deps.sh tests)" >&2; exit 1; }
     echo "new-debian: making the base system in $base (once)" >&2
     rm -rf "$base.part"
-    if ! debootstrap --variant=minbase bookworm "$base.part" "$(mirror)" >"$base.log" 2>&1; then
+    if ! debootstrap --arch="$arch" --variant=minbase bookworm "$base.part" "$(mirror)" \
+        >"$base.log" 2>&1; then
         echo "new-debian: debootstrap failed, see $base.log" >&2
         exit 1
     fi
@@ -84,7 +112,7 @@ git clone -q "$top" "$root/root/project"
 mkdir -p "$root/root/in"
 for f in "${puts[@]}"; do cp "$f" "$root/root/in/"; done
 
-echo "new-debian: $(git -C "$top" log --oneline -1) in a new Debian 12 system: $*" >&2
+echo "new-debian: $(git -C "$top" log --oneline -1) in a new Debian 12 system ($arch): $*" >&2
 start=$(date +%s)
 rc=0
 chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
@@ -94,7 +122,7 @@ echo "new-debian: exit code $rc after $(($(date +%s) - start)) s" >&2
 set -- "${takes[@]}"
 while [ $# -gt 0 ]; do
     case $1 in /*) from=$root$1 ;; *) from=$root/root/project/$1 ;; esac
-    cp "$from" "$2" 2>/dev/null || echo "new-debian: $1 was not made" >&2
+    cp -r "$from" "$2" 2>/dev/null || echo "new-debian: $1 was not made" >&2
     shift 2
 done
 exit $rc

@@ -10,6 +10,10 @@
 #                              two users start it from its menu entry under the
 #                              organisation's policies, an upgrade of corvella reaches it,
 #                              its removal leaves the users' storage
+#   in-new-system.sh demo      the .deb (of any architecture: an arm64 one under emulation
+#                              too) installed with apt, its folder given the demo's settings:
+#                              the window, the demo page in it and the tray icon; the
+#                              program's log and a screenshot left in /root/out
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -31,7 +35,13 @@ for name in packaged mail crm portable; do
     printf '<!DOCTYPE html><title>%s</title><script>fetch("/seen-%s")</script><h1>%s</h1>\n' \
         "$name" "$name" "$name" >"$site/$name.html"
 done
-python3 -m http.server 8777 --bind 127.0.0.1 --directory "$site" >"$site/log" 2>&1 &
+# A port nothing listens on: the new systems share this machine's loopback, and a check
+# running beside this one in another new system has servers of its own there.
+free_port() {
+    python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+port=$(free_port)
+python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site" >"$site/log" 2>&1 &
 server=$!
 trap 'kill $server 2>/dev/null; corvella_stop_desktop' EXIT
 
@@ -67,14 +77,14 @@ deb)
     apt install /root/in/corvella_1.0.0_amd64.deb
     echo "installed: $(dpkg-query -W -f='${Package} ${Version}' corvella)"
     # The packaged folder, set up with the installed tool.
-    corvella-ini new /usr/lib/corvella/dat.ini title="Packaged" u=http://127.0.0.1:8777/packaged.html
+    corvella-ini new /usr/lib/corvella/dat.ini title="Packaged" u=http://127.0.0.1:$port/packaged.html
     start /usr/lib/corvella/corvella Packaged packaged
     echo "packaged: window $WINDOW, class$(xprop -id "$WINDOW" WM_CLASS | cut -d= -f2)"
     stop "$PID"
 
     # Two sites that follow the installed program.
-    corvella-ini site /root/sites/mail title="Mail" u=http://127.0.0.1:8777/mail.html >/dev/null
-    corvella-ini site /root/sites/crm title="CRM" u=http://127.0.0.1:8777/crm.html >/dev/null
+    corvella-ini site /root/sites/mail title="Mail" u=http://127.0.0.1:$port/mail.html >/dev/null
+    corvella-ini site /root/sites/crm title="CRM" u=http://127.0.0.1:$port/crm.html >/dev/null
     [ "$(readlink /root/sites/mail/corvella)" = /usr/lib/corvella/corvella ] ||
         fail "the site does not link to the installed program"
     run_sites() {
@@ -130,7 +140,7 @@ portable)
     tar xzf /root/in/corvella-1.0.0-Linux.tar.gz -C /root/portable
     folder=$(ls -d /root/portable/corvella-*-Linux)/lib/corvella
     "$folder/../../bin/corvella-ini" new "$folder/dat.ini" title="Portable" \
-        u=http://127.0.0.1:8777/portable.html
+        u=http://127.0.0.1:$port/portable.html
     start "$folder/corvella-launch" Portable portable
     echo "portable: window $WINDOW from $folder with: $packages"
     stop "$PID"
@@ -160,7 +170,8 @@ class Proxy(http.server.BaseHTTPRequestHandler):
         pass
 http.server.ThreadingHTTPServer(("127.0.0.1", int(sys.argv[1])), Proxy).serve_forever()
 PY
-    python3 "$site/proxy.py" 8778 "$site/proxy.log" &
+    proxy_port=$(free_port)
+    python3 "$site/proxy.py" "$proxy_port" "$site/proxy.log" &
     proxy=$!
     trap 'kill $server $proxy 2>/dev/null; corvella_stop_desktop' EXIT
     # The site as its administrator wraps it: its own proxy (direct), zoom and passwords.
@@ -175,7 +186,7 @@ PY
     # The organisation's policies: a managed proxy and no kept passwords, a recommended zoom
     # the site overrides, and a file others may write, which counts for nothing.
     mkdir -p /etc/corvella/managed /etc/corvella/recommended
-    printf 'passwords=0\nproxy=http://127.0.0.1:8778\naddresses=*.corp.test\n' \
+    printf 'passwords=0\nproxy=http://127.0.0.1:%s\naddresses=*.corp.test\n' "$proxy_port" \
         >/etc/corvella/managed/10-corp.ini
     printf 'zoom=150\n' >/etc/corvella/recommended/10-corp.ini
     printf 'agent=Loose/1\n' >/etc/corvella/managed/20-loose.ini
@@ -274,8 +285,73 @@ PY
     done
     echo "removed: menu entry gone, both users' storage kept"
     ;;
+demo)
+    apt install /root/in/corvella_*.deb
+    echo "installed: $(dpkg-query -W -f='${Package} ${Version} ${Architecture}' corvella) on $(uname -m)"
+    apt install --no-install-recommends imagemagick
+    mkdir -p /root/out
+    shot=/root/out/screenshot.png
+    cp demo/dat.ini /usr/lib/corvella/dat.ini
+    demo_port=$(free_port)
+    corvella-ini set /usr/lib/corvella/dat.ini u="http://127.0.0.1:$demo_port/index.html"
+    python3 -m http.server "$demo_port" --bind 127.0.0.1 --directory demo/site >"$site/demo.log" 2>&1 &
+    demo_server=$!
+    trap 'kill $server $demo_server 2>/dev/null; corvella_stop_desktop' EXIT
+    # Pixels of exactly one colour in the screenshot.
+    pixels() {
+        convert "$shot" -alpha off -fill black +opaque "$1" -fill white -opaque "$1" \
+            -format '%[fx:round(mean*w*h)]' info:
+    }
+    # The tray icon: a window of the program's class in a cell of the tray's height.
+    tray_icon() {
+        local w
+        for w in $(xdotool search --classname '^corvella$' 2>/dev/null); do
+            xwininfo -id "$w" | awk '/Width:/ {x = $2} /Height:/ {y = $2} /IsViewable/ {v = 1}
+                END {exit !(v && x > 0 && x <= 40 && y > 0 && y <= 40)}' && echo "$w" && return
+        done
+    }
+    begun=$(date +%s)
+    # The log says how the engine draws as well (its compositing and GL).
+    (cd /usr/lib/corvella && QT_LOGGING_RULES='qt.webenginecontext.info=true' exec ./corvella) \
+        >/root/out/corvella.log 2>&1 &
+    PID=$!
+    # Emulated, the engine takes minutes rather than a second: waited for up to ten.
+    window='' icon='' requested='' header=0 body=0
+    for _ in $(seq 1200); do
+        [ -e "/proc/$PID" ] || { cat /root/out/corvella.log >&2; fail "the program ended"; }
+        [ -n "$window" ] || { window=$(xdotool search --name '^Corvella ' 2>/dev/null | tail -1 || true)
+            [ -z "$window" ] || echo "window $window after $(($(date +%s) - begun)) s"; }
+        [ -n "$icon" ] || { icon=$(tray_icon || true)
+            [ -z "$icon" ] || echo "tray icon $icon after $(($(date +%s) - begun)) s"; }
+        [ -n "$requested" ] || ! grep -q 'GET /index.html ' "$site/demo.log" || {
+            requested=1; echo "page requested after $(($(date +%s) - begun)) s"; }
+        if [ -n "$window" ] && [ -n "$icon" ] && [ -n "$requested" ] &&
+            xwininfo -id "$window" | grep -q IsViewable; then
+            import -window root "$shot"
+            header=$(pixels '#1f4f82')
+            body=$(pixels '#f3f5f8')
+            # The page is about 830 × 530 pixels of the screen: its header about 80,000.
+            [ "$header" -ge 40000 ] && [ "$body" -ge 100000 ] && break
+        fi
+        sleep 0.5
+    done
+    echo "screenshot after $(($(date +%s) - begun)) s: $header pixels of the page's header (#1f4f82), $body of its body (#f3f5f8)"
+    [ -n "$window" ] || fail "no window"
+    [ -n "$icon" ] || fail "no tray icon"
+    [ "$header" -ge 40000 ] && [ "$body" -ge 100000 ] || fail "the screenshot does not show the demo page"
+    echo "window: $(xdotool getwindowname "$window"),$(xprop -id "$window" WM_CLASS | cut -d= -f2);" \
+        "$(xwininfo -id "$window" | awk '/Width:/ {x = $2} /Height:/ {y = $2} END {print x "x" y}')"
+    echo "tray icon: $(xwininfo -id "$icon" | awk '/Width:/ {x = $2} /Height:/ {y = $2} END {print x "x" y}')"
+    # Emulated, the process is the emulator's: the library it mapped says what runs.
+    library=$(mapped_library "$PID" | awk '{print $3}')
+    [ -n "$library" ] || fail "the program's library is not mapped"
+    machine=$(od -An -j18 -N2 -tu2 "$library" | tr -d ' ')
+    echo "program library: $library, ELF machine $machine ($(case $machine in 183) echo aarch64 ;;
+        62) echo x86-64 ;; *) echo other ;; esac))"
+    stop "$PID"
+    ;;
 *)
-    sed -n '2,12p' "$0" >&2
+    sed -n '2,17p' "$0" >&2
     exit 2
     ;;
 esac
