@@ -1,19 +1,23 @@
 #!/bin/bash
-# Runs a command in a new, minimal Debian 12 system: a copy of a base system made with
+# Runs a command in a new, minimal Debian system (12, or another suite with --suite: bullseye
+# for Debian 11, trixie for Debian 13): a copy of a base system made with
 # debootstrap (variant minbase) from the archive this machine uses, with a fresh clone of this
 # repository's committed HEAD in /root/project. What a newcomer's machine has, and nothing this
 # machine installed. Needs root (chroot, mounts).
-#   scripts/new-debian.sh [--put FILE]... [--take PATH DEST]... -- COMMAND...
+#   scripts/new-debian.sh [--suite SUITE] [--put FILE]... [--take PATH DEST]... -- COMMAND...
 # --put copies FILE into /root/in/ of the new system before the command; --take copies PATH
 # (inside the new system, relative to /root/project) to DEST here after it, whatever its exit
 # code. The command runs in /root/project with a clean environment; its exit code is this
 # script's. The base system is made once and kept in $CORVELLA_DEBIAN_BASE (default
-# /var/tmp/corvella-debian-base); every run starts from a copy of it, removed afterwards.
+# /var/tmp/corvella-debian-base, with -SUITE for another suite); every run starts from a copy
+# of it, removed afterwards.
 set -euo pipefail
 puts=()
 takes=()
+suite=bookworm
 while [ $# -gt 0 ]; do
     case $1 in
+    --suite) suite=$2; shift 2 ;;
     --put) puts+=("$2"); shift 2 ;;
     --take) takes+=("$2" "$3"); shift 3 ;;
     --) shift; break ;;
@@ -24,6 +28,7 @@ done
 [ "$(id -u)" = 0 ] || { echo "new-debian: needs root (chroot and mounts)" >&2; exit 77; }
 top=$(cd "$(dirname "$0")/.." && pwd)
 base=${CORVELLA_DEBIAN_BASE:-/var/tmp/corvella-debian-base}
+[ "$suite" = bookworm ] || base=$base-$suite
 
 mirror() {
     local m
@@ -40,16 +45,17 @@ if [ ! -x "$base/bin/bash" ]; then
         { echo "new-debian: debootstrap is missing (scripts/install-deps.sh tests)" >&2; exit 1; }
     echo "new-debian: making the base system in $base (once)" >&2
     rm -rf "$base.part"
-    if ! debootstrap --variant=minbase bookworm "$base.part" "$(mirror)" >"$base.log" 2>&1; then
+    if ! debootstrap --variant=minbase "$suite" "$base.part" "$(mirror)" >"$base.log" 2>&1; then
         echo "new-debian: debootstrap failed, see $base.log" >&2
         exit 1
     fi
-    # The same archive and suites as this machine, security updates too.
+    # The same archive as this machine, with the suite's updates and security updates.
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        cp /etc/apt/sources.list.d/debian.sources "$base.part/etc/apt/sources.list.d/"
+        sed "s/bookworm/$suite/g" /etc/apt/sources.list.d/debian.sources \
+            >"$base.part/etc/apt/sources.list.d/debian.sources"
         rm -f "$base.part/etc/apt/sources.list"
     elif [ -f /etc/apt/sources.list ]; then
-        cp /etc/apt/sources.list "$base.part/etc/apt/sources.list"
+        sed "s/bookworm/$suite/g" /etc/apt/sources.list >"$base.part/etc/apt/sources.list"
     fi
     mv "$base.part" "$base"
 fi
@@ -84,7 +90,7 @@ git clone -q "$top" "$root/root/project"
 mkdir -p "$root/root/in"
 for f in "${puts[@]}"; do cp "$f" "$root/root/in/"; done
 
-echo "new-debian: $(git -C "$top" log --oneline -1) in a new Debian 12 system: $*" >&2
+echo "new-debian: $(git -C "$top" log --oneline -1) in a new Debian system ($suite): $*" >&2
 start=$(date +%s)
 rc=0
 chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
