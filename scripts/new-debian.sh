@@ -64,13 +64,17 @@ flock -u 9
 root=$(mktemp -d /var/tmp/corvella-debian.XXXXXX)
 cleanup() {
     # Whatever the command left running in the new system ends with it.
-    local p
+    local p namespace
+    namespace=$(cat "$root/run/new-debian-namespace" 2>/dev/null || true)
     for p in /proc/[0-9]*; do
-        [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && kill -KILL "${p#/proc/}" 2>/dev/null
+        if [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] ||
+            { [ -n "$namespace" ] && [ "$(readlink "$p/ns/mnt" 2>/dev/null)" = "$namespace" ]; }; then
+            kill -KILL "${p#/proc/}" 2>/dev/null
+        fi
     done
     sleep 0.5
     local m
-    for m in dev/shm dev/pts dev sys proc; do
+    for m in dev/shm dev/pts dev sys proc ""; do
         umount -R "$root/$m" 2>/dev/null || umount -l "$root/$m" 2>/dev/null || true
     done
     rm -rf --one-file-system "$root"
@@ -78,7 +82,10 @@ cleanup() {
 trap cleanup EXIT
 cp -a "$base/." "$root/"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-# Mounts made here reach nothing of this machine's (slaves, never shared back).
+# Mounts made here reach nothing of this machine's (slaves, never shared back). The system's
+# root is a mount of its own, made the root of a mount namespace for the command (below).
+mount --bind "$root" "$root"
+mount --make-private "$root"
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
 mount --make-rslave "$root/sys"
@@ -93,9 +100,21 @@ for f in "${puts[@]}"; do cp "$f" "$root/root/in/"; done
 echo "new-debian: $(git -C "$top" log --oneline -1) in a new Debian system ($suite): $*" >&2
 start=$(date +%s)
 rc=0
-chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    /bin/bash -c 'cd /root/project && "$@"' new-debian "$@" || rc=$?
+# The new system is the root of a mount namespace of its own rather than a chroot, in which
+# the kernel would refuse user namespaces (the browser engine's sandbox for a normal user).
+# Its processes are told by that namespace (cleanup).
+unshare --mount --propagation private -- /bin/bash -c '
+    set -e
+    readlink /proc/self/ns/mnt >"$1/run/new-debian-namespace"
+    cd "$1"
+    mkdir -p .old-root
+    pivot_root . .old-root
+    umount -l /.old-root
+    rmdir /.old-root
+    shift
+    exec /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        /bin/bash -c "cd /root/project && \"\$@\"" new-debian "$@"' enter "$root" "$@" || rc=$?
 echo "new-debian: exit code $rc after $(($(date +%s) - start)) s" >&2
 set -- "${takes[@]}"
 while [ $# -gt 0 ]; do
