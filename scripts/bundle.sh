@@ -12,12 +12,25 @@
 #   plugins/ resources/ translations/   Qt's plugins, the engine's resources, the catalogues
 # The folder is itself a deployment with no dat.ini: "corvella-ini new corvella-VERSION/dat.ini
 # ..." sets it up, "corvella-ini site DIR ..." makes sites that follow it.
-#   scripts/bundle.sh
+# --built packs the build as it is, without installing or building; --into DIR packs into DIR
+# instead of the build folder.
+#   scripts/bundle.sh [--built] [--into DIR]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVELLA_BUILD:-$top/build}
-"$top/scripts/install-deps.sh" bundle >&2
-"$top/scripts/build.sh" corvella corvella-ini >&2
+built=0
+into=$build
+while [ $# -gt 0 ]; do
+    case $1 in
+    --built) built=1; shift ;;
+    --into) into=$2; shift 2 ;;
+    *) echo "bundle: unknown option $1" >&2; exit 2 ;;
+    esac
+done
+if [ $built = 0 ]; then
+    "$top/scripts/install-deps.sh" bundle >&2
+    "$top/scripts/build.sh" corvella corvella-ini >&2
+fi
 
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
@@ -30,7 +43,7 @@ esac
 system=/usr/lib/$multiarch
 qt_plugins=$system/qt6/plugins
 name=corvella-$version
-stage=$build/bundle
+stage=$into/bundle
 folder=$stage/$name
 rm -rf "$stage"
 mkdir -p "$folder"/{lib,libexec,plugins,resources,translations}
@@ -125,7 +138,7 @@ cp "$folder/corvella" "$folder/corvella-ini"
 strip "$folder/libexec/QtWebEngineProcess"
 
 chmod -R u+rwX,go+rX,go-w "$folder"
-archive=$build/$name-$arch-bundle.tar.gz
+archive=$into/$name-$arch-bundle.tar.gz
 tar -C "$stage" -czf "$archive" --owner=0 --group=0 "$name"
 echo "bundle: $(du -sm "$folder" | cut -f1) MB unpacked, $(du -m "$archive" | cut -f1) MB packed," \
     "$(find "$lib" -maxdepth 1 -name '*.so*' | wc -l) libraries" >&2
