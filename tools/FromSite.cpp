@@ -26,6 +26,11 @@ QImage LargestSquare(const QByteArray& data) {
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // Raster images only: a scalable drawing is written as it came or refused (SafeSvg), never
+    // drawn here, whichever image plugins this Qt has (its SVG one would draw what SafeSvg
+    // refuses, the files such a drawing names among it).
+    if (reader.format().toLower().startsWith("svg"))
+        return QImage();
     QImage best;
     for (int i = 0; i < std::max(1, reader.imageCount()); ++i) {
         if (i > 0 && !reader.jumpToImage(i))
