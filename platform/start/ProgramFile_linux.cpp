@@ -69,8 +69,13 @@ QString Executable() {
 }
 
 bool ThroughLoader() {
-    const QString started = StartedExecutable();
-    return !started.isEmpty() && started != Executable();
+    // Told once, as Executable() is: a file replaced while the program runs (an upgrade) must
+    // not make it look like a loader later.
+    static const bool through = [] {
+        const QString started = StartedExecutable();
+        return !started.isEmpty() && started != Executable();
+    }();
+    return through;
 }
 
 } // namespace ProgramFile
