@@ -4,7 +4,7 @@
 # desktop is installed besides: X, a window manager, a tray host, D-Bus, the system's input
 # method, keyring and a font with Chinese. Unpacked to a folder of an unusual name, there:
 #   - the window shows the page, drawn with the system's fonts;
-#   - Chinese typed through the system's ibus reaches the page's field;
+#   - Chinese typed through the system's ibus, and through its fcitx5, reaches the page's field;
 #   - 退出 from the tray menu ends the program with exit code 0, with an XEmbed tray and with a
 #     StatusNotifierItem host;
 #   - "corvella-ini site" makes a site that runs the folder's program and library;
@@ -26,7 +26,7 @@ apt() { env DEBIAN_FRONTEND=noninteractive apt-get "$@" -y -qq >/dev/null; }
 
 apt update
 apt install --no-install-recommends xvfb xauth openbox trayer dbus ibus ibus-libpinyin \
-    gnome-keyring fonts-wqy-microhei \
+    fcitx5 fcitx5-chinese-addons gnome-keyring fonts-wqy-microhei \
     xdotool x11-utils imagemagick python3 python3-dbus python3-gi libsecret-tools procps
 if ls /usr/lib/*/libQt6Core.so* >/dev/null 2>&1; then fail "this system has Qt 6"; fi
 echo "system: Debian $(cat /etc/debian_version), $(ldd --version | head -n1)"
@@ -210,6 +210,7 @@ wait_for 100 has_request "$typed " || {
 echo "typed through ibus: $(grep -o 'GET /typed[^ ]*' "$work/log" | tail -n1)"
 # The later starts type Latin letters without an input method.
 unset QT_IM_MODULE
+kill "$ibus" 2>/dev/null || true # it may have ended with its X helper
 
 icon=
 for _ in $(seq 100); do icon=$(tray_icon) && break; sleep 0.1; done
@@ -229,9 +230,64 @@ dbus-send --session --print-reply --dest="$item" /StatusNotifierItem \
     org.kde.StatusNotifierItem.ContextMenu int32:700 int32:500 >/dev/null
 quit_from_menu "" page
 echo "StatusNotifierItem $item: 退出 ended the program with exit code 0"
-kill "${pids[-1]}" "$ibus" 2>/dev/null || true
+kill "${pids[-1]}"
+unset 'pids[-1]'
 
-# 3. A site of the folder's program, and a password kept in the system's keyring.
+# 3. fcitx5, with pinyin as its input method (switched on with Ctrl+Space).
+mkdir -p /root/.config/fcitx5
+cat >/root/.config/fcitx5/profile <<'EOF'
+[Groups/0]
+Name=Default
+Default Layout=us
+DefaultIM=pinyin
+
+[Groups/0/Items/0]
+Name=keyboard-us
+Layout=
+
+[Groups/0/Items/1]
+Name=pinyin
+Layout=
+
+[GroupOrder]
+0=Default
+EOF
+fcitx5 --replace -d >"$work/fcitx5.log" 2>&1
+fcitx5_up() {
+    dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+        org.freedesktop.DBus.NameHasOwner string:org.fcitx.Fcitx5 2>/dev/null | grep -q true
+}
+wait_for 100 fcitx5_up || { cat "$work/fcitx5.log" >&2; fail "fcitx5 did not start"; }
+# It went to the background: its process is the bus name's.
+fcitx5=$(dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
+    org.freedesktop.DBus.GetConnectionUnixProcessID string:org.fcitx.Fcitx5 |
+    awk '/uint32/ {print $2}')
+pids+=("$fcitx5")
+export QT_IM_MODULE=fcitx
+start "$folder/corvella" Bundled page
+xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+before=$(requested "$typed ")
+typed_more() { [ "$(requested "$typed ")" -gt "$before" ]; }
+for _ in $(seq 5); do
+    xdotool key ctrl+space
+    xdotool type --delay 60 nihao
+    xdotool key space
+    wait_for 30 typed_more && break
+    # Switched off rather than on, or typed before the field had the keyboard: clear, again.
+    xdotool key ctrl+a BackSpace
+done
+typed_more || {
+    grep "GET /typed" "$work/log" | tail -n5 >&2 || true
+    cat "$work/fcitx5.log" >&2
+    fail "你好 typed through fcitx5 did not reach the page's field"
+}
+echo "typed through fcitx5: $(grep -o 'GET /typed[^ ]*' "$work/log" | tail -n1)"
+kill "$PID"
+exit_code_of page >/dev/null
+unset QT_IM_MODULE
+kill "$fcitx5"
+
+# 4. A site of the folder's program, and a password kept in the system's keyring.
 echo -n unlock | gnome-keyring-daemon --unlock --components=secrets >"$work/keyring" 2>&1
 "$folder/corvella-ini" site /root/sites/mail title="Mail" u=http://127.0.0.1:$port/signin.html
 [ "$(readlink /root/sites/mail/corvella)" = "$folder/corvella" ] ||
@@ -274,7 +330,7 @@ echo "next start: the form was filled ($(grep -o 'GET /fields[^ ]*' "$work/log" 
 kill "$PID"
 exit_code_of signin >/dev/null
 
-# 4. What the loader is told is checked like the path a start came by: a path that does not
+# 5. What the loader is told is checked like the path a start came by: a path that does not
 # lead to the folder's launcher, and a site folder that others may change, are refused.
 mkdir -p /root/elsewhere
 printf '#!/bin/sh\n' >/root/elsewhere/corvella
@@ -294,7 +350,7 @@ expected="others may write to it"
 refused /root/sites/mail/corvella
 chmod g-w /root/sites/mail
 
-# 5. A normal user: the engine's renderer runs in its sandbox.
+# 6. A normal user: the engine's renderer runs in its sandbox.
 user=corvella-user
 useradd --create-home "$user"
 mkdir -p "$work/runtime"
