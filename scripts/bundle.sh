@@ -71,6 +71,14 @@ for group in platforms/libqxcb.so platforms/libqwayland-generic.so platforms/lib
     mkdir -p "$folder/plugins/$(dirname "$group")"
     cp -r "$qt_plugins/$group" "$folder/plugins/$(dirname "$group")/"
 done
+# Those a desktop cannot do without, which come in packages of their own (install-deps.sh
+# bundle): without them the folder would be made, and fail only on the user's desktop.
+for plugin in platforms/libqxcb.so platforminputcontexts/libibusplatforminputcontextplugin.so \
+    platforminputcontexts/libfcitx5platforminputcontextplugin.so iconengines/libqsvgicon.so \
+    tls/libqopensslbackend.so; do
+    [ -e "$folder/plugins/$plugin" ] ||
+        { echo "bundle: Qt's plugin $plugin is missing (scripts/install-deps.sh bundle)" >&2; exit 1; }
+done
 # The engine's resources and locales, Qt's own catalogues.
 cp -r /usr/share/qt6/resources/. "$folder/resources/"
 cp -r /usr/share/qt6/translations/qtwebengine_locales "$folder/translations/"
