@@ -3,7 +3,7 @@
 # C library, no Qt 6 at all), as root, with the self-contained archive in /root/in. Only a
 # desktop is installed besides: X, a window manager, a tray host, D-Bus, the system's input
 # method, keyring and a font with Chinese. Unpacked to a folder of an unusual name, there:
-#   - the window shows the page, drawn with the system's fonts;
+#   - the window shows the page, drawn with the system's fonts; a second start hands over;
 #   - Chinese typed through the system's ibus, and through its fcitx5, reaches the page's field;
 #   - 退出 from the tray menu ends the program with exit code 0, with an XEmbed tray and with a
 #     StatusNotifierItem host;
@@ -211,6 +211,16 @@ echo "typed through ibus: $(grep -o 'GET /typed[^ ]*' "$work/log" | tail -n1)"
 # The later starts type Latin letters without an input method.
 unset QT_IM_MODULE
 kill "$ibus" 2>/dev/null || true # it may have ended with its X helper
+
+# A second start hands over to the running program (the same deployment, told from what the
+# launcher named) and ends with 0, opening no window of its own.
+windows=$(xdotool search --name '^Bundled$' | wc -l)
+rc=0
+(cd / && timeout 60 "$folder/corvella") >"$work/out-second" 2>&1 || rc=$?
+[ "$rc" = 0 ] || { cat "$work/out-second" >&2; fail "a second start ended with $rc"; }
+[ "$(xdotool search --name '^Bundled$' | wc -l)" = "$windows" ] && kill -0 "$PID" ||
+    fail "a second start did not hand over to the running program"
+echo "a second start handed over to process $PID and ended with 0"
 
 icon=
 for _ in $(seq 100); do icon=$(tray_icon) && break; sleep 0.1; done
