@@ -1,7 +1,8 @@
 #!/bin/bash
 # Installs the Debian packages that building and running Corvella need, and with "tests"
 # also what its tests need. Idempotent: packages already present are not fetched again.
-#   scripts/install-deps.sh [tests]
+# With "bundle", what the self-contained folder carries beyond that (scripts/bundle.sh).
+#   scripts/install-deps.sh [tests|bundle]
 set -euo pipefail
 
 packages=(
@@ -22,6 +23,13 @@ packages=(
     # the demo page's server
     python3
 )
+if [ "${1:-}" = tests ] || [ "${1:-}" = bundle ]; then
+    packages+=(
+        # what the self-contained folder carries: the SVG icon engine, the plugins for Wayland
+        # and for fcitx5, a C compiler's static C library for its launchers
+        libqt6svg6 qt6-wayland fcitx5-frontend-qt6 libc6-dev file
+    )
+fi
 if [ "${1:-}" = tests ]; then
     packages+=(
         # screen resources (Xft.dpi) for the scaling tests

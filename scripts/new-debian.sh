@@ -1,24 +1,28 @@
 #!/bin/bash
-# Runs a command in a new, minimal Debian 12 system: a copy of a base system made with
+# Runs a command in a new, minimal Debian system (12, or another suite with --suite: bullseye
+# for Debian 11, trixie for Debian 13): a copy of a base system made with
 # debootstrap (variant minbase) from the archive this machine uses, with a fresh clone of this
 # repository's committed HEAD in /root/project. What a newcomer's machine has, and nothing this
 # machine installed. Needs root (chroot, mounts).
-#   scripts/new-debian.sh [--arch A] [--put FILE]... [--take PATH DEST]... -- COMMAND...
-# --arch makes a system of another architecture (arm64), whose programs run under emulation
-# (qemu-user-static, registered with the kernel's binfmt_misc here). --put copies FILE into
-# /root/in/ of the new system before the command; --take copies PATH (inside the new system,
-# relative to /root/project; a file or a folder) to DEST here after it, whatever its exit
-# code. The command runs in /root/project with a clean environment; its exit code is this
-# script's. The base system is made once and kept in $CORVELLA_DEBIAN_BASE (default
-# /var/tmp/corvella-debian-base, with -ARCH for another architecture); every run starts from
-# a copy of it, removed afterwards.
+#   scripts/new-debian.sh [--suite SUITE] [--arch A] [--put FILE]... [--take PATH DEST]... -- COMMAND...
+# --suite makes a system of another Debian release (bullseye, trixie); --arch one of another
+# architecture (arm64), whose programs run under emulation (qemu-user-static, registered with
+# the kernel's binfmt_misc here). --put copies FILE into /root/in/ of the new system before
+# the command; --take copies PATH (inside the new system, relative to /root/project; a file or
+# a folder) to DEST here after it, whatever its exit code. The command runs in /root/project
+# with a clean environment; its exit code is this script's. The base system is made once and
+# kept in $CORVELLA_DEBIAN_BASE (default /var/tmp/corvella-debian-base, with -SUITE for
+# another suite and -ARCH for another architecture); every run starts from a copy of it,
+# removed afterwards.
 set -euo pipefail
 puts=()
 takes=()
+suite=bookworm
 arch=$(dpkg --print-architecture)
 native=$arch
 while [ $# -gt 0 ]; do
     case $1 in
+    --suite) suite=$2; shift 2 ;;
     --arch) arch=$2; shift 2 ;;
     --put) puts+=("$2"); shift 2 ;;
     --take) takes+=("$2" "$3"); shift 3 ;;
@@ -26,10 +30,11 @@ while [ $# -gt 0 ]; do
     *) echo "new-debian: unknown option $1" >&2; exit 2 ;;
     esac
 done
-[ $# -gt 0 ] || { echo "usage: new-debian.sh [--arch A] [--put FILE]... [--take PATH DEST]... -- COMMAND..." >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: new-debian.sh [--suite SUITE] [--arch A] [--put FILE]... [--take PATH DEST]... -- COMMAND..." >&2; exit 2; }
 [ "$(id -u)" = 0 ] || { echo "new-debian: needs root (chroot and mounts)" >&2; exit 77; }
 top=$(cd "$(dirname "$0")/.." && pwd)
 base=/var/tmp/corvella-debian-base
+[ "$suite" = bookworm ] || base=$base-$suite
 [ "$arch" = "$native" ] || base=$base-$arch
 base=${CORVELLA_DEBIAN_BASE:-$base}
 
@@ -67,17 +72,18 @@ if [ ! -x "$base/bin/bash" ]; then
         { echo "new-debian: debootstrap is missing (scripts/install-deps.sh tests)" >&2; exit 1; }
     echo "new-debian: making the base system in $base (once)" >&2
     rm -rf "$base.part"
-    if ! debootstrap --arch="$arch" --variant=minbase bookworm "$base.part" "$(mirror)" \
+    if ! debootstrap --arch="$arch" --variant=minbase "$suite" "$base.part" "$(mirror)" \
         >"$base.log" 2>&1; then
         echo "new-debian: debootstrap failed, see $base.log" >&2
         exit 1
     fi
-    # The same archive and suites as this machine, security updates too.
+    # The same archive as this machine, with the suite's updates and security updates.
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        cp /etc/apt/sources.list.d/debian.sources "$base.part/etc/apt/sources.list.d/"
+        sed "s/bookworm/$suite/g" /etc/apt/sources.list.d/debian.sources \
+            >"$base.part/etc/apt/sources.list.d/debian.sources"
         rm -f "$base.part/etc/apt/sources.list"
     elif [ -f /etc/apt/sources.list ]; then
-        cp /etc/apt/sources.list "$base.part/etc/apt/sources.list"
+        sed "s/bookworm/$suite/g" /etc/apt/sources.list >"$base.part/etc/apt/sources.list"
     fi
     mv "$base.part" "$base"
 fi
@@ -86,13 +92,17 @@ flock -u 9
 root=$(mktemp -d /var/tmp/corvella-debian.XXXXXX)
 cleanup() {
     # Whatever the command left running in the new system ends with it.
-    local p
+    local p namespace
+    namespace=$(cat "$root/run/new-debian-namespace" 2>/dev/null || true)
     for p in /proc/[0-9]*; do
-        [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] && kill -KILL "${p#/proc/}" 2>/dev/null
+        if [ "$(readlink "$p/root" 2>/dev/null)" = "$root" ] ||
+            { [ -n "$namespace" ] && [ "$(readlink "$p/ns/mnt" 2>/dev/null)" = "$namespace" ]; }; then
+            kill -KILL "${p#/proc/}" 2>/dev/null
+        fi
     done
     sleep 0.5
     local m
-    for m in dev/shm dev/pts dev sys proc; do
+    for m in dev/shm dev/pts dev sys proc ""; do
         umount -R "$root/$m" 2>/dev/null || umount -l "$root/$m" 2>/dev/null || true
     done
     rm -rf --one-file-system "$root"
@@ -100,7 +110,10 @@ cleanup() {
 trap cleanup EXIT
 cp -a "$base/." "$root/"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-# Mounts made here reach nothing of this machine's (slaves, never shared back).
+# Mounts made here reach nothing of this machine's (slaves, never shared back). The system's
+# root is a mount of its own, made the root of a mount namespace for the command (below).
+mount --bind "$root" "$root"
+mount --make-private "$root"
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
 mount --make-rslave "$root/sys"
@@ -112,12 +125,24 @@ git clone -q "$top" "$root/root/project"
 mkdir -p "$root/root/in"
 for f in "${puts[@]}"; do cp "$f" "$root/root/in/"; done
 
-echo "new-debian: $(git -C "$top" log --oneline -1) in a new Debian 12 system ($arch): $*" >&2
+echo "new-debian: $(git -C "$top" log --oneline -1) in a new Debian system ($suite, $arch): $*" >&2
 start=$(date +%s)
 rc=0
-chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
-    PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-    /bin/bash -c 'cd /root/project && "$@"' new-debian "$@" || rc=$?
+# The new system is the root of a mount namespace of its own rather than a chroot, in which
+# the kernel would refuse user namespaces (the browser engine's sandbox for a normal user).
+# Its processes are told by that namespace (cleanup).
+unshare --mount --propagation private -- /bin/bash -c '
+    set -e
+    readlink /proc/self/ns/mnt >"$1/run/new-debian-namespace"
+    cd "$1"
+    mkdir -p .old-root
+    pivot_root . .old-root
+    umount -l /.old-root
+    rmdir /.old-root
+    shift
+    exec /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+        /bin/bash -c "cd /root/project && \"\$@\"" new-debian "$@"' enter "$root" "$@" || rc=$?
 echo "new-debian: exit code $rc after $(($(date +%s) - start)) s" >&2
 set -- "${takes[@]}"
 while [ $# -gt 0 ]; do

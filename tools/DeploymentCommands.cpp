@@ -1,6 +1,7 @@
 // corvella-ini's commands on deployments: site, install, uninstall, list, forget.
 
 #include "platform/start/DeploymentFolder.h"
+#include "platform/start/ProgramFile.h"
 #include "platform/start/ProgramPart.h"
 #include "settings/Deployment.h"
 #include "settings/OrganisationPolicy.h"
@@ -154,10 +155,9 @@ int Forget(const Invocation& call) {
 int Site(const Invocation& call) {
     const QString dir = call.operands.first();
     const QString programFolder = call.Value(u"--program"_qs);
-    const QString program =
-        programFolder.isEmpty()
-            ? SiteFolder::InstalledProgram(QCoreApplication::applicationDirPath())
-            : programFolder;
+    const QString program = programFolder.isEmpty()
+                                ? SiteFolder::InstalledProgram(ProgramFile::StarterFolder())
+                                : programFolder;
     if (program.isEmpty())
         return Fail(Problems, u"no program was installed with this tool: name its folder with "
                               "--program FOLDER"_qs);

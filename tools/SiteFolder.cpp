@@ -19,8 +19,12 @@ const QString LaunchName = QStringLiteral("corvella-launch");
 
 bool HoldsProgram(const QString& folder) {
     const QFileInfo program(folder + u'/' + ProgramName);
+    const QString library = QString::fromLatin1(ProgramPart::FileName);
+    // Beside it; or, in a folder that carries its own libraries, "corvella" is the launcher
+    // of lib/corvella, whose library is beside that.
     return program.isExecutable() && !program.isSymLink() &&
-           QFileInfo::exists(folder + u'/' + QString::fromLatin1(ProgramPart::FileName));
+           (QFileInfo::exists(folder + u'/' + library) ||
+            QFileInfo::exists(folder + u"/lib/"_qs + library));
 }
 
 QString InstalledProgram(const QString& toolFolder) {

@@ -13,10 +13,12 @@ namespace SiteFolder {
 
 // The installed program a site links to by default: the program folder that came with the
 // tool in `toolFolder` (<toolFolder>/../lib/corvella, as the package and the portable archive
-// lay them out, or `toolFolder` itself in a build tree). Empty when there is none.
+// lay them out, or `toolFolder` itself in a build tree and in the self-contained folder,
+// where it is the folder of the tool's launcher). Empty when there is none.
 QString InstalledProgram(const QString& toolFolder);
 
-// Whether `folder` holds the program and its library (a program folder of its own).
+// Whether `folder` holds the program and its library (a program folder of its own), or the
+// program's launcher and lib/ with the program and its library (a self-contained folder).
 bool HoldsProgram(const QString& folder);
 
 struct Result {

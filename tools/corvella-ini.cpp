@@ -5,6 +5,7 @@
 // made from that table.
 
 #include "platform/core/AnsiCodePage.h"
+#include "platform/start/ProgramFile.h"
 #include "settings/OrganisationPolicy.h"
 #include "settings/SettingKeys.h"
 #include "tools/Commands.h"
@@ -309,7 +310,7 @@ QString Help(const QString& installed) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QStringList args = app.arguments().mid(1);
-    const QString installed = SiteFolder::InstalledProgram(QCoreApplication::applicationDirPath());
+    const QString installed = SiteFolder::InstalledProgram(ProgramFile::StarterFolder());
     const QString help = Help(installed);
     if (args.isEmpty() || args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
         (args.isEmpty() ? Err() : Out()) << help;

@@ -2,8 +2,8 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/forms/Dialogs.h"
+#include "platform/start/ProgramFile.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
 
 namespace ErrorBox {
@@ -29,7 +29,7 @@ void ShowLastResortError(const std::exception& e) {
     const auto address = reinterpret_cast<quintptr>(known ? known->Address() : nullptr);
     const QString text =
         QStringLiteral("Exception %1 in module %2 at %3.\n%4\n")
-            .arg(className, QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+            .arg(className, QFileInfo(ProgramFile::Executable()).fileName(),
                  QStringLiteral("%1").arg(address, 16, 16, QChar(u'0')).toUpper(), message);
     MessageBox(nullptr, text, QStringLiteral("Application Error"), QMessageBox::Critical);
 }

@@ -10,7 +10,8 @@ namespace DeploymentFolder {
 namespace {
 
 Answer Find() {
-    const QString program = ProgramFile::Folder();
+    // The program's own deployment: the folder of the file a start runs (ProgramFile::Starter).
+    const QString program = ProgramFile::StarterFolder();
     const QString started = StartedPath();
     if (started.isEmpty() || program.isEmpty())
         return {program, QString()};

@@ -1,6 +1,6 @@
 // The deployment's folder: the folder of the path the program was started by. Its dat.ini,
 // its skin and its trusted certificates are there, and the deployment is named after it
-// (DeploymentName.h). Usually that is the program's own folder (ProgramFile::Folder). A
+// (DeploymentName.h). Usually that is the program's own (ProgramFile::StarterFolder). A
 // site folder instead holds a symlink to the program installed elsewhere, so that every site
 // runs the installed program (and an upgrade of it) while keeping its settings and its name.
 // The program's library is always loaded from the program's own folder, never from here.
@@ -23,10 +23,12 @@ struct Answer {
 Answer OfThisStart();
 
 // Each platform's file: the path the program was started by, as the system took it (it may be
-// relative to the working directory of that moment and lead through symlinks); empty where
-// it reports none.
+// relative to the working directory of that moment and lead through symlinks); where a
+// launcher started a loader that runs the program (ProgramFile.h), the path the launcher was
+// started by, as it told the loader; empty where it reports none.
 QString StartedPath();
-// Each platform's file: whether `path` leads to the running executable itself.
+// Each platform's file: whether `path` leads to the running executable itself, or where a
+// loader runs it, to its launcher (ProgramFile::Starter).
 bool LeadsToThisProgram(const QString& path);
 // Each platform's file: empty when only this user or the administrator can change what
 // `folder` holds, else why not.

@@ -1,6 +1,7 @@
 #include "platform/start/ProgramFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 
 namespace ProgramFile {
@@ -13,6 +14,23 @@ QString Folder() {
     const QString folder = QCoreApplication::applicationDirPath();
     const QString canonical = QFileInfo(folder).canonicalFilePath();
     return canonical.isEmpty() ? folder : canonical;
+}
+
+QString Starter() {
+    const QString executable = Executable();
+    if (executable.isEmpty() || !ThroughLoader())
+        return executable;
+    const QFileInfo program(executable);
+    const QFileInfo launcher(
+        QDir::cleanPath(program.canonicalPath() + u"/../"_qs + program.fileName()));
+    if (launcher.isSymLink() || !launcher.isFile() || !launcher.isExecutable())
+        return executable;
+    return launcher.canonicalFilePath();
+}
+
+QString StarterFolder() {
+    const QString starter = Starter();
+    return starter.isEmpty() ? Folder() : QFileInfo(starter).canonicalPath();
 }
 
 } // namespace ProgramFile
