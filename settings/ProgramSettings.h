@@ -16,6 +16,9 @@ struct ProgramSettings {
     QString agent;             // "agent": the user agent the pages are told
     bool passwords = true;     // "passwords" = 0: no password is kept or filled
     QString colors;            // "colors": dark, light, or the desktop's preference
+    // The certificates the deployment trusts hold for every host, not only for its own sites:
+    // the organisation's word, never a key of the deployment's own file.
+    bool trustEverywhere = false;
     // "u", the address the window shows first: the design's key, which the window's creation
     // handler reads for itself; the browser needs it before, to give the main page its host's
     // zoom before the page is in its view.

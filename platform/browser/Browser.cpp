@@ -118,7 +118,8 @@ void Browser::Attach(BrowserPage* page, const QUrl& first) {
             });
     page->Retries().SetProxy(proxy_.Server());
     page->Zoom().SetMemory(zoom_.get(), first);
-    page->Certificates().SetCheck(CertificateCheck::For(settings_.folder));
+    page->Certificates().SetCheck(CertificateCheck::For(
+        settings_.folder, QUrl(settings_.firstAddress), ownHosts_, settings_.trustEverywhere));
     connect(page, &QWebEnginePage::selectClientCertificate, this,
             [this, page](QWebEngineClientCertificateSelection selection) {
                 const QWebEngineView* view = QWebEngineView::forPage(page);

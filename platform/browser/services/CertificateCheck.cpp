@@ -1,10 +1,24 @@
 #include "platform/browser/services/CertificateCheck.h"
 
 #include "platform/browser/logic/BrowserLog.h"
+#include "platform/network/SiteRule.h"
 #include "platform/network/TrustedCertificates.h"
 
-CertificateRefusal::Check CertificateCheck::For(const QString& deploymentFolder) {
-    return [deploymentFolder](const QList<QSslCertificate>& chain, const QString& host) {
+CertificateRefusal::Check CertificateCheck::For(const QString& deploymentFolder,
+                                                const QUrl& address, const QStringList& ownHosts,
+                                                bool everywhere) {
+    return [deploymentFolder, address, ownHosts, everywhere](const QList<QSslCertificate>& chain,
+                                                             const QString& host) {
+        QUrl asked;
+        asked.setScheme(u"https"_qs);
+        asked.setHost(host);
+        if (!everywhere && SiteRule::Leaves(asked, address, ownHosts)) {
+            qCInfo(lcBrowser).noquote()
+                << QStringLiteral("the certificates this deployment trusts hold for its own "
+                                  "sites only, not for %1")
+                       .arg(host);
+            return TrustedCertificates::Verdict::NotTrusted;
+        }
         QStringList problems, refused;
         const auto trusted = TrustedCertificates::Load(
             TrustedCertificates::FolderIn(deploymentFolder), &problems, &refused);
