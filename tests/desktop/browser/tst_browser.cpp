@@ -195,27 +195,79 @@ void TestBrowser::windowLoopIsBounded() {
 void TestBrowser::download_data() {
     QTest::addColumn<QString>("answer"); // to the save dialog
     QTest::addColumn<qint64>("hangUpAfter");
+    // A file of the user's is where the download goes, and the user chooses to replace it.
+    QTest::addColumn<bool>("replacing");
+    // The server sends half and then waits; the user cancels in the downloads window.
+    QTest::addColumn<bool>("cancel");
     QTest::addColumn<bool>("saved");
     QTest::addColumn<QString>("reported");
-    QTest::newRow("accepted") << "Return" << qint64(-1) << true << "download finished";
-    QTest::newRow("cancelled in the dialog") << "Escape" << qint64(-1) << false << "";
+    QTest::newRow("accepted") << "Return" << qint64(-1) << false << false << true
+                              << "download finished";
+    QTest::newRow("cancelled in the dialog")
+        << "Escape" << qint64(-1) << false << false << false << "";
     QTest::newRow("server hangs up half-way")
-        << "Return" << qint64(1024 * 1024) << false << "download failed";
+        << "Return" << qint64(1024 * 1024) << false << false << false << "download failed";
+    QTest::newRow("cancelled while running")
+        << "Return" << qint64(-1) << false << true << false << "download cancelled";
+    QTest::newRow("replacing, accepted")
+        << "Return" << qint64(-1) << true << false << true << "download finished";
+    QTest::newRow("replacing, server hangs up half-way")
+        << "Return" << qint64(1024 * 1024) << true << false << false << "download failed";
+    QTest::newRow("replacing, cancelled while running")
+        << "Return" << qint64(-1) << true << true << false << "download cancelled";
 }
 
 void TestBrowser::download() {
     QFETCH(QString, answer);
     QFETCH(qint64, hangUpAfter);
+    QFETCH(bool, replacing);
+    QFETCH(bool, cancel);
     QFETCH(bool, saved);
     QFETCH(QString, reported);
     BrowserSession s;
-    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, u"3000"_qs);
+    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, cancel ? u"600000"_qs : u"3000"_qs);
     const qint64 size = 2 * 1024 * 1024;
-    s.server.SetResponse(u"/report.bin"_qs, Attachment("report.bin", size, hangUpAfter));
-    QVERIFY(s.Start(PageWith("<a href='/report.bin'>get</a>")));
-    QVERIFY(s.ClickControl());
-    QVERIFY(s.Answer(u"^Save File$"_qs, {answer}));
+    s.server.SetResponse(u"/report.bin"_qs, cancel ? StallingAttachment("report.bin", size, 1)
+                                                   : Attachment("report.bin", size, hangUpAfter));
     const QString file = Download(s, u"report.bin"_qs);
+    const QByteArray own = "the user's own report\n";
+    QVERIFY(s.Start(PageWith("<a href='/report.bin'>get</a>")));
+    if (replacing) {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(own) == own.size());
+    }
+    QVERIFY(s.ClickControl());
+    const QString dialog = s.run.WaitForWindow(u"^Save File$"_qs, 20000);
+    QVERIFY(!dialog.isEmpty());
+    // The dialog offers a name not yet taken: replacing the user's file takes typing its name.
+    QVERIFY(s.Answer(u"^Save File$"_qs,
+                     replacing ? QStringList{u"ctrl+a"_qs, u"text:report.bin"_qs, answer}
+                               : QStringList{answer}));
+    if (replacing) {
+        // The dialog asks whether to replace the file, in a box of the same title.
+        QString box;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QStringList shown = s.Windows(u"^Save File$"_qs);
+                for (const QString& w : shown)
+                    if (w != dialog)
+                        box = w;
+                return !box.isEmpty();
+            },
+            10000));
+        QVERIFY(s.desktop.Activate(box));
+        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"alt+y"_qs});
+    }
+    if (cancel) {
+        // Half of it came, and no more comes: the Cancel button is the window's one control
+        // that takes the keyboard, past its list.
+        QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/report.bin"_qs); }, 15000),
+                 qPrintable(s.run.ErrorOutput()));
+        const QString downloads = s.run.WaitForWindow(u"^Downloads$"_qs, 15000);
+        QVERIFY(!downloads.isEmpty());
+        QVERIFY(s.desktop.Activate(downloads));
+        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Tab"_qs, u"space"_qs});
+    }
     if (!reported.isEmpty()) {
         QVERIFY2(s.run.WaitForErrorOutput(reported, 30000),
                  qPrintable(s.run.ErrorOutput().right(800) + s.server.Requests().join(u' ')));
@@ -223,16 +275,18 @@ void TestBrowser::download() {
         QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Save File$"_qs).isEmpty(); }, 10000));
         QTest::qWait(2000); // nothing comes
     }
-    // What a failed download wrote goes once the failure is reported.
+    // What a failed download wrote goes once the failure is reported; a file the user had
+    // there stays as it was.
     QTRY_COMPARE_WITH_TIMEOUT(QDir(s.run.Home() + u"/Downloads"_qs).entryList(QDir::Files).size(),
-                              saved ? 1 : 0, 10000);
-    QCOMPARE(QFile::exists(file), saved);
-    if (saved) {
+                              saved || replacing ? 1 : 0, 10000);
+    QCOMPARE(QFile::exists(file), saved || replacing);
+    if (saved || replacing) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), PageServer::Generated(0, size));
-        QVERIFY(!s.Windows(u"^Downloads$"_qs).isEmpty());
+        QCOMPARE(f.readAll(), saved ? PageServer::Generated(0, size) : own);
     }
+    if (saved)
+        QVERIFY(!s.Windows(u"^Downloads$"_qs).isEmpty());
 }
 
 // The same address asked for again while it still downloads asks where again: it is a new
