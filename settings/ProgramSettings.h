@@ -16,6 +16,7 @@ struct ProgramSettings {
     QString agent;             // "agent": the user agent the pages are told
     bool passwords = true;     // "passwords" = 0: no password is kept or filled
     QString colors;            // "colors": dark, light, or the desktop's preference
+    QString schemes;           // "schemes": the schemes that go to the desktop unasked
     // The certificates the deployment trusts hold for every host, not only for its own sites:
     // the organisation's word, never a key of the deployment's own file.
     bool trustEverywhere = false;

@@ -31,6 +31,9 @@ const QList<SettingKey>& SettingKeyTable() {
         {u"passwords"_qs, QString(),
          u"0: the program never offers to keep a sign-in's password in the desktop's keyring "
          "(none: it offers)"_qs},
+        {u"schemes"_qs, QString(),
+         u"schemes whose addresses go to the desktop's application without a question, such as "
+         "ssh, separated by commas (none: only mailto and tel)"_qs},
         {u"agent"_qs, QString(),
          u"the user agent the pages are told, whole (none: the engine's, without its own "
          "name)"_qs},

@@ -6,6 +6,7 @@
 #include "platform/core/StrToInt.h"
 #include "platform/network/NegotiateHosts.h"
 #include "platform/network/ProxySetting.h"
+#include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
 #include "platform/network/UserAgent.h"
 #include "settings/Base64.h"
@@ -57,6 +58,8 @@ QString ValueProblem(const QString& key, const QString& text) {
         NegotiateHosts::Parse(text, &rejected);
         return NotHostNames(rejected, u"intranet or *.corp.example");
     }
+    if (key == u"schemes")
+        return SchemeList::Problem(text);
     if (key == u"session")
         return SessionSetting::Problem(text);
     if (key == u"agent")

@@ -13,11 +13,13 @@
 #include "platform/browser/services/DesktopNotifications.h"
 #include "platform/browser/services/Downloads.h"
 #include "platform/browser/services/FirstRequest.h"
+#include "platform/browser/services/OtherSchemes.h"
 #include "platform/browser/services/SavedPasswords.h"
 #include "platform/browser/services/SitePermissions.h"
 #include "platform/browser/services/UnreadWatch.h"
 #include "platform/browser/services/WindowRequests.h"
 #include "platform/browser/windows/LoginDialog.h"
+#include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
 #include "settings/ZoomSetting.h"
 
@@ -40,6 +42,15 @@ QStringList OwnHosts(const QString& setting) {
             << QStringLiteral("\"%1\" in the setting sites is not a host name; left out")
                    .arg(entry);
     return hosts;
+}
+
+// The schemes that go to the desktop without a question ("schemes"); a malformed entry is said
+// and left out.
+QStringList ListedSchemes(const QString& setting) {
+    if (const QString problem = SchemeList::Problem(setting); !problem.isEmpty())
+        qCWarning(lcBrowser).noquote()
+            << QStringLiteral("the setting schemes: %1; left out").arg(problem);
+    return SchemeList::Parse(setting);
 }
 
 // Each host's zoom, kept in the profile's storage; the deployment's starting zoom ("zoom").
@@ -68,7 +79,9 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
                                     : nullptr),
       notifications_(std::make_unique<DesktopNotifications>(nullptr)),
       downloads_(std::make_unique<Downloads>(profile_.get(), main_, nullptr)),
-      windows_(std::make_unique<WindowRequests>(main_, ownHosts_, nullptr)) {
+      windows_(std::make_unique<WindowRequests>(main_, ownHosts_, nullptr)),
+      otherSchemes_(std::make_unique<OtherSchemes>(QUrl(settings.firstAddress), ownHosts_,
+                                                   ListedSchemes(settings.schemes), nullptr)) {
     profile_->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> n) {
         notifications_->SetIcon(main_.Icon());
         notifications_->Present(std::move(n));
@@ -128,6 +141,7 @@ void Browser::Attach(BrowserPage* page, const QUrl& first) {
     connect(&page->Retries(), &PageRetries::TryingAgain, this, &Browser::WatchNetwork);
     connect(this, &Browser::NetworkBack, &page->Retries(), &PageRetries::TryNow);
     windows_->Watch(page);
+    otherSchemes_->Watch(page);
     // A site's sign-in box: filled with what the user kept, and offering to keep it.
     if (passwords_)
         passwords_->Watch(page);
