@@ -528,6 +528,13 @@ void TestIntranet::clientCertificateElsewhere() {
     const QString dir = certificates_.path() + u'/';
     BrowserSession s;
     QVERIFY(s.desktop.Ready());
+    // The organisation's authority, trusted by the user's own certificate database: for every
+    // host, 127.0.0.1 included (what the deployment trusts holds for its own sites only).
+    const QString database = u"sql:"_qs + s.run.Home() + u"/.pki/nssdb"_qs;
+    QVERIFY(QDir().mkpath(s.run.Home() + u"/.pki/nssdb"_qs));
+    QVERIFY(Run(u"certutil"_qs, {u"-N"_qs, u"-d"_qs, database, u"--empty-password"_qs}));
+    QVERIFY(Run(u"certutil"_qs, {u"-A"_qs, u"-d"_qs, database, u"-n"_qs, u"Corp CA"_qs, u"-t"_qs,
+                                 u"C,,"_qs, u"-i"_qs, dir + u"ca.pem"_qs}));
     PageServer https(dir + u"leaf.pem"_qs, dir + u"leaf.key"_qs);
     https.SetClientAuthority(dir + u"clientca.pem"_qs);
     // 127.0.0.1 is a site of its own, not the deployment's (intranet.corp.test).
@@ -535,7 +542,6 @@ void TestIntranet::clientCertificateElsewhere() {
     https.SetPage(u"/main"_qs, "<!doctype html><title>Staff</title><h1>staff</h1><img src='" +
                                    image.toLatin1() + "'>");
     https.SetPage(u"/badge.png"_qs, "badge");
-    QVERIFY(Ini({u"trust"_qs, s.run.Folder(), dir + u"ca.pem"_qs}));
     QVERIFY(Ini({u"trust"_qs, s.run.Folder(), u"--client"_qs, dir + u"alice.p12"_qs}));
     s.run.SetArguments(SiteNames);
     if (!sites.isEmpty())
