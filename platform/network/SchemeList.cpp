@@ -5,11 +5,11 @@
 namespace SchemeList {
 
 bool LeavesTheProgram(const QString& scheme) {
+    // The schemes the engine shows itself; any other it would hand to the desktop.
     static const QStringList kept = {
-        u"http"_qs,   u"https"_qs,        u"ws"_qs,         u"wss"_qs,
-        u"ftp"_qs,    u"file"_qs,         u"data"_qs,       u"blob"_qs,
-        u"about"_qs,  u"javascript"_qs,   u"filesystem"_qs, u"qrc"_qs,
-        u"chrome"_qs, u"chrome-error"_qs, u"devtools"_qs,   u"view-source"_qs};
+        u"http"_qs,         u"https"_qs,      u"file"_qs,       u"data"_qs, u"blob"_qs,
+        u"about"_qs,        u"javascript"_qs, u"filesystem"_qs, u"qrc"_qs,  u"chrome"_qs,
+        u"chrome-error"_qs, u"devtools"_qs,   u"view-source"_qs};
     return !scheme.isEmpty() && !kept.contains(scheme);
 }
 

@@ -222,9 +222,9 @@ void TestNetworkRules::schemes_data() {
         << QStringList{};
     // The web's, the local ones and the engine's own never leave the program, listed or not.
     QTest::newRow("schemes the program keeps")
-        << "https http file javascript data blob about view-source ftp" << QStringList{}
-        << QStringList{"https", "http",  "file",        "javascript", "data",
-                       "blob",  "about", "view-source", "ftp"};
+        << "https http file javascript data blob about view-source" << QStringList{}
+        << QStringList{"https", "http", "file",  "javascript",
+                       "data",  "blob", "about", "view-source"};
     QTest::newRow("what is not a scheme name")
         << "ssh://host, 1ssh, s_h, ssh:x, -ssh" << QStringList{}
         << QStringList{"ssh://host", "1ssh", "s_h", "ssh:x", "-ssh"};
