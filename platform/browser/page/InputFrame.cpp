@@ -8,19 +8,21 @@ namespace InputFrame {
 
 namespace {
 
-// The focused frame's element, from the top document down. A frame's document the top's origin
-// cannot read is another origin's: its element's address is all there is. A frame that shows
-// no address of its own (about:blank, srcdoc) is its parent's document.
+// The focused frame's element, from the top document down (an object or an embed element may
+// hold a document too). A frame's document the top's origin cannot read is another origin's:
+// its element's address is all there is. A frame that shows no address of its own
+// (about:blank, srcdoc) is its parent's document.
 constexpr char Query[] = R"((() => {
+  const holders = ['IFRAME', 'FRAME', 'OBJECT', 'EMBED'];
   let doc = document, address = location.href, inFrame = false;
   for (;;) {
     const element = doc.activeElement;
-    if (!element || (element.tagName !== 'IFRAME' && element.tagName !== 'FRAME')) break;
+    if (!element || !holders.includes(element.tagName)) break;
     inFrame = true;
     let inner = null;
     try { inner = element.contentDocument; } catch (error) {}
     if (!inner) {
-      address = element.src || '';
+      address = element.src || element.data || '';
       break;
     }
     if (!inner.location.href.startsWith('about:')) address = inner.location.href;
