@@ -2,6 +2,7 @@
 
 #include "platform/network/AddressAllowList.h"
 #include "platform/network/NegotiateHosts.h"
+#include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
 #include "settings/EffectiveSettings.h"
 #include "settings/SessionSetting.h"
@@ -40,6 +41,8 @@ ProgramSettings ProgramSettings::From(const QList<EffectiveSetting>& settings,
             typed.colors = word == u"dark"    ? Colors::Dark
                            : word == u"light" ? Colors::Light
                                               : Colors::Desktop;
+        else if (key == u"schemes")
+            typed.schemes = SchemeList::Parse(text);
         else if (key == u"authorities")
             typed.authorities = text.trimmed();
         else if (key == u"trust")

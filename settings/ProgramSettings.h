@@ -22,6 +22,7 @@ struct ProgramSettings {
     QString agent;                   // "agent": the user agent the pages are told
     bool passwords = true;           // "passwords" = 0: no password is kept or filled
     Colors colors = Colors::Desktop; // "colors"
+    QStringList schemes;             // "schemes": the schemes that go to the desktop unasked
     // The organisation's own.
     QString authorities;          // "authorities": a folder of authorities every deployment trusts
     bool trustEverywhere = false; // "trust" = everywhere

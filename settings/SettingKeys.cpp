@@ -4,6 +4,7 @@
 #include "platform/network/AddressAllowList.h"
 #include "platform/network/NegotiateHosts.h"
 #include "platform/network/ProxySetting.h"
+#include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
 #include "platform/network/UserAgent.h"
 #include "settings/SessionSetting.h"
@@ -145,6 +146,9 @@ const QList<SettingKey>& SettingKeyTable() {
         {u"passwords"_qs, Deployment, u"0 or 1"_qs, QString(), Passwords,
          u"0: the program never offers to keep a sign-in's password in the desktop's keyring "
          "(none: it offers)"_qs},
+        {u"schemes"_qs, Deployment, u"scheme names"_qs, QString(), SchemeList::Problem,
+         u"schemes whose addresses go to the desktop's application without a question, such as "
+         "ssh, separated by commas (none: only mailto and tel)"_qs},
         {u"agent"_qs, Deployment, u"text"_qs, QString(), UserAgent::Problem,
          u"the user agent the pages are told, whole (none: the engine's, without its own "
          "name)"_qs},
@@ -197,5 +201,5 @@ QString SettingProblem(const QString& key, const QString& value) {
 }
 
 bool TakenInPart(const SettingKey& key) {
-    return key.type == u"host names";
+    return key.type == u"host names" || key.type == u"scheme names";
 }

@@ -39,6 +39,6 @@ const QStringList& SettingKeys();
 QString SettingDefault(const QString& key);
 // Why `value` is not one `key` takes; empty when it is, or when `key` is no key.
 QString SettingProblem(const QString& key, const QString& value);
-// Whether a value with a problem is still taken in part: a list of host names loses only the
-// entries that are none.
+// Whether a value with a problem is still taken in part: a list of host or scheme names loses
+// only the entries that are none.
 bool TakenInPart(const SettingKey& key);

@@ -281,6 +281,25 @@
     </message>
 </context>
 <context>
+    <name>OtherSchemes</name>
+    <message>
+        <source>Open with the desktop</source>
+        <translation>用桌面的应用程序打开</translation>
+    </message>
+    <message>
+        <source>Open this %1: address with the desktop&apos;s application?
+
+%2 asks to open %3</source>
+        <translation>用桌面的应用程序打开这个 %1: 地址吗？
+
+%2 要求打开 %3</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>打开(&amp;O)</translation>
+    </message>
+</context>
+<context>
     <name>PageMenu</name>
     <message>
         <source>No suggestions</source>

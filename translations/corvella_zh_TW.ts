@@ -281,6 +281,25 @@
     </message>
 </context>
 <context>
+    <name>OtherSchemes</name>
+    <message>
+        <source>Open with the desktop</source>
+        <translation>用桌面的應用程式開啟</translation>
+    </message>
+    <message>
+        <source>Open this %1: address with the desktop&apos;s application?
+
+%2 asks to open %3</source>
+        <translation>用桌面的應用程式開啟這個 %1: 位址嗎？
+
+%2 要求開啟 %3</translation>
+    </message>
+    <message>
+        <source>&amp;Open</source>
+        <translation>開啟(&amp;O)</translation>
+    </message>
+</context>
+<context>
     <name>PageMenu</name>
     <message>
         <source>No suggestions</source>

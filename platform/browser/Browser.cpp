@@ -13,12 +13,14 @@
 #include "platform/browser/services/DesktopNotifications.h"
 #include "platform/browser/services/Downloads.h"
 #include "platform/browser/services/FirstRequest.h"
+#include "platform/browser/services/OtherSchemes.h"
 #include "platform/browser/services/SavedPasswords.h"
 #include "platform/browser/services/SitePermissions.h"
 #include "platform/browser/services/UnreadWatch.h"
 #include "platform/browser/services/WindowRequests.h"
 #include "platform/browser/windows/LoginDialog.h"
 #include "platform/network/AddressAllowList.h"
+#include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
 
 #include <QAuthenticator>
@@ -51,7 +53,9 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
                                     : nullptr),
       notifications_(std::make_unique<DesktopNotifications>(nullptr)),
       downloads_(std::make_unique<Downloads>(profile_.get(), main_, nullptr)),
-      windows_(std::make_unique<WindowRequests>(main_, ownHosts_, nullptr)) {
+      windows_(std::make_unique<WindowRequests>(main_, ownHosts_, nullptr)),
+      otherSchemes_(std::make_unique<OtherSchemes>(QUrl(settings.firstAddress), ownHosts_,
+                                                   settings.schemes, nullptr)) {
     profile_->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> n) {
         notifications_->SetIcon(main_.Icon());
         notifications_->Present(std::move(n));
@@ -103,7 +107,9 @@ void Browser::Attach(BrowserPage* page, const QUrl& first) {
             });
     page->Retries().SetProxy(proxy_.Server());
     page->Zoom().SetMemory(zoom_.get(), first);
-    page->Certificates().SetCheck(CertificateCheck::For(settings_.folder, settings_.authorities));
+    page->Certificates().SetCheck(CertificateCheck::For(settings_.folder, settings_.authorities,
+                                                        QUrl(settings_.firstAddress), ownHosts_,
+                                                        settings_.trustEverywhere));
     // The organisation's list of addresses: any other goes to the desktop's browser.
     if (!settings_.addresses.isEmpty())
         page->SetAddressRule([hosts = settings_.addresses](const QUrl& url) {
@@ -117,6 +123,7 @@ void Browser::Attach(BrowserPage* page, const QUrl& first) {
     connect(&page->Retries(), &PageRetries::TryingAgain, this, &Browser::WatchNetwork);
     connect(this, &Browser::NetworkBack, &page->Retries(), &PageRetries::TryNow);
     windows_->Watch(page);
+    otherSchemes_->Watch(page);
     // A site's sign-in box: filled with what the user kept, and offering to keep it.
     if (passwords_)
         passwords_->Watch(page);

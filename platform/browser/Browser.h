@@ -2,10 +2,10 @@
 // shows the configured page. It only assembles the parts every page of the program shares
 // (services/): the deployment's profile, the windows pages open, downloads, notifications, the
 // permission answers of this run, the network's return, the deployment's trusted and client
-// certificates, kept passwords, each host's zoom; and it gives each page it makes (the main
-// view's and those of the windows pages open) its share of them. Its parts are members,
-// destroyed in the reverse order of their declaration: every page and download before the
-// profile, the profile before the engine's last steps on it (ProfileTeardown).
+// certificates, kept passwords, each host's zoom, the addresses of other schemes; and it gives each
+// page it makes (the main view's and those of the windows pages open) its share of them. Its parts
+// are members, destroyed in the reverse order of their declaration: every page and download before
+// the profile, the profile before the engine's last steps on it (ProfileTeardown).
 #pragma once
 
 #include "platform/browser/services/MainView.h"
@@ -22,6 +22,7 @@ class BrowserPage;
 class ClientCertificates;
 class DesktopNotifications;
 class Downloads;
+class OtherSchemes;
 class QWebEngineProfile;
 class QWebEngineView;
 class SavedPasswords;
@@ -81,5 +82,6 @@ class Browser : public QObject {
     std::unique_ptr<DesktopNotifications> notifications_;
     std::unique_ptr<Downloads> downloads_;
     std::unique_ptr<WindowRequests> windows_;
+    std::unique_ptr<OtherSchemes> otherSchemes_;
     bool watchingNetwork_ = false;
 };

@@ -26,6 +26,16 @@ Answer Find() {
                 u"%1 no longer leads to this program; start the site again"_qs.arg(started)};
     if (const QString why = OthersCanChange(folder); !why.isEmpty())
         return {QString(), u"the site folder %1 is not run: %2"_qs.arg(shown, why)};
+    // Nor one that another user could rename away and put a folder of their own in its place:
+    // a folder above it that others may write to, unless its sticky bit keeps them from
+    // renaming what they do not own (a folder of the user's own under /tmp runs). The
+    // program's own folder is not held to this: whoever could replace it replaces the
+    // program as well.
+    if (const Changeable above = ChangeableAbove(folder, true); !above.folder.isEmpty())
+        return {QString(),
+                u"the site folder %1 is not run: another user could replace it, as "
+                u"%2 is above it and %3; move it to a folder of your own under your "
+                u"home folder"_qs.arg(shown, QDir::toNativeSeparators(above.folder), above.why)};
     return {folder, QString()};
 }
 

@@ -17,9 +17,11 @@ struct Answer {
 
 // The folder of the path the system started the program by, made absolute as the system did
 // and canonical. When that is not the program's own folder, it is a site folder, taken only
-// when the path leads to this very executable and nobody but the user (or the system's
-// administrator) can change what the folder holds. The current directory and the environment
-// play no part. The answer is kept for the rest of the run once a folder is told.
+// when the path leads to this very executable, nobody but the user (or the system's
+// administrator) can change what the folder holds, and no other user can replace the folder
+// (ChangeableAbove, a sticky folder such as /tmp keeping what is the user's). The current directory
+// and the environment play no part. The answer is kept for the rest of the run once a folder is
+// told.
 Answer OfThisStart();
 
 // Each platform's file: the path the program was started by, as the system took it (it may be

@@ -8,9 +8,11 @@
 #include "platform/browser/page/PagePrinter.h"
 #include "platform/browser/windows/FullScreenWindow.h"
 #include "platform/browser/windows/LoginDialog.h"
+#include "platform/network/SchemeList.h"
 
 #include <QAuthenticator>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWebEngineCertificateError>
 #include <QWebEngineFullScreenRequest>
@@ -136,6 +138,14 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     if (showingStopped_ && isMainFrame && type == NavigationTypeLinkClicked) {
         recovery_.Reset();
         showingStopped_ = false;
+    }
+    // Never the engine's own hand-over to the desktop, which would open it at once.
+    if (SchemeList::LeavesTheProgram(url.scheme())) {
+        InputFrame::Find(this, [page = QPointer(this), url](const InputFrame::Place& where) {
+            if (page)
+                emit page->OtherSchemeAsked(url, where);
+        });
+        return false;
     }
     // An address the organisation does not let the window show opens in the desktop's browser.
     if (isMainFrame && addressRule_ && !addressRule_(url)) {

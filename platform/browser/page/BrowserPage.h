@@ -13,10 +13,14 @@
 // - Each host's zoom: PageZoom.
 // - What the program's scripts in the page tell the program: PageBridge (the scripts and
 //   their names: PageScripts).
+// - An address of a scheme the program does not show (SchemeList::LeavesTheProgram), which the
+//   engine hands over only after the user's click or key, is not opened here: the page says
+//   where the user's input was (InputFrame) and whoever made the page decides.
 #pragma once
 
 #include "platform/browser/logic/RendererRecovery.h"
 #include "platform/browser/page/CertificateRefusal.h"
+#include "platform/browser/page/InputFrame.h"
 #include "platform/browser/page/PageRetries.h"
 #include "platform/browser/page/PageZoom.h"
 
@@ -60,6 +64,9 @@ class BrowserPage : public QWebEnginePage {
     // document has a password field.
     void SignInDone(const QString& origin, const QString& user, const QString& password);
     void PasswordFieldSeen(const QString& origin);
+    // The user's click or key asked for `url`, of a scheme the program does not show; the input
+    // was at `where`.
+    void OtherSchemeAsked(const QUrl& url, const InputFrame::Place& where);
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;

@@ -78,6 +78,11 @@ std::unique_ptr<QWebEngineProfile> BrowserProfile::Make(const ProgramSettings& s
     // would open in the site's place, and the app would lose its site. The page's own drop
     // zones still receive what is dropped on them.
     profile->settings()->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    // An address of a scheme the engine does not show is handed over only after the user's own
+    // click or key, and then to the page, which never lets the engine open it (OtherSchemes
+    // does, when it holds).
+    profile->settings()->setUnknownUrlSchemePolicy(
+        QWebEngineSettings::AllowUnknownUrlSchemesFromUserInteraction);
     // Which windows the pages' scripts open with an opener (WindowRequests); Ctrl and the
     // wheel as the zoom's steps; the Badging API, for a deployment that shows the count.
     PageScripts::Add(profile.get(), settings.counter, settings.passwords);

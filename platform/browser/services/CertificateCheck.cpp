@@ -1,6 +1,7 @@
 #include "platform/browser/services/CertificateCheck.h"
 
 #include "platform/browser/logic/BrowserLog.h"
+#include "platform/network/SiteRule.h"
 #include "platform/network/TrustedCertificates.h"
 
 namespace {
@@ -20,9 +21,21 @@ TrustedCertificates LoadSaying(const QString& folder) {
 } // namespace
 
 CertificateRefusal::Check CertificateCheck::For(const QString& deploymentFolder,
-                                                const QString& organisationFolder) {
-    return [deploymentFolder, organisationFolder](const QList<QSslCertificate>& chain,
-                                                  const QString& host) {
+                                                const QString& organisationFolder,
+                                                const QUrl& address, const QStringList& ownHosts,
+                                                bool everywhere) {
+    return [deploymentFolder, organisationFolder, address, ownHosts,
+            everywhere](const QList<QSslCertificate>& chain, const QString& host) {
+        QUrl asked;
+        asked.setScheme(u"https"_qs);
+        asked.setHost(host);
+        if (!everywhere && SiteRule::Leaves(asked, address, ownHosts)) {
+            qCInfo(lcBrowser).noquote()
+                << QStringLiteral("the certificates this deployment trusts hold for its own "
+                                  "sites only, not for %1")
+                       .arg(host);
+            return TrustedCertificates::Verdict::NotTrusted;
+        }
         const auto verdict =
             LoadSaying(TrustedCertificates::FolderIn(deploymentFolder)).Check(chain, host);
         if (verdict != TrustedCertificates::Verdict::NotTrusted || organisationFolder.isEmpty())

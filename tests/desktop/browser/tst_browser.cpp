@@ -59,6 +59,8 @@ class TestBrowser : public QObject {
     void scriptClosesItsWindow();
     void linksToElsewhereGoToTheDesktop_data();
     void linksToElsewhereGoToTheDesktop();
+    void otherSchemes_data();
+    void otherSchemes();
     void windowLoopIsBounded();
     void download_data();
     void download();
@@ -180,6 +182,122 @@ void TestBrowser::linksToElsewhereGoToTheDesktop() {
     QVERIFY(!s.server.Requested(u"/child"_qs));
 }
 
+void TestBrowser::otherSchemes_data() {
+    // Where the link is: "top" (the page itself), "site" (a frame of the page's own site),
+    // "elsewhere" (a frame of another site: localhost is not 127.0.0.1's site).
+    QTest::addColumn<QString>("place");
+    QTest::addColumn<QString>("link");
+    QTest::addColumn<QString>("target");  // of the link
+    QTest::addColumn<QString>("schemes"); // the deployment's setting
+    QTest::addColumn<QString>("answer");  // to the box that asks; empty: no box comes
+    QTest::addColumn<bool>("opened");
+    const QString smb = u"smb://files.example.org/share"_qs;
+    QTest::newRow("the page's link, Open") << "top" << smb << ""
+                                           << ""
+                                           << "alt+o" << true;
+    QTest::newRow("the page's link, Cancel") << "top" << smb << ""
+                                             << ""
+                                             << "Escape" << false;
+    QTest::newRow("a frame of the site, Cancel") << "site" << smb << ""
+                                                 << ""
+                                                 << "Escape" << false;
+    QTest::newRow("a frame of the site, Open") << "site" << smb << ""
+                                               << ""
+                                               << "alt+o" << true;
+    QTest::newRow("a frame of another site") << "elsewhere" << smb << ""
+                                             << ""
+                                             << "" << false;
+    QTest::newRow("a frame of another site, to the top") << "elsewhere" << smb << "_top"
+                                                         << ""
+                                                         << "" << false;
+    QTest::newRow("a frame of another site, mail")
+        << "elsewhere" << u"mailto:someone@example.org"_qs << ""
+        << ""
+        << "" << false;
+    QTest::newRow("telephone, unasked") << "site" << u"tel:+4930123456"_qs << ""
+                                        << ""
+                                        << "" << true;
+    QTest::newRow("a scheme the deployment lists, unasked")
+        << "top" << u"ssh://admin@host.example.org"_qs << ""
+        << "vnc, ssh"
+        << "" << true;
+    QTest::newRow("a scheme the deployment does not list")
+        << "top" << u"ssh://admin@host.example.org"_qs << ""
+        << "vnc"
+        << "Escape" << false;
+}
+
+// An address of a scheme the program does not show goes to the desktop's application only on
+// the user's click in the page or in a frame of its own site, after a question unless it is a
+// mail or telephone address or the deployment lists its scheme; a frame of another site opens
+// nothing. The page also tries one on its own as it loads, which no click made: it never
+// opens and never asks.
+void TestBrowser::otherSchemes() {
+    QFETCH(QString, place);
+    QFETCH(QString, link);
+    QFETCH(QString, target);
+    QFETCH(QString, schemes);
+    QFETCH(QString, answer);
+    QFETCH(bool, opened);
+    BrowserSession s;
+    if (!schemes.isEmpty())
+        s.run.AddSetting(u"schemes"_qs, schemes);
+    const QByteArray anchor =
+        "<a href='" + link.toUtf8() + "' target='" + target.toUtf8() + "'>go</a>";
+    const QByteArray unasked = "<script>addEventListener('load', () => "
+                               "location.href = 'smb://unasked.example.org/x')</script>";
+    if (place == u"top") {
+        QVERIFY(s.Start(PageWith(anchor, unasked)));
+    } else {
+        // The frame covers the control's place, tells of the pointer over it like the page,
+        // and its link fills it.
+        s.server.SetPage(u"/frame"_qs,
+                         "<!doctype html><style>body{margin:0}a{display:block;height:190px;"
+                         "font-size:30px}</style><script>addEventListener('pointermove', () => "
+                         "fetch('/pointer'));</script>" +
+                             unasked + anchor);
+        const QString frame =
+            place == u"site" ? u"/frame"_qs : s.server.Url(u"/frame"_qs, u"localhost"_qs);
+        QVERIFY(s.Start(PageWith("<iframe src='" + frame.toUtf8() +
+                                     "' style='position:absolute;left:0;top:40px;width:400px;"
+                                     "height:200px;border:0'></iframe>",
+                                 "<script>addEventListener('pointerup', () => "
+                                 "fetch('/released'))</script>")));
+        // The first click on a page with a frame may not reach it (as on a page with a text
+        // field, see FocusPage): the page is clicked beside the frame until it has a click.
+        QVERIFY(s.PointAt(600, 400));
+        bool released = false;
+        for (int i = 0; i < 20 && !released; ++i) {
+            s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"600"_qs,
+                                        u"400"_qs, u"click"_qs, u"1"_qs});
+            released = QTest::qWaitFor([&] { return s.server.Requested(u"/released"_qs); }, 500);
+        }
+        QVERIFY(released);
+    }
+    QVERIFY(s.ClickControl());
+    const QString scheme = QUrl(link).scheme();
+    if (!answer.isEmpty())
+        QVERIFY2(s.Answer(u"^Open with the desktop$"_qs, {answer}),
+                 qPrintable(s.run.ErrorOutput()));
+    if (opened) {
+        QVERIFY2(QTest::qWaitFor([&] { return !s.Opened().isEmpty(); }, 15000),
+                 qPrintable(s.run.ErrorOutput()));
+        QCOMPARE(s.Opened(), link);
+        QVERIFY(s.run.WaitForErrorOutput(
+            u"a %1: address handed to the desktop (asked by 127.0.0.1)"_qs.arg(scheme)));
+    } else {
+        const QString refusal =
+            place == u"elsewhere"
+                ? u"a %1: address not opened: asked from a frame of localhost"_qs.arg(scheme)
+                : u"a %1: address not opened: the user said no (asked by 127.0.0.1)"_qs.arg(scheme);
+        QVERIFY2(s.run.WaitForErrorOutput(refusal, 15000), qPrintable(s.run.ErrorOutput()));
+        QCOMPARE(s.Opened(), QString());
+    }
+    if (answer.isEmpty())
+        QVERIFY(s.Windows(u"^Open with the desktop$"_qs).isEmpty());
+    QVERIFY(!s.run.ErrorOutput().contains(u"unasked.example.org"_qs));
+}
+
 void TestBrowser::windowLoopIsBounded() {
     BrowserSession s;
     QVERIFY(s.Start(PageWith("<button onclick=\"for (let i = 0; i < 200; ++i) "
@@ -195,27 +313,79 @@ void TestBrowser::windowLoopIsBounded() {
 void TestBrowser::download_data() {
     QTest::addColumn<QString>("answer"); // to the save dialog
     QTest::addColumn<qint64>("hangUpAfter");
+    // A file of the user's is where the download goes, and the user chooses to replace it.
+    QTest::addColumn<bool>("replacing");
+    // The server sends half and then waits; the user cancels in the downloads window.
+    QTest::addColumn<bool>("cancel");
     QTest::addColumn<bool>("saved");
     QTest::addColumn<QString>("reported");
-    QTest::newRow("accepted") << "Return" << qint64(-1) << true << "download finished";
-    QTest::newRow("cancelled in the dialog") << "Escape" << qint64(-1) << false << "";
+    QTest::newRow("accepted") << "Return" << qint64(-1) << false << false << true
+                              << "download finished";
+    QTest::newRow("cancelled in the dialog")
+        << "Escape" << qint64(-1) << false << false << false << "";
     QTest::newRow("server hangs up half-way")
-        << "Return" << qint64(1024 * 1024) << false << "download failed";
+        << "Return" << qint64(1024 * 1024) << false << false << false << "download failed";
+    QTest::newRow("cancelled while running")
+        << "Return" << qint64(-1) << false << true << false << "download cancelled";
+    QTest::newRow("replacing, accepted")
+        << "Return" << qint64(-1) << true << false << true << "download finished";
+    QTest::newRow("replacing, server hangs up half-way")
+        << "Return" << qint64(1024 * 1024) << true << false << false << "download failed";
+    QTest::newRow("replacing, cancelled while running")
+        << "Return" << qint64(-1) << true << true << false << "download cancelled";
 }
 
 void TestBrowser::download() {
     QFETCH(QString, answer);
     QFETCH(qint64, hangUpAfter);
+    QFETCH(bool, replacing);
+    QFETCH(bool, cancel);
     QFETCH(bool, saved);
     QFETCH(QString, reported);
     BrowserSession s;
-    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, u"3000"_qs);
+    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, cancel ? u"600000"_qs : u"3000"_qs);
     const qint64 size = 2 * 1024 * 1024;
-    s.server.SetResponse(u"/report.bin"_qs, Attachment("report.bin", size, hangUpAfter));
-    QVERIFY(s.Start(PageWith("<a href='/report.bin'>get</a>")));
-    QVERIFY(s.ClickControl());
-    QVERIFY(s.Answer(u"^Save File$"_qs, {answer}));
+    s.server.SetResponse(u"/report.bin"_qs, cancel ? StallingAttachment("report.bin", size, 1)
+                                                   : Attachment("report.bin", size, hangUpAfter));
     const QString file = Download(s, u"report.bin"_qs);
+    const QByteArray own = "the user's own report\n";
+    QVERIFY(s.Start(PageWith("<a href='/report.bin'>get</a>")));
+    if (replacing) {
+        QFile old(file);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write(own) == own.size());
+    }
+    QVERIFY(s.ClickControl());
+    const QString dialog = s.run.WaitForWindow(u"^Save File$"_qs, 20000);
+    QVERIFY(!dialog.isEmpty());
+    // The dialog offers a name not yet taken: replacing the user's file takes typing its name.
+    QVERIFY(s.Answer(u"^Save File$"_qs,
+                     replacing ? QStringList{u"ctrl+a"_qs, u"text:report.bin"_qs, answer}
+                               : QStringList{answer}));
+    if (replacing) {
+        // The dialog asks whether to replace the file, in a box of the same title.
+        QString box;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QStringList shown = s.Windows(u"^Save File$"_qs);
+                for (const QString& w : shown)
+                    if (w != dialog)
+                        box = w;
+                return !box.isEmpty();
+            },
+            10000));
+        QVERIFY(s.desktop.Activate(box));
+        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"alt+y"_qs});
+    }
+    if (cancel) {
+        // Half of it came, and no more comes: the Cancel button is the window's one control
+        // that takes the keyboard, past its list.
+        QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/report.bin"_qs); }, 15000),
+                 qPrintable(s.run.ErrorOutput()));
+        const QString downloads = s.run.WaitForWindow(u"^Downloads$"_qs, 15000);
+        QVERIFY(!downloads.isEmpty());
+        QVERIFY(s.desktop.Activate(downloads));
+        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Tab"_qs, u"space"_qs});
+    }
     if (!reported.isEmpty()) {
         QVERIFY2(s.run.WaitForErrorOutput(reported, 30000),
                  qPrintable(s.run.ErrorOutput().right(800) + s.server.Requests().join(u' ')));
@@ -223,16 +393,18 @@ void TestBrowser::download() {
         QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Save File$"_qs).isEmpty(); }, 10000));
         QTest::qWait(2000); // nothing comes
     }
-    // What a failed download wrote goes once the failure is reported.
+    // What a failed download wrote goes once the failure is reported; a file the user had
+    // there stays as it was.
     QTRY_COMPARE_WITH_TIMEOUT(QDir(s.run.Home() + u"/Downloads"_qs).entryList(QDir::Files).size(),
-                              saved ? 1 : 0, 10000);
-    QCOMPARE(QFile::exists(file), saved);
-    if (saved) {
+                              saved || replacing ? 1 : 0, 10000);
+    QCOMPARE(QFile::exists(file), saved || replacing);
+    if (saved || replacing) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), PageServer::Generated(0, size));
-        QVERIFY(!s.Windows(u"^Downloads$"_qs).isEmpty());
+        QCOMPARE(f.readAll(), saved ? PageServer::Generated(0, size) : own);
     }
+    if (saved)
+        QVERIFY(!s.Windows(u"^Downloads$"_qs).isEmpty());
 }
 
 // The same address asked for again while it still downloads asks where again: it is a new

@@ -304,30 +304,55 @@ void TestIntranet::certificates_data() {
     QTest::addColumn<QString>("host");    // asked for
     QTest::addColumn<QString>("trusted"); // by the deployment (or "elsewhere:NAME")
     QTest::addColumn<QString>("refusal"); // what the page says; empty: the page loads
+    // The host of the deployment's address, which sends the window on to `host`; empty: the
+    // address is `host`'s.
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QString>("sites"); // the deployment's setting
     const QString untrusted = u"不信任的颁发机构"_qs;
     QTest::newRow("a server's own, not trusted") << "self"
                                                  << "self.corp.test"
-                                                 << "" << untrusted;
+                                                 << "" << untrusted << ""
+                                                 << "";
     QTest::newRow("a server's own, trusted") << "self"
                                              << "self.corp.test"
                                              << "self"
+                                             << ""
+                                             << ""
                                              << "";
     QTest::newRow("trusted by another deployment only") << "self"
                                                         << "self.corp.test"
-                                                        << "elsewhere:self" << untrusted;
+                                                        << "elsewhere:self" << untrusted << ""
+                                                        << "";
     QTest::newRow("signed by a trusted authority") << "leaf"
                                                    << "intranet.corp.test"
                                                    << "ca"
+                                                   << ""
+                                                   << ""
                                                    << "";
     QTest::newRow("trusted authority, another host") << "leaf"
                                                      << "wrong.corp.test"
-                                                     << "ca" << u"另一个主机名"_qs;
+                                                     << "ca" << u"另一个主机名"_qs << ""
+                                                     << "";
     QTest::newRow("trusted authority, expired") << "expired"
                                                 << "intranet.corp.test"
-                                                << "ca" << u"已过期"_qs;
+                                                << "ca" << u"已过期"_qs << ""
+                                                << "";
     QTest::newRow("another authority") << "otherleaf"
                                        << "intranet.corp.test"
-                                       << "ca" << untrusted;
+                                       << "ca" << untrusted << ""
+                                       << "";
+    // 127.0.0.1 is a site of its own, not the deployment's (corp.test).
+    QTest::newRow("trusted authority, a host of another site")
+        << "leaf"
+        << "127.0.0.1"
+        << "ca" << untrusted << "intranet.corp.test"
+        << "";
+    QTest::newRow("trusted authority, a host the deployment names") << "leaf"
+                                                                    << "127.0.0.1"
+                                                                    << "ca"
+                                                                    << ""
+                                                                    << "intranet.corp.test"
+                                                                    << "127.0.0.1";
 }
 
 void TestIntranet::certificates() {
@@ -335,11 +360,18 @@ void TestIntranet::certificates() {
     QFETCH(QString, host);
     QFETCH(QString, trusted);
     QFETCH(QString, refusal);
+    QFETCH(QString, start);
+    QFETCH(QString, sites);
     const QString dir = certificates_.path() + u'/';
     Desktop desktop;
     QVERIFY(desktop.Ready());
     PageServer https(dir + server + u".pem"_qs, dir + server + u".key"_qs);
     https.SetPage(u"/main"_qs, "<!doctype html><title>Loaded</title><h1>inside</h1>");
+    const QString address = u"https://%1:%2/main"_qs.arg(host).arg(https.serverPort());
+    PageServer::Response onward;
+    onward.status = "302 Found";
+    onward.headers = "Location: " + address.toLatin1() + "\r\n";
+    https.SetResponse(u"/start"_qs, onward);
     ProgramRun run(desktop);
     PageReader reader;
     run.SetEnvironment(reader.Environment().first, reader.Environment().second);
@@ -351,13 +383,23 @@ void TestIntranet::certificates() {
         QVERIFY(Ini({u"trust"_qs, ownFolder ? run.Folder() : elsewhere.path(),
                      dir + trusted.section(u':', -1) + u".pem"_qs}));
     }
-    const QString address = u"https://%1:%2/main"_qs.arg(host).arg(https.serverPort());
-    QVERIFY(!run.StartOn(address, u"Intranet"_qs, QSize(700, 500)).isEmpty());
+    if (!sites.isEmpty())
+        run.AddSetting(u"sites"_qs, sites);
+    const QString first =
+        start.isEmpty() ? address : u"https://%1:%2/start"_qs.arg(start).arg(https.serverPort());
+    QVERIFY(!run.StartOn(first, u"Intranet"_qs, QSize(700, 500)).isEmpty());
+    if (!start.isEmpty()) {
+        QVERIFY2(QTest::qWaitFor([&] { return https.Requested(u"/start"_qs); }, 20000),
+                 qPrintable(run.ErrorOutput()));
+        QVERIFY(run.ErrorOutput().contains(u"accepted the certificate of "_qs + start));
+    }
     if (refusal.isEmpty()) {
         QVERIFY2(QTest::qWaitFor([&] { return https.Requested(u"/main"_qs); }, 20000),
                  qPrintable(run.ErrorOutput()));
         QVERIFY(run.ErrorOutput().contains(u"accepted the certificate of "_qs + host));
-        QCOMPARE(reader.Evaluate(u"document.title"_qs, address), QVariant(u"Loaded"_qs));
+        // The page's address comes to the debugger's list once the page has it.
+        QVERIFY(QTest::qWaitFor(
+            [&] { return reader.Evaluate(u"document.title"_qs, address) == u"Loaded"_qs; }, 15000));
         return;
     }
     QVERIFY(run.WaitForErrorOutput(u"certificate refused for "_qs + host));
@@ -486,6 +528,13 @@ void TestIntranet::clientCertificateElsewhere() {
     const QString dir = certificates_.path() + u'/';
     BrowserSession s;
     QVERIFY(s.desktop.Ready());
+    // The organisation's authority, trusted by the user's own certificate database: for every
+    // host, 127.0.0.1 included (what the deployment trusts holds for its own sites only).
+    const QString database = u"sql:"_qs + s.run.Home() + u"/.pki/nssdb"_qs;
+    QVERIFY(QDir().mkpath(s.run.Home() + u"/.pki/nssdb"_qs));
+    QVERIFY(Run(u"certutil"_qs, {u"-N"_qs, u"-d"_qs, database, u"--empty-password"_qs}));
+    QVERIFY(Run(u"certutil"_qs, {u"-A"_qs, u"-d"_qs, database, u"-n"_qs, u"Corp CA"_qs, u"-t"_qs,
+                                 u"C,,"_qs, u"-i"_qs, dir + u"ca.pem"_qs}));
     PageServer https(dir + u"leaf.pem"_qs, dir + u"leaf.key"_qs);
     https.SetClientAuthority(dir + u"clientca.pem"_qs);
     // 127.0.0.1 is a site of its own, not the deployment's (intranet.corp.test).
@@ -493,7 +542,6 @@ void TestIntranet::clientCertificateElsewhere() {
     https.SetPage(u"/main"_qs, "<!doctype html><title>Staff</title><h1>staff</h1><img src='" +
                                    image.toLatin1() + "'>");
     https.SetPage(u"/badge.png"_qs, "badge");
-    QVERIFY(Ini({u"trust"_qs, s.run.Folder(), dir + u"ca.pem"_qs}));
     QVERIFY(Ini({u"trust"_qs, s.run.Folder(), u"--client"_qs, dir + u"alice.p12"_qs}));
     s.run.SetArguments(SiteNames);
     if (!sites.isEmpty())

@@ -7,6 +7,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QTest>
 #include <cstdio>
 #include <deque>
@@ -95,8 +98,9 @@ struct OneUser {
         return run;
     }
     // A site of the program that `installed` runs: its folder links to that program.
-    ProgramRun& Site(const ProgramRun& installed, const QString& title) {
-        ProgramRun& site = Deploy(title);
+    ProgramRun& Site(const ProgramRun& installed, const QString& title,
+                     const QString& parent = QString()) {
+        ProgramRun& site = Deploy(title, QString(), parent);
         site.LinkToProgramOf(installed);
         return site;
     }
@@ -116,6 +120,7 @@ class TestDeployments : public QObject {
     void simultaneousStartsRunOnce();
     void installedLauncherStartsTheDeployment();
     void sitesFollowTheProgramTheyLinkTo();
+    void siteFolderOthersMayChangeIsNotRun_data();
     void siteFolderOthersMayChangeIsNotRun();
 };
 
@@ -480,18 +485,46 @@ void TestDeployments::sitesFollowTheProgramTheyLinkTo() {
     }
 }
 
+void TestDeployments::siteFolderOthersMayChangeIsNotRun_data() {
+    // The mode of the site folder, and of the folder it is made in (0: the system's temporary
+    // folder, /tmp); empty `refusal` when the site runs.
+    QTest::addColumn<int>("siteMode");
+    QTest::addColumn<int>("parentMode");
+    QTest::addColumn<QString>("refusal");
+    QTest::newRow("the user's own under /tmp") << 0700 << 0 << QString();
+    QTest::newRow("the user's own under a sticky folder") << 0700 << 01777 << QString();
+    QTest::newRow("its group may write to it") << 0770 << 0 << u"others may write to it"_qs;
+    QTest::newRow("in a folder its group may write")
+        << 0700 << 0770 << u"its group may write to it"_qs;
+    QTest::newRow("in a folder every user may write")
+        << 0700 << 0777 << u"every user may write to it"_qs;
+}
+
 void TestDeployments::siteFolderOthersMayChangeIsNotRun() {
+    QFETCH(int, siteMode);
+    QFETCH(int, parentMode);
+    QFETCH(QString, refusal);
+    // The folder the site is made in: one of the test's own where nobody else may write above
+    // it, given the row's mode.
+    QTemporaryDir parent(PrivateFolder::Path() + u"/shared-XXXXXX"_qs);
+    QVERIFY(parent.isValid());
+    QVERIFY(chmod(QFile::encodeName(parent.path()).constData(), mode_t(parentMode)) == 0);
     OneUser user;
     QVERIFY(user.Ready());
-    ProgramRun& site = user.Site(user.Deploy(u"Installed"_qs), u"Shared"_qs);
-    QVERIFY(QFile::setPermissions(site.Folder(), QFile::permissions(site.Folder()) |
-                                                     QFile::WriteGroup | QFile::ExeGroup));
+    ProgramRun& site = user.Site(user.Deploy(u"Installed"_qs), u"Shared"_qs,
+                                 parentMode ? parent.path() : QString());
+    QVERIFY(chmod(QFile::encodeName(site.Folder()).constData(), mode_t(siteMode)) == 0);
     site.Start();
+    if (refusal.isEmpty()) {
+        QVERIFY2(!site.WaitForWindow(u"^Shared$"_qs).isEmpty(), qPrintable(site.ErrorOutput()));
+        return;
+    }
     QCOMPARE(site.WaitForExit(), 1);
     const QStringList lines = site.ErrorOutput().trimmed().split(u'\n');
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].contains(u"others may write to it"_qs), qPrintable(lines[0]));
+    QVERIFY2(lines[0].contains(refusal), qPrintable(lines[0]));
     QVERIFY(!QFileInfo::exists(site.Home() + u"/.local/share/corvella"_qs));
+    QVERIFY(!QFileInfo::exists(site.Home() + u"/.cache"_qs));
 }
 
 QTEST_GUILESS_MAIN(TestDeployments)

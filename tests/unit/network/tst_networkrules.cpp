@@ -1,8 +1,9 @@
 // The rules of the network the pages use: which addresses are one site, the deployment's
-// proxy, the certificates it trusts.
+// proxy, the certificates it trusts, the schemes that leave the program.
 #include "platform/network/ClientIdentity.h"
 #include "platform/network/NegotiateHosts.h"
 #include "platform/network/ProxySetting.h"
+#include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
 #include "platform/network/TrustedCertificates.h"
 #include "platform/network/UserAgent.h"
@@ -40,6 +41,8 @@ class TestNetworkRules : public QObject {
     void ownHosts();
     void negotiateHosts_data();
     void negotiateHosts();
+    void schemes_data();
+    void schemes();
     void userAgent_data();
     void userAgent();
     void proxy_data();
@@ -208,6 +211,41 @@ void TestNetworkRules::negotiateHosts() {
     QCOMPARE(NegotiateHosts::EngineSwitch(NegotiateHosts::Parse(value, &gotRejected)),
              engineSwitch);
     QCOMPARE(gotRejected, rejected);
+}
+
+void TestNetworkRules::schemes_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QStringList>("listed");
+    QTest::addColumn<QStringList>("rejected");
+    QTest::newRow("names, any case, a colon, twice")
+        << " SSH, vnc:  ssh ms-teams,web+app" << QStringList{"ssh", "vnc", "ms-teams", "web+app"}
+        << QStringList{};
+    // The web's, the local ones and the engine's own never leave the program, listed or not.
+    QTest::newRow("schemes the program keeps")
+        << "https http file javascript data blob about view-source" << QStringList{}
+        << QStringList{"https", "http", "file",  "javascript",
+                       "data",  "blob", "about", "view-source"};
+    QTest::newRow("what is not a scheme name")
+        << "ssh://host, 1ssh, s_h, ssh:x, -ssh" << QStringList{}
+        << QStringList{"ssh://host", "1ssh", "s_h", "ssh:x", "-ssh"};
+    QTest::newRow("none") << "" << QStringList{} << QStringList{};
+}
+
+void TestNetworkRules::schemes() {
+    QFETCH(QString, value);
+    QFETCH(QStringList, listed);
+    QFETCH(QStringList, rejected);
+    QStringList gotRejected;
+    const QStringList got = SchemeList::Parse(value, &gotRejected);
+    QCOMPARE(got, listed);
+    QCOMPARE(gotRejected, rejected);
+    QCOMPARE(SchemeList::Problem(value).isEmpty(), rejected.isEmpty());
+    // What goes unasked: mail, telephone and the listed schemes, nothing else.
+    for (const QString& scheme : got)
+        QVERIFY(SchemeList::GoesWithoutAsking(scheme, got));
+    QVERIFY(SchemeList::GoesWithoutAsking(u"mailto"_qs, got));
+    QVERIFY(SchemeList::GoesWithoutAsking(u"tel"_qs, got));
+    QVERIFY(!SchemeList::GoesWithoutAsking(u"smb"_qs, got));
 }
 
 void TestNetworkRules::userAgent_data() {

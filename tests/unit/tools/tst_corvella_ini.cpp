@@ -315,6 +315,10 @@ void TestCorvellaIni::setOptionalKeys_data() {
         << u"negotiate=https://intranet/"_qs << 1 << u"not host names: https://intranet/"_qs;
     QTest::newRow("negotiate, a wildcard inside a name")
         << u"negotiate=*corp.example"_qs << 1 << u"not host names: *corp.example"_qs;
+    QTest::newRow("schemes") << u"schemes=ssh, vnc:"_qs << 0 << QString();
+    QTest::newRow("schemes, one that never leaves the program")
+        << u"schemes=ssh, javascript"_qs << 1
+        << u"schemes: not schemes that leave the program: javascript"_qs;
     QTest::newRow("an agent") << u"agent=Mozilla/5.0 (X11; Linux x86_64) Portal/2.0"_qs << 0
                               << QString();
     QTest::newRow("colors") << u"colors=dark"_qs << 0 << QString();

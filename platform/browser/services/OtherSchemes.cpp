@@ -1,0 +1,59 @@
+#include "platform/browser/services/OtherSchemes.h"
+
+#include "platform/browser/logic/BrowserLog.h"
+#include "platform/browser/page/BrowserPage.h"
+#include "platform/desktop/DesktopOpener.h"
+#include "platform/network/SchemeList.h"
+#include "platform/network/SiteRule.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+OtherSchemes::OtherSchemes(const QUrl& address, const QStringList& ownHosts,
+                           const QStringList& listed, QObject* parent)
+    : QObject(parent), address_(address), ownHosts_(ownHosts), listed_(listed) {}
+
+void OtherSchemes::Watch(BrowserPage* page) {
+    connect(
+        page, &BrowserPage::OtherSchemeAsked, this,
+        [this, page](const QUrl& url, const InputFrame::Place& where) { Asked(page, url, where); });
+}
+
+void OtherSchemes::Asked(BrowserPage* page, const QUrl& url, const InputFrame::Place& where) {
+    const QString scheme = url.scheme();
+    // Whose click it was: the top document's, or a frame's of the deployment's own sites.
+    if (where.inFrame &&
+        (where.address.host().isEmpty() || SiteRule::Leaves(where.address, address_, ownHosts_))) {
+        qCWarning(lcBrowser).noquote()
+            << u"a %1: address not opened: asked from a frame of %2, not of this deployment's "
+               u"sites: %3"_qs.arg(scheme,
+                                   where.address.host().isEmpty() ? u"an unknown site"_qs
+                                                                  : where.address.host(),
+                                   url.toDisplayString());
+        return;
+    }
+    const QString site =
+        where.address.host().isEmpty() ? where.address.toDisplayString() : where.address.host();
+    if (!SchemeList::GoesWithoutAsking(scheme, listed_)) {
+        // The address as the page wrote it, as plain text: never markup of the page's.
+        QMessageBox box(QMessageBox::Question, tr("Open with the desktop"),
+                        tr("Open this %1: address with the desktop's application?\n\n%2 asks to "
+                           "open %3")
+                            .arg(scheme, site, url.toDisplayString().left(300)),
+                        QMessageBox::NoButton, page->Owner());
+        box.setTextFormat(Qt::PlainText);
+        QPushButton* open = box.addButton(tr("&Open"), QMessageBox::AcceptRole);
+        QPushButton* cancel = box.addButton(QMessageBox::Cancel);
+        box.setDefaultButton(cancel);
+        box.exec();
+        if (box.clickedButton() != open) {
+            qCInfo(lcBrowser).noquote()
+                << u"a %1: address not opened: the user said no (asked by %2): %3"_qs.arg(
+                       scheme, site, url.toDisplayString());
+            return;
+        }
+    }
+    qCInfo(lcBrowser).noquote() << u"a %1: address handed to the desktop (asked by %2): %3"_qs.arg(
+        scheme, site, url.toDisplayString());
+    DesktopOpener::Open(url);
+}
