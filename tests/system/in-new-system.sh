@@ -204,11 +204,9 @@ PY
     run_as() {
         local user=$1
         shift
-        # As root the suite's desktop has no user namespaces for the engine's sandbox in this
-        # system's mount namespace; the sandbox as a user is tst_sandbox's to check.
+        # A user as on any desktop: the engine's renderers in their sandbox.
         runuser -u "$user" -- env -i HOME="/home/$user" USER="$user" DISPLAY="$DISPLAY" \
             PATH=/usr/bin:/bin XDG_RUNTIME_DIR="/run/user-$user" LANG=C.UTF-8 \
-            QTWEBENGINE_DISABLE_SANDBOX=1 \
             QTWEBENGINE_CHROMIUM_FLAGS="--host-resolver-rules=MAP *.corp.test 127.0.0.1" "$@"
     }
     xhost +local: >/dev/null
@@ -256,7 +254,19 @@ PY
         [ "$(stat -c %U "/home/$user/.local/share/corvella/$app")" = "$user" ] ||
             fail "$user's storage belongs to another"
     done
-    echo "two users: pids ${pids[*]}, each with storage in their home, through the proxy"
+    # Their renderers run sandboxed (seccomp filtering, mode 2).
+    for user in ana ben; do
+        # A renderer is a process of the engine that the engine's zygote made.
+        modes=""
+        for p in $(pgrep -u "$user" -f QtWebEngineProcess); do
+            parent=$(awk '/^PPid:/ {print $2}' "/proc/$p/status" 2>/dev/null || true)
+            [ -n "$parent" ] && grep -q QtWebEngineProcess "/proc/$parent/cmdline" 2>/dev/null ||
+                continue
+            modes="$modes $(awk '/^Seccomp:/ {print $2}' "/proc/$p/status")"
+        done
+        grep -qw 2 <<<"$modes" || fail "$user's renderers are not sandboxed ($modes)"
+    done
+    echo "two users: pids ${pids[*]}, each with storage in their home, through the proxy, sandboxed"
     before=$(mapped_library "$(pgrep -u ana -x corvella | head -1)")
     for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
     for user in ana ben; do pkill -u "$user" -x corvella || true; done
