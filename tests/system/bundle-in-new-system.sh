@@ -8,7 +8,8 @@
 #   - 退出 from the tray menu ends the program with exit code 0, with an XEmbed tray and with a
 #     StatusNotifierItem host;
 #   - "corvella-ini site" makes a site that runs the folder's program and library;
-#   - a password kept in the system's gnome-keyring is filled at the site's next start;
+#   - a password kept in the system's gnome-keyring is filled at the site's next start, once
+#     the user clicks into its form;
 #   - the path the launcher names to the loader is checked as a start's path is;
 #   - run as a normal user, the engine's renderer runs in its sandbox.
 #   bundle-in-new-system.sh
@@ -63,7 +64,8 @@ addEventListener("pointermove", () => fetch("/pointer"));</script>
 EOF
 cat >"$site/signin.html" <<'EOF'
 <!DOCTYPE html><meta charset="utf-8"><title>signin</title>
-<form onsubmit="event.preventDefault(); fetch('/sent')"><input id="user" name="user" autofocus>
+<form style="padding: 0 0 400px" onsubmit="event.preventDefault(); fetch('/sent')">
+<input id="user" name="user" autofocus>
 <input id="pw" type="password" name="pw"><button>Sign in</button></form>
 <script>fetch("/seen-signin");
 const report = () => fetch("/fields?" + encodeURIComponent(user.value + "|" + pw.value));
@@ -334,7 +336,12 @@ kill "$PID"
 filled="/fields?alice%7C$password"
 typed=$(requested "$filled ")
 start /root/sites/mail/corvella-launch Mail signin
-wait_for 100 bash -c "[ \$(grep -c 'GET $filled ' '$work/log') -gt $typed ]" ||
+# The password reaches the page on the user's own act in its form: a click into it (the form
+# reaches 400 px down; the first click of a new window may go to its activation, so click until
+# it is filled).
+xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
+wait_for 150 bash -c "xdotool mousemove --window $WINDOW 300 300 click 1;
+    sleep 0.2; [ \$(grep -c 'GET $filled ' '$work/log') -gt $typed ]" ||
     fail "the kept password was not filled at the next start"
 echo "next start: the form was filled ($(grep -o 'GET /fields[^ ]*' "$work/log" | tail -n1))"
 kill "$PID"
