@@ -15,6 +15,7 @@ ProgramSettings ProgramSettings::Read(const QString& path) {
     settings.negotiate = ReadSettingFrom(path, u"negotiate"_qs, QString());
     settings.agent = ReadSettingFrom(path, u"agent"_qs, QString());
     settings.colors = ReadSettingFrom(path, u"colors"_qs, QString()).trimmed().toLower();
+    settings.sleep = ReadSettingFrom(path, u"sleep"_qs, QString());
     settings.passwords = ReadSettingFrom(path, u"passwords"_qs, QString()).trimmed() != u"0";
     settings.firstAddress = ReadSettingFrom(path, u"u"_qs, QString());
     settings.folder = QFileInfo(path).absolutePath();

@@ -1,7 +1,7 @@
 // The program's own keys of dat.ini, beyond those of the window's design: read once, where the
 // program starts, into one value that is handed to the engine's switches, the browser and the
 // window. Each value as the settings file holds it (decoded text, or absent); what it means is
-// for its user to parse (ProxySetting, SiteRule, ZoomSetting).
+// for its user to parse (ProxySetting, SiteRule, ZoomSetting, SleepSetting).
 #pragma once
 
 #include <QString>
@@ -16,6 +16,7 @@ struct ProgramSettings {
     QString agent;             // "agent": the user agent the pages are told
     bool passwords = true;     // "passwords" = 0: no password is kept or filled
     QString colors;            // "colors": dark, light, or the desktop's preference
+    QString sleep;             // "sleep": the minutes a hidden site keeps running
     // "u", the address the window shows first: the design's key, which the window's creation
     // handler reads for itself; the browser needs it before, to give the main page its host's
     // zoom before the page is in its view.

@@ -21,6 +21,9 @@ const QList<SettingKey>& SettingKeyTable() {
          "(none: desktop)"_qs},
         {u"counter"_qs, QString(),
          u"1: the site's unread count is shown on the tray icon and the launcher (none: not)"_qs},
+        {u"sleep"_qs, QString(),
+         u"minutes a site hidden in the tray keeps running before it sleeps, fractions allowed; "
+         "0: it never sleeps (none: 10)"_qs},
         // Optional, for staying signed in.
         {u"session"_qs, QString(),
          u"keep: sign-ins kept in session cookies outlast the run; end: they end with it "

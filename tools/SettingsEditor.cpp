@@ -12,6 +12,7 @@
 #include "settings/SessionSetting.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
+#include "settings/SleepSetting.h"
 #include "settings/ZoomSetting.h"
 
 namespace {
@@ -41,6 +42,10 @@ QString ValueProblem(const QString& key, const QString& text) {
     }
     if (key == u"zoom") {
         ZoomSetting::Parse(text, &error);
+        return error;
+    }
+    if (key == u"sleep") {
+        SleepSetting::Parse(text, &error);
         return error;
     }
     if (key == u"counter" && !AbsentOrOneOf(text, {u"0"_qs, u"1"_qs}))
