@@ -13,14 +13,17 @@
 #include "platform/browser/services/DesktopNotifications.h"
 #include "platform/browser/services/Downloads.h"
 #include "platform/browser/services/FirstRequest.h"
+#include "platform/browser/services/PageSleep.h"
 #include "platform/browser/services/SavedPasswords.h"
 #include "platform/browser/services/SitePermissions.h"
 #include "platform/browser/services/UnreadWatch.h"
 #include "platform/browser/services/WindowRequests.h"
 #include "platform/browser/windows/LoginDialog.h"
 #include "platform/network/SiteRule.h"
+#include "settings/SleepSetting.h"
 #include "settings/ZoomSetting.h"
 
+#include <QApplication>
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QNetworkInformation>
@@ -52,6 +55,17 @@ std::unique_ptr<ZoomMemory> MakeZoomMemory(const QWebEngineProfile& profile,
             << QStringLiteral("the setting zoom: %1; 100% it is").arg(error);
     return std::make_unique<ZoomMemory>(
         profile.persistentStoragePath() + QStringLiteral("/zoom.ini"), start.value_or(1.0));
+}
+
+// The timing of the main page's sleep ("sleep").
+SleepRules::Timing SleepTiming(const QString& setting) {
+    QString error;
+    const auto minutes = SleepSetting::Parse(setting, &error);
+    if (!minutes)
+        qCWarning(lcBrowser).noquote() << QStringLiteral("the setting sleep: %1; %2 minutes it is")
+                                              .arg(error)
+                                              .arg(SleepSetting::DefaultMinutes);
+    return SleepRules::For(minutes.value_or(SleepSetting::DefaultMinutes));
 }
 
 } // namespace
@@ -108,6 +122,15 @@ BrowserPage* Browser::MainPage(QWebEngineView* view) {
         Qt::SingleShotConnection);
     if (settings_.counter)
         connect(new UnreadWatch(page), &UnreadWatch::Changed, this, &Browser::UnreadCountChanged);
+    // Asleep while hidden in the tray; awake for a moment now and then while it must count or
+    // may notify.
+    new PageSleep(
+        page, SleepTiming(settings_.sleep),
+        [this, page] {
+            return settings_.counter ||
+                   permissions_->Allowed(page->url(), QWebEnginePage::Notifications);
+        },
+        [this] { return downloads_->Running() || QApplication::activeModalWidget(); });
     return page;
 }
 

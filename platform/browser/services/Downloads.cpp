@@ -14,6 +14,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <algorithm>
 
 namespace {
 
@@ -120,6 +121,13 @@ void Downloads::Retry(QWebEngineDownloadRequest* download) {
         return;
     retries_.insert(download->url(), SavedFiles::PathOf(download));
     page->download(download->url(), download->downloadFileName());
+}
+
+bool Downloads::Running() const {
+    return std::any_of(running_.cbegin(), running_.cend(),
+                       [](const QPointer<QWebEngineDownloadRequest>& download) {
+                           return download && !download->isFinished();
+                       });
 }
 
 void Downloads::Finished(QWebEngineDownloadRequest* download) {
