@@ -19,9 +19,14 @@
 namespace {
 
 // A page whose one-second timer reports its count to the server as /tick?N, with the page's
-// zoom in percent as devicePixelRatio gives it: /tick?N&zoom=110.
-const QByteArray Ticking = "<script>let n = 0; setInterval(() => fetch('/tick?' + (++n) + "
-                           "'&zoom=' + Math.round(devicePixelRatio * 100)), 1000);</script>";
+// zoom in percent as devicePixelRatio gives it: /tick?N&zoom=110. Its first frame after it
+// is shown again asks for /shown, after it loaded for /painted.
+const QByteArray Ticking =
+    "<script>let n = 0; setInterval(() => fetch('/tick?' + (++n) + "
+    "'&zoom=' + Math.round(devicePixelRatio * 100)), 1000);"
+    "document.onvisibilitychange = () => document.hidden || "
+    "requestAnimationFrame(() => fetch('/shown'));"
+    "onload = () => requestAnimationFrame(() => fetch('/painted'));</script>";
 
 // The highest count the page reported, 0 before any.
 int LastTick(const PageServer& server) {
@@ -104,7 +109,16 @@ void TestSleep::timersStopWhileAsleep() {
         // Five of its seconds: one report on its way as it froze at most.
         QVERIFY(!QTest::qWaitFor([&] { return Ticks(s.server) > asleep + 1; }, 5000));
         const int last = LastTick(s.server);
+        const int shown = s.server.Requests().count(u"/shown"_qs);
+        QElapsedTimer restoring;
+        restoring.start();
         QVERIFY(s.desktop.RestoreFromTray(s.window));
+        const qint64 onScreen = restoring.elapsed();
+        QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/shown"_qs) > shown; },
+                                10000));
+        qInfo("the frozen page's first frame %lld ms after the tray click (the window on "
+              "screen after %lld ms)",
+              restoring.elapsed(), onScreen);
         QVERIFY(QTest::qWaitFor([&] { return LastTick(s.server) > last; }, 10000));
         // The next count of the same document.
         QCOMPARE(s.server.Requests().filter(u"/tick?%1&"_qs.arg(last + 1)).size(), 1);
@@ -189,7 +203,13 @@ void TestSleep::discardedComesBackSignedIn() {
     QVERIFY(writePressure("0.00"));
     const int inboxLoads = s.server.Requests().count(u"/inbox"_qs);
     const int mainLoads = s.server.Requests().count(u"/main"_qs);
+    const int painted = s.server.Requests().count(u"/painted"_qs);
+    QElapsedTimer restoring;
+    restoring.start();
     QVERIFY(s.desktop.RestoreFromTray(s.window));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_qs) > painted; },
+                            20000));
+    qInfo("the discarded page painted again %lld ms after the tray click", restoring.elapsed());
     // A new document at the inbox (its count starts again), signed in, at its zoom.
     QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(u"/inbox"_qs) > inboxLoads; },
                              20000),
