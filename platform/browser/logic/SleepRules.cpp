@@ -27,7 +27,8 @@ qint64 PressureGrace(const Timing& timing, qint64 hiddenFor) {
 Step Decide(const Timing& timing, const Page& page) {
     if (timing.sleepAfter == 0 || page.hiddenFor < 0 || page.state == State::Discarded)
         return Step::None;
-    const bool mayFreeze = page.engineAllows && !page.held;
+    const bool sounded = page.sinceSound >= 0 && page.sinceSound < SoundHold;
+    const bool mayFreeze = page.engineAllows && !page.held && !sounded;
     switch (page.state) {
     case State::Active:
         if (!mayFreeze || page.hiddenFor < timing.sleepAfter)
@@ -58,6 +59,8 @@ qint64 NextLook(const Timing& timing, const Page& page) {
     qint64 next = Poll;
     if (page.state == State::Active && page.hiddenFor < timing.sleepAfter)
         next = timing.sleepAfter - page.hiddenFor;
+    else if (page.state == State::Active && page.sinceSound > 0 && page.sinceSound < SoundHold)
+        next = SoundHold - page.sinceSound;
     else if (page.state == State::Active && page.woken)
         next = timing.wakeFor - page.sinceChange;
     else if (page.state == State::Frozen && page.wakes)

@@ -1,8 +1,9 @@
 // When a site hidden in the tray sleeps, wakes and gives its renderer back: the decisions of
 // the page's sleep, on times in milliseconds, for the part that carries them out to apply.
 // - Hidden `sleep` minutes (the key; 0 never), a page the engine finds idle (no audio, no
-//   capture, no full screen, its load done) with nothing of the program's open on it (a
-//   download running, a box) is frozen: its timers and its connections stop.
+//   capture, no full screen, its load done), silent for SoundHold, with nothing of the
+//   program's open on it (a download running, a box) is frozen: its timers and its
+//   connections stop.
 // - A page that must keep counting its unread messages or notifying is woken for a moment
 //   (wakeFor, a sixth of the period) once a period (wakePeriod: a minute, or the sleep time
 //   when that is shorter): frozen for the rest of each period.
@@ -28,6 +29,9 @@ struct Timing {
 Timing For(double minutes);
 
 inline constexpr qint64 LongSleep = 24 * 60 * 60 * 1000;
+// A page that played sound stays awake this long after it: a gap between two tracks or two
+// sounds of a chat is no time to sleep.
+inline constexpr qint64 SoundHold = 30 * 1000;
 // Under pressure, the page that has slept just `sleepAfter` waits this long; one that has
 // slept twice as long half of it.
 inline constexpr qint64 PressureWait = 10 * 1000;
@@ -40,6 +44,7 @@ struct Page {
     bool engineAllows = false; // the engine recommends freezing it (or more)
     bool held = false;         // something of the program's needs it awake (a download, a box)
     bool wakes = false;        // it counts unread messages or may notify
+    qint64 sinceSound = -1;    // since its last sound ended (0 while it plays); -1 for none
     qint64 pressureFor = -1;   // how long memory has been short without a break; -1 when not
 };
 

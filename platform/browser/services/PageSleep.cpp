@@ -41,6 +41,12 @@ PageSleep::PageSleep(BrowserPage* page, const SleepRules::Timing& timing,
     connect(&next_, &QTimer::timeout, this, &PageSleep::Look);
     connect(page, &QWebEnginePage::visibleChanged, this, &PageSleep::Look);
     connect(page, &QWebEnginePage::recommendedStateChanged, this, &PageSleep::Look);
+    // The engine's word on sound goes with each gap in it (between two tracks, two sounds of a
+    // chat): the page stays awake a while after its last sound.
+    connect(page, &QWebEnginePage::recentlyAudibleChanged, this, [this](bool audible) {
+        soundAt_ = audible ? -1 : clock_.elapsed();
+        Look();
+    });
     connect(page, &QWebEnginePage::lifecycleStateChanged, this, [this](Lifecycle state) {
         static const char* const names[] = {"active", "frozen", "discarded"};
         qCInfo(lcBrowser).noquote()
@@ -80,6 +86,7 @@ void PageSleep::Look() {
     state.woken = woken_;
     state.engineAllows = page_->recommendedState() != Lifecycle::Active;
     state.held = held_();
+    state.sinceSound = page_->recentlyAudible() ? 0 : soundAt_ < 0 ? -1 : now - soundAt_;
     state.wakes = wakes_();
     if (state.state == SleepRules::State::Frozen) {
         if (!MemoryShort())

@@ -38,5 +38,6 @@ class PageSleep : public QObject {
     qint64 hiddenAt_ = -1;
     qint64 changedAt_ = 0;
     qint64 shortSince_ = -1;
+    qint64 soundAt_ = -1; // when the page's last sound ended; -1 for none or while it plays
     bool woken_ = false;
 };

@@ -18,6 +18,7 @@ struct Life {
     bool wakes = false;
     qint64 busyUntil = 0;                // the engine keeps the page active until then
     qint64 shortFrom = -1, shortTo = -1; // memory is short then
+    qint64 soundFrom = -1, soundTo = -1; // the page plays sound then
 };
 
 // The page hidden at 0, looked at as the program looks (at each NextLook, at least 100 ms
@@ -34,6 +35,9 @@ QString Simulate(const Life& life, qint64 from, qint64 until) {
         page.hiddenFor = now;
         page.sinceChange = now - changedAt;
         page.engineAllows = now >= life.busyUntil;
+        page.sinceSound = life.soundFrom < 0 || now < life.soundFrom ? -1
+                          : now < life.soundTo                       ? 0
+                                                                     : now - life.soundTo;
         page.pressureFor = -1;
         if (page.state == State::Frozen) {
             const bool isShort = life.shortFrom >= 0 && now >= life.shortFrom && now < life.shortTo;
@@ -87,6 +91,8 @@ void TestSleepRules::sleep_data() {
     QTest::newRow("never") << Life{0} << 0LL << 2 * day << QString();
     QTest::newRow("the engine keeps it awake (audio) for a while")
         << Life{0.05, false, 8000} << 0LL << 60000LL << u"F@8"_qs;
+    QTest::newRow("sound: awake until it has been silent a while")
+        << Life{0.05, false, 0, -1, -1, 1000, 12000} << 0LL << 60000LL << u"F@42"_qs;
     QTest::newRow("a day asleep gives the renderer back")
         << Life{10} << 0LL << day + minute << u"F@600 D@86400"_qs;
     QTest::newRow("woken once a period for a moment")
