@@ -1,10 +1,10 @@
 // A site hidden in the tray sleeps, in the real program on pages from a local server: its
 // timers stop after the "sleep" time (shortened here to seconds, written as a fraction of a
 // minute) and go on where they were when it is shown; a page that plays sound stays awake; a
-// page whose count the tray shows is woken for a moment each period, and a message that comes
-// while it sleeps reaches the tray within it; under memory pressure (the program's
-// CORVELLA_MEMORY_PRESSURE file in place of the kernel's) the sleeping page gives its
-// renderer back and comes back at its address, signed in, at its zoom.
+// page whose count the tray shows, or whose site may notify, is woken for a moment each
+// period, and a message that comes while it sleeps reaches the tray or the desktop within it; under
+// memory pressure (the program's CORVELLA_MEMORY_PRESSURE file in place of the kernel's) the
+// sleeping page gives its renderer back and comes back at its address, signed in, at its zoom.
 #include "support/BrowserSession.h"
 #include "support/SessionBus.h"
 #include "support/StatusNotifierWatcher.h"
@@ -46,6 +46,28 @@ int Said(ProgramRun& run, const QString& text) {
     return int(run.ErrorOutput().count(text));
 }
 
+// The desktop's notification service on the test's bus: the body of each notification shown.
+class Notifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+  public:
+    explicit Notifications(QDBusConnection bus) {
+        bus.registerObject(u"/org/freedesktop/Notifications"_qs, this,
+                           QDBusConnection::ExportAllSlots);
+        bus.registerService(u"org.freedesktop.Notifications"_qs);
+    }
+    QStringList bodies;
+
+  public slots:
+    uint Notify(const QString&, uint, const QString&, const QString&, const QString& body,
+                const QStringList&, const QVariantMap&, int) {
+        bodies << body;
+        return static_cast<uint>(bodies.size());
+    }
+    void CloseNotification(uint) {}
+    QStringList GetCapabilities() { return {u"body"_qs}; }
+};
+
 } // namespace
 
 class TestSleep : public QObject {
@@ -59,7 +81,8 @@ class TestSleep : public QObject {
     void init() { counts_.clear(); }
     void timersStopWhileAsleep_data();
     void timersStopWhileAsleep();
-    void countReachesTheTrayWhileAsleep();
+    void messageWhileAsleep_data();
+    void messageWhileAsleep();
     void discardedComesBackSignedIn();
 
   private:
@@ -127,39 +150,66 @@ void TestSleep::timersStopWhileAsleep() {
         // Twice the sleep time and more, running all along.
         QVERIFY2(QTest::qWaitFor([&] { return LastTick(s.server) >= atHide + 8; }, 20000),
                  qPrintable(s.run.ErrorOutput()));
-        QCOMPARE(Said(s.run, u"the page is frozen"_qs), 0);
+        QVERIFY2(Said(s.run, u"the page is frozen"_qs) == 0, qPrintable(s.run.ErrorOutput()));
     }
 }
 
-// A deployment that shows the site's count on the tray: its sleeping page is woken for a
-// moment each period (three seconds with this sleep time), so a message the server announces
-// while it sleeps reaches the tray's count within a period; between moments it is frozen.
-void TestSleep::countReachesTheTrayWhileAsleep() {
+void TestSleep::messageWhileAsleep_data() {
+    QTest::addColumn<bool>("counter"); // else the site is allowed to notify
+    QTest::newRow("the tray's count (counter=1)") << true;
+    QTest::newRow("a notification (allowed to notify)") << false;
+}
+
+// A deployment that shows the site's count on the tray, or whose site may notify: its sleeping
+// page is woken for a moment each period (three seconds with this sleep time), so a message
+// the server announces while it sleeps reaches the tray's count or the desktop's
+// notifications within a period; between moments it is frozen.
+void TestSleep::messageWhileAsleep() {
+    QFETCH(bool, counter);
     SessionBus bus;
     QDBusConnection connection = bus.Connect(u"dock"_qs);
     StatusNotifierWatcher watcher{connection};
+    Notifications notifications(connection);
     QVERIFY(bus.Ready() && watcher.Serve());
     QVERIFY(connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_qs,
                                u"Update"_qs, this, SLOT(launcherUpdate(QString, QVariantMap))));
     BrowserSession s;
     s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
-    s.run.AddSetting(u"counter"_qs, u"1"_qs);
+    if (counter)
+        s.run.AddSetting(u"counter"_qs, u"1"_qs);
     s.run.AddSetting(u"sleep"_qs, u"0.05"_qs);
     s.server.SetPage(u"/count"_qs, "0");
-    // The site asks its server every second, as a mail page polls.
-    QVERIFY(s.Start("<!doctype html><title>Mail</title><script>setInterval(() => "
-                    "fetch('/count').then(r => r.text()).then(t => document.title = "
-                    "(t > 0 ? '(' + t + ') ' : '') + 'Mail'), 1000);</script>Mail"));
+    // The site asks its server every second, as a mail page polls, and says what is new in its
+    // title and, where allowed, in a notification.
+    QVERIFY(s.Start(
+        PageWith("<button onclick='Notification.requestPermission()'>allow</button>",
+                 "<script>let told = false; setInterval(() => fetch('/count').then(r => r.text())"
+                 ".then(t => { document.title = (t > 0 ? '(' + t + ') ' : '') + 'Mail';"
+                 "if (t > 0 && !told && Notification.permission == 'granted') {"
+                 "told = true; new Notification('New mail', {body: t + ' new'}); } }), 1000);"
+                 "</script>")));
     QVERIFY(QTest::qWaitFor([&] { return !watcher.itemService.isEmpty(); }, 20000));
+    if (!counter) {
+        QVERIFY(s.ClickControl());
+        QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
+    }
     QVERIFY(s.desktop.HideToTray(s.window));
     QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the page is frozen"_qs) >= 2; }, 20000));
     s.server.SetPage(u"/count"_qs, "4");
     QElapsedTimer announced;
     announced.start();
-    QVERIFY2(QTest::qWaitFor([&] { return counts_.contains(4); }, 15000),
+    const int woken = Said(s.run, u"the page is active"_qs);
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return counter ? counts_.contains(4)
+                                    : notifications.bodies.contains(u"4 new"_qs);
+                 },
+                 15000),
              qPrintable(s.run.ErrorOutput()));
-    qInfo("the count reached the tray %lld ms after the server announced it", announced.elapsed());
-    QVERIFY2(announced.elapsed() <= 3000 + 1500, "more than a period (3 s) and a poll late");
+    qInfo("the message reached the desktop %lld ms after the server announced it",
+          announced.elapsed());
+    // Within a period: in the moment it was awake for, or in the next.
+    QVERIFY2(Said(s.run, u"the page is active"_qs) - woken <= 1, qPrintable(s.run.ErrorOutput()));
     // Asleep again after its moment.
     const int frozen = Said(s.run, u"the page is frozen"_qs);
     QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the page is frozen"_qs) > frozen; }, 10000));
