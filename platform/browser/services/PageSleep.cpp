@@ -47,11 +47,6 @@ PageSleep::PageSleep(BrowserPage* page, const SleepRules::Timing& timing,
         soundAt_ = audible ? -1 : clock_.elapsed();
         Look();
     });
-    connect(page, &QWebEnginePage::lifecycleStateChanged, this, [this](Lifecycle state) {
-        static const char* const names[] = {"active", "frozen", "discarded"};
-        qCInfo(lcBrowser).noquote()
-            << u"the page is %1"_qs.arg(QLatin1StringView(names[static_cast<int>(state)]));
-    });
     Look();
 }
 
@@ -71,8 +66,10 @@ void PageSleep::Look() {
         next_.stop();
         // The engine makes a page that is shown active by itself; a page of ours is never left
         // asleep in a window on screen.
-        if (page_->lifecycleState() != Lifecycle::Active)
+        if (page_->lifecycleState() != Lifecycle::Active) {
+            qCDebug(lcBrowser) << "shown: the page is awake";
             page_->setLifecycleState(Lifecycle::Active);
+        }
         return;
     }
     if (hiddenAt_ < 0) {
@@ -99,11 +96,17 @@ void PageSleep::Look() {
     case SleepRules::Step::None:
         break;
     case SleepRules::Step::Freeze:
+        // The moments of a waking page are said for debugging only: one a minute.
+        if (woken_)
+            qCDebug(lcBrowser) << "the page sleeps again";
+        else
+            qCInfo(lcBrowser) << "the hidden page sleeps";
         page_->setLifecycleState(Lifecycle::Frozen);
         woken_ = false;
         changedAt_ = now;
         break;
     case SleepRules::Step::Wake:
+        qCDebug(lcBrowser) << "the sleeping page wakes for a moment";
         page_->setLifecycleState(Lifecycle::Active);
         woken_ = true;
         changedAt_ = now;
@@ -111,6 +114,8 @@ void PageSleep::Look() {
     case SleepRules::Step::Discard:
         if (state.pressureFor >= 0)
             qCInfo(lcBrowser) << "memory is short: the sleeping page gives its renderer back";
+        else
+            qCInfo(lcBrowser) << "asleep a day: the page gives its renderer back";
         page_->setLifecycleState(Lifecycle::Discarded);
         break;
     }

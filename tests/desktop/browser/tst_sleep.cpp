@@ -41,7 +41,7 @@ int Ticks(const PageServer& server) {
     return int(server.Requests().filter(QRegularExpression(u"^/tick\\?"_qs)).size());
 }
 
-// The lines the program wrote that say the page's state changed ("the page is frozen").
+// How many lines the program wrote that contain `text` ("the hidden page sleeps").
 int Said(ProgramRun& run, const QString& text) {
     return int(run.ErrorOutput().count(text));
 }
@@ -124,7 +124,8 @@ void TestSleep::timersStopWhileAsleep() {
     QVERIFY(s.desktop.HideToTray(s.window));
     const int atHide = LastTick(s.server);
     if (sleeps) {
-        QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the page is frozen"_qs) == 1; }, 20000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return Said(s.run, u"the hidden page sleeps"_qs) == 1; }, 20000));
         // It ran hidden until it slept.
         QVERIFY2(LastTick(s.server) >= atHide + 2,
                  qPrintable(u"%1 then %2"_qs.arg(atHide).arg(LastTick(s.server))));
@@ -150,7 +151,7 @@ void TestSleep::timersStopWhileAsleep() {
         // Twice the sleep time and more, running all along.
         QVERIFY2(QTest::qWaitFor([&] { return LastTick(s.server) >= atHide + 8; }, 20000),
                  qPrintable(s.run.ErrorOutput()));
-        QVERIFY2(Said(s.run, u"the page is frozen"_qs) == 0, qPrintable(s.run.ErrorOutput()));
+        QVERIFY2(Said(s.run, u"the hidden page sleeps"_qs) == 0, qPrintable(s.run.ErrorOutput()));
     }
 }
 
@@ -178,6 +179,9 @@ void TestSleep::messageWhileAsleep() {
     if (counter)
         s.run.AddSetting(u"counter"_qs, u"1"_qs);
     s.run.AddSetting(u"sleep"_qs, u"0.05"_qs);
+    // The moments it is woken for are said for debugging.
+    s.run.SetEnvironment(u"QT_LOGGING_RULES"_qs,
+                         u"qt.webenginecontext.info=false;corvella.browser.debug=true"_qs);
     s.server.SetPage(u"/count"_qs, "0");
     // The site asks its server every second, as a mail page polls, and says what is new in its
     // title and, where allowed, in a notification.
@@ -194,11 +198,12 @@ void TestSleep::messageWhileAsleep() {
         QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
     }
     QVERIFY(s.desktop.HideToTray(s.window));
-    QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the page is frozen"_qs) >= 2; }, 20000));
+    // Asleep again after a moment awake: the message comes while it sleeps.
+    QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the page sleeps again"_qs) >= 1; }, 20000));
     s.server.SetPage(u"/count"_qs, "4");
     QElapsedTimer announced;
     announced.start();
-    const int woken = Said(s.run, u"the page is active"_qs);
+    const int woken = Said(s.run, u"the sleeping page wakes for a moment"_qs);
     QVERIFY2(QTest::qWaitFor(
                  [&] {
                      return counter ? counts_.contains(4)
@@ -208,11 +213,13 @@ void TestSleep::messageWhileAsleep() {
              qPrintable(s.run.ErrorOutput()));
     qInfo("the message reached the desktop %lld ms after the server announced it",
           announced.elapsed());
-    // Within a period: in the moment it was awake for, or in the next.
-    QVERIFY2(Said(s.run, u"the page is active"_qs) - woken <= 1, qPrintable(s.run.ErrorOutput()));
+    // Within a period: in the next moment it was woken for.
+    QVERIFY2(Said(s.run, u"the sleeping page wakes for a moment"_qs) - woken == 1,
+             qPrintable(s.run.ErrorOutput()));
     // Asleep again after its moment.
-    const int frozen = Said(s.run, u"the page is frozen"_qs);
-    QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the page is frozen"_qs) > frozen; }, 10000));
+    const int frozen = Said(s.run, u"the page sleeps again"_qs);
+    QVERIFY(
+        QTest::qWaitFor([&] { return Said(s.run, u"the page sleeps again"_qs) > frozen; }, 10000));
     QCOMPARE(watcher.ActivateItem(), QString());
     QVERIFY(QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000));
 }
@@ -246,9 +253,11 @@ void TestSleep::discardedComesBackSignedIn() {
     QVERIFY(QTest::qWaitFor([&] { return !s.server.Requests().filter(u"&zoom=110"_qs).isEmpty(); },
                             10000));
     QVERIFY(s.desktop.HideToTray(s.window));
-    QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the page is frozen"_qs) == 1; }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the hidden page sleeps"_qs) == 1; }, 20000));
     QVERIFY(writePressure("42.00"));
-    QVERIFY2(QTest::qWaitFor([&] { return Said(s.run, u"the page is discarded"_qs) == 1; }, 30000),
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return Said(s.run, u"the sleeping page gives its renderer back"_qs) == 1; },
+                 30000),
              qPrintable(s.run.ErrorOutput()));
     QVERIFY(writePressure("0.00"));
     const int inboxLoads = s.server.Requests().count(u"/inbox"_qs);
