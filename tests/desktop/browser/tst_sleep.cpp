@@ -193,6 +193,9 @@ void TestSleep::messageWhileAsleep() {
                  "told = true; new Notification('New mail', {body: t + ' new'}); } }), 1000);"
                  "</script>")));
     QVERIFY(QTest::qWaitFor([&] { return !watcher.itemService.isEmpty(); }, 20000));
+    const QByteArray plain =
+        StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs));
+    QVERIFY(!plain.isEmpty());
     if (!counter) {
         QVERIFY(s.ClickControl());
         QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
@@ -213,6 +216,14 @@ void TestSleep::messageWhileAsleep() {
              qPrintable(s.run.ErrorOutput()));
     qInfo("the message reached the desktop %lld ms after the server announced it",
           announced.elapsed());
+    // The tray's icon carries the count too (the launcher's and the badge come together).
+    if (counter)
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs)) !=
+                       plain;
+            },
+            10000));
     // Within a period: in the next moment it was woken for.
     QVERIFY2(Said(s.run, u"the sleeping page wakes for a moment"_qs) - woken == 1,
              qPrintable(s.run.ErrorOutput()));
