@@ -1,8 +1,10 @@
-// The small values of dat.ini: the starting zoom ("zoom"), the agent ("agent") and whether
-// sign-ins outlast a run ("session"). Whatever the text, a zoom taken is in its range, an
-// agent is one line, and a value is refused with a reason or taken.
+// The small values of dat.ini: the starting zoom ("zoom"), the agent ("agent"), whether
+// sign-ins outlast a run ("session") and the minutes before a hidden site sleeps ("sleep").
+// Whatever the text, a zoom or a sleep taken is in its range, an agent is one line, and a
+// value is refused with a reason or taken.
 #include "platform/network/UserAgent.h"
 #include "settings/SessionSetting.h"
+#include "settings/SleepSetting.h"
 #include "settings/ZoomSetting.h"
 
 #include <QString>
@@ -25,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (UserAgent::Problem(text).isEmpty() && !text.trimmed().isEmpty() && agent != text.trimmed())
         abort();
     if (SessionSetting::Keeps(text) && !SessionSetting::Problem(text).isEmpty())
+        abort();
+    QString sleepError;
+    const auto sleep = SleepSetting::Parse(text, &sleepError);
+    if (sleep.has_value() == !sleepError.isEmpty() ||
+        (sleep && !(*sleep >= 0 && *sleep <= SleepSetting::MaximumMinutes)))
         abort();
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "settings/SessionSetting.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLog.h"
+#include "settings/SleepSetting.h"
 #include "settings/ZoomSetting.h"
 
 #include <QFileInfo>
@@ -41,6 +42,8 @@ ProgramSettings ProgramSettings::From(const QList<EffectiveSetting>& settings,
             typed.colors = word == u"dark"    ? Colors::Dark
                            : word == u"light" ? Colors::Light
                                               : Colors::Desktop;
+        else if (key == u"sleep")
+            typed.sleepMinutes = SleepSetting::Parse(text).value_or(SleepSetting::DefaultMinutes);
         else if (key == u"schemes")
             typed.schemes = SchemeList::Parse(text);
         else if (key == u"authorities")

@@ -23,6 +23,7 @@ struct ProgramSettings {
     bool passwords = true;           // "passwords" = 0: no password is kept or filled
     Colors colors = Colors::Desktop; // "colors"
     QStringList schemes;             // "schemes": the schemes that go to the desktop unasked
+    double sleepMinutes = 10;        // "sleep": the minutes a hidden site keeps running; 0 never
     // The organisation's own.
     QString authorities;          // "authorities": a folder of authorities every deployment trusts
     bool trustEverywhere = false; // "trust" = everywhere

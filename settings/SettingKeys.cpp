@@ -8,6 +8,7 @@
 #include "platform/network/SiteRule.h"
 #include "platform/network/UserAgent.h"
 #include "settings/SessionSetting.h"
+#include "settings/SleepSetting.h"
 #include "settings/ZoomSetting.h"
 
 #include <QDir>
@@ -53,6 +54,12 @@ QString Proxy(const QString& text) {
 QString Zoom(const QString& text) {
     QString error;
     ZoomSetting::Parse(text, &error);
+    return error;
+}
+
+QString Sleep(const QString& text) {
+    QString error;
+    SleepSetting::Parse(text, &error);
     return error;
 }
 
@@ -136,6 +143,9 @@ const QList<SettingKey>& SettingKeyTable() {
          "preference (none: desktop)"_qs},
         {u"counter"_qs, Deployment, u"0 or 1"_qs, QString(), Counter,
          u"1: the site's unread count is shown on the tray icon and the launcher (none: not)"_qs},
+        {u"sleep"_qs, Deployment, u"minutes"_qs, QString(), Sleep,
+         u"minutes a site hidden in the tray keeps running before it sleeps, fractions allowed; "
+         "0: it never sleeps (none: 10)"_qs},
         // For staying signed in.
         {u"session"_qs, Deployment, u"keep or end"_qs, QString(), SessionSetting::Problem,
          u"keep: sign-ins kept in session cookies outlast the run; end: they end with it "

@@ -14,6 +14,7 @@
 #include "platform/browser/services/Downloads.h"
 #include "platform/browser/services/FirstRequest.h"
 #include "platform/browser/services/OtherSchemes.h"
+#include "platform/browser/services/PageSleep.h"
 #include "platform/browser/services/SavedPasswords.h"
 #include "platform/browser/services/SitePermissions.h"
 #include "platform/browser/services/UnreadWatch.h"
@@ -23,6 +24,7 @@
 #include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
 
+#include <QApplication>
 #include <QAuthenticator>
 #include <QCoreApplication>
 #include <QNetworkInformation>
@@ -97,6 +99,15 @@ BrowserPage* Browser::MainPage(QWebEngineView* view) {
         Qt::SingleShotConnection);
     if (settings_.counter)
         connect(new UnreadWatch(page), &UnreadWatch::Changed, this, &Browser::UnreadCountChanged);
+    // Asleep while hidden in the tray; awake for a moment now and then while it must count or
+    // may notify.
+    new PageSleep(
+        page, SleepRules::For(settings_.sleepMinutes),
+        [this, page] {
+            return settings_.counter ||
+                   permissions_->Allowed(page->url(), QWebEnginePage::Notifications);
+        },
+        [this] { return downloads_->Running() || QApplication::activeModalWidget(); });
     return page;
 }
 

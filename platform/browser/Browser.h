@@ -2,10 +2,11 @@
 // shows the configured page. It only assembles the parts every page of the program shares
 // (services/): the deployment's profile, the windows pages open, downloads, notifications, the
 // permission answers of this run, the network's return, the deployment's trusted and client
-// certificates, kept passwords, each host's zoom, the addresses of other schemes; and it gives each
-// page it makes (the main view's and those of the windows pages open) its share of them. Its parts
-// are members, destroyed in the reverse order of their declaration: every page and download before
-// the profile, the profile before the engine's last steps on it (ProfileTeardown).
+// certificates, kept passwords, each host's zoom, the addresses of other schemes, the main
+// page's sleep while hidden in the tray (PageSleep); and it gives each page it makes (the main
+// view's and those of the windows pages open) its share of them. Its parts are members,
+// destroyed in the reverse order of their declaration: every page and download before the
+// profile, the profile before the engine's last steps on it (ProfileTeardown).
 #pragma once
 
 #include "platform/browser/services/MainView.h"

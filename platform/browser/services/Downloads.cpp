@@ -15,6 +15,7 @@
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
+#include <algorithm>
 
 namespace {
 
@@ -128,6 +129,13 @@ void Downloads::Retry(QWebEngineDownloadRequest* download) {
         return;
     retries_.insert(download->url(), SavedFiles::PathOf(download));
     page->download(download->url(), download->downloadFileName());
+}
+
+bool Downloads::Running() const {
+    return std::any_of(running_.cbegin(), running_.cend(),
+                       [](const QPointer<QWebEngineDownloadRequest>& download) {
+                           return download && !download->isFinished();
+                       });
 }
 
 void Downloads::Finished(QWebEngineDownloadRequest* download) {

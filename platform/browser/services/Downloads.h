@@ -34,6 +34,9 @@ class Downloads : public QObject {
     // CORVELLA_DOWNLOAD_STALL_MS (for tests).
     static int StallLimitMs();
 
+    // Whether a download is under way (accepted, not yet finished).
+    bool Running() const;
+
     // Starts a failed download again, from the beginning, to the file it was going to.
     void Retry(QWebEngineDownloadRequest* download);
 

@@ -18,6 +18,11 @@ class SitePermissions : public QObject {
     // goes to the page later, from the event loop, never from inside the engine's call.
     void Request(QWebEnginePage* page, const QUrl& origin, QWebEnginePage::Feature feature);
 
+    // Whether the user allowed `origin`'s site `feature` in this run.
+    bool Allowed(const QUrl& origin, QWebEnginePage::Feature feature) const {
+        return answers_.value(Site(origin) + u' ' + QString::number(feature), false);
+    }
+
     // The site as the box names it: scheme, host and a port other than the scheme's own.
     static QString Site(const QUrl& origin);
     // What the site wants, as the box says it ("show notifications", ...).

@@ -1,0 +1,296 @@
+// A site hidden in the tray sleeps, in the real program on pages from a local server: its
+// timers stop after the "sleep" time (shortened here to seconds, written as a fraction of a
+// minute) and go on where they were when it is shown; a page that plays sound stays awake; a
+// page whose count the tray shows, or whose site may notify, is woken for a moment each
+// period, and a message that comes while it sleeps reaches the tray or the desktop within it; under
+// memory pressure (the program's CORVELLA_MEMORY_PRESSURE file in place of the kernel's) the
+// sleeping page gives its renderer back and comes back at its address, signed in, at its zoom.
+#include "support/BrowserSession.h"
+#include "support/SessionBus.h"
+#include "support/StatusNotifierWatcher.h"
+
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A page whose one-second timer reports its count to the server as /tick?N, with the page's
+// zoom in percent as devicePixelRatio gives it: /tick?N&zoom=110. Its first frame after it
+// is shown again asks for /shown, after it loaded for /painted.
+const QByteArray Ticking =
+    "<script>let n = 0; setInterval(() => fetch('/tick?' + (++n) + "
+    "'&zoom=' + Math.round(devicePixelRatio * 100)), 1000);"
+    "document.onvisibilitychange = () => document.hidden || "
+    "requestAnimationFrame(() => fetch('/shown'));"
+    "onload = () => requestAnimationFrame(() => fetch('/painted'));</script>";
+
+// The highest count the page reported, 0 before any.
+int LastTick(const PageServer& server) {
+    int last = 0;
+    for (const QString& request : server.Requests())
+        if (request.startsWith(u"/tick?"))
+            last = std::max(last, request.section(u'?', 1).section(u'&', 0, 0).toInt());
+    return last;
+}
+
+int Ticks(const PageServer& server) {
+    return int(server.Requests().filter(QRegularExpression(u"^/tick\\?"_qs)).size());
+}
+
+// How many lines the program wrote that contain `text` ("the hidden page sleeps").
+int Said(ProgramRun& run, const QString& text) {
+    return int(run.ErrorOutput().count(text));
+}
+
+// The desktop's notification service on the test's bus: the body of each notification shown.
+class Notifications : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+  public:
+    explicit Notifications(QDBusConnection bus) {
+        bus.registerObject(u"/org/freedesktop/Notifications"_qs, this,
+                           QDBusConnection::ExportAllSlots);
+        bus.registerService(u"org.freedesktop.Notifications"_qs);
+    }
+    QStringList bodies;
+
+  public slots:
+    uint Notify(const QString&, uint, const QString&, const QString&, const QString& body,
+                const QStringList&, const QVariantMap&, int) {
+        bodies << body;
+        return static_cast<uint>(bodies.size());
+    }
+    void CloseNotification(uint) {}
+    QStringList GetCapabilities() { return {u"body"_qs}; }
+};
+
+} // namespace
+
+class TestSleep : public QObject {
+    Q_OBJECT
+  public slots:
+    void launcherUpdate(const QString&, const QVariantMap& properties) {
+        counts_ << properties.value(u"count"_qs).toInt();
+    }
+
+  private slots:
+    void init() { counts_.clear(); }
+    void timersStopWhileAsleep_data();
+    void timersStopWhileAsleep();
+    void messageWhileAsleep_data();
+    void messageWhileAsleep();
+    void discardedComesBackSignedIn();
+
+  private:
+    QList<int> counts_;
+};
+
+void TestSleep::timersStopWhileAsleep_data() {
+    QTest::addColumn<QString>("sleep");
+    QTest::addColumn<QByteArray>("more"); // more of the page
+    QTest::addColumn<bool>("sleeps");
+    QTest::newRow("asleep after three seconds") << u"0.05"_qs << QByteArray() << true;
+    QTest::newRow("0: never") << u"0"_qs << QByteArray() << false;
+    // A tone, started by the click the test gives the page (the engine plays sound only after
+    // the user's gesture); it reports when it plays.
+    QTest::newRow("a page that plays sound stays awake")
+        << u"0.05"_qs
+        << QByteArray("<button id=b>play</button><script>b.onclick = () => {"
+                      "const a = new AudioContext(), o = a.createOscillator();"
+                      "o.connect(a.destination); o.start(); a.resume().then(() => "
+                      "fetch('/playing?' + a.state)); };</script>")
+        << false;
+}
+
+// The page's timer runs while shown and for the sleep time hidden, then stops; shown again it
+// goes on from its count (the same document, not a new one).
+void TestSleep::timersStopWhileAsleep() {
+    QFETCH(QString, sleep);
+    QFETCH(QByteArray, more);
+    QFETCH(bool, sleeps);
+    BrowserSession s;
+    s.run.AddSetting(u"sleep"_qs, sleep);
+    QVERIFY(s.Start(PageWith(more, Ticking)));
+    QVERIFY(QTest::qWaitFor([&] { return LastTick(s.server) >= 2; }, 20000));
+    if (!more.isEmpty()) {
+        QVERIFY(s.ClickControl());
+        QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/playing?running"_qs); }, 10000),
+                 qPrintable(s.server.Requests().join(u' ')));
+    }
+    QVERIFY(s.desktop.HideToTray(s.window));
+    const int atHide = LastTick(s.server);
+    if (sleeps) {
+        QVERIFY(
+            QTest::qWaitFor([&] { return Said(s.run, u"the hidden page sleeps"_qs) == 1; }, 20000));
+        // It ran hidden until it slept.
+        QVERIFY2(LastTick(s.server) >= atHide + 2,
+                 qPrintable(u"%1 then %2"_qs.arg(atHide).arg(LastTick(s.server))));
+        const int asleep = Ticks(s.server);
+        // Five of its seconds: one report on its way as it froze at most.
+        QVERIFY(!QTest::qWaitFor([&] { return Ticks(s.server) > asleep + 1; }, 5000));
+        const int last = LastTick(s.server);
+        const int shown = s.server.Requests().count(u"/shown"_qs);
+        QElapsedTimer restoring;
+        restoring.start();
+        QVERIFY(s.desktop.RestoreFromTray(s.window));
+        const qint64 onScreen = restoring.elapsed();
+        QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/shown"_qs) > shown; },
+                                10000));
+        qInfo("the frozen page's first frame %lld ms after the tray click (the window on "
+              "screen after %lld ms)",
+              restoring.elapsed(), onScreen);
+        QVERIFY(QTest::qWaitFor([&] { return LastTick(s.server) > last; }, 10000));
+        // The next count of the same document.
+        QCOMPARE(s.server.Requests().filter(u"/tick?%1&"_qs.arg(last + 1)).size(), 1);
+        QCOMPARE(s.server.Requests().filter(u"/tick?1&"_qs).size(), 1);
+    } else {
+        // Twice the sleep time and more, running all along.
+        QVERIFY2(QTest::qWaitFor([&] { return LastTick(s.server) >= atHide + 8; }, 20000),
+                 qPrintable(s.run.ErrorOutput()));
+        QVERIFY2(Said(s.run, u"the hidden page sleeps"_qs) == 0, qPrintable(s.run.ErrorOutput()));
+    }
+}
+
+void TestSleep::messageWhileAsleep_data() {
+    QTest::addColumn<bool>("counter"); // else the site is allowed to notify
+    QTest::newRow("the tray's count (counter=1)") << true;
+    QTest::newRow("a notification (allowed to notify)") << false;
+}
+
+// A deployment that shows the site's count on the tray, or whose site may notify: its sleeping
+// page is woken for a moment each period (three seconds with this sleep time), so a message
+// the server announces while it sleeps reaches the tray's count or the desktop's
+// notifications within a period; between moments it is frozen.
+void TestSleep::messageWhileAsleep() {
+    QFETCH(bool, counter);
+    SessionBus bus;
+    QDBusConnection connection = bus.Connect(u"dock"_qs);
+    StatusNotifierWatcher watcher{connection};
+    Notifications notifications(connection);
+    QVERIFY(bus.Ready() && watcher.Serve());
+    QVERIFY(connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_qs,
+                               u"Update"_qs, this, SLOT(launcherUpdate(QString, QVariantMap))));
+    BrowserSession s;
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    if (counter)
+        s.run.AddSetting(u"counter"_qs, u"1"_qs);
+    s.run.AddSetting(u"sleep"_qs, u"0.05"_qs);
+    // The moments it is woken for are said for debugging.
+    s.run.SetEnvironment(u"QT_LOGGING_RULES"_qs,
+                         u"qt.webenginecontext.info=false;corvella.browser.debug=true"_qs);
+    s.server.SetPage(u"/count"_qs, "0");
+    // The site asks its server every second, as a mail page polls, and says what is new in its
+    // title and, where allowed, in a notification.
+    QVERIFY(s.Start(
+        PageWith("<button onclick='Notification.requestPermission()'>allow</button>",
+                 "<script>let told = false; setInterval(() => fetch('/count').then(r => r.text())"
+                 ".then(t => { document.title = (t > 0 ? '(' + t + ') ' : '') + 'Mail';"
+                 "if (t > 0 && !told && Notification.permission == 'granted') {"
+                 "told = true; new Notification('New mail', {body: t + ' new'}); } }), 1000);"
+                 "</script>")));
+    QVERIFY(QTest::qWaitFor([&] { return !watcher.itemService.isEmpty(); }, 20000));
+    const QByteArray plain =
+        StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs));
+    QVERIFY(!plain.isEmpty());
+    if (!counter) {
+        QVERIFY(s.ClickControl());
+        QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
+    }
+    QVERIFY(s.desktop.HideToTray(s.window));
+    // Asleep again after a moment awake: the message comes while it sleeps.
+    QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the page sleeps again"_qs) >= 1; }, 20000));
+    s.server.SetPage(u"/count"_qs, "4");
+    QElapsedTimer announced;
+    announced.start();
+    const int woken = Said(s.run, u"the sleeping page wakes for a moment"_qs);
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return counter ? counts_.contains(4)
+                                    : notifications.bodies.contains(u"4 new"_qs);
+                 },
+                 15000),
+             qPrintable(s.run.ErrorOutput()));
+    qInfo("the message reached the desktop %lld ms after the server announced it",
+          announced.elapsed());
+    // The tray's icon carries the count too (the launcher's and the badge come together).
+    if (counter)
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs)) !=
+                       plain;
+            },
+            10000));
+    // Within a period: in the next moment it was woken for.
+    QVERIFY2(Said(s.run, u"the sleeping page wakes for a moment"_qs) - woken == 1,
+             qPrintable(s.run.ErrorOutput()));
+    // Asleep again after its moment.
+    const int frozen = Said(s.run, u"the page sleeps again"_qs);
+    QVERIFY(
+        QTest::qWaitFor([&] { return Said(s.run, u"the page sleeps again"_qs) > frozen; }, 10000));
+    QCOMPARE(watcher.ActivateItem(), QString());
+    QVERIFY(QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000));
+}
+
+// Memory short while the site sleeps: its renderer goes; shown again, the site loads the
+// address it was at, with its cookie and at the zoom the user chose for it.
+void TestSleep::discardedComesBackSignedIn() {
+    QTemporaryDir pressure;
+    QVERIFY(pressure.isValid());
+    const QString file = pressure.filePath(u"memory"_qs);
+    auto writePressure = [&](const char* some) {
+        QFile out(file);
+        return out.open(QIODevice::WriteOnly) &&
+               out.write(QByteArray("some avg10=") + some +
+                         " avg60=0.00 avg300=0.00 total=10\nfull avg10=0.00 avg60=0.00 "
+                         "avg300=0.00 total=0\n") > 0;
+    };
+    QVERIFY(writePressure("0.00"));
+    BrowserSession s;
+    s.run.SetEnvironment(u"CORVELLA_MEMORY_PRESSURE"_qs, file);
+    s.run.AddSetting(u"sleep"_qs, u"0.05"_qs);
+    // Signed in on the first page, which goes on to the inbox.
+    PageServer::Response inbox;
+    inbox.headers += "Cache-Control: no-store\r\n";
+    inbox.body = "<!doctype html><title>Inbox</title>Inbox" + Ticking;
+    s.server.SetResponse(u"/inbox"_qs, inbox);
+    QVERIFY(s.Start("<!doctype html><script>document.cookie = 'sid=s1gned; max-age=3600; "
+                    "path=/'; location.href = '/inbox'</script>"));
+    QVERIFY(QTest::qWaitFor([&] { return LastTick(s.server) >= 1; }, 20000));
+    s.Key(s.window, u"ctrl+plus"_qs);
+    QVERIFY(QTest::qWaitFor([&] { return !s.server.Requests().filter(u"&zoom=110"_qs).isEmpty(); },
+                            10000));
+    QVERIFY(s.desktop.HideToTray(s.window));
+    QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the hidden page sleeps"_qs) == 1; }, 20000));
+    QVERIFY(writePressure("42.00"));
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return Said(s.run, u"the sleeping page gives its renderer back"_qs) == 1; },
+                 30000),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY(writePressure("0.00"));
+    const int inboxLoads = s.server.Requests().count(u"/inbox"_qs);
+    const int mainLoads = s.server.Requests().count(u"/main"_qs);
+    const int painted = s.server.Requests().count(u"/painted"_qs);
+    QElapsedTimer restoring;
+    restoring.start();
+    QVERIFY(s.desktop.RestoreFromTray(s.window));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_qs) > painted; },
+                            20000));
+    qInfo("the discarded page painted again %lld ms after the tray click", restoring.elapsed());
+    // A new document at the inbox (its count starts again), signed in, at its zoom.
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(u"/inbox"_qs) > inboxLoads; },
+                             20000),
+             qPrintable(s.server.Requests().join(u' ')));
+    QCOMPARE(s.server.Requests().count(u"/main"_qs), mainLoads);
+    QCOMPARE(s.server.Headers(u"/inbox"_qs, "Cookie").constLast(), QByteArray("sid=s1gned"));
+    // Its first count is the new document's, the old one's was before the user zoomed.
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(u"/tick?1&zoom=110"_qs) == 1; },
+                             10000),
+             qPrintable(s.server.Requests().join(u' ')));
+}
+
+QTEST_MAIN(TestSleep)
+#include "tst_sleep.moc"
