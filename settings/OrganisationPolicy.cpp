@@ -1,6 +1,7 @@
 #include "settings/OrganisationPolicy.h"
 
 #include "platform/start/DeploymentFolder.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/SettingKeys.h"
 
 #include <QDir>
@@ -67,7 +68,7 @@ void ReadFile(const QString& path, const QStringList& names, Values& general, Va
             const bool inPart = TakenInPart(*entry);
             *problems << QStringLiteral("%1: %2: %3; %4")
                              .arg(where, key, problem,
-                                  inPart ? u"those are left out"_qs : u"left out"_qs);
+                                  inPart ? u"those are left out"_s : u"left out"_s);
             if (!inPart)
                 continue;
         }
@@ -83,15 +84,15 @@ void ReadLevel(const QString& folder, unsigned owner, const QStringList& names, 
     if (!QFileInfo(folder).isDir())
         return;
     if (const QString why = NotTheOwners(folder, owner); !why.isEmpty()) {
-        *problems << why + u"; its policies are left out"_qs;
+        *problems << why + u"; its policies are left out"_s;
         return;
     }
     Values general, own;
-    const QStringList files = QDir(folder).entryList({u"*.ini"_qs}, QDir::Files, QDir::Name);
+    const QStringList files = QDir(folder).entryList({u"*.ini"_s}, QDir::Files, QDir::Name);
     for (const QString& name : files) {
         const QString path = folder + u'/' + name;
         if (const QString why = NotTheOwners(path, owner); !why.isEmpty()) {
-            *problems << why + u"; left out"_qs;
+            *problems << why + u"; left out"_s;
             continue;
         }
         ReadFile(path, names, general, own, problems);
@@ -118,7 +119,7 @@ OrganisationPolicy OrganisationPolicy::Read(const QString& root, const QString& 
         return policy;
     const QString canonical = QFileInfo(root).canonicalFilePath();
     if (QString why = NotTheOwners(canonical, owner); !why.isEmpty()) {
-        *problems << why + u"; no policy is read"_qs;
+        *problems << why + u"; no policy is read"_s;
         return policy;
     }
     if (const auto above = DeploymentFolder::ChangeableAbove(canonical, true);
@@ -130,8 +131,8 @@ OrganisationPolicy OrganisationPolicy::Read(const QString& root, const QString& 
     for (const QString& name : {host.toLower(), folderName.toLower()})
         if (!name.isEmpty())
             names << name;
-    ReadLevel(canonical + u"/recommended"_qs, owner, names, policy.recommended_, problems);
-    ReadLevel(canonical + u"/managed"_qs, owner, names, policy.managed_, problems);
+    ReadLevel(canonical + u"/recommended"_s, owner, names, policy.recommended_, problems);
+    ReadLevel(canonical + u"/managed"_s, owner, names, policy.managed_, problems);
     return policy;
 }
 

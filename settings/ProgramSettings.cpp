@@ -4,6 +4,7 @@
 #include "platform/network/NegotiateHosts.h"
 #include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/EffectiveSettings.h"
 #include "settings/SessionSetting.h"
 #include "settings/SettingsFile.h"
@@ -67,7 +68,7 @@ ProgramSettings ProgramSettings::Read(const QString& path, const QString& policy
     const QString folder = QFileInfo(path).absolutePath();
     QStringList problems;
     const OrganisationPolicy policy = OrganisationPolicy::Read(
-        policyRoot, QUrl(values.value(u"u"_qs)).host(), QFileInfo(folder).fileName(), 0, &problems);
+        policyRoot, QUrl(values.value(u"u"_s)).host(), QFileInfo(folder).fileName(), 0, &problems);
     const QList<EffectiveSetting> settings = ResolveSettings(values, path, policy, &problems);
     for (const QString& problem : problems)
         qCWarning(lcSettings).noquote() << problem;

@@ -7,6 +7,7 @@
 #include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
 #include "platform/network/UserAgent.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/SessionSetting.h"
 #include "settings/SleepSetting.h"
 #include "settings/ZoomSetting.h"
@@ -24,7 +25,7 @@ QString NotOneOf(const QString& text, const QStringList& words, const QString& f
         return QStringLiteral("\"%1\" is neither %2 (%3) nor %4")
             .arg(text, words[0], first, words[1]);
     return QStringLiteral("\"%1\" is none of %2 and %3")
-        .arg(text, words.mid(0, words.size() - 1).join(u", "_qs), words.last());
+        .arg(text, words.mid(0, words.size() - 1).join(u", "_s), words.last());
 }
 
 // The entries of a host list that are not host names, and how to write them; empty for none.
@@ -32,7 +33,7 @@ QString NotHostNames(const QStringList& rejected, QStringView examples) {
     if (rejected.isEmpty())
         return {};
     return QStringLiteral("not host names: %1 (write names such as %2, separated by commas)")
-        .arg(rejected.join(u", "_qs), examples);
+        .arg(rejected.join(u", "_s), examples);
 }
 
 QString AnyText(const QString&) {
@@ -64,28 +65,28 @@ QString Sleep(const QString& text) {
 }
 
 QString Counter(const QString& text) {
-    return NotOneOf(text, {u"1"_qs, u"0"_qs}, u"show the unread count"_qs);
+    return NotOneOf(text, {u"1"_s, u"0"_s}, u"show the unread count"_s);
 }
 
 QString Passwords(const QString& text) {
-    return NotOneOf(text, {u"0"_qs, u"1"_qs}, u"keep no passwords"_qs);
+    return NotOneOf(text, {u"0"_s, u"1"_s}, u"keep no passwords"_s);
 }
 
 QString Downloads(const QString& text) {
-    return NotOneOf(text, {u"0"_qs, u"1"_qs}, u"no downloads"_qs);
+    return NotOneOf(text, {u"0"_s, u"1"_s}, u"no downloads"_s);
 }
 
 QString Printing(const QString& text) {
-    return NotOneOf(text, {u"0"_qs, u"1"_qs}, u"no printing"_qs);
+    return NotOneOf(text, {u"0"_s, u"1"_s}, u"no printing"_s);
 }
 
 QString Colors(const QString& text) {
-    return NotOneOf(text, {u"dark"_qs, u"light"_qs, u"desktop"_qs}, {});
+    return NotOneOf(text, {u"dark"_s, u"light"_s, u"desktop"_s}, {});
 }
 
 QString Trust(const QString& text) {
-    return NotOneOf(text, {u"sites"_qs, u"everywhere"_qs},
-                    u"a deployment's authorities hold for its own sites only"_qs);
+    return NotOneOf(text, {u"sites"_s, u"everywhere"_s},
+                    u"a deployment's authorities hold for its own sites only"_s);
 }
 
 QString Sites(const QString& text) {
@@ -119,63 +120,63 @@ QString Folder(const QString& text) {
 const QList<SettingKey>& SettingKeyTable() {
     using enum SettingScope;
     static const QList<SettingKey> table = {
-        {u"title"_qs, Window, u"text"_qs, u"Corvella"_qs, AnyText, u"window caption"_qs},
-        {u"width"_qs, Window, u"integer"_qs, u"838"_qs, Integer,
-         u"outer window width in pixels, frame included"_qs},
-        {u"height"_qs, Window, u"integer"_qs, u"580"_qs, Integer,
-         u"outer window height in pixels, frame included"_qs},
-        {u"p1"_qs, Window, u"text"_qs, u"Brennholt"_qs, AnyText, u"status bar panel 1 text"_qs},
-        {u"p2"_qs, Window, u"text"_qs, u"QQ:80431562"_qs, AnyText, u"status bar panel 2 text"_qs},
-        {u"p4"_qs, Window, u"text"_qs, u"软件开发：Quillmark"_qs, AnyText,
-         u"status bar panel 4 text"_qs},
-        {u"u"_qs, Window, u"address"_qs, QString(), AnyText,
-         u"address of the page to show (none: a blank page)"_qs},
+        {u"title"_s, Window, u"text"_s, u"Corvella"_s, AnyText, u"window caption"_s},
+        {u"width"_s, Window, u"integer"_s, u"838"_s, Integer,
+         u"outer window width in pixels, frame included"_s},
+        {u"height"_s, Window, u"integer"_s, u"580"_s, Integer,
+         u"outer window height in pixels, frame included"_s},
+        {u"p1"_s, Window, u"text"_s, u"Brennholt"_s, AnyText, u"status bar panel 1 text"_s},
+        {u"p2"_s, Window, u"text"_s, u"QQ:80431562"_s, AnyText, u"status bar panel 2 text"_s},
+        {u"p4"_s, Window, u"text"_s, u"软件开发：Quillmark"_s, AnyText,
+         u"status bar panel 4 text"_s},
+        {u"u"_s, Window, u"address"_s, QString(), AnyText,
+         u"address of the page to show (none: a blank page)"_s},
         // For intranet deployments.
-        {u"sites"_qs, Deployment, u"host names"_qs, QString(), Sites,
-         u"more hosts of the site, such as its sign-in service, separated by commas"_qs},
-        {u"proxy"_qs, Deployment, u"proxy"_qs, QString(), Proxy,
-         u"proxy: http://, https:// or socks5://HOST:PORT, or direct (none: the desktop's)"_qs},
+        {u"sites"_s, Deployment, u"host names"_s, QString(), Sites,
+         u"more hosts of the site, such as its sign-in service, separated by commas"_s},
+        {u"proxy"_s, Deployment, u"proxy"_s, QString(), Proxy,
+         u"proxy: http://, https:// or socks5://HOST:PORT, or direct (none: the desktop's)"_s},
         // For the pages' look and the icon.
-        {u"zoom"_qs, Deployment, u"percent"_qs, QString(), Zoom,
-         u"starting zoom of the pages in percent, 25 to 500 (none: 100)"_qs},
-        {u"colors"_qs, Deployment, u"dark, light or desktop"_qs, QString(), Colors,
+        {u"zoom"_s, Deployment, u"percent"_s, QString(), Zoom,
+         u"starting zoom of the pages in percent, 25 to 500 (none: 100)"_s},
+        {u"colors"_s, Deployment, u"dark, light or desktop"_s, QString(), Colors,
          u"dark or light: the colours the pages are asked for; desktop: the desktop's "
-         "preference (none: desktop)"_qs},
-        {u"counter"_qs, Deployment, u"0 or 1"_qs, QString(), Counter,
-         u"1: the site's unread count is shown on the tray icon and the launcher (none: not)"_qs},
-        {u"sleep"_qs, Deployment, u"minutes"_qs, QString(), Sleep,
+         "preference (none: desktop)"_s},
+        {u"counter"_s, Deployment, u"0 or 1"_s, QString(), Counter,
+         u"1: the site's unread count is shown on the tray icon and the launcher (none: not)"_s},
+        {u"sleep"_s, Deployment, u"minutes"_s, QString(), Sleep,
          u"minutes a site hidden in the tray keeps running before it sleeps, fractions allowed; "
-         "0: it never sleeps (none: 10)"_qs},
+         "0: it never sleeps (none: 10)"_s},
         // For staying signed in.
-        {u"session"_qs, Deployment, u"keep or end"_qs, QString(), SessionSetting::Problem,
+        {u"session"_s, Deployment, u"keep or end"_s, QString(), SessionSetting::Problem,
          u"keep: sign-ins kept in session cookies outlast the run; end: they end with it "
-         "(none: end)"_qs},
-        {u"negotiate"_qs, Deployment, u"host names"_qs, QString(), Negotiate,
+         "(none: end)"_s},
+        {u"negotiate"_s, Deployment, u"host names"_s, QString(), Negotiate,
          u"hosts that may sign the user in with the Windows domain's ticket, such as "
-         "*.corp.example, separated by commas (none: no host)"_qs},
-        {u"passwords"_qs, Deployment, u"0 or 1"_qs, QString(), Passwords,
+         "*.corp.example, separated by commas (none: no host)"_s},
+        {u"passwords"_s, Deployment, u"0 or 1"_s, QString(), Passwords,
          u"0: the program never offers to keep a sign-in's password in the desktop's keyring "
-         "(none: it offers)"_qs},
-        {u"schemes"_qs, Deployment, u"scheme names"_qs, QString(), SchemeList::Problem,
+         "(none: it offers)"_s},
+        {u"schemes"_s, Deployment, u"scheme names"_s, QString(), SchemeList::Problem,
          u"schemes whose addresses go to the desktop's application without a question, such as "
-         "ssh, separated by commas (none: only mailto and tel)"_qs},
-        {u"agent"_qs, Deployment, u"text"_qs, QString(), UserAgent::Problem,
+         "ssh, separated by commas (none: only mailto and tel)"_s},
+        {u"agent"_s, Deployment, u"text"_s, QString(), UserAgent::Problem,
          u"the user agent the pages are told, whole (none: the engine's, without its own "
-         "name)"_qs},
+         "name)"_s},
         // Only the organisation's to set.
-        {u"authorities"_qs, Organisation, u"folder"_qs, QString(), Folder,
+        {u"authorities"_s, Organisation, u"folder"_s, QString(), Folder,
          u"a folder of certificate authorities (PEM or DER) every deployment trusts for its own "
-         "sites (none: no such folder)"_qs},
-        {u"trust"_qs, Organisation, u"sites or everywhere"_qs, QString(), Trust,
+         "sites (none: no such folder)"_s},
+        {u"trust"_s, Organisation, u"sites or everywhere"_s, QString(), Trust,
          u"everywhere: a deployment's trusted authorities hold for every host it visits "
-         "(none: sites, its own sites only)"_qs},
-        {u"downloads"_qs, Organisation, u"0 or 1"_qs, QString(), Downloads,
-         u"0: the pages download nothing (none: they may, the user choosing where)"_qs},
-        {u"printing"_qs, Organisation, u"0 or 1"_qs, QString(), Printing,
-         u"0: the pages print nothing (none: they may)"_qs},
-        {u"addresses"_qs, Organisation, u"host names"_qs, QString(), Addresses,
+         "(none: sites, its own sites only)"_s},
+        {u"downloads"_s, Organisation, u"0 or 1"_s, QString(), Downloads,
+         u"0: the pages download nothing (none: they may, the user choosing where)"_s},
+        {u"printing"_s, Organisation, u"0 or 1"_s, QString(), Printing,
+         u"0: the pages print nothing (none: they may)"_s},
+        {u"addresses"_s, Organisation, u"host names"_s, QString(), Addresses,
          u"the hosts the window may show, such as *.corp.example, separated by commas; a link "
-         "to any other opens in the desktop's browser (none: every host)"_qs},
+         "to any other opens in the desktop's browser (none: every host)"_s},
     };
     return table;
 }

@@ -3,6 +3,7 @@
 #include "platform/start/DeploymentFolder.h"
 #include "platform/start/ProgramFile.h"
 #include "platform/start/ProgramPart.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/Deployment.h"
 #include "settings/OrganisationPolicy.h"
 #include "settings/SettingsFile.h"
@@ -33,8 +34,8 @@ DeploymentPlaces Places() {
             Deployment::CacheHome(),
             QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation),
             SitePackage::SitesRoot.toString(),
-            u"/usr/share/applications"_qs,
-            u"/etc/xdg/autostart"_qs};
+            u"/usr/share/applications"_s,
+            u"/etc/xdg/autostart"_s};
 }
 
 // The deployments as one JSON array, for the inventory a fleet's tools collect.
@@ -53,23 +54,23 @@ QByteArray ListJson(const QList<DeploymentTrace>& traces) {
                 managed << key;
         }
         QJsonObject o;
-        o[u"name"_qs] = t.appName;
-        o[u"folder"_qs] = text(t.folder);
-        o[u"folderGone"_qs] = t.folderGone;
-        o[u"packaged"_qs] = t.packaged;
-        o[u"title"_qs] = text(t.title);
-        o[u"address"_qs] = text(t.address);
-        o[u"program"_qs] = t.program == DeploymentTrace::Program::Own
-                               ? QJsonValue(t.folder + u"/corvella"_qs)
-                               : text(t.programPath);
-        o[u"programGone"_qs] = t.program == DeploymentTrace::Program::Gone;
-        o[u"programVersion"_qs] = text(t.programVersion);
-        o[u"engineVersion"_qs] = text(t.engineVersion);
-        o[u"launcher"_qs] = text(t.launcher);
-        o[u"autostart"_qs] = text(t.autostart);
-        o[u"running"_qs] = t.running;
-        o[u"storage"_qs] = text(t.data);
-        o[u"managed"_qs] = managed;
+        o[u"name"_s] = t.appName;
+        o[u"folder"_s] = text(t.folder);
+        o[u"folderGone"_s] = t.folderGone;
+        o[u"packaged"_s] = t.packaged;
+        o[u"title"_s] = text(t.title);
+        o[u"address"_s] = text(t.address);
+        o[u"program"_s] = t.program == DeploymentTrace::Program::Own
+                              ? QJsonValue(t.folder + u"/corvella"_s)
+                              : text(t.programPath);
+        o[u"programGone"_s] = t.program == DeploymentTrace::Program::Gone;
+        o[u"programVersion"_s] = text(t.programVersion);
+        o[u"engineVersion"_s] = text(t.engineVersion);
+        o[u"launcher"_s] = text(t.launcher);
+        o[u"autostart"_s] = text(t.autostart);
+        o[u"running"_s] = t.running;
+        o[u"storage"_s] = text(t.data);
+        o[u"managed"_s] = managed;
         list << o;
     }
     return QJsonDocument(list).toJson(QJsonDocument::Indented);
@@ -97,9 +98,9 @@ QString NotToLaunch(const QString& canonical) {
 namespace Commands {
 
 int List(const Invocation& call) {
-    const QString none = u"none"_qs;
+    const QString none = u"none"_s;
     const QList<DeploymentTrace> traces = ListDeployments(Places());
-    if (call.Has(u"--json"_qs)) {
+    if (call.Has(u"--json"_s)) {
         Out() << QString::fromUtf8(ListJson(traces));
         Out().flush();
         return Ok;
@@ -131,7 +132,7 @@ int List(const Invocation& call) {
                 Out() << "  packaged:  for every user of this machine\n";
         }
         Out() << "  launcher:  " << (t.launcher.isEmpty() ? none : t.launcher) << '\n';
-        Out() << "  autostart: " << (t.autostart.isEmpty() ? u"no"_qs : t.autostart) << '\n';
+        Out() << "  autostart: " << (t.autostart.isEmpty() ? u"no"_s : t.autostart) << '\n';
         Out() << "  running:   " << (t.running ? "yes" : "no") << '\n';
         Out() << "  storage:   " << (t.data.isEmpty() ? none : t.data) << '\n';
         if (t.folderGone || t.folder.isEmpty())
@@ -154,16 +155,16 @@ int Forget(const Invocation& call) {
 
 int Site(const Invocation& call) {
     const QString dir = call.operands.first();
-    const QString programFolder = call.Value(u"--program"_qs);
+    const QString programFolder = call.Value(u"--program"_s);
     const QString program = programFolder.isEmpty()
                                 ? SiteFolder::InstalledProgram(ProgramFile::StarterFolder())
                                 : programFolder;
     if (program.isEmpty())
         return Fail(Problems, u"no program was installed with this tool: name its folder with "
-                              "--program FOLDER"_qs);
-    QFile script(u":/corvella-launch"_qs);
+                              "--program FOLDER"_s);
+    QFile script(u":/corvella-launch"_s);
     if (!script.open(QIODevice::ReadOnly))
-        return Fail(Problems, u"corvella-launch is missing from this tool"_qs);
+        return Fail(Problems, u"corvella-launch is missing from this tool"_s);
     const SiteFolder::Result result = SiteFolder::Make(dir, program, script.readAll());
     for (const QString& made : result.made)
         Out() << made << '\n';
@@ -174,7 +175,7 @@ int Site(const Invocation& call) {
         return Ok;
     // Its keys, as "set" writes them.
     Invocation keys = call;
-    keys.operands[0] = QDir(dir).filePath(u"dat.ini"_qs);
+    keys.operands[0] = QDir(dir).filePath(u"dat.ini"_s);
     return Set(keys);
 }
 
@@ -186,7 +187,7 @@ int Install(const Invocation& call) {
         return Fail(FileError, QStringLiteral("%1 is not a folder").arg(dir));
     if (const QString refusal = NotToLaunch(canonical); !refusal.isEmpty())
         return Fail(Problems, refusal);
-    const QFileInfo program(canonical + u"/corvella"_qs);
+    const QFileInfo program(canonical + u"/corvella"_s);
     if (program.isSymLink() && !program.isExecutable())
         return Fail(Problems, QStringLiteral("the program of the site %1 is gone (%2)")
                                   .arg(dir, program.symLinkTarget()));
@@ -198,23 +199,23 @@ int Install(const Invocation& call) {
         return Fail(Problems, QStringLiteral("%1 holds the corvella program without its library "
                                              "%2: copy the program's whole folder")
                                   .arg(dir, library));
-    if (!QFileInfo::exists(canonical + u"/dat.ini"_qs))
+    if (!QFileInfo::exists(canonical + u"/dat.ini"_s))
         return Fail(Problems, QStringLiteral("%1 holds no dat.ini: write one first with "
                                              "\"corvella-ini new %1/dat.ini ...\"")
                                   .arg(dir));
     LauncherPlan plan = PlanLauncher(canonical, Deployment::DataHome(), Deployment::ConfigHome());
-    QString icon = call.Value(u"--icon"_qs);
+    QString icon = call.Value(u"--icon"_s);
     QTemporaryDir scratch;
-    if (call.Has(u"--from-site"_qs)) {
-        if (call.Has(u"--icon"_qs))
+    if (call.Has(u"--from-site"_s)) {
+        if (call.Has(u"--icon"_s))
             return Fail(Usage, QStringLiteral("install takes --icon or --from-site, not both"));
         const FromSite site = ReadFromSite(canonical, scratch.path());
         for (const QString& note : site.notes)
             Err() << "corvella-ini: " << note << '\n';
         if (!site.error.isEmpty())
-            return Fail(Problems, site.error + u"; nothing was installed"_qs);
+            return Fail(Problems, site.error + u"; nothing was installed"_s);
         if (!site.name.isEmpty() &&
-            ReadSettingFrom(canonical + u"/dat.ini"_qs, u"title"_qs, QString()).isEmpty()) {
+            ReadSettingFrom(canonical + u"/dat.ini"_s, u"title"_s, QString()).isEmpty()) {
             plan.name = site.name;
             Err() << "corvella-ini: the name is the site's: " << site.name << '\n';
         }
@@ -225,9 +226,9 @@ int Install(const Invocation& call) {
             Err() << "corvella-ini: the icon is the site's: " << site.iconFrom << '\n';
         Err().flush();
     }
-    const LauncherResult result = InstallLauncher(plan, icon, call.Has(u"--autostart"_qs));
+    const LauncherResult result = InstallLauncher(plan, icon, call.Has(u"--autostart"_s));
     if (!result.error.isEmpty())
-        return Fail(FileError, result.error + u"; nothing was installed"_qs);
+        return Fail(FileError, result.error + u"; nothing was installed"_s);
     for (const QString& path : result.written)
         Out() << path << '\n';
     Out().flush();

@@ -1,6 +1,7 @@
 #include "tools/Deployments.h"
 
 #include "platform/start/DeploymentName.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
 #include "tools/Launcher.h"
@@ -19,7 +20,7 @@ namespace {
 QStringList Names(const QString& folder, QDir::Filters filters, const QString& suffix) {
     QStringList names;
     for (const QString& entry :
-         QDir(folder).entryList({u"corvella-*"_qs + suffix}, filters, QDir::Name)) {
+         QDir(folder).entryList({u"corvella-*"_s + suffix}, filters, QDir::Name)) {
         const QString name = entry.chopped(suffix.size());
         if (IsDeploymentName(name))
             names << name;
@@ -31,13 +32,13 @@ QString EntryFolder(const QString& entryPath) {
     QFile entry(entryPath);
     if (!entry.open(QIODevice::ReadOnly))
         return QString();
-    return EntryValue(entry.read(65536), u"Path"_qs);
+    return EntryValue(entry.read(65536), u"Path"_s);
 }
 
 bool Running(const QString& runtime, const QString& appName) {
     if (runtime.isEmpty())
         return false;
-    const QString path = runtime + u'/' + appName + u".lock"_qs;
+    const QString path = runtime + u'/' + appName + u".lock"_s;
     if (!QFileInfo::exists(path))
         return false;
     // Held by a program that runs; a killed one's is stale and taken here for a moment.
@@ -51,7 +52,7 @@ bool Running(const QString& runtime, const QString& appName) {
 
 // The version a program folder's "corvella-version" file names.
 QString ProgramVersion(const QString& programFolder) {
-    QFile file(programFolder + u"/corvella-version"_qs);
+    QFile file(programFolder + u"/corvella-version"_s);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readLine(64)).trimmed();
@@ -60,15 +61,14 @@ QString ProgramVersion(const QString& programFolder) {
 // The engine's version, as the name of the library the program loads tells it: the folder's
 // own (a folder that carries its Qt), else the system's.
 QString EngineVersion(const QString& programFolder) {
-    const QString library = u"libQt6WebEngineCore.so.6"_qs;
+    const QString library = u"libQt6WebEngineCore.so.6"_s;
     for (const QString& folder :
-         {programFolder + u"/lib"_qs, QLibraryInfo::path(QLibraryInfo::LibrariesPath)}) {
+         {programFolder + u"/lib"_s, QLibraryInfo::path(QLibraryInfo::LibrariesPath)}) {
         const QFileInfo link(folder + u'/' + library);
         if (!link.exists())
             continue;
         const QString name = QFileInfo(link.canonicalFilePath()).fileName();
-        return name.startsWith(library + u'.') ? u"6."_qs + name.mid(library.size() + 1)
-                                               : QString();
+        return name.startsWith(library + u'.') ? u"6."_s + name.mid(library.size() + 1) : QString();
     }
     return {};
 }
@@ -76,7 +76,7 @@ QString EngineVersion(const QString& programFolder) {
 } // namespace
 
 bool IsDeploymentName(const QString& name) {
-    static const QRegularExpression pattern(u"^corvella-[a-z0-9-]{1,24}-[0-9a-f]{8}$"_qs);
+    static const QRegularExpression pattern(u"^corvella-[a-z0-9-]{1,24}-[0-9a-f]{8}$"_s);
     return pattern.match(name).hasMatch();
 }
 
@@ -87,16 +87,16 @@ QList<DeploymentTrace> ListDeployments(const DeploymentPlaces& places) {
         t.appName = name;
         return t;
     };
-    const QString entries = places.dataHome + u"/applications"_qs;
-    for (const QString& name : Names(entries, QDir::Files, u".desktop"_qs)) {
+    const QString entries = places.dataHome + u"/applications"_s;
+    for (const QString& name : Names(entries, QDir::Files, u".desktop"_s)) {
         DeploymentTrace& t = trace(name);
-        t.launcher = entries + u'/' + name + u".desktop"_qs;
+        t.launcher = entries + u'/' + name + u".desktop"_s;
         t.folder = EntryFolder(t.launcher);
     }
-    const QString autostarts = places.configHome + u"/autostart"_qs;
-    for (const QString& name : Names(autostarts, QDir::Files, u".desktop"_qs)) {
+    const QString autostarts = places.configHome + u"/autostart"_s;
+    for (const QString& name : Names(autostarts, QDir::Files, u".desktop"_s)) {
         DeploymentTrace& t = trace(name);
-        t.autostart = autostarts + u'/' + name + u".desktop"_qs;
+        t.autostart = autostarts + u'/' + name + u".desktop"_s;
         if (t.folder.isEmpty())
             t.folder = EntryFolder(t.autostart);
     }
@@ -120,7 +120,7 @@ QList<DeploymentTrace> ListDeployments(const DeploymentPlaces& places) {
         DeploymentTrace& t = trace(Deployment::AppName(Deployment::Id(folder)));
         t.folder = folder;
         t.packaged = true;
-        const QString file = t.appName + u".desktop"_qs;
+        const QString file = t.appName + u".desktop"_s;
         if (t.launcher.isEmpty() && QFileInfo::exists(places.systemApplications + u'/' + file))
             t.launcher = places.systemApplications + u'/' + file;
         if (t.autostart.isEmpty() && QFileInfo::exists(places.systemAutostart + u'/' + file))
@@ -131,12 +131,12 @@ QList<DeploymentTrace> ListDeployments(const DeploymentPlaces& places) {
         t.running = Running(places.runtime, t.appName);
         if (!t.folder.isEmpty()) {
             t.folderGone = !QFileInfo(t.folder).isDir();
-            const QString settings = t.folder + u"/dat.ini"_qs;
+            const QString settings = t.folder + u"/dat.ini"_s;
             if (QFileInfo(settings).isFile()) {
-                t.title = ReadSettingFrom(settings, u"title"_qs, QString());
-                t.address = ReadSettingFrom(settings, u"u"_qs, QString());
+                t.title = ReadSettingFrom(settings, u"title"_s, QString());
+                t.address = ReadSettingFrom(settings, u"u"_s, QString());
             }
-            const QFileInfo program(t.folder + u"/corvella"_qs);
+            const QFileInfo program(t.folder + u"/corvella"_s);
             if (SiteFolder::HoldsProgram(t.folder)) {
                 t.program = DeploymentTrace::Program::Own;
             } else if (program.isSymLink()) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/IniFile.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/OrganisationPolicy.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
@@ -19,7 +20,7 @@ namespace {
 
 // The settings file a command names: FILE itself, or DIR/dat.ini for a folder.
 QString SettingsFileOf(const QString& operand) {
-    return QFileInfo(operand).isDir() ? operand + u"/dat.ini"_qs : operand;
+    return QFileInfo(operand).isDir() ? operand + u"/dat.ini"_s : operand;
 }
 
 // The organisation's policies for the deployment of the settings file at `path`, whose bytes are
@@ -28,12 +29,12 @@ QString SettingsFileOf(const QString& operand) {
 // before they are rolled out). What was left out goes to standard error.
 OrganisationPolicy PolicyFor(const Invocation& call, const QString& path,
                              const QByteArray& content) {
-    const bool preview = call.Has(u"--policies"_qs);
-    const QString root = preview ? call.Value(u"--policies"_qs) : OrganisationPolicy::Root();
+    const bool preview = call.Has(u"--policies"_s);
+    const QString root = preview ? call.Value(u"--policies"_s) : OrganisationPolicy::Root();
     const unsigned me = getuid();
     const unsigned owner = preview && QFileInfo(root).ownerId() == me ? me : 0;
     const auto address =
-        FindIniValue(IniFileText(content, call.codePage), SettingsSection.toString(), u"u"_qs);
+        FindIniValue(IniFileText(content, call.codePage), SettingsSection.toString(), u"u"_s);
     const QString host = address ? QUrl(DecodeSetting(*address, call.codePage)).host() : QString();
     const QString folder = QFileInfo(QFileInfo(path).absolutePath()).fileName();
     QStringList problems;
@@ -78,7 +79,7 @@ int EditSettings(const Invocation& call, Edit edit) {
     QByteArray content;
     QString error;
     if (edit == Edit::New) {
-        if (QFile::exists(path) && !call.Has(u"--force"_qs))
+        if (QFile::exists(path) && !call.Has(u"--force"_s))
             return Fail(Usage, QStringLiteral("%1 exists; use --force to replace it").arg(path));
     } else if (!ReadFile(path, content, error)) {
         return Fail(FileError, error);
@@ -93,7 +94,7 @@ int EditSettings(const Invocation& call, Edit edit) {
         const QString key = edit == Edit::Remove ? arg : arg.left(equals);
         if (!SettingKeys().contains(key) || (edit != Edit::Remove && equals < 0))
             return Fail(Usage, QStringLiteral("not a KEY%1: %2 (see --help)")
-                                   .arg(edit == Edit::Remove ? u""_qs : u"=VALUE"_qs, arg));
+                                   .arg(edit == Edit::Remove ? u""_s : u"=VALUE"_s, arg));
         if (const auto managed = policy.Managed(key); managed && edit != Edit::Remove)
             return Fail(Problems, QStringLiteral("%1 is managed by the organisation (%2 sets it "
                                                  "to \"%3\"): a deployment's value does not "
@@ -105,7 +106,7 @@ int EditSettings(const Invocation& call, Edit edit) {
         }
         const EncodeResult encoded = EncodeSetting(key, arg.mid(equals + 1), call.codePage);
         if (!encoded.error.isEmpty())
-            return Fail(Problems, encoded.error + u"; nothing was written"_qs);
+            return Fail(Problems, encoded.error + u"; nothing was written"_s);
         content = SetIniKey(content, key, encoded.base64);
     }
     if (!WriteFile(path, content, error))
@@ -139,7 +140,7 @@ int Check(const Invocation& call) {
     QByteArray content;
     QString error;
     if (!ReadFile(path, content, error))
-        return Fail(FileError, error + u" (the program then uses every default)"_qs);
+        return Fail(FileError, error + u" (the program then uses every default)"_s);
     bool problems = false;
     const OrganisationPolicy policy = PolicyFor(call, path, content);
     Out() << path << " (code page " << call.codePage << ")\n";

@@ -3,6 +3,7 @@
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/IniScanner.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/Base64.h"
 #include "settings/EffectiveSettings.h"
 #include "settings/SettingKeys.h"
@@ -121,8 +122,8 @@ QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage,
                 r.problems << problem;
         } else if (const QString problem = SettingProblem(r.key, r.decoded);
                    r.present && !problem.isEmpty()) {
-            r.problems << problem + (TakenInPart(key) ? u"; the program leaves those out"_qs
-                                                      : u"; the program leaves it out"_qs);
+            r.problems << problem + (TakenInPart(key) ? u"; the program leaves those out"_s
+                                                      : u"; the program leaves it out"_s);
         }
         if (r.key == u"u" && r.decoded.isEmpty())
             r.problems << QStringLiteral("the address is empty: the window shows a blank page");

@@ -1,6 +1,7 @@
 #include "tools/SitePackage.h"
 
 #include "platform/start/DeploymentName.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
 #include "tools/Launcher.h"
@@ -68,7 +69,7 @@ bool CopyFolder(const QString& site, const QString& sub, const QString& into, Re
 QByteArray Control(const QString& name, const Options& options, const QString& title,
                    const QString& address, qint64 sizeKiB) {
     QString description = QStringLiteral("%1 as an application of its own").arg(title);
-    description.replace(QRegularExpression(u"[\\x00-\\x1f\\x7f]"_qs), u" "_qs);
+    description.replace(QRegularExpression(u"[\\x00-\\x1f\\x7f]"_s), u" "_s);
     QString text = QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: %3\n"
                                   "Installed-Size: %4\nDepends: corvella\nSection: web\n"
                                   "Priority: optional\nDescription: %5\n")
@@ -78,7 +79,7 @@ QByteArray Control(const QString& name, const Options& options, const QString& t
     text += QStringLiteral(" The site %1 in a window of its own,\n with a menu entry for every "
                            "user of the machine.\n Each user keeps their own sign-ins and "
                            "storage.\n")
-                .arg(address.isEmpty() ? u"(no address)"_qs : address.left(60));
+                .arg(address.isEmpty() ? u"(no address)"_s : address.left(60));
     return text.toUtf8();
 }
 
@@ -121,11 +122,11 @@ QString PackageName(const QString& folder) {
     }
     while (slug.endsWith(u'-'))
         slug.chop(1);
-    return u"corvella-site-"_qs + (slug.isEmpty() ? u"site"_qs : slug.left(40));
+    return u"corvella-site-"_s + (slug.isEmpty() ? u"site"_s : slug.left(40));
 }
 
 bool IsVersion(const QString& version) {
-    static const QRegularExpression form(u"^[0-9][A-Za-z0-9.+~-]*$"_qs);
+    static const QRegularExpression form(u"^[0-9][A-Za-z0-9.+~-]*$"_s);
     return form.match(version).hasMatch() && !version.endsWith(u'-');
 }
 
@@ -135,55 +136,55 @@ Result Build(const Options& options, const QString& stage) {
     const QString slug = name.mid(QStringLiteral("corvella-site-").size());
     const QString installed = SitesRoot.toString() + u'/' + slug;
     const QString site = stage + installed;
-    const QString settings = options.folder + u"/dat.ini"_qs;
-    const QString title = ReadSettingFrom(settings, u"title"_qs, SettingDefault(u"title"_qs));
-    const QString address = ReadSettingFrom(settings, u"u"_qs, QString());
-    if (!Copy(settings, site + u"/dat.ini"_qs, Readable, result))
+    const QString settings = options.folder + u"/dat.ini"_s;
+    const QString title = ReadSettingFrom(settings, u"title"_s, SettingDefault(u"title"_s));
+    const QString address = ReadSettingFrom(settings, u"u"_s, QString());
+    if (!Copy(settings, site + u"/dat.ini"_s, Readable, result))
         return result;
-    for (const QString& file : QDir(options.folder).entryList({u"*.skn"_qs}, QDir::Files))
+    for (const QString& file : QDir(options.folder).entryList({u"*.skn"_s}, QDir::Files))
         if (!Copy(options.folder + u'/' + file, site + u'/' + file, Readable, result))
             return result;
-    if (!CopyFolder(options.folder, u"inject"_qs, site, result) ||
-        !CopyFolder(options.folder, u"certificates"_qs, site, result) ||
-        !Write(site + u"/corvella-launch"_qs, options.launchScript, Runnable, result))
+    if (!CopyFolder(options.folder, u"inject"_s, site, result) ||
+        !CopyFolder(options.folder, u"certificates"_s, site, result) ||
+        !Write(site + u"/corvella-launch"_s, options.launchScript, Runnable, result))
         return result;
     // Relative, as packages link: ../../corvella/corvella from /usr/lib/corvella-sites/NAME.
     if (!QFile::link(QDir(installed).relativeFilePath(ProgramPath.toString()),
-                     site + u"/corvella"_qs)) {
+                     site + u"/corvella"_s)) {
         result.error = QStringLiteral("cannot make the link %1/corvella").arg(site);
         return result;
     }
     // The entries of an installed deployment, named after the folder it will have.
     LauncherPlan plan = PlanLauncherNamed(Deployment::AppName(Deployment::Id(installed)),
-                                          stage + u"/usr/share"_qs, stage + u"/etc/xdg"_qs);
+                                          stage + u"/usr/share"_s, stage + u"/etc/xdg"_s);
     plan.folder = installed;
     plan.name = title;
     plan.comment = address;
-    plan.iconsRoot = stage + u"/usr/share/icons/hicolor"_qs;
+    plan.iconsRoot = stage + u"/usr/share/icons/hicolor"_s;
     const LauncherResult launcher = InstallLauncher(plan, options.iconFile, options.autostart);
     if (!launcher.error.isEmpty()) {
         result.error = launcher.error;
         return result;
     }
-    const QString doc = stage + u"/usr/share/doc/"_qs + name;
+    const QString doc = stage + u"/usr/share/doc/"_s + name;
     QProcess gzip;
-    gzip.start(u"gzip"_qs, {u"-9n"_qs, u"-c"_qs});
+    gzip.start(u"gzip"_s, {u"-9n"_s, u"-c"_s});
     gzip.write(Changelog(name, options));
     gzip.closeWriteChannel();
     if (!gzip.waitForFinished() || gzip.exitCode() != 0) {
         result.error = QStringLiteral("gzip could not compress the changelog");
         return result;
     }
-    if (!Write(doc + u"/changelog.gz"_qs, gzip.readAllStandardOutput(), Readable, result) ||
-        !Write(doc + u"/copyright"_qs, Copyright(name), Readable, result))
+    if (!Write(doc + u"/changelog.gz"_s, gzip.readAllStandardOutput(), Readable, result) ||
+        !Write(doc + u"/copyright"_s, Copyright(name), Readable, result))
         return result;
     if (options.autostart &&
-        !Write(stage + u"/DEBIAN/conffiles"_qs, plan.autostart.mid(stage.size()).toUtf8() + '\n',
+        !Write(stage + u"/DEBIAN/conffiles"_s, plan.autostart.mid(stage.size()).toUtf8() + '\n',
                Readable, result))
         return result;
     const qint64 size = SizeKiB(stage);
-    if (!Write(stage + u"/DEBIAN/control"_qs, Control(name, options, title, address, size),
-               Readable, result))
+    if (!Write(stage + u"/DEBIAN/control"_s, Control(name, options, title, address, size), Readable,
+               result))
         return result;
     // Folders as every package's are: the owner writes, everyone reads.
     QDirIterator folders(stage, QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
@@ -195,7 +196,7 @@ Result Build(const Options& options, const QString& stage) {
             .absoluteFilePath(QStringLiteral("%1_%2_all.deb").arg(name, options.version));
     QProcess dpkg;
     dpkg.setProcessChannelMode(QProcess::MergedChannels);
-    dpkg.start(u"dpkg-deb"_qs, {u"--root-owner-group"_qs, u"--build"_qs, stage, deb});
+    dpkg.start(u"dpkg-deb"_s, {u"--root-owner-group"_s, u"--build"_s, stage, deb});
     if (!dpkg.waitForFinished(120000) || dpkg.exitStatus() != QProcess::NormalExit ||
         dpkg.exitCode() != 0) {
         result.error = QStringLiteral("dpkg-deb could not build %1: %2")

@@ -6,6 +6,7 @@
 
 #include "platform/core/AnsiCodePage.h"
 #include "platform/start/ProgramFile.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/OrganisationPolicy.h"
 #include "settings/SettingKeys.h"
 #include "tools/Commands.h"
@@ -70,14 +71,14 @@ QString KeyHelp() {
 // The table of keys in Markdown, as the README holds it.
 QString KeyTable() {
     QString table = u"| key | set in | value | meaning | default when absent |\n"
-                    "|---|---|---|---|---|\n"_qs;
+                    "|---|---|---|---|---|\n"_s;
     for (const SettingKey& key : SettingKeyTable()) {
-        const QString where = key.scope == SettingScope::Window       ? u"dat.ini"_qs
-                              : key.scope == SettingScope::Deployment ? u"dat.ini, policies"_qs
-                                                                      : u"policies"_qs;
+        const QString where = key.scope == SettingScope::Window       ? u"dat.ini"_s
+                              : key.scope == SettingScope::Deployment ? u"dat.ini, policies"_s
+                                                                      : u"policies"_s;
         table += QStringLiteral("| `%1` | %2 | %3 | %4 | %5 |\n")
                      .arg(key.name, where, key.type, key.meaning,
-                          key.fallback.isEmpty() ? u"none"_qs : u'`' + key.fallback + u'`');
+                          key.fallback.isEmpty() ? u"none"_s : u'`' + key.fallback + u'`');
     }
     return table;
 }
@@ -256,7 +257,7 @@ const QList<Command>& CommandTable() {
 
 // "corvella-ini NAME USAGE", the command's name padded to `width`.
 QString Synopsis(const Command& command, qsizetype width = 0) {
-    QString line = u"corvella-ini "_qs + QString::fromLatin1(command.name).leftJustified(width);
+    QString line = u"corvella-ini "_s + QString::fromLatin1(command.name).leftJustified(width);
     if (*command.usage)
         line += u' ' + QLatin1String(command.usage);
     return line.trimmed();
@@ -270,19 +271,19 @@ QString UsageOf(const Command& command) {
 // `text`, whose later lines start under its first.
 QString HelpEntry(const QString& label, qsizetype width, const char* text) {
     const QString indent = u'\n' + QString(2 + width, u' ');
-    return u"  "_qs + (label.size() < width ? label.leftJustified(width) : label + u"  "_qs) +
+    return u"  "_s + (label.size() < width ? label.leftJustified(width) : label + u"  "_s) +
            QString::fromUtf8(text).replace(u'\n', indent) + u'\n';
 }
 
 // The whole help: each command's synopsis, what it does and the options it takes, from the
 // table, around the texts above.
 QString Help(const QString& installed) {
-    QString help = u"Usage:\n"_qs;
+    QString help = u"Usage:\n"_s;
     qsizetype widest = 0;
     for (const Command& command : CommandTable())
         widest = std::max(widest, QLatin1String(command.name).size());
     for (const Command& command : CommandTable())
-        help += u"  "_qs + Synopsis(command, widest) + u'\n';
+        help += u"  "_s + Synopsis(command, widest) + u'\n';
     help += QString::fromUtf8(kAbout);
     for (const Command& command : CommandTable())
         help += HelpEntry(QLatin1String(command.name), 8, command.help);
@@ -302,7 +303,7 @@ QString Help(const QString& installed) {
     }
     help += QString::fromUtf8(kEnd);
     return help.arg(QString::number(AnsiCodePage()), KeyHelp(),
-                    installed.isEmpty() ? u"none"_qs : installed);
+                    installed.isEmpty() ? u"none"_s : installed);
 }
 
 } // namespace
@@ -312,7 +313,7 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     const QString installed = SiteFolder::InstalledProgram(ProgramFile::StarterFolder());
     const QString help = Help(installed);
-    if (args.isEmpty() || args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
+    if (args.isEmpty() || args.contains(u"--help"_s) || args.contains(u"-h"_s)) {
         (args.isEmpty() ? Err() : Out()) << help;
         return args.isEmpty() ? Usage : Ok;
     }
@@ -343,12 +344,12 @@ int main(int argc, char** argv) {
         const QString key = args[i];
         call.options.insert(key, option->value ? args[++i] : QString());
     }
-    if (call.Has(u"--codepage"_qs)) {
+    if (call.Has(u"--codepage"_s)) {
         bool ok = false;
-        call.codePage = call.Value(u"--codepage"_qs).toUInt(&ok);
+        call.codePage = call.Value(u"--codepage"_s).toUInt(&ok);
         if (!ok || !CodePageCharset(call.codePage))
             return Fail(Usage,
-                        QStringLiteral("unknown code page %1").arg(call.Value(u"--codepage"_qs)));
+                        QStringLiteral("unknown code page %1").arg(call.Value(u"--codepage"_s)));
     }
     const int given = static_cast<int>(call.operands.size());
     if (given < command->leastOperands ||

@@ -1,5 +1,7 @@
 #include "platform/network/SchemeList.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QRegularExpression>
 
 namespace SchemeList {
@@ -7,9 +9,9 @@ namespace SchemeList {
 bool LeavesTheProgram(const QString& scheme) {
     // The schemes the engine shows itself; any other it would hand to the desktop.
     static const QStringList kept = {
-        u"http"_qs,         u"https"_qs,      u"file"_qs,       u"data"_qs, u"blob"_qs,
-        u"about"_qs,        u"javascript"_qs, u"filesystem"_qs, u"qrc"_qs,  u"chrome"_qs,
-        u"chrome-error"_qs, u"devtools"_qs,   u"view-source"_qs};
+        u"http"_s,         u"https"_s,      u"file"_s,       u"data"_s, u"blob"_s,
+        u"about"_s,        u"javascript"_s, u"filesystem"_s, u"qrc"_s,  u"chrome"_s,
+        u"chrome-error"_s, u"devtools"_s,   u"view-source"_s};
     return !scheme.isEmpty() && !kept.contains(scheme);
 }
 
@@ -19,10 +21,9 @@ bool GoesWithoutAsking(const QString& scheme, const QStringList& listed) {
 
 QStringList Parse(const QString& value, QStringList* rejected) {
     // A scheme name as an address begins with it: a letter, then letters, digits, "+", "-", ".".
-    static const QRegularExpression name(u"^[a-z][a-z0-9+.-]*$"_qs);
+    static const QRegularExpression name(u"^[a-z][a-z0-9+.-]*$"_s);
     QStringList schemes;
-    for (const QString& entry :
-         value.split(QRegularExpression(u"[,\\s]+"_qs), Qt::SkipEmptyParts)) {
+    for (const QString& entry : value.split(QRegularExpression(u"[,\\s]+"_s), Qt::SkipEmptyParts)) {
         QString scheme = entry.toLower();
         if (scheme.endsWith(u':'))
             scheme.chop(1);
@@ -44,7 +45,7 @@ QString Problem(const QString& value) {
         return {};
     return QStringLiteral("not schemes that leave the program: %1 (write names such as ssh or "
                           "vnc, separated by commas)")
-        .arg(rejected.join(u", "_qs));
+        .arg(rejected.join(u", "_s));
 }
 
 } // namespace SchemeList

@@ -1,6 +1,7 @@
 #include "platform/start/DeploymentFolder.h"
 
 #include "platform/start/ProgramFile.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -23,9 +24,9 @@ Answer Find() {
     const QString shown = QDir::toNativeSeparators(folder);
     if (!LeadsToThisProgram(started))
         return {QString(),
-                u"%1 no longer leads to this program; start the site again"_qs.arg(started)};
+                u"%1 no longer leads to this program; start the site again"_s.arg(started)};
     if (const QString why = OthersCanChange(folder); !why.isEmpty())
-        return {QString(), u"the site folder %1 is not run: %2"_qs.arg(shown, why)};
+        return {QString(), u"the site folder %1 is not run: %2"_s.arg(shown, why)};
     // Nor one that another user could rename away and put a folder of their own in its place:
     // a folder above it that others may write to, unless its sticky bit keeps them from
     // renaming what they do not own (a folder of the user's own under /tmp runs). The
@@ -35,7 +36,7 @@ Answer Find() {
         return {QString(),
                 u"the site folder %1 is not run: another user could replace it, as "
                 u"%2 is above it and %3; move it to a folder of your own under your "
-                u"home folder"_qs.arg(shown, QDir::toNativeSeparators(above.folder), above.why)};
+                u"home folder"_s.arg(shown, QDir::toNativeSeparators(above.folder), above.why)};
     return {folder, QString()};
 }
 

@@ -1,5 +1,7 @@
 #include "platform/start/ProgramFile.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -22,7 +24,7 @@ QString Starter() {
         return executable;
     const QFileInfo program(executable);
     const QFileInfo launcher(
-        QDir::cleanPath(program.canonicalPath() + u"/../"_qs + program.fileName()));
+        QDir::cleanPath(program.canonicalPath() + u"/../"_s + program.fileName()));
     if (launcher.isSymLink() || !launcher.isFile() || !launcher.isExecutable())
         return executable;
     return launcher.canonicalFilePath();

@@ -5,6 +5,7 @@
 #include "platform/network/ProxySetting.h"
 #include "platform/start/DeploymentFolder.h"
 #include "platform/start/ProcessEnvironment.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/Deployment.h"
 
 namespace {
@@ -27,7 +28,7 @@ EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& s
     // The engine starts a second zygote for children it runs without a sandbox; this engine
     // runs those (GPU, network) inside the program, so that zygote only took memory (about
     // 8 MB written for each deployment). The renderers' zygote and sandbox stay as they are.
-    switches << u"--no-unsandboxed-zygote"_qs;
+    switches << u"--no-unsandboxed-zygote"_s;
     if (!settings.negotiate.isEmpty())
         switches << NegotiateHosts::EngineSwitch(settings.negotiate);
     // The pages' prefers-color-scheme: the engine takes it from this switch, at its start only;
@@ -37,7 +38,7 @@ EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& s
          Deployment::RememberedColors(
              Deployment::AppName(Deployment::Id(DeploymentFolder::OfThisStart().folder)),
              Deployment::DataHome()) == u"dark"))
-        switches << u"--force-dark-mode"_qs;
+        switches << u"--force-dark-mode"_s;
     if (!switches.isEmpty() && qEnvironmentVariableIsSet(FlagsVariable)) {
         // With the engine's variable set, the engine reads its switches there only.
         ProcessEnvironment::Set(FlagsVariable,
@@ -51,7 +52,7 @@ EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& s
             arguments_.push_back(engineSwitch.toUtf8());
     }
     if (proxy.How() == ProxySetting::Kind::Server)
-        qCInfo(lcBrowser).noquote() << u"pages go through the proxy %1"_qs.arg(proxy.Server());
+        qCInfo(lcBrowser).noquote() << u"pages go through the proxy %1"_s.arg(proxy.Server());
     for (QByteArray& argument : arguments_)
         values_.push_back(argument.data());
     count_ = static_cast<int>(values_.size());

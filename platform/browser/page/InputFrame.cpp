@@ -1,5 +1,7 @@
 #include "platform/browser/page/InputFrame.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QVariantMap>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -41,8 +43,8 @@ void Find(QWebEnginePage* page, std::function<void(const Place&)> found) {
                                 return;
                             }
                             const QVariantMap answer = result.toMap();
-                            found({answer.value(u"inFrame"_qs).toBool(),
-                                   QUrl(answer.value(u"address"_qs).toString())});
+                            found({answer.value(u"inFrame"_s).toBool(),
+                                   QUrl(answer.value(u"address"_s).toString())});
                         });
 }
 

@@ -3,6 +3,7 @@
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/network/SiteRule.h"
 #include "platform/network/TrustedCertificates.h"
+#include "platform/start/StringLiterals.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ CertificateRefusal::Check CertificateCheck::For(const QString& deploymentFolder,
     return [deploymentFolder, organisationFolder, address, ownHosts,
             everywhere](const QList<QSslCertificate>& chain, const QString& host) {
         QUrl asked;
-        asked.setScheme(u"https"_qs);
+        asked.setScheme(u"https"_s);
         asked.setHost(host);
         if (!everywhere && SiteRule::Leaves(asked, address, ownHosts)) {
             qCInfo(lcBrowser).noquote()

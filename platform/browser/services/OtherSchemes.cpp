@@ -5,6 +5,7 @@
 #include "platform/desktop/DesktopOpener.h"
 #include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QMessageBox>
 #include <QPushButton>
@@ -26,10 +27,10 @@ void OtherSchemes::Asked(BrowserPage* page, const QUrl& url, const InputFrame::P
         (where.address.host().isEmpty() || SiteRule::Leaves(where.address, address_, ownHosts_))) {
         qCWarning(lcBrowser).noquote()
             << u"a %1: address not opened: asked from a frame of %2, not of this deployment's "
-               u"sites: %3"_qs.arg(scheme,
-                                   where.address.host().isEmpty() ? u"an unknown site"_qs
-                                                                  : where.address.host(),
-                                   url.toDisplayString());
+               u"sites: %3"_s.arg(scheme,
+                                  where.address.host().isEmpty() ? u"an unknown site"_s
+                                                                 : where.address.host(),
+                                  url.toDisplayString());
         return;
     }
     const QString site =
@@ -48,12 +49,12 @@ void OtherSchemes::Asked(BrowserPage* page, const QUrl& url, const InputFrame::P
         box.exec();
         if (box.clickedButton() != open) {
             qCInfo(lcBrowser).noquote()
-                << u"a %1: address not opened: the user said no (asked by %2): %3"_qs.arg(
+                << u"a %1: address not opened: the user said no (asked by %2): %3"_s.arg(
                        scheme, site, url.toDisplayString());
             return;
         }
     }
-    qCInfo(lcBrowser).noquote() << u"a %1: address handed to the desktop (asked by %2): %3"_qs.arg(
+    qCInfo(lcBrowser).noquote() << u"a %1: address handed to the desktop (asked by %2): %3"_s.arg(
         scheme, site, url.toDisplayString());
     DesktopOpener::Open(url);
 }

@@ -3,6 +3,7 @@
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/logic/MemoryPressure.h"
 #include "platform/browser/page/BrowserPage.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QFile>
 #include <utility>
@@ -53,8 +54,8 @@ PageSleep::PageSleep(BrowserPage* page, const SleepRules::Timing& timing,
 bool PageSleep::MemoryShort() const {
     const QString pressure = qEnvironmentVariable("CORVELLA_MEMORY_PRESSURE");
     return MemoryPressure::Short(
-        ReadAll(pressure.isEmpty() ? u"/proc/pressure/memory"_qs : pressure),
-        ReadAll(u"/proc/meminfo"_qs));
+        ReadAll(pressure.isEmpty() ? u"/proc/pressure/memory"_s : pressure),
+        ReadAll(u"/proc/meminfo"_s));
 }
 
 void PageSleep::Look() {

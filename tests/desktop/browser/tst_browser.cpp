@@ -1,6 +1,7 @@
 // The browser as real sites need it, driven as a user would on the test desktop against
 // pages from a local server: windows that pages open, links to elsewhere, downloads and
 // printing.
+#include "platform/start/StringLiterals.h"
 #include "support/BrowserSession.h"
 
 #include <QCryptographicHash>
@@ -46,7 +47,7 @@ QStringList Listing(const QString& root, const QStringList& leftOut = {}) {
 }
 
 QString Download(const BrowserSession& s, const QString& name) {
-    return s.run.Home() + u"/Downloads/"_qs + name;
+    return s.run.Home() + u"/Downloads/"_s + name;
 }
 
 } // namespace
@@ -118,11 +119,11 @@ void TestBrowser::newWindow() {
     for (int i = 0; i < clicks; ++i) {
         QVERIFY(s.ClickControl(button, modifier));
         QVERIFY(QTest::qWaitFor(
-            [&] { return !s.Windows(u"^Child "_qs + name + u" – 127\\.0\\.0\\.1$"_qs).isEmpty(); },
+            [&] { return !s.Windows(u"^Child "_s + name + u" – 127\\.0\\.0\\.1$"_s).isEmpty(); },
             15000));
     }
     QTest::qWait(1000); // nothing more comes: no second window
-    const QStringList windows = s.Windows(u"^Child "_qs + name + u" – 127\\.0\\.0\\.1$"_qs);
+    const QStringList windows = s.Windows(u"^Child "_s + name + u" – 127\\.0\\.0\\.1$"_s);
     QCOMPARE(windows.size(), 1);
     // The page gets the size it asked for; the address line comes on top.
     if (size.isValid()) {
@@ -138,20 +139,20 @@ void TestBrowser::newWindow() {
     if (opener)
         QVERIFY(QTest::qWaitFor(
             [&] {
-                return s.server.Requested(u"/got?"_qs + QString::fromLatin1(QUrl::toPercentEncoding(
-                                                            u"hello "_qs + name)));
+                return s.server.Requested(
+                    u"/got?"_s + QString::fromLatin1(QUrl::toPercentEncoding(u"hello "_s + name)));
             },
             10000));
     else
-        QVERIFY(!s.server.Requested(u"/got"_qs));
+        QVERIFY(!s.server.Requested(u"/got"_s));
 }
 
 void TestBrowser::scriptClosesItsWindow() {
     BrowserSession s;
     QVERIFY(s.Start(PageWith("<button onclick=\"window.open('/child?close')\">open</button>")));
     QVERIFY(s.ClickControl());
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/got?hello%20close"_qs); }, 15000));
-    QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Child close"_qs).isEmpty(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/got?hello%20close"_s); }, 15000));
+    QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Child close"_s).isEmpty(); }, 10000));
     // Closing it did not end the program.
     QTest::qWait(500); // nothing more comes
     QVERIFY(s.Running());
@@ -171,15 +172,15 @@ void TestBrowser::linksToElsewhereGoToTheDesktop() {
     QFETCH(QString, link);
     QFETCH(QString, target);
     BrowserSession s;
-    const QString url = link.contains(u"%1"_qs) ? link.arg(s.server.serverPort()) : link;
+    const QString url = link.contains(u"%1"_s) ? link.arg(s.server.serverPort()) : link;
     QVERIFY(s.Start(
         PageWith("<a href='" + url.toUtf8() + "' target='" + target.toUtf8() + "'>go</a>")));
     QVERIFY(s.ClickControl());
     QVERIFY(QTest::qWaitFor([&] { return !s.Opened().isEmpty(); }, 10000));
     QCOMPARE(s.Opened(), url);
     QTest::qWait(1000); // nothing more comes: no window of the program's
-    QVERIFY(s.Windows(u"^Child"_qs).isEmpty());
-    QVERIFY(!s.server.Requested(u"/child"_qs));
+    QVERIFY(s.Windows(u"^Child"_s).isEmpty());
+    QVERIFY(!s.server.Requested(u"/child"_s));
 }
 
 void TestBrowser::otherSchemes_data() {
@@ -191,7 +192,7 @@ void TestBrowser::otherSchemes_data() {
     QTest::addColumn<QString>("schemes"); // the deployment's setting
     QTest::addColumn<QString>("answer");  // to the box that asks; empty: no box comes
     QTest::addColumn<bool>("opened");
-    const QString smb = u"smb://files.example.org/share"_qs;
+    const QString smb = u"smb://files.example.org/share"_s;
     QTest::newRow("the page's link, Open") << "top" << smb << ""
                                            << ""
                                            << "alt+o" << true;
@@ -211,18 +212,18 @@ void TestBrowser::otherSchemes_data() {
                                                          << ""
                                                          << "" << false;
     QTest::newRow("a frame of another site, mail")
-        << "elsewhere" << u"mailto:someone@example.org"_qs << ""
+        << "elsewhere" << u"mailto:someone@example.org"_s << ""
         << ""
         << "" << false;
-    QTest::newRow("telephone, unasked") << "site" << u"tel:+4930123456"_qs << ""
+    QTest::newRow("telephone, unasked") << "site" << u"tel:+4930123456"_s << ""
                                         << ""
                                         << "" << true;
     QTest::newRow("a scheme the deployment lists, unasked")
-        << "top" << u"ssh://admin@host.example.org"_qs << ""
+        << "top" << u"ssh://admin@host.example.org"_s << ""
         << "vnc, ssh"
         << "" << true;
     QTest::newRow("a scheme the deployment does not list")
-        << "top" << u"ssh://admin@host.example.org"_qs << ""
+        << "top" << u"ssh://admin@host.example.org"_s << ""
         << "vnc"
         << "Escape" << false;
 }
@@ -241,7 +242,7 @@ void TestBrowser::otherSchemes() {
     QFETCH(bool, opened);
     BrowserSession s;
     if (!schemes.isEmpty())
-        s.run.AddSetting(u"schemes"_qs, schemes);
+        s.run.AddSetting(u"schemes"_s, schemes);
     const QByteArray anchor =
         "<a href='" + link.toUtf8() + "' target='" + target.toUtf8() + "'>go</a>";
     const QByteArray unasked = "<script>addEventListener('load', () => "
@@ -251,13 +252,13 @@ void TestBrowser::otherSchemes() {
     } else {
         // The frame covers the control's place, tells of the pointer over it like the page,
         // and its link fills it.
-        s.server.SetPage(u"/frame"_qs,
+        s.server.SetPage(u"/frame"_s,
                          "<!doctype html><style>body{margin:0}a{display:block;height:190px;"
                          "font-size:30px}</style><script>addEventListener('pointermove', () => "
                          "fetch('/pointer'));</script>" +
                              unasked + anchor);
         const QString frame =
-            place == u"site" ? u"/frame"_qs : s.server.Url(u"/frame"_qs, u"localhost"_qs);
+            place == u"site" ? u"/frame"_s : s.server.Url(u"/frame"_s, u"localhost"_s);
         QVERIFY(s.Start(PageWith("<iframe src='" + frame.toUtf8() +
                                      "' style='position:absolute;left:0;top:40px;width:400px;"
                                      "height:200px;border:0'></iframe>",
@@ -268,34 +269,33 @@ void TestBrowser::otherSchemes() {
         QVERIFY(s.PointAt(600, 400));
         bool released = false;
         for (int i = 0; i < 20 && !released; ++i) {
-            s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"600"_qs,
-                                        u"400"_qs, u"click"_qs, u"1"_qs});
-            released = QTest::qWaitFor([&] { return s.server.Requested(u"/released"_qs); }, 500);
+            s.desktop.X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, s.window, u"600"_s, u"400"_s,
+                                       u"click"_s, u"1"_s});
+            released = QTest::qWaitFor([&] { return s.server.Requested(u"/released"_s); }, 500);
         }
         QVERIFY(released);
     }
     QVERIFY(s.ClickControl());
     const QString scheme = QUrl(link).scheme();
     if (!answer.isEmpty())
-        QVERIFY2(s.Answer(u"^Open with the desktop$"_qs, {answer}),
-                 qPrintable(s.run.ErrorOutput()));
+        QVERIFY2(s.Answer(u"^Open with the desktop$"_s, {answer}), qPrintable(s.run.ErrorOutput()));
     if (opened) {
         QVERIFY2(QTest::qWaitFor([&] { return !s.Opened().isEmpty(); }, 15000),
                  qPrintable(s.run.ErrorOutput()));
         QCOMPARE(s.Opened(), link);
         QVERIFY(s.run.WaitForErrorOutput(
-            u"a %1: address handed to the desktop (asked by 127.0.0.1)"_qs.arg(scheme)));
+            u"a %1: address handed to the desktop (asked by 127.0.0.1)"_s.arg(scheme)));
     } else {
         const QString refusal =
             place == u"elsewhere"
-                ? u"a %1: address not opened: asked from a frame of localhost"_qs.arg(scheme)
-                : u"a %1: address not opened: the user said no (asked by 127.0.0.1)"_qs.arg(scheme);
+                ? u"a %1: address not opened: asked from a frame of localhost"_s.arg(scheme)
+                : u"a %1: address not opened: the user said no (asked by 127.0.0.1)"_s.arg(scheme);
         QVERIFY2(s.run.WaitForErrorOutput(refusal, 15000), qPrintable(s.run.ErrorOutput()));
         QCOMPARE(s.Opened(), QString());
     }
     if (answer.isEmpty())
-        QVERIFY(s.Windows(u"^Open with the desktop$"_qs).isEmpty());
-    QVERIFY(!s.run.ErrorOutput().contains(u"unasked.example.org"_qs));
+        QVERIFY(s.Windows(u"^Open with the desktop$"_s).isEmpty());
+    QVERIFY(!s.run.ErrorOutput().contains(u"unasked.example.org"_s));
 }
 
 void TestBrowser::windowLoopIsBounded() {
@@ -303,9 +303,9 @@ void TestBrowser::windowLoopIsBounded() {
     QVERIFY(s.Start(PageWith("<button onclick=\"for (let i = 0; i < 200; ++i) "
                              "window.open('/child?loop' + i)\">open</button>")));
     QVERIFY(s.ClickControl());
-    QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Child loop"_qs).size() >= 20; }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Child loop"_s).size() >= 20; }, 60000));
     QTest::qWait(3000); // nothing more comes: no 21st window
-    QCOMPARE(s.Windows(u"^Child loop"_qs).size(), 20);
+    QCOMPARE(s.Windows(u"^Child loop"_s).size(), 20);
     // Still answering: the main window goes to the tray and the program ends on a close.
     QVERIFY(s.desktop.HideToTray(s.window));
 }
@@ -343,11 +343,11 @@ void TestBrowser::download() {
     QFETCH(bool, saved);
     QFETCH(QString, reported);
     BrowserSession s;
-    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, cancel ? u"600000"_qs : u"3000"_qs);
+    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_s, cancel ? u"600000"_s : u"3000"_s);
     const qint64 size = 2 * 1024 * 1024;
-    s.server.SetResponse(u"/report.bin"_qs, cancel ? StallingAttachment("report.bin", size, 1)
-                                                   : Attachment("report.bin", size, hangUpAfter));
-    const QString file = Download(s, u"report.bin"_qs);
+    s.server.SetResponse(u"/report.bin"_s, cancel ? StallingAttachment("report.bin", size, 1)
+                                                  : Attachment("report.bin", size, hangUpAfter));
+    const QString file = Download(s, u"report.bin"_s);
     const QByteArray own = "the user's own report\n";
     QVERIFY(s.Start(PageWith("<a href='/report.bin'>get</a>")));
     if (replacing) {
@@ -355,18 +355,18 @@ void TestBrowser::download() {
         QVERIFY(old.open(QIODevice::WriteOnly) && old.write(own) == own.size());
     }
     QVERIFY(s.ClickControl());
-    const QString dialog = s.run.WaitForWindow(u"^Save File$"_qs, 20000);
+    const QString dialog = s.run.WaitForWindow(u"^Save File$"_s, 20000);
     QVERIFY(!dialog.isEmpty());
     // The dialog offers a name not yet taken: replacing the user's file takes typing its name.
-    QVERIFY(s.Answer(u"^Save File$"_qs,
-                     replacing ? QStringList{u"ctrl+a"_qs, u"text:report.bin"_qs, answer}
-                               : QStringList{answer}));
+    QVERIFY(s.Answer(u"^Save File$"_s, replacing
+                                           ? QStringList{u"ctrl+a"_s, u"text:report.bin"_s, answer}
+                                           : QStringList{answer}));
     if (replacing) {
         // The dialog asks whether to replace the file, in a box of the same title.
         QString box;
         QVERIFY(QTest::qWaitFor(
             [&] {
-                const QStringList shown = s.Windows(u"^Save File$"_qs);
+                const QStringList shown = s.Windows(u"^Save File$"_s);
                 for (const QString& w : shown)
                     if (w != dialog)
                         box = w;
@@ -374,28 +374,28 @@ void TestBrowser::download() {
             },
             10000));
         QVERIFY(s.desktop.Activate(box));
-        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"alt+y"_qs});
+        s.desktop.X(u"xdotool"_s, {u"key"_s, u"alt+y"_s});
     }
     if (cancel) {
         // Half of it came, and no more comes: the Cancel button is the window's one control
         // that takes the keyboard, past its list.
-        QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/report.bin"_qs); }, 15000),
+        QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/report.bin"_s); }, 15000),
                  qPrintable(s.run.ErrorOutput()));
-        const QString downloads = s.run.WaitForWindow(u"^Downloads$"_qs, 15000);
+        const QString downloads = s.run.WaitForWindow(u"^Downloads$"_s, 15000);
         QVERIFY(!downloads.isEmpty());
         QVERIFY(s.desktop.Activate(downloads));
-        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Tab"_qs, u"space"_qs});
+        s.desktop.X(u"xdotool"_s, {u"key"_s, u"Tab"_s, u"space"_s});
     }
     if (!reported.isEmpty()) {
         QVERIFY2(s.run.WaitForErrorOutput(reported, 30000),
                  qPrintable(s.run.ErrorOutput().right(800) + s.server.Requests().join(u' ')));
     } else {
-        QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Save File$"_qs).isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Save File$"_s).isEmpty(); }, 10000));
         QTest::qWait(2000); // nothing comes
     }
     // What a failed download wrote goes once the failure is reported; a file the user had
     // there stays as it was.
-    QTRY_COMPARE_WITH_TIMEOUT(QDir(s.run.Home() + u"/Downloads"_qs).entryList(QDir::Files).size(),
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(s.run.Home() + u"/Downloads"_s).entryList(QDir::Files).size(),
                               saved || replacing ? 1 : 0, 10000);
     QCOMPARE(QFile::exists(file), saved || replacing);
     if (saved || replacing) {
@@ -404,7 +404,7 @@ void TestBrowser::download() {
         QCOMPARE(f.readAll(), saved ? PageServer::Generated(0, size) : own);
     }
     if (saved)
-        QVERIFY(!s.Windows(u"^Downloads$"_qs).isEmpty());
+        QVERIFY(!s.Windows(u"^Downloads$"_s).isEmpty());
 }
 
 // The same address asked for again while it still downloads asks where again: it is a new
@@ -412,47 +412,46 @@ void TestBrowser::download() {
 void TestBrowser::downloadAskedForAgainAsksAgain() {
     BrowserSession s;
     // The first stays running, half received, for as long as the test needs.
-    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, u"600000"_qs);
+    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_s, u"600000"_s);
     const qint64 size = 2 * 1024 * 1024;
-    s.server.SetResponse(u"/report.bin"_qs, StallingAttachment("report.bin", size, 2));
+    s.server.SetResponse(u"/report.bin"_s, StallingAttachment("report.bin", size, 2));
     QVERIFY(s.Start(PageWith("<a href='/report.bin'>get</a>")));
     QVERIFY(s.ClickControl());
-    QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
+    QVERIFY(s.Answer(u"^Save File$"_s, {u"Return"_s}));
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return s.Windows(u"^Save File$"_qs).isEmpty() &&
-                   !s.Windows(u"^Downloads$"_qs).isEmpty();
+            return s.Windows(u"^Save File$"_s).isEmpty() && !s.Windows(u"^Downloads$"_s).isEmpty();
         },
         15000));
     QVERIFY(s.ClickControl());
-    QVERIFY2(QTest::qWaitFor([&] { return !s.Windows(u"^Save File$"_qs).isEmpty(); }, 15000),
+    QVERIFY2(QTest::qWaitFor([&] { return !s.Windows(u"^Save File$"_s).isEmpty(); }, 15000),
              qPrintable(s.run.ErrorOutput()));
-    QCOMPARE(s.server.Requests().count(u"/report.bin"_qs), 2);
+    QCOMPARE(s.server.Requests().count(u"/report.bin"_s), 2);
 }
 
 // The server sends half and then nothing: the download fails after the stall limit, leaves
 // nothing behind, and "Retry" in the downloads window fetches it whole to the same file.
 void TestBrowser::stalledDownloadFailsAndIsTriedAgain() {
     BrowserSession s;
-    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, u"3000"_qs);
+    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_s, u"3000"_s);
     const qint64 size = 2 * 1024 * 1024;
-    s.server.SetResponse(u"/stall.bin"_qs, StallingAttachment("stall.bin", size, 1));
+    s.server.SetResponse(u"/stall.bin"_s, StallingAttachment("stall.bin", size, 1));
     QVERIFY(s.Start(PageWith("<a href='/stall.bin'>get</a>")));
     QVERIFY(s.ClickControl());
-    QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
-    QVERIFY2(s.run.WaitForErrorOutput(u"download failed (no data for 3 s)"_qs, 30000),
+    QVERIFY(s.Answer(u"^Save File$"_s, {u"Return"_s}));
+    QVERIFY2(s.run.WaitForErrorOutput(u"download failed (no data for 3 s)"_s, 30000),
              qPrintable(s.run.ErrorOutput()));
     // What it wrote goes once the failure is reported.
-    QTRY_COMPARE_WITH_TIMEOUT(Listing(s.run.Home() + u"/Downloads"_qs), QStringList(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Listing(s.run.Home() + u"/Downloads"_s), QStringList(), 10000);
 
-    QVERIFY(s.Answer(u"^Downloads$"_qs, {u"alt+r"_qs}));
-    QVERIFY2(s.run.WaitForErrorOutput(u"download finished"_qs, 30000),
+    QVERIFY(s.Answer(u"^Downloads$"_s, {u"alt+r"_s}));
+    QVERIFY2(s.run.WaitForErrorOutput(u"download finished"_s, 30000),
              qPrintable(s.run.ErrorOutput()));
-    QCOMPARE(s.server.Requests().count(u"/stall.bin"_qs), 2);
-    QFile f(Download(s, u"stall.bin"_qs));
+    QCOMPARE(s.server.Requests().count(u"/stall.bin"_s), 2);
+    QFile f(Download(s, u"stall.bin"_s));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), PageServer::Generated(0, size));
-    QCOMPARE(Listing(s.run.Home() + u"/Downloads"_qs), QStringList{u"stall.bin"_qs});
+    QCOMPARE(Listing(s.run.Home() + u"/Downloads"_s), QStringList{u"stall.bin"_s});
 }
 
 void TestBrowser::hostileNamesStayInDownloads_data() {
@@ -479,19 +478,19 @@ void TestBrowser::hostileNamesStayInDownloads() {
     response.headers =
         "Content-Type: application/octet-stream\r\nContent-Disposition: " + disposition + "\r\n";
     response.generatedSize = 1000;
-    s.server.SetResponse(u"/file"_qs, response);
+    s.server.SetResponse(u"/file"_s, response);
     QVERIFY(s.Start(PageWith("<a href='/file'>get</a>")));
     // The browser's storage, the download itself, and what Qt's own file dialog keeps of its
     // last folder.
-    const QStringList storage{u".local/share/corvella/"_qs, u".cache/"_qs, u"Downloads/"_qs,
-                              u".config/QtProject.conf"_qs};
+    const QStringList storage{u".local/share/corvella/"_s, u".cache/"_s, u"Downloads/"_s,
+                              u".config/QtProject.conf"_s};
     const QStringList home = Listing(s.run.Home(), storage);
     const QStringList tmp = QDir::temp().entryList(QDir::AllEntries | QDir::Hidden);
     QVERIFY(s.ClickControl());
-    QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
-    QVERIFY2(s.run.WaitForErrorOutput(u"download finished"_qs, 30000),
+    QVERIFY(s.Answer(u"^Save File$"_s, {u"Return"_s}));
+    QVERIFY2(s.run.WaitForErrorOutput(u"download finished"_s, 30000),
              qPrintable(s.run.ErrorOutput()));
-    const QStringList saved = Listing(s.run.Home() + u"/Downloads"_qs);
+    const QStringList saved = Listing(s.run.Home() + u"/Downloads"_s);
     QCOMPARE(saved.size(), 1);
     const QString name = saved[0];
     QVERIFY2(!name.contains(u'/') && !name.startsWith(u'.') && name.toUtf8().size() <= 255,
@@ -508,10 +507,10 @@ void TestBrowser::hostileNamesStayInDownloads() {
 namespace {
 qint64 TreeRssKb(qint64 pid) {
     QProcess ps;
-    ps.start(u"sh"_qs, {u"-c"_qs, u"for p in $(pgrep -P %1) %1; do for q in $(pgrep -P $p); do "
-                                  u"echo $q; done; echo $p; done | sort -u | "
-                                  u"xargs -I{} awk '/^Rss:/{print $2}' /proc/{}/smaps_rollup "
-                                  u"2>/dev/null | awk '{s+=$1} END {print s}'"_qs.arg(pid)});
+    ps.start(u"sh"_s, {u"-c"_s, u"for p in $(pgrep -P %1) %1; do for q in $(pgrep -P $p); do "
+                                u"echo $q; done; echo $p; done | sort -u | "
+                                u"xargs -I{} awk '/^Rss:/{print $2}' /proc/{}/smaps_rollup "
+                                u"2>/dev/null | awk '{s+=$1} END {print s}'"_s.arg(pid)});
     ps.waitForFinished();
     return ps.readAllStandardOutput().trimmed().toLongLong();
 }
@@ -520,25 +519,25 @@ qint64 TreeRssKb(qint64 pid) {
 void TestBrowser::largeDownloadWhileInTray() {
     BrowserSession s;
     const qint64 size = 200LL * 1024 * 1024;
-    s.server.SetResponse(u"/big.bin"_qs, Attachment("big.bin", size));
+    s.server.SetResponse(u"/big.bin"_s, Attachment("big.bin", size));
     QVERIFY(s.Start(PageWith("<a href='/big.bin'>get</a>")));
     // The memory of the page as it is shown: once it has painted and takes input.
     QVERIFY(s.PointAt(600, 400));
     const qint64 before = TreeRssKb(s.run.Process().processId());
     QVERIFY(s.ClickControl());
-    QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
-    QVERIFY(QTest::qWaitFor([&] { return !s.Windows(u"^Downloads$"_qs).isEmpty(); }, 10000));
+    QVERIFY(s.Answer(u"^Save File$"_s, {u"Return"_s}));
+    QVERIFY(QTest::qWaitFor([&] { return !s.Windows(u"^Downloads$"_s).isEmpty(); }, 10000));
     QVERIFY(s.desktop.HideToTray(s.window));
     qint64 peak = 0;
     QVERIFY(QTest::qWaitFor(
         [&] {
             peak = std::max(peak, TreeRssKb(s.run.Process().processId()));
-            return s.run.ErrorOutput().contains(u"download finished"_qs);
+            return s.run.ErrorOutput().contains(u"download finished"_s);
         },
         300000));
     qInfo("process tree RSS: %lld MB before, %lld MB at most during a %lld MB download",
           before / 1024, peak / 1024, size >> 20);
-    QFile f(Download(s, u"big.bin"_qs));
+    QFile f(Download(s, u"big.bin"_s));
     QCOMPARE(f.size(), size);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.seek(size - 4096));
@@ -563,15 +562,15 @@ void TestBrowser::printToPdf() {
         QVERIFY(s.ClickControl());
     } else {
         QVERIFY(s.PointAt(600, 400)); // the page has painted
-        s.Key(s.window, u"ctrl+p"_qs);
+        s.Key(s.window, u"ctrl+p"_s);
     }
-    QVERIFY(s.Answer(u"^Print$"_qs, {u"Return"_qs}));
-    const QString pdf = Download(s, u"Receipt.pdf"_qs);
+    QVERIFY(s.Answer(u"^Print$"_s, {u"Return"_s}));
+    const QString pdf = Download(s, u"Receipt.pdf"_s);
     // Written out whole: the text reads from it.
     QVERIFY2(QTest::qWaitFor(
                  [&] {
                      QProcess text;
-                     text.start(u"pdftotext"_qs, {pdf, u"-"_qs});
+                     text.start(u"pdftotext"_s, {pdf, u"-"_s});
                      return text.waitForFinished(10000) &&
                             text.readAllStandardOutput().contains("Receipt number 4711");
                  },

@@ -5,6 +5,7 @@
 // period, and a message that comes while it sleeps reaches the tray or the desktop within it; under
 // memory pressure (the program's CORVELLA_MEMORY_PRESSURE file in place of the kernel's) the
 // sleeping page gives its renderer back and comes back at its address, signed in, at its zoom.
+#include "platform/start/StringLiterals.h"
 #include "support/BrowserSession.h"
 #include "support/SessionBus.h"
 #include "support/StatusNotifierWatcher.h"
@@ -38,7 +39,7 @@ int LastTick(const PageServer& server) {
 }
 
 int Ticks(const PageServer& server) {
-    return int(server.Requests().filter(QRegularExpression(u"^/tick\\?"_qs)).size());
+    return int(server.Requests().filter(QRegularExpression(u"^/tick\\?"_s)).size());
 }
 
 // How many lines the program wrote that contain `text` ("the hidden page sleeps").
@@ -52,9 +53,9 @@ class Notifications : public QObject {
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
   public:
     explicit Notifications(QDBusConnection bus) {
-        bus.registerObject(u"/org/freedesktop/Notifications"_qs, this,
+        bus.registerObject(u"/org/freedesktop/Notifications"_s, this,
                            QDBusConnection::ExportAllSlots);
-        bus.registerService(u"org.freedesktop.Notifications"_qs);
+        bus.registerService(u"org.freedesktop.Notifications"_s);
     }
     QStringList bodies;
 
@@ -65,7 +66,7 @@ class Notifications : public QObject {
         return static_cast<uint>(bodies.size());
     }
     void CloseNotification(uint) {}
-    QStringList GetCapabilities() { return {u"body"_qs}; }
+    QStringList GetCapabilities() { return {u"body"_s}; }
 };
 
 } // namespace
@@ -74,7 +75,7 @@ class TestSleep : public QObject {
     Q_OBJECT
   public slots:
     void launcherUpdate(const QString&, const QVariantMap& properties) {
-        counts_ << properties.value(u"count"_qs).toInt();
+        counts_ << properties.value(u"count"_s).toInt();
     }
 
   private slots:
@@ -93,12 +94,12 @@ void TestSleep::timersStopWhileAsleep_data() {
     QTest::addColumn<QString>("sleep");
     QTest::addColumn<QByteArray>("more"); // more of the page
     QTest::addColumn<bool>("sleeps");
-    QTest::newRow("asleep after three seconds") << u"0.05"_qs << QByteArray() << true;
-    QTest::newRow("0: never") << u"0"_qs << QByteArray() << false;
+    QTest::newRow("asleep after three seconds") << u"0.05"_s << QByteArray() << true;
+    QTest::newRow("0: never") << u"0"_s << QByteArray() << false;
     // A tone, started by the click the test gives the page (the engine plays sound only after
     // the user's gesture); it reports when it plays.
     QTest::newRow("a page that plays sound stays awake")
-        << u"0.05"_qs
+        << u"0.05"_s
         << QByteArray("<button id=b>play</button><script>b.onclick = () => {"
                       "const a = new AudioContext(), o = a.createOscillator();"
                       "o.connect(a.destination); o.start(); a.resume().then(() => "
@@ -113,45 +114,45 @@ void TestSleep::timersStopWhileAsleep() {
     QFETCH(QByteArray, more);
     QFETCH(bool, sleeps);
     BrowserSession s;
-    s.run.AddSetting(u"sleep"_qs, sleep);
+    s.run.AddSetting(u"sleep"_s, sleep);
     QVERIFY(s.Start(PageWith(more, Ticking)));
     QVERIFY(QTest::qWaitFor([&] { return LastTick(s.server) >= 2; }, 20000));
     if (!more.isEmpty()) {
         QVERIFY(s.ClickControl());
-        QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/playing?running"_qs); }, 10000),
+        QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/playing?running"_s); }, 10000),
                  qPrintable(s.server.Requests().join(u' ')));
     }
     QVERIFY(s.desktop.HideToTray(s.window));
     const int atHide = LastTick(s.server);
     if (sleeps) {
         QVERIFY(
-            QTest::qWaitFor([&] { return Said(s.run, u"the hidden page sleeps"_qs) == 1; }, 20000));
+            QTest::qWaitFor([&] { return Said(s.run, u"the hidden page sleeps"_s) == 1; }, 20000));
         // It ran hidden until it slept.
         QVERIFY2(LastTick(s.server) >= atHide + 2,
-                 qPrintable(u"%1 then %2"_qs.arg(atHide).arg(LastTick(s.server))));
+                 qPrintable(u"%1 then %2"_s.arg(atHide).arg(LastTick(s.server))));
         const int asleep = Ticks(s.server);
         // Five of its seconds: one report on its way as it froze at most.
         QVERIFY(!QTest::qWaitFor([&] { return Ticks(s.server) > asleep + 1; }, 5000));
         const int last = LastTick(s.server);
-        const int shown = s.server.Requests().count(u"/shown"_qs);
+        const int shown = s.server.Requests().count(u"/shown"_s);
         QElapsedTimer restoring;
         restoring.start();
         QVERIFY(s.desktop.RestoreFromTray(s.window));
         const qint64 onScreen = restoring.elapsed();
-        QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/shown"_qs) > shown; },
-                                10000));
+        QVERIFY(
+            QTest::qWaitFor([&] { return s.server.Requests().count(u"/shown"_s) > shown; }, 10000));
         qInfo("the frozen page's first frame %lld ms after the tray click (the window on "
               "screen after %lld ms)",
               restoring.elapsed(), onScreen);
         QVERIFY(QTest::qWaitFor([&] { return LastTick(s.server) > last; }, 10000));
         // The next count of the same document.
-        QCOMPARE(s.server.Requests().filter(u"/tick?%1&"_qs.arg(last + 1)).size(), 1);
-        QCOMPARE(s.server.Requests().filter(u"/tick?1&"_qs).size(), 1);
+        QCOMPARE(s.server.Requests().filter(u"/tick?%1&"_s.arg(last + 1)).size(), 1);
+        QCOMPARE(s.server.Requests().filter(u"/tick?1&"_s).size(), 1);
     } else {
         // Twice the sleep time and more, running all along.
         QVERIFY2(QTest::qWaitFor([&] { return LastTick(s.server) >= atHide + 8; }, 20000),
                  qPrintable(s.run.ErrorOutput()));
-        QVERIFY2(Said(s.run, u"the hidden page sleeps"_qs) == 0, qPrintable(s.run.ErrorOutput()));
+        QVERIFY2(Said(s.run, u"the hidden page sleeps"_s) == 0, qPrintable(s.run.ErrorOutput()));
     }
 }
 
@@ -168,21 +169,21 @@ void TestSleep::messageWhileAsleep_data() {
 void TestSleep::messageWhileAsleep() {
     QFETCH(bool, counter);
     SessionBus bus;
-    QDBusConnection connection = bus.Connect(u"dock"_qs);
+    QDBusConnection connection = bus.Connect(u"dock"_s);
     StatusNotifierWatcher watcher{connection};
     Notifications notifications(connection);
     QVERIFY(bus.Ready() && watcher.Serve());
-    QVERIFY(connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_qs,
-                               u"Update"_qs, this, SLOT(launcherUpdate(QString, QVariantMap))));
+    QVERIFY(connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_s,
+                               u"Update"_s, this, SLOT(launcherUpdate(QString, QVariantMap))));
     BrowserSession s;
-    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
     if (counter)
-        s.run.AddSetting(u"counter"_qs, u"1"_qs);
-    s.run.AddSetting(u"sleep"_qs, u"0.05"_qs);
+        s.run.AddSetting(u"counter"_s, u"1"_s);
+    s.run.AddSetting(u"sleep"_s, u"0.05"_s);
     // The moments it is woken for are said for debugging.
-    s.run.SetEnvironment(u"QT_LOGGING_RULES"_qs,
-                         u"qt.webenginecontext.info=false;corvella.browser.debug=true"_qs);
-    s.server.SetPage(u"/count"_qs, "0");
+    s.run.SetEnvironment(u"QT_LOGGING_RULES"_s,
+                         u"qt.webenginecontext.info=false;corvella.browser.debug=true"_s);
+    s.server.SetPage(u"/count"_s, "0");
     // The site asks its server every second, as a mail page polls, and says what is new in its
     // title and, where allowed, in a notification.
     QVERIFY(s.Start(
@@ -194,23 +195,23 @@ void TestSleep::messageWhileAsleep() {
                  "</script>")));
     QVERIFY(QTest::qWaitFor([&] { return !watcher.itemService.isEmpty(); }, 20000));
     const QByteArray plain =
-        StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs));
+        StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_s));
     QVERIFY(!plain.isEmpty());
     if (!counter) {
         QVERIFY(s.ClickControl());
-        QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
+        QVERIFY(s.Answer(u"^Permission$"_s, {u"alt+a"_s}));
     }
     QVERIFY(s.desktop.HideToTray(s.window));
     // Asleep again after a moment awake: the message comes while it sleeps.
-    QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the page sleeps again"_qs) >= 1; }, 20000));
-    s.server.SetPage(u"/count"_qs, "4");
+    QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the page sleeps again"_s) >= 1; }, 20000));
+    s.server.SetPage(u"/count"_s, "4");
     QElapsedTimer announced;
     announced.start();
-    const int woken = Said(s.run, u"the sleeping page wakes for a moment"_qs);
+    const int woken = Said(s.run, u"the sleeping page wakes for a moment"_s);
     QVERIFY2(QTest::qWaitFor(
                  [&] {
                      return counter ? counts_.contains(4)
-                                    : notifications.bodies.contains(u"4 new"_qs);
+                                    : notifications.bodies.contains(u"4 new"_s);
                  },
                  15000),
              qPrintable(s.run.ErrorOutput()));
@@ -220,17 +221,17 @@ void TestSleep::messageWhileAsleep() {
     if (counter)
         QVERIFY(QTest::qWaitFor(
             [&] {
-                return StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs)) !=
+                return StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_s)) !=
                        plain;
             },
             10000));
     // Within a period: in the next moment it was woken for.
-    QVERIFY2(Said(s.run, u"the sleeping page wakes for a moment"_qs) - woken == 1,
+    QVERIFY2(Said(s.run, u"the sleeping page wakes for a moment"_s) - woken == 1,
              qPrintable(s.run.ErrorOutput()));
     // Asleep again after its moment.
-    const int frozen = Said(s.run, u"the page sleeps again"_qs);
+    const int frozen = Said(s.run, u"the page sleeps again"_s);
     QVERIFY(
-        QTest::qWaitFor([&] { return Said(s.run, u"the page sleeps again"_qs) > frozen; }, 10000));
+        QTest::qWaitFor([&] { return Said(s.run, u"the page sleeps again"_s) > frozen; }, 10000));
     QCOMPARE(watcher.ActivateItem(), QString());
     QVERIFY(QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000));
 }
@@ -240,7 +241,7 @@ void TestSleep::messageWhileAsleep() {
 void TestSleep::discardedComesBackSignedIn() {
     QTemporaryDir pressure;
     QVERIFY(pressure.isValid());
-    const QString file = pressure.filePath(u"memory"_qs);
+    const QString file = pressure.filePath(u"memory"_s);
     auto writePressure = [&](const char* some) {
         QFile out(file);
         return out.open(QIODevice::WriteOnly) &&
@@ -250,44 +251,44 @@ void TestSleep::discardedComesBackSignedIn() {
     };
     QVERIFY(writePressure("0.00"));
     BrowserSession s;
-    s.run.SetEnvironment(u"CORVELLA_MEMORY_PRESSURE"_qs, file);
-    s.run.AddSetting(u"sleep"_qs, u"0.05"_qs);
+    s.run.SetEnvironment(u"CORVELLA_MEMORY_PRESSURE"_s, file);
+    s.run.AddSetting(u"sleep"_s, u"0.05"_s);
     // Signed in on the first page, which goes on to the inbox.
     PageServer::Response inbox;
     inbox.headers += "Cache-Control: no-store\r\n";
     inbox.body = "<!doctype html><title>Inbox</title>Inbox" + Ticking;
-    s.server.SetResponse(u"/inbox"_qs, inbox);
+    s.server.SetResponse(u"/inbox"_s, inbox);
     QVERIFY(s.Start("<!doctype html><script>document.cookie = 'sid=s1gned; max-age=3600; "
                     "path=/'; location.href = '/inbox'</script>"));
     QVERIFY(QTest::qWaitFor([&] { return LastTick(s.server) >= 1; }, 20000));
-    s.Key(s.window, u"ctrl+plus"_qs);
-    QVERIFY(QTest::qWaitFor([&] { return !s.server.Requests().filter(u"&zoom=110"_qs).isEmpty(); },
+    s.Key(s.window, u"ctrl+plus"_s);
+    QVERIFY(QTest::qWaitFor([&] { return !s.server.Requests().filter(u"&zoom=110"_s).isEmpty(); },
                             10000));
     QVERIFY(s.desktop.HideToTray(s.window));
-    QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the hidden page sleeps"_qs) == 1; }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the hidden page sleeps"_s) == 1; }, 20000));
     QVERIFY(writePressure("42.00"));
     QVERIFY2(QTest::qWaitFor(
-                 [&] { return Said(s.run, u"the sleeping page gives its renderer back"_qs) == 1; },
+                 [&] { return Said(s.run, u"the sleeping page gives its renderer back"_s) == 1; },
                  30000),
              qPrintable(s.run.ErrorOutput()));
     QVERIFY(writePressure("0.00"));
-    const int inboxLoads = s.server.Requests().count(u"/inbox"_qs);
-    const int mainLoads = s.server.Requests().count(u"/main"_qs);
-    const int painted = s.server.Requests().count(u"/painted"_qs);
+    const int inboxLoads = s.server.Requests().count(u"/inbox"_s);
+    const int mainLoads = s.server.Requests().count(u"/main"_s);
+    const int painted = s.server.Requests().count(u"/painted"_s);
     QElapsedTimer restoring;
     restoring.start();
     QVERIFY(s.desktop.RestoreFromTray(s.window));
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_qs) > painted; },
-                            20000));
+    QVERIFY(
+        QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_s) > painted; }, 20000));
     qInfo("the discarded page painted again %lld ms after the tray click", restoring.elapsed());
     // A new document at the inbox (its count starts again), signed in, at its zoom.
-    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(u"/inbox"_qs) > inboxLoads; },
-                             20000),
-             qPrintable(s.server.Requests().join(u' ')));
-    QCOMPARE(s.server.Requests().count(u"/main"_qs), mainLoads);
-    QCOMPARE(s.server.Headers(u"/inbox"_qs, "Cookie").constLast(), QByteArray("sid=s1gned"));
+    QVERIFY2(
+        QTest::qWaitFor([&] { return s.server.Requests().count(u"/inbox"_s) > inboxLoads; }, 20000),
+        qPrintable(s.server.Requests().join(u' ')));
+    QCOMPARE(s.server.Requests().count(u"/main"_s), mainLoads);
+    QCOMPARE(s.server.Headers(u"/inbox"_s, "Cookie").constLast(), QByteArray("sid=s1gned"));
     // Its first count is the new document's, the old one's was before the user zoomed.
-    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(u"/tick?1&zoom=110"_qs) == 1; },
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(u"/tick?1&zoom=110"_s) == 1; },
                              10000),
              qPrintable(s.server.Requests().join(u' ')));
 }

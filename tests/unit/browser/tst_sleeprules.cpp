@@ -4,6 +4,7 @@
 #include "platform/browser/logic/MemoryPressure.h"
 #include "platform/browser/logic/SleepRules.h"
 
+#include "platform/start/StringLiterals.h"
 #include "settings/SleepSetting.h"
 
 #include <QTest>
@@ -54,7 +55,7 @@ QString Simulate(const Life& life, qint64 from, qint64 until) {
             if (step != Step::Discard)
                 changedAt = now;
             if (now >= from)
-                steps << u"%1@%2"_qs.arg(QLatin1StringView(letter)).arg(now / 1000.0);
+                steps << u"%1@%2"_s.arg(QLatin1StringView(letter)).arg(now / 1000.0);
         }
         page.sinceChange = now - changedAt;
         const qint64 next = NextLook(timing, page);
@@ -87,27 +88,27 @@ void TestSleepRules::sleep_data() {
     QTest::addColumn<QString>("steps");
     const qint64 minute = 60 * 1000, day = 24 * 60 * minute;
     QTest::newRow("asleep after the sleep time, and stays")
-        << Life{0.05} << 0LL << 60000LL << u"F@3"_qs;
+        << Life{0.05} << 0LL << 60000LL << u"F@3"_s;
     QTest::newRow("never") << Life{0} << 0LL << 2 * day << QString();
     QTest::newRow("the engine keeps it awake (audio) for a while")
-        << Life{0.05, false, 8000} << 0LL << 60000LL << u"F@8"_qs;
+        << Life{0.05, false, 8000} << 0LL << 60000LL << u"F@8"_s;
     QTest::newRow("sound: awake until it has been silent a while")
-        << Life{0.05, false, 0, -1, -1, 1000, 12000} << 0LL << 60000LL << u"F@42"_qs;
+        << Life{0.05, false, 0, -1, -1, 1000, 12000} << 0LL << 60000LL << u"F@42"_s;
     QTest::newRow("a day asleep gives the renderer back")
-        << Life{10} << 0LL << day + minute << u"F@600 D@86400"_qs;
+        << Life{10} << 0LL << day + minute << u"F@600 D@86400"_s;
     QTest::newRow("woken once a period for a moment")
-        << Life{0.05, true} << 0LL << 12000LL << u"F@3 W@5 F@6 W@8 F@9 W@11 F@12"_qs;
+        << Life{0.05, true} << 0LL << 12000LL << u"F@3 W@5 F@6 W@8 F@9 W@11 F@12"_s;
     QTest::newRow("woken each minute for ten seconds")
-        << Life{10, true} << 0LL << 12 * minute + 30000 << u"F@600 W@650 F@660 W@710 F@720"_qs;
+        << Life{10, true} << 0LL << 12 * minute + 30000 << u"F@600 W@650 F@660 W@710 F@720"_s;
     QTest::newRow("a waking page is kept through the long sleep")
         << Life{10, true} << day - minute << day + 2 * minute
-        << u"F@86340 W@86390 F@86400 W@86450 F@86460 W@86510 F@86520"_qs;
+        << u"F@86340 W@86390 F@86400 W@86450 F@86460 W@86510 F@86520"_s;
     QTest::newRow("memory short: discarded after the wait")
-        << Life{0.05, false, 0, 4000, day} << 0LL << 60000LL << u"F@3 D@13"_qs;
+        << Life{0.05, false, 0, 4000, day} << 0LL << 60000LL << u"F@3 D@13"_s;
     QTest::newRow("memory short for a moment only")
-        << Life{0.05, false, 0, 7000, 9000} << 0LL << 60000LL << u"F@3"_qs;
+        << Life{0.05, false, 0, 7000, 9000} << 0LL << 60000LL << u"F@3"_s;
     QTest::newRow("memory short: a waking page too, once frozen")
-        << Life{0.05, true, 0, 4000, day} << 0LL << 60000LL << u"F@3 W@5 F@6 W@8 F@9 D@11"_qs;
+        << Life{0.05, true, 0, 4000, day} << 0LL << 60000LL << u"F@3 W@5 F@6 W@8 F@9 D@11"_s;
 }
 
 void TestSleepRules::sleep() {
@@ -141,16 +142,16 @@ void TestSleepRules::sleepSetting_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("minutes"); // -1: refused
     QTest::newRow("absent: the default") << QString() << 10.0;
-    QTest::newRow("never") << u"0"_qs << 0.0;
-    QTest::newRow("whole minutes, spaces") << u" 30 "_qs << 30.0;
-    QTest::newRow("seconds as a fraction") << u"0.05"_qs << 0.05;
-    QTest::newRow("a week") << u"10080"_qs << 10080.0;
-    QTest::newRow("over a week") << u"10081"_qs << -1.0;
-    QTest::newRow("negative") << u"-1"_qs << -1.0;
-    QTest::newRow("an exponent") << u"1e3"_qs << -1.0;
-    QTest::newRow("infinity") << u"inf"_qs << -1.0;
-    QTest::newRow("a word") << u"never"_qs << -1.0;
-    QTest::newRow("with a unit") << u"10m"_qs << -1.0;
+    QTest::newRow("never") << u"0"_s << 0.0;
+    QTest::newRow("whole minutes, spaces") << u" 30 "_s << 30.0;
+    QTest::newRow("seconds as a fraction") << u"0.05"_s << 0.05;
+    QTest::newRow("a week") << u"10080"_s << 10080.0;
+    QTest::newRow("over a week") << u"10081"_s << -1.0;
+    QTest::newRow("negative") << u"-1"_s << -1.0;
+    QTest::newRow("an exponent") << u"1e3"_s << -1.0;
+    QTest::newRow("infinity") << u"inf"_s << -1.0;
+    QTest::newRow("a word") << u"never"_s << -1.0;
+    QTest::newRow("with a unit") << u"10m"_s << -1.0;
 }
 
 void TestSleepRules::sleepSetting() {

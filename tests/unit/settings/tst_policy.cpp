@@ -1,6 +1,7 @@
 // The organisation's policies over a deployment's dat.ini: which value holds and where it came
 // from, which files count, and the typed values the program is handed.
 #include "platform/network/AddressAllowList.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/EffectiveSettings.h"
 #include "settings/OrganisationPolicy.h"
 #include "settings/ProgramSettings.h"
@@ -57,7 +58,7 @@ class TestPolicy : public QObject {
 
 void TestPolicy::init() {
     dir_ = std::make_unique<QTemporaryDir>();
-    root_ = dir_->filePath(u"policies"_qs);
+    root_ = dir_->filePath(u"policies"_s);
     QVERIFY(QDir().mkpath(root_));
     QFile(dir_->path()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
@@ -121,23 +122,23 @@ void TestPolicy::whichValueHolds() {
     QFETCH(QString, holding);
     // "60\n..." puts a second managed file after one that says passwords=0.
     if (managed.startsWith("60\n")) {
-        Write(root_ + u"/managed/50.ini"_qs, "passwords=0\n");
-        Write(root_ + u"/managed/60.ini"_qs, managed.mid(3));
+        Write(root_ + u"/managed/50.ini"_s, "passwords=0\n");
+        Write(root_ + u"/managed/60.ini"_s, managed.mid(3));
     } else if (!managed.isEmpty()) {
-        Write(root_ + u"/managed/50.ini"_qs, managed);
+        Write(root_ + u"/managed/50.ini"_s, managed);
     }
     if (!recommended.isEmpty())
-        Write(root_ + u"/recommended/50.ini"_qs, recommended);
+        Write(root_ + u"/recommended/50.ini"_s, recommended);
     // zoom=120, passwords=1, proxy=direct, title=Portal, counter=yes,
     // u=https://portal.corp.example/
     const QMap<QString, QString> deployment{
-        {u"zoom"_qs, u"120"_qs},     {u"passwords"_qs, u"1"_qs},
-        {u"proxy"_qs, u"direct"_qs}, {u"title"_qs, u"Portal"_qs},
-        {u"counter"_qs, u"yes"_qs},  {u"u"_qs, u"https://portal.corp.example/"_qs}};
+        {u"zoom"_s, u"120"_s},     {u"passwords"_s, u"1"_s},
+        {u"proxy"_s, u"direct"_s}, {u"title"_s, u"Portal"_s},
+        {u"counter"_s, u"yes"_s},  {u"u"_s, u"https://portal.corp.example/"_s}};
     QStringList problems;
-    const OrganisationPolicy policy = OrganisationPolicy::Read(root_, u"portal.corp.example"_qs,
-                                                               u"Portal"_qs, getuid(), &problems);
-    const auto settings = ResolveSettings(deployment, dir_->filePath(u"dat.ini"_qs), policy);
+    const OrganisationPolicy policy =
+        OrganisationPolicy::Read(root_, u"portal.corp.example"_s, u"Portal"_s, getuid(), &problems);
+    const auto settings = ResolveSettings(deployment, dir_->filePath(u"dat.ini"_s), policy);
     QCOMPARE(Holding(settings, key), holding);
 }
 
@@ -158,38 +159,38 @@ void TestPolicy::filesThatDoNotCount_data() {
 void TestPolicy::filesThatDoNotCount() {
     QFETCH(QString, what);
     QFETCH(QString, said);
-    const QString managed = root_ + u"/managed"_qs;
-    Write(managed + u"/10-good.ini"_qs, "session=keep\n");
+    const QString managed = root_ + u"/managed"_s;
+    Write(managed + u"/10-good.ini"_s, "session=keep\n");
     const auto rw = QFile::ReadOwner | QFile::WriteOwner;
     if (what == u"file")
-        Write(managed + u"/20-bad.ini"_qs, "passwords=0\n",
+        Write(managed + u"/20-bad.ini"_s, "passwords=0\n",
               rw | QFile::ReadOther | QFile::WriteOther);
     else if (what == u"key")
-        Write(managed + u"/20-bad.ini"_qs, "nokey=1\npasswords=0\n");
+        Write(managed + u"/20-bad.ini"_s, "nokey=1\npasswords=0\n");
     else
-        Write(managed + u"/20-bad.ini"_qs, "passwords=0\n");
+        Write(managed + u"/20-bad.ini"_s, "passwords=0\n");
     if (what == u"folder") {
-        Write(root_ + u"/recommended/10.ini"_qs, "passwords=0\n");
-        QVERIFY(QFile(root_ + u"/recommended"_qs)
+        Write(root_ + u"/recommended/10.ini"_s, "passwords=0\n");
+        QVERIFY(QFile(root_ + u"/recommended"_s)
                     .setPermissions(rw | QFile::ExeOwner | QFile::WriteGroup | QFile::ExeGroup |
                                     QFile::ReadGroup));
-        QFile::remove(managed + u"/20-bad.ini"_qs);
+        QFile::remove(managed + u"/20-bad.ini"_s);
     }
     // Another owner: the files count for the administrator only; here that is not this user.
     const unsigned owner = what == u"owner" ? getuid() + 1 : getuid();
     QStringList problems;
     const OrganisationPolicy policy =
-        OrganisationPolicy::Read(root_, u"portal.corp.example"_qs, QString(), owner, &problems);
+        OrganisationPolicy::Read(root_, u"portal.corp.example"_s, QString(), owner, &problems);
     QCOMPARE(problems.size(), 1);
     QVERIFY2(problems.first().contains(said), qPrintable(problems.first()));
-    QVERIFY(!policy.Recommended(u"passwords"_qs));
+    QVERIFY(!policy.Recommended(u"passwords"_s));
     if (what == u"key") {
-        QCOMPARE(policy.ManagedKeys(), (QStringList{u"session"_qs, u"passwords"_qs}));
+        QCOMPARE(policy.ManagedKeys(), (QStringList{u"session"_s, u"passwords"_s}));
     } else if (what == u"owner") {
         QCOMPARE(policy.ManagedKeys(), QStringList());
     } else {
-        QCOMPARE(policy.ManagedKeys(), QStringList{u"session"_qs});
-        QCOMPARE(policy.Managed(u"session"_qs)->file, managed + u"/10-good.ini"_qs);
+        QCOMPARE(policy.ManagedKeys(), QStringList{u"session"_s});
+        QCOMPARE(policy.Managed(u"session"_s)->file, managed + u"/10-good.ini"_s);
     }
 }
 
@@ -209,19 +210,19 @@ void TestPolicy::readOnceAsEachKeyIsRead_data() {
 // dat.ini read once gives each key as the window's own reading of that key gives it.
 void TestPolicy::readOnceAsEachKeyIsRead() {
     QFETCH(QByteArray, content);
-    const QString path = dir_->filePath(u"dat.ini"_qs);
+    const QString path = dir_->filePath(u"dat.ini"_s);
     Write(path, content);
     const QMap<QString, QString> once = ReadSettingsFrom(path);
     for (const SettingKey& key : SettingKeyTable()) {
-        const QString each = ReadSettingFrom(path, key.name, u"\x01absent"_qs);
-        QCOMPARE(once.value(key.name, u"\x01absent"_qs), each);
+        const QString each = ReadSettingFrom(path, key.name, u"\x01absent"_s);
+        QCOMPARE(once.value(key.name, u"\x01absent"_s), each);
     }
 }
 
 void TestPolicy::typedValues() {
-    Write(root_ + u"/managed/a.ini"_qs, "addresses=*.corp.example\ndownloads=0\n");
-    Write(root_ + u"/recommended/a.ini"_qs, "colors=dark\n");
-    const QString path = dir_->filePath(u"dat.ini"_qs);
+    Write(root_ + u"/managed/a.ini"_s, "addresses=*.corp.example\ndownloads=0\n");
+    Write(root_ + u"/recommended/a.ini"_s, "colors=dark\n");
+    const QString path = dir_->filePath(u"dat.ini"_s);
     // zoom=150, proxy=socks5://gw:1080, sites=idp.example.org bad/entry, negotiate=*.corp,
     // colors=light, u=https://portal.corp.example/
     Write(path, "[config]\nzoom=MTUw\nproxy=c29ja3M1Oi8vZ3c6MTA4MA==\n"
@@ -229,21 +230,21 @@ void TestPolicy::typedValues() {
                 "colors=bGlnaHQ=\nu=aHR0cHM6Ly9wb3J0YWwuY29ycC5leGFtcGxlLw==\n");
     QStringList problems;
     const OrganisationPolicy policy =
-        OrganisationPolicy::Read(root_, u"portal.corp.example"_qs, QString(), getuid(), &problems);
+        OrganisationPolicy::Read(root_, u"portal.corp.example"_s, QString(), getuid(), &problems);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     const ProgramSettings typed = ProgramSettings::From(
         ResolveSettings(ReadSettingsFrom(path), path, policy, &problems), dir_->path());
     QCOMPARE(typed.zoom, 1.5);
-    QCOMPARE(typed.proxy.Server(), u"socks5://gw:1080"_qs);
-    QCOMPARE(typed.sites, QStringList{u"idp.example.org"_qs});
+    QCOMPARE(typed.proxy.Server(), u"socks5://gw:1080"_s);
+    QCOMPARE(typed.sites, QStringList{u"idp.example.org"_s});
     QCOMPARE(problems.size(), 1); // the entry of sites that is no host name
-    QVERIFY2(problems.first().contains(u"bad/entry"_qs), qPrintable(problems.first()));
-    QCOMPARE(typed.negotiate, QStringList{u"*.corp"_qs});
+    QVERIFY2(problems.first().contains(u"bad/entry"_s), qPrintable(problems.first()));
+    QCOMPARE(typed.negotiate, QStringList{u"*.corp"_s});
     QCOMPARE(typed.colors, ProgramSettings::Colors::Light);
     QVERIFY(!typed.downloads);
     QVERIFY(typed.printing);
-    QCOMPARE(typed.addresses, QStringList{u"*.corp.example"_qs});
-    QCOMPARE(typed.firstAddress, u"https://portal.corp.example/"_qs);
+    QCOMPARE(typed.addresses, QStringList{u"*.corp.example"_s});
+    QCOMPARE(typed.firstAddress, u"https://portal.corp.example/"_s);
 }
 
 void TestPolicy::addressAllowList_data() {
