@@ -1,6 +1,7 @@
 // The settings work of window creation alone: the ten reads of a full dat.ini, and of one
 // whose address is 1 MB long.
 #include "platform/core/StrToInt.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/SettingsFile.h"
 
 #include <QTemporaryDir>
@@ -22,7 +23,7 @@ void BenchSettings::formCreateReads_data() {
 void BenchSettings::formCreateReads() {
     QFETCH(int, addressLength);
     QTemporaryDir dir;
-    const QString path = dir.filePath(u"dat.ini"_qs);
+    const QString path = dir.filePath(u"dat.ini"_s);
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("[config]\r\ntitle=ztK1xM341b4=\r\nwidth=ODM4\r\nheight=NTgw\r\np1=0d3Kvrmry74=\r\n"
@@ -31,15 +32,15 @@ void BenchSettings::formCreateReads() {
     file.close();
     QString address;
     QBENCHMARK {
-        ReadSettingFrom(path, u"title"_qs, QString());
-        StrToInt(ReadSettingFrom(path, u"width"_qs, QString()));
-        StrToInt(ReadSettingFrom(path, u"height"_qs, QString()));
-        StrToInt(ReadSettingFrom(path, u"width"_qs, QString()));
-        StrToInt(ReadSettingFrom(path, u"height"_qs, QString()));
-        ReadSettingFrom(path, u"p1"_qs, QString());
-        ReadSettingFrom(path, u"p2"_qs, QString());
-        ReadSettingFrom(path, u"p4"_qs, QString());
-        address = ReadSettingFrom(path, u"u"_qs, QString());
+        ReadSettingFrom(path, u"title"_s, QString());
+        StrToInt(ReadSettingFrom(path, u"width"_s, QString()));
+        StrToInt(ReadSettingFrom(path, u"height"_s, QString()));
+        StrToInt(ReadSettingFrom(path, u"width"_s, QString()));
+        StrToInt(ReadSettingFrom(path, u"height"_s, QString()));
+        ReadSettingFrom(path, u"p1"_s, QString());
+        ReadSettingFrom(path, u"p2"_s, QString());
+        ReadSettingFrom(path, u"p4"_s, QString());
+        address = ReadSettingFrom(path, u"u"_s, QString());
     }
     QCOMPARE(address.size(), addressLength);
 }

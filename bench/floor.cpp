@@ -3,6 +3,7 @@
 // CORVELLA_FLOOR_PROFILE=DIR its page keeps its storage in DIR, as the program's does (a
 // named profile), instead of the engine's default profile, which keeps nothing.
 #include "platform/start/StartupTimeline.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QApplication>
 #include <QUrl>
@@ -18,9 +19,9 @@ int main(int argc, char** argv) {
     view.resize(850, 560);
     if (const QString storage = qEnvironmentVariable("CORVELLA_FLOOR_PROFILE");
         !storage.isEmpty()) {
-        auto* profile = new QWebEngineProfile(u"floor"_qs, &view);
+        auto* profile = new QWebEngineProfile(u"floor"_s, &view);
         profile->setPersistentStoragePath(storage);
-        profile->setCachePath(storage + u"/cache"_qs);
+        profile->setCachePath(storage + u"/cache"_s);
         view.setPage(new QWebEnginePage(profile, &view));
     }
     StartupTimeline::Mark("browser made");

@@ -4,6 +4,7 @@
 // checking what it holds as a server's chain against itself.
 #include "platform/network/ClientIdentity.h"
 #include "platform/network/TrustedCertificates.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -12,7 +13,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QTemporaryDir folder;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    for (const QString& name : {u"trusted.pem"_qs, u"client.p12"_qs, u"client.pem"_qs}) {
+    for (const QString& name : {u"trusted.pem"_s, u"client.p12"_s, u"client.pem"_s}) {
         QFile file(folder.filePath(name));
         if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
             file.write(bytes) != bytes.size())
@@ -20,12 +21,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     QStringList problems;
     const TrustedCertificates trusted = TrustedCertificates::Load(folder.path(), &problems);
-    (void)trusted.Check({}, u"intranet.corp.example"_qs);
+    (void)trusted.Check({}, u"intranet.corp.example"_s);
     if (!trusted.Certificates().isEmpty()) {
-        (void)trusted.Check(trusted.Certificates(), u"intranet.corp.example"_qs);
-        (void)trusted.Check(trusted.Certificates(), u"[::1]"_qs);
+        (void)trusted.Check(trusted.Certificates(), u"intranet.corp.example"_s);
+        (void)trusted.Check(trusted.Certificates(), u"[::1]"_s);
     }
-    for (const QString& name : {u"client.p12"_qs, u"client.pem"_qs}) {
+    for (const QString& name : {u"client.p12"_s, u"client.pem"_s}) {
         ClientIdentity identity;
         QString error;
         const auto outcome = ClientIdentity::Read(folder.filePath(name), {}, &identity, &error);

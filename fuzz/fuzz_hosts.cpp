@@ -3,6 +3,7 @@
 // holds nothing but them.
 #include "platform/network/NegotiateHosts.h"
 #include "platform/network/SiteRule.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QString>
 #include <cstdlib>
@@ -17,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!host.endsWith(SiteRule::SiteOf(host)))
             abort();
     }
-    if (SiteRule::ParseHosts(hosts.join(u", "_qs)) != hosts)
+    if (SiteRule::ParseHosts(hosts.join(u", "_s)) != hosts)
         abort();
     const QStringList negotiate = NegotiateHosts::Parse(text);
     const QString engineSwitch = NegotiateHosts::EngineSwitch(negotiate);

@@ -1,6 +1,7 @@
 // The unread count read from a page's title: whatever a site puts there, the count is 0 or
 // what the title shows (at most "9999+"), and a count the title starts with is the one read.
 #include "platform/browser/logic/UnreadCount.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QString>
 #include <cstdlib>
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         abort();
     // A count in front of any title is the one read, whatever the rest of it shows.
     const int front = (data[0] << 8 | data[1]) % 9999 + 1;
-    if (UnreadCount::FromTitle(u"(%1) "_qs.arg(front) + title) != front)
+    if (UnreadCount::FromTitle(u"(%1) "_s.arg(front) + title) != front)
         abort();
     return 0;
 }

@@ -2,6 +2,7 @@
 // sign-ins outlast a run ("session"). Whatever the text, a zoom taken is in its range, an
 // agent is one line, and a value is refused with a reason or taken.
 #include "platform/network/UserAgent.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/SessionSetting.h"
 #include "settings/ZoomSetting.h"
 
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         abort();
     if (!zoom && error.isEmpty() && !text.trimmed().isEmpty())
         abort();
-    const QString agent = UserAgent::For(u"Mozilla/5.0 QtWebEngine/6.4.2 Chrome/102"_qs, text);
+    const QString agent = UserAgent::For(u"Mozilla/5.0 QtWebEngine/6.4.2 Chrome/102"_s, text);
     for (const QChar c : agent)
         if (c.category() == QChar::Other_Control)
             abort();

@@ -3,6 +3,7 @@
 // memory, a zoom read from it is one the program offers, and a zoom the user then chooses is
 // kept without changing any other host's.
 #include "platform/browser/logic/ZoomMemory.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,7 @@
 namespace {
 
 QUrl HostPage(const QString& host) {
-    return QUrl(u"http://"_qs + host + u"/"_qs);
+    return QUrl(u"http://"_s + host + u"/"_s);
 }
 
 } // namespace
@@ -22,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QTemporaryDir folder;
     static int round = 0;
     // A new name each round: the settings class keeps files it has read.
-    const QString file = folder.filePath(u"zoom-%1.ini"_qs.arg(++round));
+    const QString file = folder.filePath(u"zoom-%1.ini"_s.arg(++round));
     {
         QFile out(file);
         if (!out.open(QIODevice::WriteOnly))
@@ -45,10 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             before << factor;
         }
         ZoomMemory chosen(file, 1.0);
-        chosen.Remember(HostPage(u"chosen.example"_qs), 1.25);
+        chosen.Remember(HostPage(u"chosen.example"_s), 1.25);
     }
     const ZoomMemory again(file, 1.0);
-    if (again.For(HostPage(u"chosen.example"_qs)) != 1.25)
+    if (again.For(HostPage(u"chosen.example"_s)) != 1.25)
         abort();
     for (qsizetype i = 0; i < hosts.size(); ++i)
         if (ZoomMemory::HostOf(HostPage(hosts[i])) != u"chosen.example" &&

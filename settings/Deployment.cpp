@@ -1,5 +1,7 @@
 #include "settings/Deployment.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,7 +45,7 @@ QString Deployment::ProfileName() {
 
 Deployment::Storage Deployment::StorageOf(const QString& appName, const QString& dataHome,
                                           const QString& cacheHome) {
-    const QString tail = u"/QtWebEngine/"_qs + ProfileName();
+    const QString tail = u"/QtWebEngine/"_s + ProfileName();
     return {DataFolderOf(appName, dataHome) + tail, DataFolderOf(appName, cacheHome) + tail};
 }
 
@@ -54,22 +56,22 @@ QString Deployment::DataFolderOf(const QString& appName, const QString& dataHome
 bool Deployment::RecordFolder(const QString& appName, const QString& dataHome,
                               const QString& folder) {
     return RecordedFolder(appName, dataHome) == folder ||
-           WriteKept(DataFolderOf(appName, dataHome), u"folder"_qs, folder);
+           WriteKept(DataFolderOf(appName, dataHome), u"folder"_s, folder);
 }
 
 QString Deployment::RememberedColors(const QString& appName, const QString& dataHome) {
-    const QString colors = ReadKept(DataFolderOf(appName, dataHome), u"desktop-colors"_qs, 16);
+    const QString colors = ReadKept(DataFolderOf(appName, dataHome), u"desktop-colors"_s, 16);
     return colors == u"dark" || colors == u"light" ? colors : QString();
 }
 
 bool Deployment::RememberColors(const QString& appName, const QString& dataHome,
                                 const QString& colors) {
     return RememberedColors(appName, dataHome) == colors ||
-           WriteKept(DataFolderOf(appName, dataHome), u"desktop-colors"_qs, colors);
+           WriteKept(DataFolderOf(appName, dataHome), u"desktop-colors"_s, colors);
 }
 
 QString Deployment::RecordedFolder(const QString& appName, const QString& dataHome) {
-    return ReadKept(DataFolderOf(appName, dataHome), u"folder"_qs, 8192);
+    return ReadKept(DataFolderOf(appName, dataHome), u"folder"_s, 8192);
 }
 
 Deployment::Storage Deployment::SharedStorage(const QString& dataHome, const QString& cacheHome) {

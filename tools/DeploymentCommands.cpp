@@ -2,6 +2,7 @@
 
 #include "platform/start/DeploymentFolder.h"
 #include "platform/start/ProgramPart.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
 #include "tools/Commands.h"
@@ -47,7 +48,7 @@ QString NotToLaunch(const QString& canonical) {
 namespace Commands {
 
 int List(const Invocation&) {
-    const QString none = u"none"_qs;
+    const QString none = u"none"_s;
     for (const DeploymentTrace& t : ListDeployments(Places())) {
         Out() << t.appName << '\n';
         if (t.folder.isEmpty())
@@ -73,7 +74,7 @@ int List(const Invocation&) {
             }
         }
         Out() << "  launcher:  " << (t.launcher.isEmpty() ? none : t.launcher) << '\n';
-        Out() << "  autostart: " << (t.autostart.isEmpty() ? u"no"_qs : t.autostart) << '\n';
+        Out() << "  autostart: " << (t.autostart.isEmpty() ? u"no"_s : t.autostart) << '\n';
         Out() << "  running:   " << (t.running ? "yes" : "no") << '\n';
         Out() << "  storage:   " << (t.data.isEmpty() ? none : t.data) << '\n';
         if (t.folderGone || t.folder.isEmpty())
@@ -96,17 +97,17 @@ int Forget(const Invocation& call) {
 
 int Site(const Invocation& call) {
     const QString dir = call.operands.first();
-    const QString programFolder = call.Value(u"--program"_qs);
+    const QString programFolder = call.Value(u"--program"_s);
     const QString program =
         programFolder.isEmpty()
             ? SiteFolder::InstalledProgram(QCoreApplication::applicationDirPath())
             : programFolder;
     if (program.isEmpty())
         return Fail(Problems, u"no program was installed with this tool: name its folder with "
-                              "--program FOLDER"_qs);
-    QFile script(u":/corvella-launch"_qs);
+                              "--program FOLDER"_s);
+    QFile script(u":/corvella-launch"_s);
     if (!script.open(QIODevice::ReadOnly))
-        return Fail(Problems, u"corvella-launch is missing from this tool"_qs);
+        return Fail(Problems, u"corvella-launch is missing from this tool"_s);
     const SiteFolder::Result result = SiteFolder::Make(dir, program, script.readAll());
     for (const QString& made : result.made)
         Out() << made << '\n';
@@ -117,7 +118,7 @@ int Site(const Invocation& call) {
         return Ok;
     // Its keys, as "set" writes them.
     Invocation keys = call;
-    keys.operands[0] = QDir(dir).filePath(u"dat.ini"_qs);
+    keys.operands[0] = QDir(dir).filePath(u"dat.ini"_s);
     return Set(keys);
 }
 
@@ -129,7 +130,7 @@ int Install(const Invocation& call) {
         return Fail(FileError, QStringLiteral("%1 is not a folder").arg(dir));
     if (const QString refusal = NotToLaunch(canonical); !refusal.isEmpty())
         return Fail(Problems, refusal);
-    const QFileInfo program(canonical + u"/corvella"_qs);
+    const QFileInfo program(canonical + u"/corvella"_s);
     if (program.isSymLink() && !program.isExecutable())
         return Fail(Problems, QStringLiteral("the program of the site %1 is gone (%2)")
                                   .arg(dir, program.symLinkTarget()));
@@ -141,23 +142,23 @@ int Install(const Invocation& call) {
         return Fail(Problems, QStringLiteral("%1 holds the corvella program without its library "
                                              "%2: copy the program's whole folder")
                                   .arg(dir, library));
-    if (!QFileInfo::exists(canonical + u"/dat.ini"_qs))
+    if (!QFileInfo::exists(canonical + u"/dat.ini"_s))
         return Fail(Problems, QStringLiteral("%1 holds no dat.ini: write one first with "
                                              "\"corvella-ini new %1/dat.ini ...\"")
                                   .arg(dir));
     LauncherPlan plan = PlanLauncher(canonical, Deployment::DataHome(), Deployment::ConfigHome());
-    QString icon = call.Value(u"--icon"_qs);
+    QString icon = call.Value(u"--icon"_s);
     QTemporaryDir scratch;
-    if (call.Has(u"--from-site"_qs)) {
-        if (call.Has(u"--icon"_qs))
+    if (call.Has(u"--from-site"_s)) {
+        if (call.Has(u"--icon"_s))
             return Fail(Usage, QStringLiteral("install takes --icon or --from-site, not both"));
         const FromSite site = ReadFromSite(canonical, scratch.path());
         for (const QString& note : site.notes)
             Err() << "corvella-ini: " << note << '\n';
         if (!site.error.isEmpty())
-            return Fail(Problems, site.error + u"; nothing was installed"_qs);
+            return Fail(Problems, site.error + u"; nothing was installed"_s);
         if (!site.name.isEmpty() &&
-            ReadSettingFrom(canonical + u"/dat.ini"_qs, u"title"_qs, QString()).isEmpty()) {
+            ReadSettingFrom(canonical + u"/dat.ini"_s, u"title"_s, QString()).isEmpty()) {
             plan.name = site.name;
             Err() << "corvella-ini: the name is the site's: " << site.name << '\n';
         }
@@ -168,9 +169,9 @@ int Install(const Invocation& call) {
             Err() << "corvella-ini: the icon is the site's: " << site.iconFrom << '\n';
         Err().flush();
     }
-    const LauncherResult result = InstallLauncher(plan, icon, call.Has(u"--autostart"_qs));
+    const LauncherResult result = InstallLauncher(plan, icon, call.Has(u"--autostart"_s));
     if (!result.error.isEmpty())
-        return Fail(FileError, result.error + u"; nothing was installed"_qs);
+        return Fail(FileError, result.error + u"; nothing was installed"_s);
     for (const QString& path : result.written)
         Out() << path << '\n';
     Out().flush();

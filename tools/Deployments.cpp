@@ -1,5 +1,6 @@
 #include "tools/Deployments.h"
 
+#include "platform/start/StringLiterals.h"
 #include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
 #include "tools/Launcher.h"
@@ -17,7 +18,7 @@ namespace {
 QStringList Names(const QString& folder, QDir::Filters filters, const QString& suffix) {
     QStringList names;
     for (const QString& entry :
-         QDir(folder).entryList({u"corvella-*"_qs + suffix}, filters, QDir::Name)) {
+         QDir(folder).entryList({u"corvella-*"_s + suffix}, filters, QDir::Name)) {
         const QString name = entry.chopped(suffix.size());
         if (IsDeploymentName(name))
             names << name;
@@ -29,13 +30,13 @@ QString EntryFolder(const QString& entryPath) {
     QFile entry(entryPath);
     if (!entry.open(QIODevice::ReadOnly))
         return QString();
-    return EntryValue(entry.read(65536), u"Path"_qs);
+    return EntryValue(entry.read(65536), u"Path"_s);
 }
 
 bool Running(const QString& runtime, const QString& appName) {
     if (runtime.isEmpty())
         return false;
-    const QString path = runtime + u'/' + appName + u".lock"_qs;
+    const QString path = runtime + u'/' + appName + u".lock"_s;
     if (!QFileInfo::exists(path))
         return false;
     // Held by a program that runs; a killed one's is stale and taken here for a moment.
@@ -50,7 +51,7 @@ bool Running(const QString& runtime, const QString& appName) {
 } // namespace
 
 bool IsDeploymentName(const QString& name) {
-    static const QRegularExpression pattern(u"^corvella-[a-z0-9-]{1,24}-[0-9a-f]{8}$"_qs);
+    static const QRegularExpression pattern(u"^corvella-[a-z0-9-]{1,24}-[0-9a-f]{8}$"_s);
     return pattern.match(name).hasMatch();
 }
 
@@ -61,16 +62,16 @@ QList<DeploymentTrace> ListDeployments(const DeploymentPlaces& places) {
         t.appName = name;
         return t;
     };
-    const QString entries = places.dataHome + u"/applications"_qs;
-    for (const QString& name : Names(entries, QDir::Files, u".desktop"_qs)) {
+    const QString entries = places.dataHome + u"/applications"_s;
+    for (const QString& name : Names(entries, QDir::Files, u".desktop"_s)) {
         DeploymentTrace& t = trace(name);
-        t.launcher = entries + u'/' + name + u".desktop"_qs;
+        t.launcher = entries + u'/' + name + u".desktop"_s;
         t.folder = EntryFolder(t.launcher);
     }
-    const QString autostarts = places.configHome + u"/autostart"_qs;
-    for (const QString& name : Names(autostarts, QDir::Files, u".desktop"_qs)) {
+    const QString autostarts = places.configHome + u"/autostart"_s;
+    for (const QString& name : Names(autostarts, QDir::Files, u".desktop"_s)) {
         DeploymentTrace& t = trace(name);
-        t.autostart = autostarts + u'/' + name + u".desktop"_qs;
+        t.autostart = autostarts + u'/' + name + u".desktop"_s;
         if (t.folder.isEmpty())
             t.folder = EntryFolder(t.autostart);
     }
@@ -91,12 +92,12 @@ QList<DeploymentTrace> ListDeployments(const DeploymentPlaces& places) {
         t.running = Running(places.runtime, t.appName);
         if (!t.folder.isEmpty()) {
             t.folderGone = !QFileInfo(t.folder).isDir();
-            const QString settings = t.folder + u"/dat.ini"_qs;
+            const QString settings = t.folder + u"/dat.ini"_s;
             if (QFileInfo(settings).isFile()) {
-                t.title = ReadSettingFrom(settings, u"title"_qs, QString());
-                t.address = ReadSettingFrom(settings, u"u"_qs, QString());
+                t.title = ReadSettingFrom(settings, u"title"_s, QString());
+                t.address = ReadSettingFrom(settings, u"u"_s, QString());
             }
-            const QFileInfo program(t.folder + u"/corvella"_qs);
+            const QFileInfo program(t.folder + u"/corvella"_s);
             if (SiteFolder::HoldsProgram(t.folder)) {
                 t.program = DeploymentTrace::Program::Own;
             } else if (program.isSymLink()) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/AnsiCodePage.h"
 #include "platform/network/SiteRule.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/SettingsFile.h"
 #include "tools/SafeSvg.h"
 #include "tools/SiteFetcher.h"
@@ -57,20 +58,20 @@ QString TextOnly(const QString& name) {
 
 FromSite ReadFromSite(const QString& folder, const QString& scratch) {
     FromSite found;
-    const QString settings = QDir(folder).filePath(u"dat.ini"_qs);
-    const QUrl page(ReadSettingFrom(settings, u"u"_qs, QString()).trimmed());
+    const QString settings = QDir(folder).filePath(u"dat.ini"_s);
+    const QUrl page(ReadSettingFrom(settings, u"u"_s, QString()).trimmed());
     if (page.scheme() != u"http" && page.scheme() != u"https") {
         found.error = QStringLiteral("the deployment's address (u) is not a web address");
         return found;
     }
     QString proxyError;
     const ProxySetting proxy =
-        ProxySetting::Parse(ReadSettingFrom(settings, u"proxy"_qs, QString()), &proxyError);
+        ProxySetting::Parse(ReadSettingFrom(settings, u"proxy"_s, QString()), &proxyError);
     if (!proxyError.isEmpty())
         found.notes << QStringLiteral("the setting proxy is left out: %1").arg(proxyError);
     SiteFetcher fetcher(page, proxy,
                         TrustedCertificates::Load(TrustedCertificates::FolderIn(folder)),
-                        SiteRule::ParseHosts(ReadSettingFrom(settings, u"sites"_qs, QString())));
+                        SiteRule::ParseHosts(ReadSettingFrom(settings, u"sites"_s, QString())));
 
     const SiteFetcher::Result html = fetcher.Get(page, PageLimit);
     if (!html.error.isEmpty()) {
@@ -116,7 +117,7 @@ FromSite ReadFromSite(const QString& folder, const QString& scratch) {
         // (a raster image under a scalable name is taken as one below).
         const QString refusal = icon.svg ? SafeSvg::Refusal(got.body) : QString();
         if (icon.svg && refusal.isEmpty()) {
-            const QString file = QDir(scratch).filePath(u"icon.svg"_qs);
+            const QString file = QDir(scratch).filePath(u"icon.svg"_s);
             QFile out(file);
             if (out.open(QIODevice::WriteOnly) && out.write(got.body) == got.body.size()) {
                 found.iconFile = file;
@@ -128,8 +129,7 @@ FromSite ReadFromSite(const QString& folder, const QString& scratch) {
         const QImage image = LargestSquare(got.body);
         if (image.isNull()) {
             found.notes << QStringLiteral("the icon %1 is left out: %2")
-                               .arg(address,
-                                    refusal.isEmpty() ? u"not a square image"_qs : refusal);
+                               .arg(address, refusal.isEmpty() ? u"not a square image"_s : refusal);
             continue;
         }
         if (best.isNull() || image.width() > best.width()) {
@@ -138,7 +138,7 @@ FromSite ReadFromSite(const QString& folder, const QString& scratch) {
         }
     }
     if (!best.isNull()) {
-        const QString file = QDir(scratch).filePath(u"icon.png"_qs);
+        const QString file = QDir(scratch).filePath(u"icon.png"_s);
         if (best.save(file, "PNG")) {
             found.iconFile = file;
             found.iconFrom = bestFrom;

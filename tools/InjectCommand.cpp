@@ -2,6 +2,7 @@
 // "inject" of its folder, which the program reads at start and applies in name order.
 
 #include "platform/core/OwnFolder.h"
+#include "platform/start/StringLiterals.h"
 #include "tools/Commands.h"
 #include "tools/ToolOutput.h"
 
@@ -13,7 +14,7 @@
 namespace {
 
 bool Injectable(const QString& name) {
-    return name.endsWith(u".css"_qs) || name.endsWith(u".js"_qs);
+    return name.endsWith(u".css"_s) || name.endsWith(u".js"_s);
 }
 
 } // namespace
@@ -22,20 +23,19 @@ int Commands::Inject(const Invocation& call) {
     const QString dir = call.operands.first();
     if (!QFileInfo(dir).isDir())
         return Fail(FileError, QStringLiteral("%1 is not a folder").arg(dir));
-    const QString folder = QDir(dir).filePath(u"inject"_qs);
-    const int ways =
-        (call.operands.size() == 2) + call.Has(u"--list"_qs) + call.Has(u"--remove"_qs);
+    const QString folder = QDir(dir).filePath(u"inject"_s);
+    const int ways = (call.operands.size() == 2) + call.Has(u"--list"_s) + call.Has(u"--remove"_s);
     if (ways != 1)
-        return Fail(Usage, u"inject takes a folder and a file, --list or --remove NAME"_qs);
-    if (call.Has(u"--list"_qs)) {
+        return Fail(Usage, u"inject takes a folder and a file, --list or --remove NAME"_s);
+    if (call.Has(u"--list"_s)) {
         for (const QFileInfo& file :
-             QDir(folder).entryInfoList({u"*.css"_qs, u"*.js"_qs}, QDir::Files, QDir::Name))
+             QDir(folder).entryInfoList({u"*.css"_s, u"*.js"_s}, QDir::Files, QDir::Name))
             Out() << file.fileName() << "  " << file.size() << " bytes\n";
         Out().flush();
         return Ok;
     }
-    if (call.Has(u"--remove"_qs)) {
-        const QString name = call.Value(u"--remove"_qs);
+    if (call.Has(u"--remove"_s)) {
+        const QString name = call.Value(u"--remove"_s);
         if (name.contains(u'/') || !Injectable(name) || !QFile::exists(folder + u'/' + name))
             return Fail(Problems, QStringLiteral("%1 is not one of the deployment's styles or "
                                                  "scripts (see --list)")

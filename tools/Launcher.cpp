@@ -1,5 +1,6 @@
 #include "tools/Launcher.h"
 
+#include "platform/start/StringLiterals.h"
 #include "settings/Deployment.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
@@ -40,7 +41,7 @@ bool Write(const QString& path, const QByteArray& content, LauncherResult& resul
 }
 
 QString IconPath(const LauncherPlan& plan, const QString& sizeFolder, const QString& suffix) {
-    return plan.iconsRoot + u'/' + sizeFolder + u"/apps/"_qs + plan.appName + u'.' + suffix;
+    return plan.iconsRoot + u'/' + sizeFolder + u"/apps/"_s + plan.appName + u'.' + suffix;
 }
 
 bool WritePng(const LauncherPlan& plan, const QImage& image, LauncherResult& result) {
@@ -55,7 +56,7 @@ bool WritePng(const LauncherPlan& plan, const QImage& image, LauncherResult& res
     QImage icon = image;
     if (image.width() != size || image.height() != size)
         icon = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const QString path = IconPath(plan, QStringLiteral("%1x%1").arg(size), u"png"_qs);
+    const QString path = IconPath(plan, QStringLiteral("%1x%1").arg(size), u"png"_s);
     result.written << path;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !icon.save(path, "PNG")) {
         result.error = QStringLiteral("cannot write %1").arg(path);
@@ -72,7 +73,7 @@ bool InstallIcon(const LauncherPlan& plan, const QString& iconFile, LauncherResu
                 result.error = QStringLiteral("the program's icon is missing from this tool");
                 return false;
             }
-            if (!Write(IconPath(plan, QStringLiteral("%1x%1").arg(size), u"png"_qs), icon.readAll(),
+            if (!Write(IconPath(plan, QStringLiteral("%1x%1").arg(size), u"png"_s), icon.readAll(),
                        result))
                 return false;
         }
@@ -86,7 +87,7 @@ bool InstallIcon(const LauncherPlan& plan, const QString& iconFile, LauncherResu
     }
     const QByteArray content = file.readAll();
     if (suffix == u"svg")
-        return Write(IconPath(plan, u"scalable"_qs, u"svg"_qs), content, result);
+        return Write(IconPath(plan, u"scalable"_s, u"svg"_s), content, result);
     const QImage image = QImage::fromData(content);
     if (image.isNull()) {
         result.error =
@@ -127,9 +128,9 @@ LauncherPlan PlanLauncher(const QString& canonicalFolder, const QString& dataHom
     LauncherPlan plan = PlanLauncherNamed(Deployment::AppName(Deployment::Id(canonicalFolder)),
                                           dataHome, configHome);
     plan.folder = canonicalFolder;
-    const QString settings = canonicalFolder + u"/dat.ini"_qs;
-    plan.name = ReadSettingFrom(settings, u"title"_qs, SettingDefault(u"title"_qs));
-    plan.comment = ReadSettingFrom(settings, u"u"_qs, QString());
+    const QString settings = canonicalFolder + u"/dat.ini"_s;
+    plan.name = ReadSettingFrom(settings, u"title"_s, SettingDefault(u"title"_s));
+    plan.comment = ReadSettingFrom(settings, u"u"_s, QString());
     return plan;
 }
 
@@ -137,9 +138,9 @@ LauncherPlan PlanLauncherNamed(const QString& appName, const QString& dataHome,
                                const QString& configHome) {
     LauncherPlan plan;
     plan.appName = appName;
-    plan.entry = dataHome + u"/applications/"_qs + plan.appName + u".desktop"_qs;
-    plan.autostart = configHome + u"/autostart/"_qs + plan.appName + u".desktop"_qs;
-    plan.iconsRoot = dataHome + u"/icons/hicolor"_qs;
+    plan.entry = dataHome + u"/applications/"_s + plan.appName + u".desktop"_s;
+    plan.autostart = configHome + u"/autostart/"_s + plan.appName + u".desktop"_s;
+    plan.iconsRoot = dataHome + u"/icons/hicolor"_s;
     plan.dataHome = dataHome;
     plan.configHome = configHome;
     return plan;
@@ -156,14 +157,14 @@ QString ExecArgument(const QString& path) {
     quoted += u'"';
     // ...and the key's value is a string: its backslashes are escaped once more, and a
     // percent sign would be a field code.
-    return EntryString(quoted).replace(u'%', u"%%"_qs);
+    return EntryString(quoted).replace(u'%', u"%%"_s);
 }
 
 QString EntryString(const QString& text) {
     QString escaped;
     for (const QChar c : text) {
         if (c == u'\\')
-            escaped += u"\\\\"_qs;
+            escaped += u"\\\\"_s;
         else if (c.category() == QChar::Other_Control)
             escaped += u' ';
         else
@@ -193,28 +194,28 @@ QString EntryValue(const QByteArray& entry, const QString& key) {
 }
 
 QByteArray DesktopEntry(const LauncherPlan& plan, bool inTray) {
-    QString exec = ExecArgument(plan.folder + u"/corvella"_qs);
+    QString exec = ExecArgument(plan.folder + u"/corvella"_s);
     if (inTray)
-        exec = u"env CORVELLA_SHOW=tray "_qs + exec;
+        exec = u"env CORVELLA_SHOW=tray "_s + exec;
     QString text = u"[Desktop Entry]\n"
                    "Type=Application\n"
-                   "Name="_qs +
+                   "Name="_s +
                    EntryString(plan.name) + u'\n';
     if (!plan.comment.isEmpty())
-        text += u"Comment="_qs + EntryString(plan.comment) + u'\n';
-    text += u"Exec="_qs + exec + u'\n';
+        text += u"Comment="_s + EntryString(plan.comment) + u'\n';
+    text += u"Exec="_s + exec + u'\n';
     // A site whose installed program is gone has no menu entry.
-    text += u"TryExec="_qs + EntryString(plan.folder + u"/corvella"_qs) + u'\n';
+    text += u"TryExec="_s + EntryString(plan.folder + u"/corvella"_s) + u'\n';
     // The program reads its skin from the working directory: its own folder.
-    text += u"Path="_qs + EntryString(plan.folder) + u'\n';
-    text += u"Icon="_qs + plan.appName + u'\n';
+    text += u"Path="_s + EntryString(plan.folder) + u'\n';
+    text += u"Icon="_s + plan.appName + u'\n';
     text += u"Terminal=false\n"
             "Categories=Network;\n"
-            "StartupWMClass="_qs +
+            "StartupWMClass="_s +
             plan.appName + u'\n';
     // A start in the tray shows no window that would end a launcher's busy cursor, and is no
     // menu entry.
-    text += inTray ? u"StartupNotify=false\nNoDisplay=true\n"_qs : u"StartupNotify=true\n"_qs;
+    text += inTray ? u"StartupNotify=false\nNoDisplay=true\n"_s : u"StartupNotify=true\n"_s;
     return text.toUtf8();
 }
 
@@ -241,8 +242,8 @@ QStringList UninstallLauncher(const LauncherPlan& plan) {
             removed << path;
     QDirIterator icons(
         plan.iconsRoot,
-        {plan.appName + u".png"_qs, plan.appName + u".svg"_qs, plan.appName + u".xpm"_qs},
-        QDir::Files, QDirIterator::Subdirectories);
+        {plan.appName + u".png"_s, plan.appName + u".svg"_s, plan.appName + u".xpm"_s}, QDir::Files,
+        QDirIterator::Subdirectories);
     while (icons.hasNext()) {
         const QString path = icons.next();
         if (QFileInfo(path).absolutePath().endsWith(u"/apps") && QFile::remove(path))

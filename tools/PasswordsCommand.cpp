@@ -3,15 +3,16 @@
 
 #include "platform/keyring/PasswordKeyring.h"
 #include "platform/start/DeploymentName.h"
+#include "platform/start/StringLiterals.h"
 #include "tools/Commands.h"
 #include "tools/ToolOutput.h"
 
 #include <QFileInfo>
 
 int Commands::Passwords(const Invocation& call) {
-    const bool list = call.Has(u"--list"_qs);
-    if (list == call.Has(u"--forget"_qs))
-        return Fail(Usage, u"passwords takes --list or --forget HOST"_qs);
+    const bool list = call.Has(u"--list"_s);
+    if (list == call.Has(u"--forget"_s))
+        return Fail(Usage, u"passwords takes --list or --forget HOST"_s);
     const QFileInfo folder(call.operands.first());
     const QString canonical = folder.canonicalFilePath();
     if (canonical.isEmpty() || !folder.isDir())
@@ -25,13 +26,13 @@ int Commands::Passwords(const Invocation& call) {
                         QStringLiteral("the desktop's keyring cannot be reached: %1").arg(error));
         for (const PasswordKeyring::SignIn& entry : *entries)
             Out() << entry.origin << "  "
-                  << (entry.never ? u"never for this site"_qs
-                                  : (entry.user.isEmpty() ? u"(no user name)"_qs : entry.user))
+                  << (entry.never ? u"never for this site"_s
+                                  : (entry.user.isEmpty() ? u"(no user name)"_s : entry.user))
                   << '\n';
         Out().flush();
         return Ok;
     }
-    const QString host = call.Value(u"--forget"_qs);
+    const QString host = call.Value(u"--forget"_s);
     const int forgotten = PasswordKeyring::Forget(deployment, host, &error);
     if (forgotten < 0)
         return Fail(Problems,

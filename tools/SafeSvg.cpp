@@ -1,5 +1,7 @@
 #include "tools/SafeSvg.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QXmlStreamReader>
 
 namespace SafeSvg {
@@ -10,24 +12,24 @@ QString Refusal(const QByteArray& data) {
     while (!xml.atEnd()) {
         switch (xml.readNext()) {
         case QXmlStreamReader::DTD:
-            return u"it has a document type"_qs;
+            return u"it has a document type"_s;
         case QXmlStreamReader::EntityReference:
-            return u"it refers to an entity"_qs;
+            return u"it refers to an entity"_s;
         case QXmlStreamReader::StartElement: {
             const QString element = xml.name().toString().toLower();
             if (root && element != u"svg")
-                return u"its root is <%1>, not <svg>"_qs.arg(xml.name());
+                return u"its root is <%1>, not <svg>"_s.arg(xml.name());
             root = false;
             if (element == u"script")
-                return u"it holds a script"_qs;
+                return u"it holds a script"_s;
             for (const QXmlStreamAttribute& attribute : xml.attributes()) {
                 const QString name = attribute.name().toString().toLower();
                 if (name.startsWith(u"on"))
-                    return u"it has an event attribute (%1)"_qs.arg(attribute.qualifiedName());
+                    return u"it has an event attribute (%1)"_s.arg(attribute.qualifiedName());
                 const QString value = attribute.value().trimmed().toString();
                 if (name == u"href" && !value.startsWith(u'#') &&
                     !value.startsWith(u"data:", Qt::CaseInsensitive))
-                    return u"it refers to what is not in it (%1)"_qs.arg(attribute.qualifiedName());
+                    return u"it refers to what is not in it (%1)"_s.arg(attribute.qualifiedName());
             }
             break;
         }
@@ -36,9 +38,9 @@ QString Refusal(const QByteArray& data) {
         }
     }
     if (xml.hasError())
-        return u"it is not well-formed XML (%1)"_qs.arg(xml.errorString());
+        return u"it is not well-formed XML (%1)"_s.arg(xml.errorString());
     if (root)
-        return u"it holds no <svg>"_qs;
+        return u"it holds no <svg>"_s;
     return QString();
 }
 

@@ -1,5 +1,6 @@
 // corvella-ini's commands on a dat.ini: new, set, remove, check.
 
+#include "platform/start/StringLiterals.h"
 #include "settings/SettingKeys.h"
 #include "tools/Commands.h"
 #include "tools/SettingsEditor.h"
@@ -44,7 +45,7 @@ int EditSettings(const Invocation& call, Edit edit) {
     QByteArray content;
     QString error;
     if (edit == Edit::New) {
-        if (QFile::exists(path) && !call.Has(u"--force"_qs))
+        if (QFile::exists(path) && !call.Has(u"--force"_s))
             return Fail(Usage, QStringLiteral("%1 exists; use --force to replace it").arg(path));
     } else if (!ReadFile(path, content, error)) {
         return Fail(FileError, error);
@@ -58,14 +59,14 @@ int EditSettings(const Invocation& call, Edit edit) {
         const QString key = edit == Edit::Remove ? arg : arg.left(equals);
         if (!SettingKeys().contains(key) || (edit != Edit::Remove && equals < 0))
             return Fail(Usage, QStringLiteral("not a KEY%1: %2 (see --help)")
-                                   .arg(edit == Edit::Remove ? u""_qs : u"=VALUE"_qs, arg));
+                                   .arg(edit == Edit::Remove ? u""_s : u"=VALUE"_s, arg));
         if (edit == Edit::Remove) {
             content = RemoveIniKey(content, key);
             continue;
         }
         const EncodeResult encoded = EncodeSetting(key, arg.mid(equals + 1), call.codePage);
         if (!encoded.error.isEmpty())
-            return Fail(Problems, encoded.error + u"; nothing was written"_qs);
+            return Fail(Problems, encoded.error + u"; nothing was written"_s);
         content = SetIniKey(content, key, encoded.base64);
     }
     if (!WriteFile(path, content, error))
@@ -99,7 +100,7 @@ int Check(const Invocation& call) {
     QByteArray content;
     QString error;
     if (!ReadFile(path, content, error))
-        return Fail(FileError, error + u" (the program then uses every default)"_qs);
+        return Fail(FileError, error + u" (the program then uses every default)"_s);
     bool problems = false;
     Out() << path << " (code page " << call.codePage << ")\n";
     for (const SettingReport& r : CheckSettings(content, call.codePage)) {

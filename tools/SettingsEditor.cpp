@@ -8,6 +8,7 @@
 #include "platform/network/ProxySetting.h"
 #include "platform/network/SiteRule.h"
 #include "platform/network/UserAgent.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/Base64.h"
 #include "settings/SessionSetting.h"
 #include "settings/SettingKeys.h"
@@ -27,7 +28,7 @@ QString NotHostNames(const QStringList& rejected, QStringView examples) {
     if (rejected.isEmpty())
         return {};
     return QStringLiteral("not host names: %1 (write names such as %2, separated by commas)")
-        .arg(rejected.join(u", "_qs), examples);
+        .arg(rejected.join(u", "_s), examples);
 }
 
 } // namespace
@@ -43,11 +44,11 @@ QString ValueProblem(const QString& key, const QString& text) {
         ZoomSetting::Parse(text, &error);
         return error;
     }
-    if (key == u"counter" && !AbsentOrOneOf(text, {u"0"_qs, u"1"_qs}))
+    if (key == u"counter" && !AbsentOrOneOf(text, {u"0"_s, u"1"_s}))
         return QStringLiteral("\"%1\" is neither 1 (show the unread count) nor 0").arg(text);
-    if (key == u"passwords" && !AbsentOrOneOf(text, {u"0"_qs, u"1"_qs}))
+    if (key == u"passwords" && !AbsentOrOneOf(text, {u"0"_s, u"1"_s}))
         return QStringLiteral("\"%1\" is neither 0 (keep no passwords) nor 1").arg(text);
-    if (key == u"colors" && !AbsentOrOneOf(text, {u"dark"_qs, u"light"_qs, u"desktop"_qs}))
+    if (key == u"colors" && !AbsentOrOneOf(text, {u"dark"_s, u"light"_s, u"desktop"_s}))
         return QStringLiteral("\"%1\" is none of dark, light and desktop").arg(text);
     if (key == u"sites") {
         SiteRule::ParseHosts(text, &rejected);
@@ -167,7 +168,7 @@ QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage)
         if ((key == u"width" || key == u"height") && !TryStrToInt(r.decoded))
             r.problems << QStringLiteral("''%1'' is not a valid integer value").arg(r.decoded);
         if (const QString problem = ValueProblem(key, r.decoded); !problem.isEmpty())
-            r.problems << problem + u"; the program leaves it out"_qs;
+            r.problems << problem + u"; the program leaves it out"_s;
         if (key == u"u" && r.decoded.isEmpty())
             r.problems << QStringLiteral("the address is empty: the window shows a blank page");
         reports << std::move(r);

@@ -1,6 +1,7 @@
 #include "tools/SiteFolder.h"
 
 #include "platform/start/ProgramPart.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +25,7 @@ bool HoldsProgram(const QString& folder) {
 }
 
 QString InstalledProgram(const QString& toolFolder) {
-    for (const QString& candidate : {toolFolder + u"/../lib/corvella"_qs, toolFolder}) {
+    for (const QString& candidate : {toolFolder + u"/../lib/corvella"_s, toolFolder}) {
         const QString canonical = QFileInfo(candidate).canonicalFilePath();
         if (!canonical.isEmpty() && HoldsProgram(canonical))
             return canonical;
@@ -76,7 +77,7 @@ Result Make(const QString& dir, const QString& programFolder, const QByteArray& 
         result.error = QStringLiteral("cannot make the link %1").arg(link);
         return result;
     }
-    result.made << link + u" -> "_qs + program + u'/' + ProgramName;
+    result.made << link + u" -> "_s + program + u'/' + ProgramName;
     const QString skin = folder + u'/' + SkinName;
     if (!QFileInfo::exists(skin) && QFileInfo::exists(program + u'/' + SkinName)) {
         if (!QFile::copy(program + u'/' + SkinName, skin)) {

@@ -1,5 +1,7 @@
 #include "tools/SiteIdentity.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -14,7 +16,7 @@ namespace {
 // as they are but "&amp;" (what addresses carry).
 QHash<QString, QString> Attributes(QStringView tag) {
     static const QRegularExpression attribute(
-        uR"re(([A-Za-z_:][-A-Za-z0-9_:.]*)\s*(?:=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'=<>`]+)))?)re"_qs);
+        uR"re(([A-Za-z_:][-A-Za-z0-9_:.]*)\s*(?:=\s*(?:"([^"]*)"|'([^']*)'|([^\s"'=<>`]+)))?)re"_s);
     QHash<QString, QString> found;
     for (const QRegularExpressionMatch& m : attribute.globalMatch(tag.toString())) {
         const QString name = m.captured(1).toLower();
@@ -22,7 +24,7 @@ QHash<QString, QString> Attributes(QStringView tag) {
                         : m.hasCaptured(3) ? m.captured(3)
                                            : m.captured(4);
         if (!found.contains(name))
-            found.insert(name, value.replace(u"&amp;"_qs, u"&"_qs).trimmed());
+            found.insert(name, value.replace(u"&amp;"_s, u"&"_s).trimmed());
     }
     return found;
 }
@@ -43,7 +45,7 @@ int LargestSize(const QString& sizes) {
 
 bool Scalable(const QString& type, const QUrl& address) {
     return type.trimmed().toLower() == u"image/svg+xml" ||
-           address.path().endsWith(u".svg"_qs, Qt::CaseInsensitive);
+           address.path().endsWith(u".svg"_s, Qt::CaseInsensitive);
 }
 
 } // namespace
@@ -51,37 +53,37 @@ bool Scalable(const QString& type, const QUrl& address) {
 PageLinks FromPage(const QByteArray& html, const QUrl& page) {
     PageLinks links;
     const QString text = QString::fromUtf8(html);
-    static const QRegularExpression tag(uR"(<(link|meta)\b([^>]*)>)"_qs,
+    static const QRegularExpression tag(uR"(<(link|meta)\b([^>]*)>)"_s,
                                         QRegularExpression::CaseInsensitiveOption);
     for (const QRegularExpressionMatch& m : tag.globalMatch(text)) {
         const QHash<QString, QString> a = Attributes(m.capturedView(2));
         if (m.captured(1).toLower() == u"meta") {
-            if (a.value(u"name"_qs).toLower() == u"application-name" &&
+            if (a.value(u"name"_s).toLower() == u"application-name" &&
                 links.applicationName.isEmpty())
-                links.applicationName = a.value(u"content"_qs);
+                links.applicationName = a.value(u"content"_s);
             continue;
         }
-        const QStringList rel = a.value(u"rel"_qs).toLower().split(u' ', Qt::SkipEmptyParts);
-        const QString href = a.value(u"href"_qs);
+        const QStringList rel = a.value(u"rel"_s).toLower().split(u' ', Qt::SkipEmptyParts);
+        const QString href = a.value(u"href"_s);
         if (href.isEmpty())
             continue;
         const QUrl address = page.resolved(QUrl(href));
-        if (rel.contains(u"manifest"_qs) && links.manifest.isEmpty()) {
+        if (rel.contains(u"manifest"_s) && links.manifest.isEmpty()) {
             links.manifest = address;
-        } else if (rel.contains(u"icon"_qs) || rel.contains(u"apple-touch-icon"_qs) ||
-                   rel.contains(u"apple-touch-icon-precomposed"_qs)) {
+        } else if (rel.contains(u"icon"_s) || rel.contains(u"apple-touch-icon"_s) ||
+                   rel.contains(u"apple-touch-icon-precomposed"_s)) {
             Icon icon;
             icon.address = address;
-            icon.svg = Scalable(a.value(u"type"_qs), address);
-            icon.declared = LargestSize(a.value(u"sizes"_qs));
+            icon.svg = Scalable(a.value(u"type"_s), address);
+            icon.declared = LargestSize(a.value(u"sizes"_s));
             // A touch icon without sizes is drawn at 180 pixels.
-            if (icon.declared == 0 && !rel.contains(u"icon"_qs))
+            if (icon.declared == 0 && !rel.contains(u"icon"_s))
                 icon.declared = 180;
             links.icons << icon;
         }
     }
     Icon favicon;
-    favicon.address = page.resolved(QUrl(u"/favicon.ico"_qs));
+    favicon.address = page.resolved(QUrl(u"/favicon.ico"_s));
     favicon.favicon = true;
     links.icons << favicon;
     return links;
@@ -90,21 +92,21 @@ PageLinks FromPage(const QByteArray& html, const QUrl& page) {
 Manifest FromManifest(const QByteArray& json, const QUrl& manifest) {
     Manifest found;
     const QJsonObject root = QJsonDocument::fromJson(json).object();
-    found.name = root.value(u"name"_qs).toString().trimmed();
+    found.name = root.value(u"name"_s).toString().trimmed();
     if (found.name.isEmpty())
-        found.name = root.value(u"short_name"_qs).toString().trimmed();
-    for (const QJsonValue& entry : root.value(u"icons"_qs).toArray()) {
+        found.name = root.value(u"short_name"_s).toString().trimmed();
+    for (const QJsonValue& entry : root.value(u"icons"_s).toArray()) {
         const QJsonObject o = entry.toObject();
-        const QString src = o.value(u"src"_qs).toString().trimmed();
+        const QString src = o.value(u"src"_s).toString().trimmed();
         const QStringList purposes =
-            o.value(u"purpose"_qs).toString(u"any"_qs).toLower().split(u' ', Qt::SkipEmptyParts);
-        if (src.isEmpty() || !purposes.contains(u"any"_qs))
+            o.value(u"purpose"_s).toString(u"any"_s).toLower().split(u' ', Qt::SkipEmptyParts);
+        if (src.isEmpty() || !purposes.contains(u"any"_s))
             continue;
         Icon icon;
         icon.address = manifest.resolved(QUrl(src));
-        icon.svg = Scalable(o.value(u"type"_qs).toString(), icon.address) ||
-                   o.value(u"sizes"_qs).toString().trimmed().toLower() == u"any";
-        icon.declared = LargestSize(o.value(u"sizes"_qs).toString());
+        icon.svg = Scalable(o.value(u"type"_s).toString(), icon.address) ||
+                   o.value(u"sizes"_s).toString().trimmed().toLower() == u"any";
+        icon.declared = LargestSize(o.value(u"sizes"_s).toString());
         found.icons << icon;
     }
     return found;

@@ -5,6 +5,7 @@
 #include "platform/core/OwnFolder.h"
 #include "platform/network/ClientIdentity.h"
 #include "platform/network/TrustedCertificates.h"
+#include "platform/start/StringLiterals.h"
 #include "tools/Commands.h"
 #include "tools/ToolOutput.h"
 
@@ -46,7 +47,7 @@ int TrustClient(const QString& folder, const QString& file) {
     Out() << "client certificate " << QFileInfo(file).fileName() << "  "
           << (outcome == ClientIdentity::Outcome::Read
                   ? identity.certificate.subjectDisplayName()
-                  : u"(its password is asked for once a run)"_qs)
+                  : u"(its password is asked for once a run)"_s)
           << '\n';
     Out().flush();
     return Ok;
@@ -58,7 +59,7 @@ int ListTrusted(const QString& folder, const QString& clients) {
         const bool read =
             ClientIdentity::Read(path, {}, &identity) == ClientIdentity::Outcome::Read;
         Out() << "client " << QFileInfo(path).fileName() << "  "
-              << (read ? identity.certificate.subjectDisplayName() : u"(its key has a password)"_qs)
+              << (read ? identity.certificate.subjectDisplayName() : u"(its key has a password)"_s)
               << '\n';
     }
     for (const TrustedCertificates::Kept& kept : TrustedCertificates::List(folder))
@@ -127,21 +128,21 @@ namespace Commands {
 int Trust(const Invocation& call) {
     const QString dir = call.operands.first();
     // One of: a file, --client FILE, --list, --remove FINGERPRINT|NAME.
-    const int ways = (call.operands.size() == 2) + call.Has(u"--client"_qs) +
-                     call.Has(u"--list"_qs) + call.Has(u"--remove"_qs);
+    const int ways = (call.operands.size() == 2) + call.Has(u"--client"_s) + call.Has(u"--list"_s) +
+                     call.Has(u"--remove"_s);
     if (ways != 1)
         return Fail(Usage, u"trust takes a folder and a file, --client FILE, --list or "
-                           "--remove FINGERPRINT|NAME (see --help)"_qs);
+                           "--remove FINGERPRINT|NAME (see --help)"_s);
     if (!QFileInfo(dir).isDir())
         return Fail(FileError, QStringLiteral("%1 is not a folder").arg(dir));
     const QString folder = TrustedCertificates::FolderIn(dir);
     const QString clients = ClientIdentity::FolderIn(dir);
-    if (call.Has(u"--client"_qs))
-        return TrustClient(clients, call.Value(u"--client"_qs));
-    if (call.Has(u"--list"_qs))
+    if (call.Has(u"--client"_s))
+        return TrustClient(clients, call.Value(u"--client"_s));
+    if (call.Has(u"--list"_s))
         return ListTrusted(folder, clients);
-    if (call.Has(u"--remove"_qs))
-        return RemoveTrusted(dir, folder, clients, call.Value(u"--remove"_qs));
+    if (call.Has(u"--remove"_s))
+        return RemoveTrusted(dir, folder, clients, call.Value(u"--remove"_s));
     return TrustFile(folder, call.operands[1]);
 }
 

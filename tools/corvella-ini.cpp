@@ -5,6 +5,7 @@
 // made from that table.
 
 #include "platform/core/AnsiCodePage.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/SettingKeys.h"
 #include "tools/Commands.h"
 #include "tools/SiteFolder.h"
@@ -193,7 +194,7 @@ const QList<Command>& CommandTable() {
 
 // "corvella-ini NAME USAGE", the command's name padded to `width`.
 QString Synopsis(const Command& command, qsizetype width = 0) {
-    QString line = u"corvella-ini "_qs + QString::fromLatin1(command.name).leftJustified(width);
+    QString line = u"corvella-ini "_s + QString::fromLatin1(command.name).leftJustified(width);
     if (*command.usage)
         line += u' ' + QLatin1String(command.usage);
     return line.trimmed();
@@ -207,19 +208,19 @@ QString UsageOf(const Command& command) {
 // `text`, whose later lines start under its first.
 QString HelpEntry(const QString& label, qsizetype width, const char* text) {
     const QString indent = u'\n' + QString(2 + width, u' ');
-    return u"  "_qs + (label.size() < width ? label.leftJustified(width) : label + u"  "_qs) +
+    return u"  "_s + (label.size() < width ? label.leftJustified(width) : label + u"  "_s) +
            QString::fromUtf8(text).replace(u'\n', indent) + u'\n';
 }
 
 // The whole help: each command's synopsis, what it does and the options it takes, from the
 // table, around the texts above.
 QString Help(const QString& installed) {
-    QString help = u"Usage:\n"_qs;
+    QString help = u"Usage:\n"_s;
     qsizetype widest = 0;
     for (const Command& command : CommandTable())
         widest = std::max(widest, QLatin1String(command.name).size());
     for (const Command& command : CommandTable())
-        help += u"  "_qs + Synopsis(command, widest) + u'\n';
+        help += u"  "_s + Synopsis(command, widest) + u'\n';
     help += QString::fromUtf8(kAbout);
     for (const Command& command : CommandTable())
         help += HelpEntry(QLatin1String(command.name), 8, command.help);
@@ -239,7 +240,7 @@ QString Help(const QString& installed) {
     }
     help += QString::fromUtf8(kEnd);
     return help.arg(QString::number(AnsiCodePage()), KeyHelp(),
-                    installed.isEmpty() ? u"none"_qs : installed);
+                    installed.isEmpty() ? u"none"_s : installed);
 }
 
 } // namespace
@@ -249,7 +250,7 @@ int main(int argc, char** argv) {
     QStringList args = app.arguments().mid(1);
     const QString installed = SiteFolder::InstalledProgram(QCoreApplication::applicationDirPath());
     const QString help = Help(installed);
-    if (args.isEmpty() || args.contains(u"--help"_qs) || args.contains(u"-h"_qs)) {
+    if (args.isEmpty() || args.contains(u"--help"_s) || args.contains(u"-h"_s)) {
         (args.isEmpty() ? Err() : Out()) << help;
         return args.isEmpty() ? Usage : Ok;
     }
@@ -280,12 +281,12 @@ int main(int argc, char** argv) {
         const QString key = args[i];
         call.options.insert(key, option->value ? args[++i] : QString());
     }
-    if (call.Has(u"--codepage"_qs)) {
+    if (call.Has(u"--codepage"_s)) {
         bool ok = false;
-        call.codePage = call.Value(u"--codepage"_qs).toUInt(&ok);
+        call.codePage = call.Value(u"--codepage"_s).toUInt(&ok);
         if (!ok || !CodePageCharset(call.codePage))
             return Fail(Usage,
-                        QStringLiteral("unknown code page %1").arg(call.Value(u"--codepage"_qs)));
+                        QStringLiteral("unknown code page %1").arg(call.Value(u"--codepage"_s)));
     }
     const int given = static_cast<int>(call.operands.size());
     if (given < command->leastOperands ||

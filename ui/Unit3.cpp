@@ -14,6 +14,7 @@
 #include "platform/skin/SkinClasses.h"
 #include "platform/skin/SkinData.h"
 #include "platform/start/StartupTimeline.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/SettingKeys.h"
 #include "ui/OpenSettings.h"
 
@@ -21,22 +22,22 @@ TForm3* Form3 = nullptr;
 
 TForm3::TForm3(TForm3** reference, Browser& browser) {
     *reference = this;
-    PublishField(u"WebBrowser1"_qs, FieldOf(WebBrowser1));
-    PublishField(u"StatusBar1"_qs, FieldOf(StatusBar1));
-    PublishField(u"ProgressBar1"_qs, FieldOf(ProgressBar1));
-    PublishField(u"TrayIcon1"_qs, FieldOf(TrayIcon1));
-    PublishField(u"PopupMenu1"_qs, FieldOf(PopupMenu1));
-    PublishField(u"N1"_qs, FieldOf(N1));
-    PublishField(u"ApplicationEvents1"_qs, FieldOf(ApplicationEvents1));
-    PublishField(u"SkinData1"_qs, FieldOf(SkinData1));
-    PublishHandler(u"FormCreate"_qs, TNotifyEvent([this](QObject* s) { FormCreate(s); }));
-    PublishHandler(u"WebBrowser1ProgressChange"_qs,
+    PublishField(u"WebBrowser1"_s, FieldOf(WebBrowser1));
+    PublishField(u"StatusBar1"_s, FieldOf(StatusBar1));
+    PublishField(u"ProgressBar1"_s, FieldOf(ProgressBar1));
+    PublishField(u"TrayIcon1"_s, FieldOf(TrayIcon1));
+    PublishField(u"PopupMenu1"_s, FieldOf(PopupMenu1));
+    PublishField(u"N1"_s, FieldOf(N1));
+    PublishField(u"ApplicationEvents1"_s, FieldOf(ApplicationEvents1));
+    PublishField(u"SkinData1"_s, FieldOf(SkinData1));
+    PublishHandler(u"FormCreate"_s, TNotifyEvent([this](QObject* s) { FormCreate(s); }));
+    PublishHandler(u"WebBrowser1ProgressChange"_s,
                    TProgressChangeEvent([this](QObject* s, int progress, int progressMax) {
                        WebBrowser1ProgressChange(s, progress, progressMax);
                    }));
-    PublishHandler(u"TrayIcon1Click"_qs, TNotifyEvent([this](QObject* s) { TrayIcon1Click(s); }));
-    PublishHandler(u"N1Click"_qs, TNotifyEvent([this](QObject* s) { N1Click(s); }));
-    PublishHandler(u"ApplicationEvents1Minimize"_qs,
+    PublishHandler(u"TrayIcon1Click"_s, TNotifyEvent([this](QObject* s) { TrayIcon1Click(s); }));
+    PublishHandler(u"N1Click"_s, TNotifyEvent([this](QObject* s) { N1Click(s); }));
+    PublishHandler(u"ApplicationEvents1Minimize"_s,
                    TNotifyEvent([this](QObject* s) { ApplicationEvents1Minimize(s); }));
     // The component classes the description names, made with the browser they show.
     ComponentFactories classes;
@@ -48,16 +49,16 @@ TForm3::TForm3(TForm3** reference, Browser& browser) {
 void TForm3::FormCreate(QObject*) {
     StartupTimeline::Mark("window built");
     OpenSettings();
-    SetCaption(ReadSetting(u"title"_qs, SettingDefault(u"title"_qs)));
-    WebBrowser1->SetWidth(StrToInt(ReadSetting(u"width"_qs, SettingDefault(u"width"_qs))) + 12);
-    WebBrowser1->SetHeight(StrToInt(ReadSetting(u"height"_qs, SettingDefault(u"height"_qs))) - 20);
-    SetWidth(StrToInt(ReadSetting(u"width"_qs, SettingDefault(u"width"_qs))));
-    SetHeight(StrToInt(ReadSetting(u"height"_qs, SettingDefault(u"height"_qs))));
-    StatusBar1->SetPanelText(0, ReadSetting(u"p1"_qs, SettingDefault(u"p1"_qs)));
-    StatusBar1->SetPanelText(1, ReadSetting(u"p2"_qs, SettingDefault(u"p2"_qs)));
-    StatusBar1->SetPanelText(3, ReadSetting(u"p4"_qs, SettingDefault(u"p4"_qs)));
+    SetCaption(ReadSetting(u"title"_s, SettingDefault(u"title"_s)));
+    WebBrowser1->SetWidth(StrToInt(ReadSetting(u"width"_s, SettingDefault(u"width"_s))) + 12);
+    WebBrowser1->SetHeight(StrToInt(ReadSetting(u"height"_s, SettingDefault(u"height"_s))) - 20);
+    SetWidth(StrToInt(ReadSetting(u"width"_s, SettingDefault(u"width"_s))));
+    SetHeight(StrToInt(ReadSetting(u"height"_s, SettingDefault(u"height"_s))));
+    StatusBar1->SetPanelText(0, ReadSetting(u"p1"_s, SettingDefault(u"p1"_s)));
+    StatusBar1->SetPanelText(1, ReadSetting(u"p2"_s, SettingDefault(u"p2"_s)));
+    StatusBar1->SetPanelText(3, ReadSetting(u"p4"_s, SettingDefault(u"p4"_s)));
     StartupTimeline::Mark("settings applied");
-    WebBrowser1->Navigate(ReadSetting(u"u"_qs, SettingDefault(u"u"_qs)));
+    WebBrowser1->Navigate(ReadSetting(u"u"_s, SettingDefault(u"u"_s)));
     StartupTimeline::Mark("page requested");
 }
 

@@ -1,5 +1,7 @@
 #include "platform/components/CountBadge.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QFont>
 #include <QFontMetricsF>
 #include <QPainter>
@@ -49,7 +51,7 @@ QPixmap Draw(const QIcon& icon, int size, qreal ratio, int count) {
 QString CountBadge::Text(int count) {
     if (count <= 0)
         return {};
-    return count > 99 ? u"99+"_qs : QString::number(count);
+    return count > 99 ? u"99+"_s : QString::number(count);
 }
 
 QIcon CountBadge::Over(const QIcon& icon, int count) {

@@ -1,5 +1,7 @@
 #include "platform/core/AnsiCodePage.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QHash>
 #include <QSysInfo>
 #include <cerrno>
@@ -12,7 +14,7 @@ namespace {
 unsigned CodePageForLanguage(const QString& language, const QString& territory,
                              const QString& modifier) {
     if (language == u"zh") {
-        static const QStringList traditional = {u"TW"_qs, u"HK"_qs, u"MO"_qs};
+        static const QStringList traditional = {u"TW"_s, u"HK"_s, u"MO"_s};
         return traditional.contains(territory) ? 950 : 936;
     }
     if (language == u"sr")
@@ -23,49 +25,49 @@ unsigned CodePageForLanguage(const QString& language, const QString& territory,
         return modifier == u"cyrillic" ? 1251 : 1254;
 
     static const QHash<QString, unsigned> byLanguage = {
-        {u"ja"_qs, 932},
-        {u"ko"_qs, 949},
-        {u"th"_qs, 874},
-        {u"vi"_qs, 1258},
-        {u"el"_qs, 1253},
-        {u"tr"_qs, 1254},
-        {u"he"_qs, 1255},
-        {u"iw"_qs, 1255},
-        {u"yi"_qs, 1255},
-        {u"ar"_qs, 1256},
-        {u"fa"_qs, 1256},
-        {u"ur"_qs, 1256},
-        {u"ps"_qs, 1256},
-        {u"ug"_qs, 1256},
-        {u"et"_qs, 1257},
-        {u"lv"_qs, 1257},
-        {u"lt"_qs, 1257},
+        {u"ja"_s, 932},
+        {u"ko"_s, 949},
+        {u"th"_s, 874},
+        {u"vi"_s, 1258},
+        {u"el"_s, 1253},
+        {u"tr"_s, 1254},
+        {u"he"_s, 1255},
+        {u"iw"_s, 1255},
+        {u"yi"_s, 1255},
+        {u"ar"_s, 1256},
+        {u"fa"_s, 1256},
+        {u"ur"_s, 1256},
+        {u"ps"_s, 1256},
+        {u"ug"_s, 1256},
+        {u"et"_s, 1257},
+        {u"lv"_s, 1257},
+        {u"lt"_s, 1257},
         // Central European
-        {u"pl"_qs, 1250},
-        {u"cs"_qs, 1250},
-        {u"sk"_qs, 1250},
-        {u"hu"_qs, 1250},
-        {u"sl"_qs, 1250},
-        {u"hr"_qs, 1250},
-        {u"ro"_qs, 1250},
-        {u"sq"_qs, 1250},
-        {u"bs"_qs, 1250},
-        {u"hsb"_qs, 1250},
-        {u"dsb"_qs, 1250},
+        {u"pl"_s, 1250},
+        {u"cs"_s, 1250},
+        {u"sk"_s, 1250},
+        {u"hu"_s, 1250},
+        {u"sl"_s, 1250},
+        {u"hr"_s, 1250},
+        {u"ro"_s, 1250},
+        {u"sq"_s, 1250},
+        {u"bs"_s, 1250},
+        {u"hsb"_s, 1250},
+        {u"dsb"_s, 1250},
         // Cyrillic
-        {u"ru"_qs, 1251},
-        {u"uk"_qs, 1251},
-        {u"be"_qs, 1251},
-        {u"bg"_qs, 1251},
-        {u"mk"_qs, 1251},
-        {u"kk"_qs, 1251},
-        {u"ky"_qs, 1251},
-        {u"tt"_qs, 1251},
-        {u"mn"_qs, 1251},
-        {u"tg"_qs, 1251},
-        {u"ba"_qs, 1251},
-        {u"cv"_qs, 1251},
-        {u"sah"_qs, 1251},
+        {u"ru"_s, 1251},
+        {u"uk"_s, 1251},
+        {u"be"_s, 1251},
+        {u"bg"_s, 1251},
+        {u"mk"_s, 1251},
+        {u"kk"_s, 1251},
+        {u"ky"_s, 1251},
+        {u"tt"_s, 1251},
+        {u"mn"_s, 1251},
+        {u"tg"_s, 1251},
+        {u"ba"_s, 1251},
+        {u"cv"_s, 1251},
+        {u"sah"_s, 1251},
     };
     return byLanguage.value(language, 1252);
 }

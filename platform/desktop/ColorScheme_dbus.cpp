@@ -1,4 +1,5 @@
 #include "platform/desktop/ColorScheme.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -10,9 +11,9 @@ namespace ColorScheme {
 
 void Ask(QObject* context, std::function<void(Preference)> answered) {
     QDBusMessage call = QDBusMessage::createMethodCall(
-        u"org.freedesktop.portal.Desktop"_qs, u"/org/freedesktop/portal/desktop"_qs,
-        u"org.freedesktop.portal.Settings"_qs, u"Read"_qs);
-    call << u"org.freedesktop.appearance"_qs << u"color-scheme"_qs;
+        u"org.freedesktop.portal.Desktop"_s, u"/org/freedesktop/portal/desktop"_s,
+        u"org.freedesktop.portal.Settings"_s, u"Read"_s);
+    call << u"org.freedesktop.appearance"_s << u"color-scheme"_s;
     auto* watcher =
         new QDBusPendingCallWatcher(QDBusConnection::sessionBus().asyncCall(call, 2000), context);
     QObject::connect(watcher, &QDBusPendingCallWatcher::finished, context,

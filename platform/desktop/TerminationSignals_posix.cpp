@@ -1,6 +1,7 @@
 #include "platform/desktop/TerminationSignals.h"
 
 #include "platform/desktop/DesktopLog.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QSocketNotifier>
 #include <array>
@@ -28,7 +29,7 @@ TerminationSignals::TerminationSignals(std::function<void()> requested)
         // Without the pipe the signals keep their default action: they end the program at
         // once, without its own exit.
         qCWarning(lcDesktop).noquote()
-            << u"termination signals end the program at once (no pipe: %1)"_qs.arg(
+            << u"termination signals end the program at once (no pipe: %1)"_s.arg(
                    QString::fromLocal8Bit(std::strerror(errno)));
         return;
     }

@@ -8,6 +8,7 @@
 #include "platform/forms/Component.h"
 #include "platform/forms/CustomForm.h"
 #include "platform/forms/FormGeometry.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QHash>
 #include <QPointer>
@@ -106,7 +107,7 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
     QWidget* client_;
     FormGeometry geometry_;
     TBorderStyle borderStyle_ = bsSizeable;
-    QStringList borderIcons_ = {u"biSystemMenu"_qs, u"biMinimize"_qs, u"biMaximize"_qs};
+    QStringList borderIcons_ = {u"biSystemMenu"_s, u"biMinimize"_s, u"biMaximize"_s};
     TPosition position_ = poDesigned;
     bool shownOnce_ = false;
     bool placing_ = false;

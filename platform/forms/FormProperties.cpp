@@ -1,6 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include "platform/forms/ProgramIcon.h"
+#include "platform/start/StringLiterals.h"
 
 void TForm::SetEvent(const QString& event, const TEventHandler& handler) {
     if (event == u"OnCreate") {
@@ -41,8 +42,8 @@ void TForm::SetProperty(const QString& property, const QJsonValue& value) {
     } else if (property == u"Font.Name") {
         QFont f = font();
         // The named face first, then faces that Linux desktops have, CJK included.
-        f.setFamilies({AsString(value), u"DejaVu Sans"_qs, u"WenQuanYi Micro Hei"_qs,
-                       u"Noto Sans CJK SC"_qs});
+        f.setFamilies(
+            {AsString(value), u"DejaVu Sans"_s, u"WenQuanYi Micro Hei"_s, u"Noto Sans CJK SC"_s});
         setFont(f);
     } else if (property == u"Font.Height") {
         QFont f = font();

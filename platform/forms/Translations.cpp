@@ -1,5 +1,7 @@
 #include "platform/forms/Translations.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -23,8 +25,8 @@ void Install(QCoreApplication* app) {
         if (!loaded && locale.language() == QLocale::Chinese)
             loaded = translator->load(QString::fromLatin1(name) +
                                           (locale.script() == QLocale::TraditionalChineseScript
-                                               ? u"_zh_TW"_qs
-                                               : u"_zh_CN"_qs),
+                                               ? u"_zh_TW"_s
+                                               : u"_zh_CN"_s),
                                       folder);
         if (loaded)
             app->installTranslator(translator);

@@ -1,5 +1,7 @@
 #include "platform/network/ClientIdentity.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -13,14 +15,14 @@ bool IsPkcs12(const QString& path) {
 } // namespace
 
 QString ClientIdentity::FolderIn(const QString& deploymentFolder) {
-    return QDir(deploymentFolder).filePath(u"certificates/client"_qs);
+    return QDir(deploymentFolder).filePath(u"certificates/client"_s);
 }
 
 QStringList ClientIdentity::Files(const QString& folder) {
     const QDir dir(folder);
     QStringList files;
     for (const QString& name :
-         dir.entryList({u"*.p12"_qs, u"*.pfx"_qs, u"*.pem"_qs}, QDir::Files, QDir::Name))
+         dir.entryList({u"*.p12"_s, u"*.pfx"_s, u"*.pem"_s}, QDir::Files, QDir::Name))
         files << dir.filePath(name);
     return files;
 }
@@ -50,9 +52,9 @@ ClientIdentity::Outcome ClientIdentity::Read(const QString& path, const QByteArr
     const QSslCertificate certificate =
         QSslCertificate::fromData(pem, QSsl::Pem).value(0, QSslCertificate());
     if (certificate.isNull())
-        return unreadable(u"no certificate in PEM form"_qs);
+        return unreadable(u"no certificate in PEM form"_s);
     if (!pem.contains("PRIVATE KEY-----"))
-        return unreadable(u"no private key beside the certificate"_qs);
+        return unreadable(u"no private key beside the certificate"_s);
     for (const QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
         const QSslKey key(pem, algorithm, QSsl::Pem, QSsl::PrivateKey, password);
         if (!key.isNull() && key.algorithm() == certificate.publicKey().algorithm()) {
@@ -62,5 +64,5 @@ ClientIdentity::Outcome ClientIdentity::Read(const QString& path, const QByteArr
     }
     if (pem.contains("ENCRYPTED"))
         return Outcome::NeedsPassword;
-    return unreadable(u"the private key cannot be read"_qs);
+    return unreadable(u"the private key cannot be read"_s);
 }

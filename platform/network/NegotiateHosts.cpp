@@ -1,13 +1,14 @@
 #include "platform/network/NegotiateHosts.h"
 
 #include "platform/network/SiteRule.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QRegularExpression>
 
 namespace NegotiateHosts {
 
 QStringList Parse(const QString& value, QStringList* rejected) {
-    static const QRegularExpression separators(u"[\\s,;]+"_qs);
+    static const QRegularExpression separators(u"[\\s,;]+"_s);
     QStringList hosts;
     if (value.isEmpty())
         return hosts;
@@ -23,7 +24,7 @@ QStringList Parse(const QString& value, QStringList* rejected) {
                 *rejected << entry;
             continue;
         }
-        const QString pattern = under ? u"*."_qs + host : host;
+        const QString pattern = under ? u"*."_s + host : host;
         if (!hosts.contains(pattern))
             hosts << pattern;
     }
@@ -32,7 +33,7 @@ QStringList Parse(const QString& value, QStringList* rejected) {
 
 QString EngineSwitch(const QStringList& hosts) {
     // This engine's spelling of the switch.
-    return hosts.isEmpty() ? QString() : u"--auth-server-whitelist="_qs + hosts.join(u',');
+    return hosts.isEmpty() ? QString() : u"--auth-server-whitelist="_s + hosts.join(u',');
 }
 
 } // namespace NegotiateHosts

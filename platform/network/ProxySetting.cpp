@@ -1,5 +1,7 @@
 #include "platform/network/ProxySetting.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QUrl>
 
 ProxySetting ProxySetting::Parse(const QString& value, QString* error) {
@@ -28,18 +30,18 @@ ProxySetting ProxySetting::Parse(const QString& value, QString* error) {
     if (!url.isValid() || !text.contains(u"://"))
         // Not repeated when it may hold a password.
         return refuse(u"%1 is not a proxy address such as http://proxy.example:3128 or "
-                      "direct"_qs.arg(text.contains(u'@') ? u"the value"_qs : u'"' + text + u'"'));
+                      "direct"_s.arg(text.contains(u'@') ? u"the value"_s : u'"' + text + u'"'));
     if (usualPort == 0)
-        return refuse(u"the proxy's scheme \"%1\" is not http, https or socks5"_qs.arg(scheme));
+        return refuse(u"the proxy's scheme \"%1\" is not http, https or socks5"_s.arg(scheme));
     if (!url.userInfo().isEmpty())
         return refuse(u"the proxy address holds a user name or password; leave them out, the "
-                      "program asks for them when the proxy does"_qs);
+                      "program asks for them when the proxy does"_s);
     if (url.host().isEmpty())
-        return refuse(u"the proxy address names no host"_qs);
+        return refuse(u"the proxy address names no host"_s);
     if (!url.path().isEmpty() && url.path() != u"/")
-        return refuse(u"a proxy address has no path (\"%1\")"_qs.arg(url.path()));
+        return refuse(u"a proxy address has no path (\"%1\")"_s.arg(url.path()));
     if (url.hasQuery() || url.hasFragment())
-        return refuse(u"a proxy address has no query or fragment"_qs);
+        return refuse(u"a proxy address has no query or fragment"_s);
     setting.kind_ = Kind::Server;
     setting.scheme_ = scheme;
     setting.host_ = url.host(QUrl::FullyEncoded);
@@ -51,7 +53,7 @@ QString ProxySetting::Server() const {
     if (kind_ != Kind::Server)
         return {};
     const QString host = host_.contains(u':') ? u'[' + host_ + u']' : host_;
-    return u"%1://%2:%3"_qs.arg(scheme_, host, QString::number(port_));
+    return u"%1://%2:%3"_s.arg(scheme_, host, QString::number(port_));
 }
 
 QStringList ProxySetting::EngineSwitches() const {
@@ -59,11 +61,11 @@ QStringList ProxySetting::EngineSwitches() const {
     case Kind::Desktop:
         return {};
     case Kind::Direct:
-        return {u"--no-proxy-server"_qs};
+        return {u"--no-proxy-server"_s};
     case Kind::Server:
         break;
     }
-    return {u"--proxy-server="_qs + Server()};
+    return {u"--proxy-server="_s + Server()};
 }
 
 namespace {
@@ -76,35 +78,35 @@ QString Variable(const QProcessEnvironment& environment, const QString& name) {
 } // namespace
 
 QStringList ProxySetting::DesktopSwitches(const QProcessEnvironment& environment) {
-    const QString all = Variable(environment, u"all_proxy"_qs).trimmed();
-    const QString scheme = all.section(u"://"_qs, 0, 0).toLower();
+    const QString all = Variable(environment, u"all_proxy"_s).trimmed();
+    const QString scheme = all.section(u"://"_s, 0, 0).toLower();
     if (!all.contains(u"://") || !scheme.startsWith(u"socks") ||
-        !Variable(environment, u"auto_proxy"_qs).isEmpty())
+        !Variable(environment, u"auto_proxy"_s).isEmpty())
         return {};
     // "socks" and "socks5h" name SOCKS5 too (the proxy resolves names, as the engine's does).
     const QString socks =
-        (scheme == u"socks4" ? u"socks4://"_qs : u"socks5://"_qs) + all.section(u"://"_qs, 1);
+        (scheme == u"socks4" ? u"socks4://"_s : u"socks5://"_s) + all.section(u"://"_s, 1);
     QStringList rules;
-    for (const QString& own : {u"http"_qs, u"https"_qs})
-        if (const QString proxy = Variable(environment, own + u"_proxy"_qs).trimmed();
+    for (const QString& own : {u"http"_s, u"https"_s})
+        if (const QString proxy = Variable(environment, own + u"_proxy"_s).trimmed();
             !proxy.isEmpty() && !proxy.contains(u' '))
             rules << own + u'=' + proxy;
-    rules << u"socks="_qs + socks;
-    QStringList switches{u"--proxy-server="_qs + rules.join(u';')};
+    rules << u"socks="_s + socks;
+    QStringList switches{u"--proxy-server="_s + rules.join(u';')};
     QStringList exceptions;
     for (const QString& entry :
-         Variable(environment, u"no_proxy"_qs).split(u',', Qt::SkipEmptyParts))
+         Variable(environment, u"no_proxy"_s).split(u',', Qt::SkipEmptyParts))
         if (const QString trimmed = entry.trimmed(); !trimmed.isEmpty() && !trimmed.contains(u' '))
             exceptions << trimmed;
     if (!exceptions.isEmpty())
-        switches << u"--proxy-bypass-list="_qs + exceptions.join(u',');
+        switches << u"--proxy-bypass-list="_s + exceptions.join(u',');
     return switches;
 }
 
 QString ProxySetting::FromEnvironment(const QUrl& address, const QProcessEnvironment& environment) {
     const auto variable = [&](const QString& name) { return Variable(environment, name); };
     const QString host = address.host().toLower();
-    for (const QString& entry : variable(u"no_proxy"_qs).split(u',', Qt::SkipEmptyParts)) {
+    for (const QString& entry : variable(u"no_proxy"_s).split(u',', Qt::SkipEmptyParts)) {
         QString excluded = entry.trimmed().toLower().section(u':', 0, 0);
         if (excluded == u"*")
             return {};
@@ -113,9 +115,9 @@ QString ProxySetting::FromEnvironment(const QUrl& address, const QProcessEnviron
         if (!excluded.isEmpty() && (host == excluded || host.endsWith(u'.' + excluded)))
             return {};
     }
-    const QString pac = variable(u"auto_proxy"_qs);
+    const QString pac = variable(u"auto_proxy"_s);
     if (!pac.isEmpty())
         return pac;
-    const QString own = variable(address.scheme().toLower() + u"_proxy"_qs);
-    return own.isEmpty() ? variable(u"all_proxy"_qs) : own;
+    const QString own = variable(address.scheme().toLower() + u"_proxy"_s);
+    return own.isEmpty() ? variable(u"all_proxy"_s) : own;
 }

@@ -1,5 +1,7 @@
 #include "platform/network/SiteRule.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QHostAddress>
 #include <QRegularExpression>
 #include <QUrl>
@@ -63,7 +65,7 @@ bool SiteRule::Leaves(const QUrl& link, const QUrl& page, const QStringList& own
 }
 
 QStringList SiteRule::ParseHosts(const QString& value, QStringList* rejected) {
-    static const QRegularExpression separators(u"[\\s,;]+"_qs);
+    static const QRegularExpression separators(u"[\\s,;]+"_s);
     QStringList hosts;
     if (value.isEmpty())
         return hosts;

@@ -3,6 +3,7 @@
 #include "platform/core/OwnFolder.h"
 #include "platform/network/CryptoLibrary.h"
 #include "platform/start/DeploymentFolder.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QDir>
 #include <QFile>
@@ -49,7 +50,7 @@ TrustedCertificates::TrustedCertificates(QList<QSslCertificate> certificates)
     : certificates_(std::move(certificates)) {}
 
 QString TrustedCertificates::FolderIn(const QString& deploymentFolder) {
-    return QDir(deploymentFolder).filePath(u"certificates"_qs);
+    return QDir(deploymentFolder).filePath(u"certificates"_s);
 }
 
 namespace {
@@ -58,7 +59,7 @@ namespace {
 QStringList CertificateFiles(const QString& folder) {
     const QDir dir(folder);
     QStringList files;
-    for (const QString& name : dir.entryList({u"*.pem"_qs, u"*.crt"_qs}, QDir::Files, QDir::Name))
+    for (const QString& name : dir.entryList({u"*.pem"_s, u"*.crt"_s}, QDir::Files, QDir::Name))
         files << dir.filePath(name);
     return files;
 }
@@ -76,13 +77,13 @@ TrustedCertificates TrustedCertificates::Load(const QString& folder, QStringList
         return TrustedCertificates(all);
     if (const QString why = DeploymentFolder::OthersCanChange(folder); !why.isEmpty()) {
         if (refused)
-            *refused << folder + u": "_qs + why;
+            *refused << folder + u": "_s + why;
         return TrustedCertificates(all);
     }
     for (const QString& path : CertificateFiles(folder)) {
         if (const QString why = DeploymentFolder::OthersCanChange(path); !why.isEmpty()) {
             if (refused)
-                *refused << path + u": "_qs + why;
+                *refused << path + u": "_s + why;
             continue;
         }
         const QList<QSslCertificate> found = QSslCertificate::fromPath(path);
@@ -106,14 +107,14 @@ QList<TrustedCertificates::Kept> TrustedCertificates::List(const QString& folder
 QString TrustedCertificates::Keep(const QString& folder, const QSslCertificate& certificate,
                                   QString* error) {
     if (!OwnFolder::Make(folder)) {
-        *error = u"cannot make %1"_qs.arg(folder);
+        *error = u"cannot make %1"_s.arg(folder);
         return QString();
     }
     const QString path = QDir(folder).filePath(FileName(certificate));
     QSaveFile file(path);
     const QByteArray pem = certificate.toPem();
     if (!file.open(QIODevice::WriteOnly) || file.write(pem) != pem.size() || !file.commit()) {
-        *error = u"cannot write %1: %2"_qs.arg(path, file.errorString());
+        *error = u"cannot write %1: %2"_s.arg(path, file.errorString());
         return QString();
     }
     return path;
@@ -128,7 +129,7 @@ QStringList TrustedCertificates::Remove(const QString& folder, const QString& fi
         if (held.size() != 1 || FingerprintKey(Fingerprint(held.first())) != wanted)
             continue;
         if (!QFile::remove(path)) {
-            *error = u"cannot remove %1"_qs.arg(path);
+            *error = u"cannot remove %1"_s.arg(path);
             return removed;
         }
         removed << path;
@@ -191,5 +192,5 @@ QString TrustedCertificates::Fingerprint(const QSslCertificate& certificate) {
 }
 
 QString TrustedCertificates::FileName(const QSslCertificate& certificate) {
-    return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex()) + u".pem"_qs;
+    return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex()) + u".pem"_s;
 }

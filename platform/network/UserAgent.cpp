@@ -1,11 +1,13 @@
 #include "platform/network/UserAgent.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QRegularExpression>
 
 namespace UserAgent {
 
 QString WithoutEngine(const QString& engineAgent) {
-    static const QRegularExpression token(u"\\s*\\bQtWebEngine/\\S+"_qs);
+    static const QRegularExpression token(u"\\s*\\bQtWebEngine/\\S+"_s);
     return QString(engineAgent).remove(token).simplified();
 }
 

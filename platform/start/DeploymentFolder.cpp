@@ -1,6 +1,7 @@
 #include "platform/start/DeploymentFolder.h"
 
 #include "platform/start/ProgramFile.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -22,9 +23,9 @@ Answer Find() {
     const QString shown = QDir::toNativeSeparators(folder);
     if (!LeadsToThisProgram(started))
         return {QString(),
-                u"%1 no longer leads to this program; start the site again"_qs.arg(started)};
+                u"%1 no longer leads to this program; start the site again"_s.arg(started)};
     if (const QString why = OthersCanChange(folder); !why.isEmpty())
-        return {QString(), u"the site folder %1 is not run: %2"_qs.arg(shown, why)};
+        return {QString(), u"the site folder %1 is not run: %2"_s.arg(shown, why)};
     return {folder, QString()};
 }
 

@@ -1,4 +1,5 @@
 #include "platform/start/DeploymentFolder.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QFile>
 #include <sys/auxv.h>
@@ -25,11 +26,11 @@ bool LeadsToThisProgram(const QString& path) {
 QString OthersCanChange(const QString& folder) {
     struct stat info {};
     if (stat(QFile::encodeName(folder).constData(), &info) != 0)
-        return u"it cannot be read"_qs;
+        return u"it cannot be read"_s;
     if (info.st_uid != geteuid() && info.st_uid != 0)
-        return u"it belongs to another user"_qs;
+        return u"it belongs to another user"_s;
     if (info.st_mode & (S_IWGRP | S_IWOTH))
-        return u"others may write to it (chmod go-w)"_qs;
+        return u"others may write to it (chmod go-w)"_s;
     return QString();
 }
 
@@ -38,17 +39,17 @@ Changeable ChangeableAbove(const QString& folder, bool stickyKeeps) {
     while (path != u"/") {
         const qsizetype slash = path.lastIndexOf(u'/');
         if (slash < 0)
-            return {path, u"it is not an absolute path"_qs};
-        path = slash == 0 ? u"/"_qs : path.left(slash);
+            return {path, u"it is not an absolute path"_s};
+        path = slash == 0 ? u"/"_s : path.left(slash);
         struct stat info {};
         if (stat(QFile::encodeName(path).constData(), &info) != 0)
-            return {path, u"it cannot be read"_qs};
+            return {path, u"it cannot be read"_s};
         if (info.st_uid != geteuid() && info.st_uid != 0)
-            return {path, u"it belongs to another user"_qs};
+            return {path, u"it belongs to another user"_s};
         if (!(info.st_mode & (S_IWGRP | S_IWOTH)) || (stickyKeeps && (info.st_mode & S_ISVTX)))
             continue;
-        return {path, info.st_mode & S_IWOTH ? u"every user may write to it"_qs
-                                             : u"its group may write to it"_qs};
+        return {path, info.st_mode & S_IWOTH ? u"every user may write to it"_s
+                                             : u"its group may write to it"_s};
     }
     return {};
 }

@@ -2,6 +2,7 @@
 
 #include "platform/start/HandOverMessages.h"
 #include "platform/start/StartLog.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -27,7 +28,7 @@ void LaterStarts::Listen() {
     connect(server_, &QLocalServer::newConnection, this, &LaterStarts::Answer);
     if (!server_->listen(socketPath_))
         qCWarning(lcStart).noquote()
-            << u"later starts cannot reach this one (%1)"_qs.arg(server_->errorString());
+            << u"later starts cannot reach this one (%1)"_s.arg(server_->errorString());
 }
 
 void LaterStarts::Answer() {

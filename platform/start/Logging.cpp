@@ -1,5 +1,7 @@
 #include "platform/start/Logging.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -13,7 +15,7 @@ void Handle(QtMsgType type, const QMessageLogContext& context, const QString& me
     if (context.category && qstrncmp(context.category, "corvella.", 9) == 0) {
         // Written as it comes, whatever the environment asks of Qt's own messages (a
         // pattern, the journal): scripts and the tests read these lines.
-        const QByteArray line = (u"corvella: "_qs + message + u'\n').toUtf8();
+        const QByteArray line = (u"corvella: "_s + message + u'\n').toUtf8();
         std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
         std::fflush(stderr);
         return;

@@ -1,6 +1,7 @@
 #include "platform/start/ProgramPart.h"
 
 #include "platform/start/StartLog.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,12 +23,12 @@ int Run(const QString& folder, int argc, char** argv, const QString& laterStarts
     if (!library) {
         qCCritical(lcStart).noquote()
             << u"the program's library cannot be loaded (%1): keep it beside the program, "
-               u"as it came in the program's folder"_qs.arg(QString::fromLocal8Bit(dlerror()));
+               u"as it came in the program's folder"_s.arg(QString::fromLocal8Bit(dlerror()));
         return 1;
     }
     auto* entry = reinterpret_cast<Entry*>(dlsym(library, EntryName));
     if (!entry) {
-        qCCritical(lcStart).noquote() << u"%1 is not this program's library (%2)"_qs.arg(
+        qCCritical(lcStart).noquote() << u"%1 is not this program's library (%2)"_s.arg(
             QDir::toNativeSeparators(path), QString::fromLocal8Bit(dlerror()));
         return 1;
     }

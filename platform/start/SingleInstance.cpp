@@ -2,6 +2,7 @@
 
 #include "platform/start/HandOverMessages.h"
 #include "platform/start/StartLog.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -15,8 +16,8 @@ SingleInstance::SingleInstance(const QString& name) {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     if (runtime.isEmpty())
         return;
-    socketPath_ = QDir(runtime).filePath(name + u".socket"_qs);
-    lockPath_ = QDir(runtime).filePath(name + u".lock"_qs);
+    socketPath_ = QDir(runtime).filePath(name + u".socket"_s);
+    lockPath_ = QDir(runtime).filePath(name + u".lock"_s);
     lock_ = std::make_unique<QLockFile>(lockPath_);
     // Stale only when its holder no longer runs: a program in the tray for days keeps it.
     lock_->setStaleLockTime(0);
@@ -37,7 +38,7 @@ SingleInstance::Outcome SingleInstance::Claim(const QByteArray& startupId) {
         if (lock_->error() != QLockFile::LockFailedError) {
             // The folder is unusable: run without a hand-over.
             qCWarning(lcStart).noquote()
-                << u"the lock %1 cannot be taken: later starts run as well"_qs.arg(
+                << u"the lock %1 cannot be taken: later starts run as well"_s.arg(
                        QDir::toNativeSeparators(lockPath_));
             return Outcome::First;
         }

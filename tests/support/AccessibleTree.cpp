@@ -1,5 +1,7 @@
 #include "support/AccessibleTree.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -7,7 +9,7 @@
 
 namespace {
 
-const QString AccessibleInterface = u"org.a11y.atspi.Accessible"_qs;
+const QString AccessibleInterface = u"org.a11y.atspi.Accessible"_s;
 
 struct Ref {
     QString service;
@@ -24,12 +26,12 @@ QDBusMessage Call(const QDBusConnection& bus, const Ref& ref, const QString& int
 QVariant Property(const QDBusConnection& bus, const Ref& ref, const QString& interface,
                   const QString& name) {
     const QDBusMessage reply =
-        Call(bus, ref, u"org.freedesktop.DBus.Properties"_qs, u"Get"_qs, {interface, name});
+        Call(bus, ref, u"org.freedesktop.DBus.Properties"_s, u"Get"_s, {interface, name});
     return reply.arguments().value(0).value<QDBusVariant>().variant();
 }
 
 QList<Ref> Children(const QDBusConnection& bus, const Ref& ref) {
-    const QDBusMessage reply = Call(bus, ref, AccessibleInterface, u"GetChildren"_qs);
+    const QDBusMessage reply = Call(bus, ref, AccessibleInterface, u"GetChildren"_s);
     QList<Ref> children;
     if (reply.type() != QDBusMessage::ReplyMessage)
         return children;
@@ -54,12 +56,12 @@ void Walk(const QDBusConnection& bus, const Ref& ref, int depth, int limit,
     AccessibleTree::Node node;
     node.depth = depth;
     node.role =
-        Call(bus, ref, AccessibleInterface, u"GetRoleName"_qs).arguments().value(0).toString();
-    node.name = Property(bus, ref, AccessibleInterface, u"Name"_qs).toString();
+        Call(bus, ref, AccessibleInterface, u"GetRoleName"_s).arguments().value(0).toString();
+    node.name = Property(bus, ref, AccessibleInterface, u"Name"_s).toString();
     if (node.role == u"progress bar")
-        node.value = Property(bus, ref, u"org.a11y.atspi.Value"_qs, u"CurrentValue"_qs).toDouble();
+        node.value = Property(bus, ref, u"org.a11y.atspi.Value"_s, u"CurrentValue"_s).toDouble();
     if (node.role == u"text")
-        node.text = Call(bus, ref, u"org.a11y.atspi.Text"_qs, u"GetText"_qs, {0, -1})
+        node.text = Call(bus, ref, u"org.a11y.atspi.Text"_s, u"GetText"_s, {0, -1})
                         .arguments()
                         .value(0)
                         .toString();
@@ -71,7 +73,7 @@ void Walk(const QDBusConnection& bus, const Ref& ref, int depth, int limit,
 } // namespace
 
 AccessibleTree::AccessibleTree(const QString& address)
-    : address_(address), session_(u"tree-session"_qs), accessibility_(u"tree-a11y"_qs) {
+    : address_(address), session_(u"tree-session"_s), accessibility_(u"tree-a11y"_s) {
     QDBusConnection::connectToBus(address_, session_);
 }
 
@@ -82,12 +84,12 @@ AccessibleTree::~AccessibleTree() {
 
 bool AccessibleTree::Enable() {
     const QDBusConnection session(session_);
-    const Ref bus{u"org.a11y.Bus"_qs, u"/org/a11y/bus"_qs};
-    for (const QString& property : {u"IsEnabled"_qs, u"ScreenReaderEnabled"_qs})
-        Call(session, bus, u"org.freedesktop.DBus.Properties"_qs, u"Set"_qs,
-             {u"org.a11y.Status"_qs, property, QVariant::fromValue(QDBusVariant(true))});
+    const Ref bus{u"org.a11y.Bus"_s, u"/org/a11y/bus"_s};
+    for (const QString& property : {u"IsEnabled"_s, u"ScreenReaderEnabled"_s})
+        Call(session, bus, u"org.freedesktop.DBus.Properties"_s, u"Set"_s,
+             {u"org.a11y.Status"_s, property, QVariant::fromValue(QDBusVariant(true))});
     const QString address =
-        Call(session, bus, u"org.a11y.Bus"_qs, u"GetAddress"_qs).arguments().value(0).toString();
+        Call(session, bus, u"org.a11y.Bus"_s, u"GetAddress"_s).arguments().value(0).toString();
     if (address.isEmpty())
         return false;
     return QDBusConnection::connectToBus(address, accessibility_).isConnected();
@@ -95,10 +97,10 @@ bool AccessibleTree::Enable() {
 
 QList<AccessibleTree::Node> AccessibleTree::Read(const QString& application, int limit) {
     const QDBusConnection bus(accessibility_);
-    const Ref root{u"org.a11y.atspi.Registry"_qs, u"/org/a11y/atspi/accessible/root"_qs};
+    const Ref root{u"org.a11y.atspi.Registry"_s, u"/org/a11y/atspi/accessible/root"_s};
     QList<Node> nodes;
     for (const Ref& app : Children(bus, root))
-        if (Property(bus, app, AccessibleInterface, u"Name"_qs).toString().contains(application))
+        if (Property(bus, app, AccessibleInterface, u"Name"_s).toString().contains(application))
             Walk(bus, app, 0, limit, &nodes);
     return nodes;
 }

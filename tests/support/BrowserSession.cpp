@@ -1,5 +1,7 @@
 #include "support/BrowserSession.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -28,21 +30,21 @@ const QByteArray ChildPage =
 bool BrowserSession::Start(const QByteArray& page, const QString& title) {
     if (!desktop.Ready())
         return false;
-    server.SetPage(u"/main"_qs, page);
-    server.SetPage(u"/child"_qs, ChildPage);
-    QDir(run.Folder()).mkpath(u"bin"_qs);
-    const QString opener = run.Folder() + u"/bin/xdg-open"_qs;
+    server.SetPage(u"/main"_s, page);
+    server.SetPage(u"/child"_s, ChildPage);
+    QDir(run.Folder()).mkpath(u"bin"_s);
+    const QString opener = run.Folder() + u"/bin/xdg-open"_s;
     QFile script(opener);
     script.open(QIODevice::WriteOnly);
     script.write("#!/bin/sh\necho \"$@\" >> \"" + run.Folder().toUtf8() + "/opened\"\n");
     script.close();
     script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-    run.SetEnvironment(u"PATH"_qs, run.Folder() + u"/bin:"_qs + qEnvironmentVariable("PATH"));
-    QDir(run.Home()).mkpath(u"Downloads"_qs);
-    window = run.StartOn(server.Url(u"/main"_qs, host), title, QSize(700, 500));
+    run.SetEnvironment(u"PATH"_s, run.Folder() + u"/bin:"_s + qEnvironmentVariable("PATH"));
+    QDir(run.Home()).mkpath(u"Downloads"_s);
+    window = run.StartOn(server.Url(u"/main"_s, host), title, QSize(700, 500));
     if (window.isEmpty())
         return false;
-    if (!QTest::qWaitFor([&] { return server.Requested(u"/main"_qs); }, 20000)) {
+    if (!QTest::qWaitFor([&] { return server.Requested(u"/main"_s); }, 20000)) {
         qWarning("the window came, but no request for the page in 20 s; the program wrote:\n%s\n"
                  "its threads:\n%s",
                  qPrintable(run.ErrorOutput()), qPrintable(run.Threads()));
@@ -54,13 +56,13 @@ bool BrowserSession::Start(const QByteArray& page, const QString& title) {
 bool BrowserSession::PointAt(int x, int y) {
     if (!desktop.Activate(window))
         return false;
-    const int before = server.Requests().count(u"/pointer"_qs);
+    const int before = server.Requests().count(u"/pointer"_s);
     QDeadlineTimer deadline(20000);
     // A pointer already there moves no more: one pixel aside every other time.
     for (int i = 0; !deadline.hasExpired(); ++i) {
-        desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, window,
-                                  QString::number(x + i % 2), QString::number(y)});
-        if (QTest::qWaitFor([&] { return server.Requests().count(u"/pointer"_qs) > before; }, 300))
+        desktop.X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, window, QString::number(x + i % 2),
+                                 QString::number(y)});
+        if (QTest::qWaitFor([&] { return server.Requests().count(u"/pointer"_s) > before; }, 300))
             return true;
     }
     qWarning("the page never saw the pointer; the program wrote:\n%s",
@@ -72,17 +74,17 @@ bool BrowserSession::ClickControl(int button, const QString& modifier) {
     if (!PointAt(100, 120))
         return false;
     if (!modifier.isEmpty())
-        desktop.X(u"xdotool"_qs, {u"keydown"_qs, modifier});
-    desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, window, u"100"_qs, u"120"_qs,
-                              u"click"_qs, QString::number(button)});
+        desktop.X(u"xdotool"_s, {u"keydown"_s, modifier});
+    desktop.X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, window, u"100"_s, u"120"_s, u"click"_s,
+                             QString::number(button)});
     if (!modifier.isEmpty())
-        desktop.X(u"xdotool"_qs, {u"keyup"_qs, modifier});
+        desktop.X(u"xdotool"_s, {u"keyup"_s, modifier});
     return true;
 }
 
 void BrowserSession::Key(const QString& target, const QString& key) {
     desktop.Activate(target);
-    desktop.X(u"xdotool"_qs, {u"key"_qs, key});
+    desktop.X(u"xdotool"_s, {u"key"_s, key});
 }
 
 QStringList BrowserSession::Windows(const QString& pattern) const {
@@ -94,7 +96,7 @@ QStringList BrowserSession::Windows(const QString& pattern) const {
 }
 
 QString BrowserSession::Opened() const {
-    QFile file(run.Folder() + u"/opened"_qs);
+    QFile file(run.Folder() + u"/opened"_s);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
 }
 
@@ -107,9 +109,9 @@ bool BrowserSession::Answer(const QString& title, const QStringList& keys) {
         return false;
     for (const QString& key : keys) {
         if (key.startsWith(u"text:"))
-            desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"20"_qs, key.mid(5)});
+            desktop.X(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"20"_s, key.mid(5)});
         else
-            desktop.X(u"xdotool"_qs, {u"key"_qs, key});
+            desktop.X(u"xdotool"_s, {u"key"_s, key});
     }
     return true;
 }

@@ -3,6 +3,7 @@
 // to open.
 #pragma once
 
+#include "platform/start/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 
@@ -22,10 +23,10 @@ class BrowserSession {
     PageServer server;
     QString window;
     // The host the main page is asked from.
-    QString host = u"127.0.0.1"_qs;
+    QString host = u"127.0.0.1"_s;
 
     // Starts the program on `page` (served as /main) and waits for its window and request.
-    bool Start(const QByteArray& page, const QString& title = u"Browser"_qs);
+    bool Start(const QByteArray& page, const QString& title = u"Browser"_s);
 
     // Moves the pointer to (x, y) of the window until the page sees it: the page has painted
     // and takes input.

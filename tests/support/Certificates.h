@@ -7,6 +7,8 @@
 // Each NAME has NAME.pem and NAME.key.
 #pragma once
 
+#include "platform/start/StringLiterals.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QString>
@@ -17,7 +19,7 @@ inline bool Run(const QString& dir, const QStringList& arguments) {
     QProcess openssl;
     openssl.setWorkingDirectory(dir);
     openssl.setProcessChannelMode(QProcess::MergedChannels);
-    openssl.start(u"openssl"_qs, arguments);
+    openssl.start(u"openssl"_s, arguments);
     if (openssl.waitForFinished(30000) && openssl.exitCode() == 0)
         return true;
     qWarning("openssl %s: %s", qPrintable(arguments.join(u' ')), openssl.readAll().constData());
@@ -26,38 +28,37 @@ inline bool Run(const QString& dir, const QStringList& arguments) {
 
 inline QStringList NewKey(const QString& name) {
     // RSA: what the test's HTTPS server loads by default.
-    return {u"-newkey"_qs, u"rsa:2048"_qs, u"-nodes"_qs, u"-keyout"_qs, name + u".key"_qs};
+    return {u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-keyout"_s, name + u".key"_s};
 }
 
 inline bool Authority(const QString& dir, const QString& name, const QString& commonName) {
-    return Run(dir, QStringList{u"req"_qs, u"-x509"_qs} + NewKey(name) +
-                        QStringList{u"-out"_qs, name + u".pem"_qs, u"-days"_qs, u"3650"_qs,
-                                    u"-subj"_qs, u"/CN="_qs + commonName, u"-addext"_qs,
-                                    u"basicConstraints=critical,CA:TRUE"_qs, u"-addext"_qs,
-                                    u"keyUsage=critical,keyCertSign,cRLSign"_qs});
+    return Run(dir, QStringList{u"req"_s, u"-x509"_s} + NewKey(name) +
+                        QStringList{u"-out"_s, name + u".pem"_s, u"-days"_s, u"3650"_s, u"-subj"_s,
+                                    u"/CN="_s + commonName, u"-addext"_s,
+                                    u"basicConstraints=critical,CA:TRUE"_s, u"-addext"_s,
+                                    u"keyUsage=critical,keyCertSign,cRLSign"_s});
 }
 
 inline bool Server(const QString& dir, const QString& name, const QString& authority,
                    const QString& names, int days = 365) {
-    QFile extensions(dir + u'/' + name + u".ext"_qs);
+    QFile extensions(dir + u'/' + name + u".ext"_s);
     if (!extensions.open(QIODevice::WriteOnly))
         return false;
     extensions.write("subjectAltName=" + names.toLatin1() + "\nextendedKeyUsage=serverAuth\n");
     extensions.close();
-    return Run(dir,
-               QStringList{u"req"_qs} + NewKey(name) +
-                   QStringList{u"-out"_qs, name + u".csr"_qs, u"-subj"_qs, u"/CN=server"_qs}) &&
-           Run(dir, {u"x509"_qs, u"-req"_qs, u"-in"_qs, name + u".csr"_qs, u"-CA"_qs,
-                     authority + u".pem"_qs, u"-CAkey"_qs, authority + u".key"_qs,
-                     u"-CAcreateserial"_qs, u"-out"_qs, name + u".pem"_qs, u"-days"_qs,
-                     QString::number(days), u"-extfile"_qs, name + u".ext"_qs});
+    return Run(dir, QStringList{u"req"_s} + NewKey(name) +
+                        QStringList{u"-out"_s, name + u".csr"_s, u"-subj"_s, u"/CN=server"_s}) &&
+           Run(dir, {u"x509"_s, u"-req"_s, u"-in"_s, name + u".csr"_s, u"-CA"_s,
+                     authority + u".pem"_s, u"-CAkey"_s, authority + u".key"_s,
+                     u"-CAcreateserial"_s, u"-out"_s, name + u".pem"_s, u"-days"_s,
+                     QString::number(days), u"-extfile"_s, name + u".ext"_s});
 }
 
 // A client certificate NAME (common name NAME) signed by `authority`, kept three ways: NAME.p12
 // (PKCS#12 without a password), NAME-bundle.pem (certificate and key) and NAME-locked.pem
 // (certificate and key protected by the password "secret").
 inline bool Client(const QString& dir, const QString& name, const QString& authority) {
-    QFile extensions(dir + u'/' + name + u".ext"_qs);
+    QFile extensions(dir + u'/' + name + u".ext"_s);
     if (!extensions.open(QIODevice::WriteOnly))
         return false;
     extensions.write("extendedKeyUsage=clientAuth\n");
@@ -74,34 +75,32 @@ inline bool Client(const QString& dir, const QString& name, const QString& autho
         }
         return true;
     };
-    return Run(dir,
-               QStringList{u"req"_qs} + NewKey(name) +
-                   QStringList{u"-out"_qs, name + u".csr"_qs, u"-subj"_qs, u"/CN="_qs + name}) &&
-           Run(dir, {u"x509"_qs, u"-req"_qs, u"-in"_qs, name + u".csr"_qs, u"-CA"_qs,
-                     authority + u".pem"_qs, u"-CAkey"_qs, authority + u".key"_qs,
-                     u"-CAcreateserial"_qs, u"-out"_qs, name + u".pem"_qs, u"-days"_qs, u"365"_qs,
-                     u"-extfile"_qs, name + u".ext"_qs}) &&
+    return Run(dir, QStringList{u"req"_s} + NewKey(name) +
+                        QStringList{u"-out"_s, name + u".csr"_s, u"-subj"_s, u"/CN="_s + name}) &&
            Run(dir,
-               {u"pkcs12"_qs, u"-export"_qs, u"-in"_qs, name + u".pem"_qs, u"-inkey"_qs,
-                name + u".key"_qs, u"-out"_qs, name + u".p12"_qs, u"-passout"_qs, u"pass:"_qs}) &&
-           Run(dir, {u"pkey"_qs, u"-in"_qs, name + u".key"_qs, u"-aes256"_qs, u"-passout"_qs,
-                     u"pass:secret"_qs, u"-out"_qs, name + u"-locked.key"_qs}) &&
-           concatenate(name + u"-bundle.pem"_qs, {name + u".pem"_qs, name + u".key"_qs}) &&
-           concatenate(name + u"-locked.pem"_qs, {name + u".pem"_qs, name + u"-locked.key"_qs});
+               {u"x509"_s, u"-req"_s, u"-in"_s, name + u".csr"_s, u"-CA"_s, authority + u".pem"_s,
+                u"-CAkey"_s, authority + u".key"_s, u"-CAcreateserial"_s, u"-out"_s,
+                name + u".pem"_s, u"-days"_s, u"365"_s, u"-extfile"_s, name + u".ext"_s}) &&
+           Run(dir, {u"pkcs12"_s, u"-export"_s, u"-in"_s, name + u".pem"_s, u"-inkey"_s,
+                     name + u".key"_s, u"-out"_s, name + u".p12"_s, u"-passout"_s, u"pass:"_s}) &&
+           Run(dir, {u"pkey"_s, u"-in"_s, name + u".key"_s, u"-aes256"_s, u"-passout"_s,
+                     u"pass:secret"_s, u"-out"_s, name + u"-locked.key"_s}) &&
+           concatenate(name + u"-bundle.pem"_s, {name + u".pem"_s, name + u".key"_s}) &&
+           concatenate(name + u"-locked.pem"_s, {name + u".pem"_s, name + u"-locked.key"_s});
 }
 
 inline bool Make(const QString& dir) {
-    const QString names = u"DNS:intranet.corp.test,IP:127.0.0.1"_qs;
-    return Authority(dir, u"ca"_qs, u"Corp CA"_qs) && Server(dir, u"leaf"_qs, u"ca"_qs, names) &&
-           Run(dir, QStringList{u"req"_qs, u"-x509"_qs} + NewKey(u"self"_qs) +
-                        QStringList{u"-out"_qs, u"self.pem"_qs, u"-days"_qs, u"365"_qs, u"-subj"_qs,
-                                    u"/CN=self.corp.test"_qs, u"-addext"_qs,
-                                    u"subjectAltName=DNS:self.corp.test,IP:127.0.0.1"_qs}) &&
-           Server(dir, u"expired"_qs, u"ca"_qs, names, -1) &&
-           Authority(dir, u"otherca"_qs, u"Other CA"_qs) &&
-           Server(dir, u"otherleaf"_qs, u"otherca"_qs, names) &&
-           Authority(dir, u"clientca"_qs, u"Staff CA"_qs) &&
-           Client(dir, u"alice"_qs, u"clientca"_qs) && Client(dir, u"carol"_qs, u"clientca"_qs);
+    const QString names = u"DNS:intranet.corp.test,IP:127.0.0.1"_s;
+    return Authority(dir, u"ca"_s, u"Corp CA"_s) && Server(dir, u"leaf"_s, u"ca"_s, names) &&
+           Run(dir, QStringList{u"req"_s, u"-x509"_s} + NewKey(u"self"_s) +
+                        QStringList{u"-out"_s, u"self.pem"_s, u"-days"_s, u"365"_s, u"-subj"_s,
+                                    u"/CN=self.corp.test"_s, u"-addext"_s,
+                                    u"subjectAltName=DNS:self.corp.test,IP:127.0.0.1"_s}) &&
+           Server(dir, u"expired"_s, u"ca"_s, names, -1) &&
+           Authority(dir, u"otherca"_s, u"Other CA"_s) &&
+           Server(dir, u"otherleaf"_s, u"otherca"_s, names) &&
+           Authority(dir, u"clientca"_s, u"Staff CA"_s) && Client(dir, u"alice"_s, u"clientca"_s) &&
+           Client(dir, u"carol"_s, u"clientca"_s);
 }
 
 } // namespace TestCertificates

@@ -1,5 +1,7 @@
 #include "support/Desktop.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 #include <QTest>
@@ -25,7 +27,7 @@ QString StartPiece(const QStringList& arguments, const QProcessEnvironment& env)
 
 // Stops the pieces named by process id, all together.
 void StopPieces(std::initializer_list<QString*> pids) {
-    QStringList arguments{u"stop"_qs};
+    QStringList arguments{u"stop"_s};
     for (QString* pid : pids) {
         if (!pid->isEmpty())
             arguments << *pid;
@@ -53,9 +55,8 @@ Desktop::Desktop(const Options& options) : options_(options) {
     const int first = 300 + (getpid() % 100) * 10 + used++;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!options_.screen.isEmpty())
-        env.insert(u"CORVELLA_TEST_SCREEN"_qs, options_.screen);
-    const QStringList started =
-        StartPiece({u"xserver"_qs, QString::number(first)}, env).split(u' ');
+        env.insert(u"CORVELLA_TEST_SCREEN"_s, options_.screen);
+    const QStringList started = StartPiece({u"xserver"_s, QString::number(first)}, env).split(u' ');
     if (started.size() != 2)
         return;
     display_ = started[0];
@@ -76,14 +77,14 @@ Desktop::~Desktop() {
 
 QProcessEnvironment Desktop::Environment() const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"DISPLAY"_qs, display_);
+    env.insert(u"DISPLAY"_s, display_);
     for (auto it = options_.environment.cbegin(); it != options_.environment.cend(); ++it)
         env.insert(it.key(), it.value());
     return env;
 }
 
 void Desktop::StartWindowManager() {
-    windowManager_ = StartPiece({u"wm"_qs}, Environment());
+    windowManager_ = StartPiece({u"wm"_s}, Environment());
     ready_ = !windowManager_.isEmpty();
 }
 
@@ -92,7 +93,7 @@ void Desktop::StopWindowManager() {
 }
 
 void Desktop::StartTrayHost() {
-    trayHost_ = StartPiece(QStringList{u"tray"_qs} + options_.trayArguments, Environment());
+    trayHost_ = StartPiece(QStringList{u"tray"_s} + options_.trayArguments, Environment());
 }
 
 void Desktop::StopTrayHost() {
@@ -108,22 +109,21 @@ QString Desktop::X(const QString& program, const QStringList& arguments) const {
 }
 
 QStringList Desktop::SearchName(const QString& pattern) const {
-    return X(u"xdotool"_qs, {u"search"_qs, u"--name"_qs, pattern}).split(u'\n', Qt::SkipEmptyParts);
+    return X(u"xdotool"_s, {u"search"_s, u"--name"_s, pattern}).split(u'\n', Qt::SkipEmptyParts);
 }
 
 QStringList Desktop::SearchClass(const QString& pattern) const {
-    return X(u"xdotool"_qs, {u"search"_qs, u"--class"_qs, pattern})
-        .split(u'\n', Qt::SkipEmptyParts);
+    return X(u"xdotool"_s, {u"search"_s, u"--class"_s, pattern}).split(u'\n', Qt::SkipEmptyParts);
 }
 
 QStringList Desktop::SearchInstance(const QString& pattern) const {
-    return X(u"xdotool"_qs, {u"search"_qs, u"--classname"_qs, pattern})
+    return X(u"xdotool"_s, {u"search"_s, u"--classname"_s, pattern})
         .split(u'\n', Qt::SkipEmptyParts);
 }
 
 namespace {
 int Field(const QString& text, const QString& label) {
-    const QRegularExpression re(QRegularExpression::escape(label) + u":\\s*(-?\\d+)"_qs);
+    const QRegularExpression re(QRegularExpression::escape(label) + u":\\s*(-?\\d+)"_s);
     const auto match = re.match(text);
     return match.hasMatch() ? match.captured(1).toInt() : -1;
 }
@@ -132,7 +132,7 @@ int Field(const QString& text, const QString& label) {
 QRect Desktop::FrameGeometry(const QString& window) const {
     // _NET_FRAME_EXTENTS: left, right, top, bottom.
     const QStringList extents =
-        Property(window, u"_NET_FRAME_EXTENTS"_qs).split(u',', Qt::SkipEmptyParts);
+        Property(window, u"_NET_FRAME_EXTENTS"_s).split(u',', Qt::SkipEmptyParts);
     const QRect client = Geometry(window);
     if (extents.size() != 4)
         return client;
@@ -141,17 +141,17 @@ QRect Desktop::FrameGeometry(const QString& window) const {
 }
 
 QRect Desktop::Geometry(const QString& window) const {
-    const QString info = X(u"xwininfo"_qs, {u"-id"_qs, window});
-    return QRect(Field(info, u"Absolute upper-left X"_qs), Field(info, u"Absolute upper-left Y"_qs),
-                 Field(info, u"Width"_qs), Field(info, u"Height"_qs));
+    const QString info = X(u"xwininfo"_s, {u"-id"_s, window});
+    return QRect(Field(info, u"Absolute upper-left X"_s), Field(info, u"Absolute upper-left Y"_s),
+                 Field(info, u"Width"_s), Field(info, u"Height"_s));
 }
 
 bool Desktop::IsViewable(const QString& window) const {
-    return X(u"xwininfo"_qs, {u"-id"_qs, window}).contains(u"IsViewable"_qs);
+    return X(u"xwininfo"_s, {u"-id"_s, window}).contains(u"IsViewable"_s);
 }
 
 QString Desktop::ShownMenu(const QString& program, const QStringList& others) const {
-    for (const QString& w : SearchInstance(u"^%1$"_qs.arg(program))) {
+    for (const QString& w : SearchInstance(u"^%1$"_s.arg(program))) {
         const QRect r = Geometry(w);
         if (!others.contains(w) && IsViewable(w) && r.height() > 10 && r.height() < 80 &&
             r.width() > 20)
@@ -162,9 +162,9 @@ QString Desktop::ShownMenu(const QString& program, const QStringList& others) co
 
 QString Desktop::Property(const QString& window, const QString& name) const {
     const QStringList target =
-        window == u"-root" ? QStringList{u"-root"_qs} : QStringList{u"-id"_qs, window};
-    const QString out = X(u"xprop"_qs, target + QStringList{name});
-    if (out.contains(u"not found"_qs) || out.contains(u"no such atom"_qs))
+        window == u"-root" ? QStringList{u"-root"_s} : QStringList{u"-id"_s, window};
+    const QString out = X(u"xprop"_s, target + QStringList{name});
+    if (out.contains(u"not found"_s) || out.contains(u"no such atom"_s))
         return QString();
     // "NAME(TYPE) = value" or, for window lists, "NAME(TYPE): window id # value".
     const auto type = out.indexOf(u')');
@@ -178,25 +178,25 @@ QString Desktop::Property(const QString& window, const QString& name) const {
 
 QStringList Desktop::ClientList() const {
     QStringList ids;
-    for (const QString& hex : Property(u"-root"_qs, u"_NET_CLIENT_LIST"_qs)
-                                  .remove(u"window id # "_qs)
-                                  .split(u", "_qs, Qt::SkipEmptyParts))
+    for (const QString& hex : Property(u"-root"_s, u"_NET_CLIENT_LIST"_s)
+                                  .remove(u"window id # "_s)
+                                  .split(u", "_s, Qt::SkipEmptyParts))
         ids << QString::number(hex.trimmed().toULongLong(nullptr, 16));
     return ids;
 }
 
 QString Desktop::ActiveWindow() const {
-    return X(u"xdotool"_qs, {u"getactivewindow"_qs});
+    return X(u"xdotool"_s, {u"getactivewindow"_s});
 }
 
 QString Desktop::InputFocus() const {
-    return X(u"xdotool"_qs, {u"getwindowfocus"_qs});
+    return X(u"xdotool"_s, {u"getwindowfocus"_s});
 }
 
 bool Desktop::Activate(const QString& window) const {
     QDeadlineTimer deadline(10000);
     do {
-        X(u"xdotool"_qs, {u"windowactivate"_qs, u"--sync"_qs, window});
+        X(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, window});
         if (QTest::qWaitFor([&] { return ActiveWindow() == window && InputFocus() == window; },
                             1000))
             return true;
@@ -207,13 +207,13 @@ bool Desktop::Activate(const QString& window) const {
 QImage Desktop::Screenshot() const {
     QProcess process;
     process.setProcessEnvironment(Environment());
-    process.start(u"import"_qs, {u"-window"_qs, u"root"_qs, u"png:-"_qs});
+    process.start(u"import"_s, {u"-window"_s, u"root"_s, u"png:-"_s});
     process.waitForFinished(20000);
     return QImage::fromData(process.readAllStandardOutput(), "PNG");
 }
 
 QString Desktop::TrayIconWindow(const QString& program) const {
-    for (const QString& window : SearchInstance(u"^"_qs + program + u"$"_qs)) {
+    for (const QString& window : SearchInstance(u"^"_s + program + u"$"_s)) {
         const QRect r = Geometry(window);
         // The tray host gives icons a cell of about its own height.
         if (r.width() > 0 && r.width() <= 40 && r.height() > 0 && r.height() <= 40 &&
@@ -224,7 +224,7 @@ QString Desktop::TrayIconWindow(const QString& program) const {
 }
 
 bool Desktop::HideToTray(const QString& window) const {
-    X(u"xdotool"_qs, {u"windowminimize"_qs, window});
+    X(u"xdotool"_s, {u"windowminimize"_s, window});
     // Unmapped comes first (iconified); hidden to the tray is when the window manager no
     // longer lists it. A tray click before that would race the program's own hiding.
     return QTest::qWaitFor([&] { return !IsViewable(window) && !ClientList().contains(window); },
@@ -233,9 +233,8 @@ bool Desktop::HideToTray(const QString& window) const {
 
 bool Desktop::RestoreFromTray(const QString& window) const {
     QString icon;
-    if (!QTest::qWaitFor([&] { return !(icon = TrayIconWindow(u"corvella"_qs)).isEmpty(); }, 10000))
+    if (!QTest::qWaitFor([&] { return !(icon = TrayIconWindow(u"corvella"_s)).isEmpty(); }, 10000))
         return false;
-    X(u"xdotool"_qs,
-      {u"mousemove"_qs, u"--window"_qs, icon, u"10"_qs, u"10"_qs, u"click"_qs, u"1"_qs});
+    X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, icon, u"10"_s, u"10"_s, u"click"_s, u"1"_s});
     return QTest::qWaitFor([&] { return IsViewable(window); }, 10000);
 }

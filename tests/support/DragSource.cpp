@@ -2,6 +2,8 @@
 // a press of the mouse in it starts dragging what the one argument names (a file's path or a
 // web address) as a list of addresses, as file managers and browsers offer it. When the drag
 // ends it prints what the target did with it ("copy", "link", "move" or "none") and ends.
+#include "platform/start/StringLiterals.h"
+
 #include <QApplication>
 #include <QDrag>
 #include <QMimeData>
@@ -15,7 +17,7 @@ namespace {
 class Source : public QWidget {
   public:
     explicit Source(QUrl url) : url_(std::move(url)) {
-        setWindowTitle(u"Drag source"_qs);
+        setWindowTitle(u"Drag source"_s);
         resize(120, 120);
     }
 

@@ -1,5 +1,7 @@
 #include "support/PageReader.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -18,14 +20,14 @@ PageReader::PageReader() {
 PageReader::~PageReader() = default;
 
 std::pair<QString, QString> PageReader::Environment() const {
-    return {u"QTWEBENGINE_REMOTE_DEBUGGING"_qs, u"127.0.0.1:"_qs + QString::number(port_)};
+    return {u"QTWEBENGINE_REMOTE_DEBUGGING"_s, u"127.0.0.1:"_s + QString::number(port_)};
 }
 
 QVariant PageReader::Evaluate(const QString& expression, const QString& address, int ms) const {
     QNetworkAccessManager network;
     QJsonArray targets;
     QNetworkReply* reply =
-        network.get(QNetworkRequest(QUrl(u"http://127.0.0.1:%1/json"_qs.arg(port_))));
+        network.get(QNetworkRequest(QUrl(u"http://127.0.0.1:%1/json"_s.arg(port_))));
     if (!QTest::qWaitFor([&] { return reply->isFinished(); }, ms))
         return {};
     targets = QJsonDocument::fromJson(reply->readAll()).array();
@@ -33,8 +35,8 @@ QVariant PageReader::Evaluate(const QString& expression, const QString& address,
     QString socketUrl;
     for (const auto& target : targets) {
         const QJsonObject page = target.toObject();
-        if (page[u"type"_qs] == u"page"_qs && page[u"url"_qs].toString().contains(address)) {
-            socketUrl = page[u"webSocketDebuggerUrl"_qs].toString();
+        if (page[u"type"_s] == u"page"_s && page[u"url"_s].toString().contains(address)) {
+            socketUrl = page[u"webSocketDebuggerUrl"_s].toString();
             break;
         }
     }
@@ -49,15 +51,15 @@ QVariant PageReader::Evaluate(const QString& expression, const QString& address,
     const QMetaObject::Connection reading =
         QObject::connect(socket, &QWebSocket::textMessageReceived, [&](const QString& message) {
             const QJsonObject answer = QJsonDocument::fromJson(message.toUtf8()).object();
-            if (answer[u"id"_qs].toInt() != id)
+            if (answer[u"id"_s].toInt() != id)
                 return;
-            value = answer[u"result"_qs][u"result"_qs][u"value"_qs].toVariant();
+            value = answer[u"result"_s][u"result"_s][u"value"_s].toVariant();
             answered = true;
         });
     const QJsonObject call{
-        {u"id"_qs, id},
-        {u"method"_qs, u"Runtime.evaluate"_qs},
-        {u"params"_qs, QJsonObject{{u"expression"_qs, expression}, {u"returnByValue"_qs, true}}}};
+        {u"id"_s, id},
+        {u"method"_s, u"Runtime.evaluate"_s},
+        {u"params"_s, QJsonObject{{u"expression"_s, expression}, {u"returnByValue"_s, true}}}};
     socket->sendTextMessage(QString::fromUtf8(QJsonDocument(call).toJson(QJsonDocument::Compact)));
     (void)QTest::qWaitFor(
         [&] { return answered || socket->state() != QAbstractSocket::ConnectedState; }, ms);

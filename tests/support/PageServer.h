@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/start/StringLiterals.h"
+
 #include <QHash>
 #include <QList>
 #include <QStringList>
@@ -31,7 +33,7 @@ class PageServer : public QTcpServer {
     PageServer();
     // An HTTPS server with this certificate and key (PEM files).
     PageServer(const QString& certificateFile, const QString& keyFile);
-    QString Url(const QString& path, const QString& host = u"127.0.0.1"_qs) const;
+    QString Url(const QString& path, const QString& host = u"127.0.0.1"_s) const;
     void SetPage(const QString& path, const QByteArray& html) {
         Response response;
         response.body = html;

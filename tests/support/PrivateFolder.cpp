@@ -1,6 +1,7 @@
 #include "support/PrivateFolder.h"
 
 #include "platform/start/DeploymentFolder.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,8 +15,8 @@ QString Path() {
     // else the user's own cache folder.
     const QString build = QCoreApplication::applicationDirPath();
     const QString path = !DeploymentFolder::ChangeableAbove(build, false).folder.isEmpty()
-                             ? QDir::homePath() + u"/.cache/corvella-tests-private"_qs
-                             : build + u"/private-tmp"_qs;
+                             ? QDir::homePath() + u"/.cache/corvella-tests-private"_s
+                             : build + u"/private-tmp"_s;
     if (!QFileInfo(path).isDir() && !QDir().mkpath(path))
         return QString();
     if (!QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))

@@ -1,5 +1,7 @@
 #include "support/ProgramRun.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -13,24 +15,24 @@ ProgramRun::ProgramRun(const Desktop& desktop) : ProgramRun(desktop, QDir::tempP
 
 ProgramRun::ProgramRun(const Desktop& desktop, const QString& parent)
     : desktop_(desktop),
-      folder_(parent + u'/' + QCoreApplication::applicationName() + u"-XXXXXX"_qs) {
+      folder_(parent + u'/' + QCoreApplication::applicationName() + u"-XXXXXX"_s) {
     // The program built with the tests, or another build (a benchmark's baseline).
     const QString program =
         qEnvironmentVariable("CORVELLA_TEST_PROGRAM", QStringLiteral(CORVELLA_PROGRAM));
-    QFile::copy(program, folder_.filePath(u"corvella"_qs));
+    QFile::copy(program, folder_.filePath(u"corvella"_s));
     // The program proper beside it (a build from before the program had one has none).
-    const QString programPart = QFileInfo(program).absolutePath() + u"/corvella-program.so"_qs;
+    const QString programPart = QFileInfo(program).absolutePath() + u"/corvella-program.so"_s;
     if (QFileInfo::exists(programPart))
-        QFile::copy(programPart, folder_.filePath(u"corvella-program.so"_qs));
+        QFile::copy(programPart, folder_.filePath(u"corvella-program.so"_s));
     // The spelling dictionaries the program's folder carries.
-    const QString dictionaries = QFileInfo(QStringLiteral(CORVELLA_PROGRAM)).absolutePath() +
-                                 u"/qtwebengine_dictionaries"_qs;
+    const QString dictionaries =
+        QFileInfo(QStringLiteral(CORVELLA_PROGRAM)).absolutePath() + u"/qtwebengine_dictionaries"_s;
     if (QFileInfo::exists(dictionaries))
-        QFile::link(dictionaries, folder_.filePath(u"qtwebengine_dictionaries"_qs));
-    QDir(folder_.path()).mkpath(u"home"_qs);
-    QDir(folder_.path()).mkpath(u"runtime"_qs);
-    home_ = folder_.filePath(u"home"_qs);
-    runtime_ = folder_.filePath(u"runtime"_qs);
+        QFile::link(dictionaries, folder_.filePath(u"qtwebengine_dictionaries"_s));
+    QDir(folder_.path()).mkpath(u"home"_s);
+    QDir(folder_.path()).mkpath(u"runtime"_s);
+    home_ = folder_.filePath(u"home"_s);
+    runtime_ = folder_.filePath(u"runtime"_s);
     QFile::setPermissions(runtime_,
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     workingDirectory_ = folder_.path();
@@ -42,9 +44,9 @@ void ProgramRun::ShareSession(const ProgramRun& other) {
 }
 
 void ProgramRun::LinkToProgramOf(const ProgramRun& installed) {
-    QFile::remove(folder_.filePath(u"corvella-program.so"_qs));
-    QFile::remove(folder_.filePath(u"corvella"_qs));
-    QFile::link(installed.Folder() + u"/corvella"_qs, folder_.filePath(u"corvella"_qs));
+    QFile::remove(folder_.filePath(u"corvella-program.so"_s));
+    QFile::remove(folder_.filePath(u"corvella"_s));
+    QFile::link(installed.Folder() + u"/corvella"_s, folder_.filePath(u"corvella"_s));
 }
 
 ProgramRun::~ProgramRun() {
@@ -67,36 +69,36 @@ void ProgramRun::WriteSettings(const QList<std::pair<QString, QString>>& values)
 }
 
 void ProgramRun::WriteSettingsFile(const QByteArray& content) {
-    QFile file(folder_.filePath(u"dat.ini"_qs));
+    QFile file(folder_.filePath(u"dat.ini"_s));
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(content);
 }
 
 void ProgramRun::InstallSkin(const QString& folder) {
     const QString target =
-        (folder.isEmpty() ? workingDirectory_ : folder) + u"/System4-BLACK2.skn"_qs;
+        (folder.isEmpty() ? workingDirectory_ : folder) + u"/System4-BLACK2.skn"_s;
     QFile::copy(QStringLiteral(CORVELLA_SOURCE_DIR "/demo/System4-BLACK2.skn"), target);
 }
 
 QProcessEnvironment ProgramRun::Environment() const {
     QProcessEnvironment env = desktop_.Environment();
-    env.insert(u"HOME"_qs, home_);
+    env.insert(u"HOME"_s, home_);
     // A UTF-8 locale that names no language: window titles stay searchable, code page 936.
-    env.insert(u"LANG"_qs, u"C.UTF-8"_qs);
-    env.remove(u"LC_ALL"_qs);
-    env.remove(u"LC_CTYPE"_qs);
-    env.remove(u"LC_MESSAGES"_qs);
-    env.remove(u"LANGUAGE"_qs);
-    env.insert(u"QT_LOGGING_RULES"_qs, u"qt.webenginecontext.info=false"_qs);
+    env.insert(u"LANG"_s, u"C.UTF-8"_s);
+    env.remove(u"LC_ALL"_s);
+    env.remove(u"LC_CTYPE"_s);
+    env.remove(u"LC_MESSAGES"_s);
+    env.remove(u"LANGUAGE"_s);
+    env.insert(u"QT_LOGGING_RULES"_s, u"qt.webenginecontext.info=false"_s);
     // The program picks the browser's compositing itself unless a test asks otherwise.
-    env.remove(u"QT_QUICK_BACKEND"_qs);
-    env.remove(u"QMLSCENE_DEVICE"_qs);
-    env.remove(u"QT_XCB_GL_INTEGRATION"_qs);
+    env.remove(u"QT_QUICK_BACKEND"_s);
+    env.remove(u"QMLSCENE_DEVICE"_s);
+    env.remove(u"QT_XCB_GL_INTEGRATION"_s);
     for (const char* xdg : {"XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_CONFIG_HOME"})
         env.remove(QString::fromLatin1(xdg));
-    env.insert(u"XDG_RUNTIME_DIR"_qs, runtime_);
+    env.insert(u"XDG_RUNTIME_DIR"_s, runtime_);
     if (getuid() == 0)
-        env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_qs, u"1"_qs);
+        env.insert(u"QTWEBENGINE_DISABLE_SANDBOX"_s, u"1"_s);
     for (auto it = extraEnv_.cbegin(); it != extraEnv_.cend(); ++it)
         env.insert(it.key(), it.value());
     return env;
@@ -106,7 +108,7 @@ void ProgramRun::Start() {
     process_.setProcessEnvironment(Environment());
     process_.setWorkingDirectory(workingDirectory_);
     process_.setStandardOutputFile(QProcess::nullDevice());
-    process_.start(folder_.filePath(u"corvella"_qs), arguments_);
+    process_.start(folder_.filePath(u"corvella"_s), arguments_);
     process_.waitForStarted();
 }
 
@@ -119,7 +121,7 @@ ProgramRun::StartAnother(const QHash<QString, QString>& environment) const {
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(workingDirectory_);
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->start(folder_.filePath(u"corvella"_qs), {});
+    process->start(folder_.filePath(u"corvella"_s), {});
     process->waitForStarted();
     return process;
 }
@@ -164,10 +166,10 @@ QString ProgramRun::Threads() const {
     // What each thread of the program is doing, when a debugger is at hand.
     QProcess gdb;
     gdb.setProcessChannelMode(QProcess::MergedChannels);
-    gdb.start(u"gdb"_qs, {u"-p"_qs, QString::number(process_.processId()), u"-batch"_qs, u"-ex"_qs,
-                          u"thread apply all bt 30"_qs});
+    gdb.start(u"gdb"_s, {u"-p"_s, QString::number(process_.processId()), u"-batch"_s, u"-ex"_s,
+                         u"thread apply all bt 30"_s});
     if (!gdb.waitForStarted(5000))
-        return u"(no gdb to show them)"_qs;
+        return u"(no gdb to show them)"_s;
     if (!gdb.waitForFinished(60000))
         gdb.kill();
     return QString::fromLocal8Bit(gdb.readAll());
@@ -188,17 +190,17 @@ int ProgramRun::WaitForExit(int ms) {
 }
 
 void ProgramRun::Dismiss(const QString& window) {
-    desktop_.X(u"xdotool"_qs, {u"windowfocus"_qs, u"--sync"_qs, window});
-    desktop_.X(u"xdotool"_qs, {u"key"_qs, u"--window"_qs, window, u"Return"_qs});
+    desktop_.X(u"xdotool"_s, {u"windowfocus"_s, u"--sync"_s, window});
+    desktop_.X(u"xdotool"_s, {u"key"_s, u"--window"_s, window, u"Return"_s});
 }
 
 QString ProgramRun::StartOn(const QString& url, const QString& title, const QSize& size) {
-    QList<std::pair<QString, QString>> values{{u"title"_qs, title}};
+    QList<std::pair<QString, QString>> values{{u"title"_s, title}};
     if (size.isValid())
-        values << std::pair(u"width"_qs, QString::number(size.width()))
-               << std::pair(u"height"_qs, QString::number(size.height()));
-    values << std::pair(u"u"_qs, url) << moreSettings_;
+        values << std::pair(u"width"_s, QString::number(size.width()))
+               << std::pair(u"height"_s, QString::number(size.height()));
+    values << std::pair(u"u"_s, url) << moreSettings_;
     WriteSettings(values);
     Start();
-    return WaitForWindow(u"^"_qs + QRegularExpression::escape(title) + u"$"_qs);
+    return WaitForWindow(u"^"_s + QRegularExpression::escape(title) + u"$"_s);
 }

@@ -1,13 +1,14 @@
 #include "support/ScreenReader.h"
 
+#include "platform/start/StringLiterals.h"
 #include "support/ProgramRun.h"
 
 ScreenReader::ScreenReader(const QString& display)
-    : bus({{u"DISPLAY"_qs, display}}), tree(bus.Address()) {}
+    : bus({{u"DISPLAY"_s, display}}), tree(bus.Address()) {}
 
 bool ScreenReader::Ready(ProgramRun& run) {
     if (!bus.Ready() || !tree.Enable())
         return false;
-    run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
     return true;
 }

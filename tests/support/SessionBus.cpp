@@ -1,5 +1,7 @@
 #include "support/SessionBus.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QProcess>
 #include <csignal>
 #include <unistd.h>
@@ -10,8 +12,8 @@ SessionBus::SessionBus(const QHash<QString, QString>& environment) {
     for (auto it = environment.cbegin(); it != environment.cend(); ++it)
         env.insert(it.key(), it.value());
     daemon.setProcessEnvironment(env);
-    daemon.start(u"dbus-daemon"_qs, {u"--session"_qs, u"--fork"_qs, u"--nosyslog"_qs,
-                                     u"--print-address=1"_qs, u"--print-pid=1"_qs});
+    daemon.start(u"dbus-daemon"_s, {u"--session"_s, u"--fork"_s, u"--nosyslog"_s,
+                                    u"--print-address=1"_s, u"--print-pid=1"_s});
     if (!daemon.waitForFinished(10000) || daemon.exitCode() != 0)
         return;
     const QStringList lines =

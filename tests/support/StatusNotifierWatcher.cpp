@@ -1,5 +1,7 @@
 #include "support/StatusNotifierWatcher.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QDBusArgument>
 #include <QDBusMessage>
 #include <QDBusVariant>
@@ -21,16 +23,16 @@ void ReadImages(const QDBusArgument& argument, QByteArray* bytes) {
 } // namespace
 
 bool StatusNotifierWatcher::Serve() {
-    return bus_.registerObject(u"/StatusNotifierWatcher"_qs, this,
+    return bus_.registerObject(u"/StatusNotifierWatcher"_s, this,
                                QDBusConnection::ExportAllSlots |
                                    QDBusConnection::ExportAllProperties |
                                    QDBusConnection::ExportAllSignals) &&
-           bus_.registerService(u"org.kde.StatusNotifierWatcher"_qs);
+           bus_.registerService(u"org.kde.StatusNotifierWatcher"_s);
 }
 
 void StatusNotifierWatcher::Stop() {
-    bus_.unregisterService(u"org.kde.StatusNotifierWatcher"_qs);
-    bus_.unregisterObject(u"/StatusNotifierWatcher"_qs);
+    bus_.unregisterService(u"org.kde.StatusNotifierWatcher"_s);
+    bus_.unregisterObject(u"/StatusNotifierWatcher"_s);
     items_.clear();
 }
 
@@ -43,16 +45,16 @@ void StatusNotifierWatcher::RegisterStatusNotifierItem(const QString& service) {
 
 QString StatusNotifierWatcher::ActivateItem() {
     QDBusMessage call = QDBusMessage::createMethodCall(
-        itemService, u"/StatusNotifierItem"_qs, u"org.kde.StatusNotifierItem"_qs, u"Activate"_qs);
+        itemService, u"/StatusNotifierItem"_s, u"org.kde.StatusNotifierItem"_s, u"Activate"_s);
     call << 0 << 0;
     const QDBusMessage reply = bus_.call(call, QDBus::Block, 10000);
-    return reply.type() == QDBusMessage::ReplyMessage ? QString() : reply.errorMessage() + u" "_qs;
+    return reply.type() == QDBusMessage::ReplyMessage ? QString() : reply.errorMessage() + u" "_s;
 }
 
 QVariant StatusNotifierWatcher::ItemProperty(const QString& name) const {
     QDBusMessage get = QDBusMessage::createMethodCall(
-        itemService, u"/StatusNotifierItem"_qs, u"org.freedesktop.DBus.Properties"_qs, u"Get"_qs);
-    get << u"org.kde.StatusNotifierItem"_qs << name;
+        itemService, u"/StatusNotifierItem"_s, u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+    get << u"org.kde.StatusNotifierItem"_s << name;
     const QDBusMessage reply = bus_.call(get, QDBus::Block, 10000);
     return reply.arguments().value(0).value<QDBusVariant>().variant();
 }

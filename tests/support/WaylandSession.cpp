@@ -1,5 +1,7 @@
 #include "support/WaylandSession.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -11,19 +13,19 @@ WaylandSession::WaylandSession() {
     QFile::setPermissions(runtime_.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"XDG_RUNTIME_DIR"_qs, runtime_.path());
-    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus_.Address());
-    env.remove(u"DISPLAY"_qs);
-    env.remove(u"WAYLAND_DISPLAY"_qs);
+    env.insert(u"XDG_RUNTIME_DIR"_s, runtime_.path());
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus_.Address());
+    env.remove(u"DISPLAY"_s);
+    env.remove(u"WAYLAND_DISPLAY"_s);
     compositor_.setProcessEnvironment(env);
     compositor_.setProcessChannelMode(QProcess::MergedChannels);
-    compositor_.start(u"mutter"_qs,
-                      {u"--headless"_qs, u"--wayland"_qs, u"--wayland-display=wayland-test"_qs,
-                       u"--virtual-monitor"_qs, u"1280x1024"_qs});
+    compositor_.start(u"mutter"_s,
+                      {u"--headless"_s, u"--wayland"_s, u"--wayland-display=wayland-test"_s,
+                       u"--virtual-monitor"_s, u"1280x1024"_s});
     if (!compositor_.waitForStarted(10000))
         return;
     // The compositor names its X display once XWayland is up.
-    const QRegularExpression named(u"Using public X11 display (:[0-9]+)"_qs);
+    const QRegularExpression named(u"Using public X11 display (:[0-9]+)"_s);
     QString display;
     (void)QTest::qWaitFor(
         [&] {
@@ -35,7 +37,7 @@ WaylandSession::WaylandSession() {
         },
         30000);
     const QStringList authority =
-        QDir(runtime_.path()).entryList({u".mutter-Xwaylandauth.*"_qs}, QDir::Files | QDir::Hidden);
+        QDir(runtime_.path()).entryList({u".mutter-Xwaylandauth.*"_s}, QDir::Files | QDir::Hidden);
     if (display.isEmpty() || authority.isEmpty())
         return;
     authority_ = runtime_.filePath(authority.first());
@@ -52,8 +54,8 @@ WaylandSession::~WaylandSession() {
 }
 
 QHash<QString, QString> WaylandSession::Environment() const {
-    return {{u"XAUTHORITY"_qs, authority_},
-            {u"WAYLAND_DISPLAY"_qs, runtime_.filePath(u"wayland-test"_qs)},
-            {u"XDG_SESSION_TYPE"_qs, u"wayland"_qs},
-            {u"DBUS_SESSION_BUS_ADDRESS"_qs, bus_.Address()}};
+    return {{u"XAUTHORITY"_s, authority_},
+            {u"WAYLAND_DISPLAY"_s, runtime_.filePath(u"wayland-test"_s)},
+            {u"XDG_SESSION_TYPE"_s, u"wayland"_s},
+            {u"DBUS_SESSION_BUS_ADDRESS"_s, bus_.Address()}};
 }

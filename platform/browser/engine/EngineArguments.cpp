@@ -5,6 +5,7 @@
 #include "platform/network/ProxySetting.h"
 #include "platform/start/DeploymentFolder.h"
 #include "platform/start/ProcessEnvironment.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/Deployment.h"
 
 namespace {
@@ -22,7 +23,7 @@ EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& s
     proxy_ = ProxySetting::Parse(settings.proxy, &error);
     if (!error.isEmpty())
         qCWarning(lcBrowser).noquote()
-            << u"the setting proxy is left out, the desktop's proxy is used: %1"_qs.arg(error);
+            << u"the setting proxy is left out, the desktop's proxy is used: %1"_s.arg(error);
     const ProxySetting& proxy = proxy_;
     QStringList switches =
         proxy.How() == ProxySetting::Kind::Desktop
@@ -31,12 +32,12 @@ EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& s
     // The engine starts a second zygote for children it runs without a sandbox; this engine
     // runs those (GPU, network) inside the program, so that zygote only took memory (about
     // 8 MB written for each deployment). The renderers' zygote and sandbox stay as they are.
-    switches << u"--no-unsandboxed-zygote"_qs;
+    switches << u"--no-unsandboxed-zygote"_s;
     QStringList rejected;
     const QStringList negotiate = NegotiateHosts::Parse(settings.negotiate, &rejected);
     for (const QString& entry : rejected)
         qCWarning(lcBrowser).noquote()
-            << u"\"%1\" in the setting negotiate is not a host name; left out"_qs.arg(entry);
+            << u"\"%1\" in the setting negotiate is not a host name; left out"_s.arg(entry);
     if (!negotiate.isEmpty())
         switches << NegotiateHosts::EngineSwitch(negotiate);
     // The pages' prefers-color-scheme: the engine takes it from this switch, at its start only;
@@ -46,7 +47,7 @@ EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& s
          Deployment::RememberedColors(
              Deployment::AppName(Deployment::Id(DeploymentFolder::OfThisStart().folder)),
              Deployment::DataHome()) == u"dark"))
-        switches << u"--force-dark-mode"_qs;
+        switches << u"--force-dark-mode"_s;
     if (!switches.isEmpty() && qEnvironmentVariableIsSet(FlagsVariable)) {
         // With the engine's variable set, the engine reads its switches there only.
         ProcessEnvironment::Set(FlagsVariable,
@@ -60,7 +61,7 @@ EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& s
             arguments_.push_back(engineSwitch.toUtf8());
     }
     if (proxy.How() == ProxySetting::Kind::Server)
-        qCInfo(lcBrowser).noquote() << u"pages go through the proxy %1"_qs.arg(proxy.Server());
+        qCInfo(lcBrowser).noquote() << u"pages go through the proxy %1"_s.arg(proxy.Server());
     for (QByteArray& argument : arguments_)
         values_.push_back(argument.data());
     count_ = static_cast<int>(values_.size());

@@ -1,6 +1,7 @@
 #include "platform/browser/engine/Spelling.h"
 
 #include "platform/browser/logic/BrowserLog.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,12 +10,12 @@
 
 namespace {
 
-const QString FolderName = u"qtwebengine_dictionaries"_qs;
+const QString FolderName = u"qtwebengine_dictionaries"_s;
 
 // The names of the dictionaries in `folder`.
 QStringList DictionariesIn(const QString& folder) {
     QStringList names;
-    for (const QString& file : QDir(folder).entryList({u"*.bdic"_qs}, QDir::Files))
+    for (const QString& file : QDir(folder).entryList({u"*.bdic"_s}, QDir::Files))
         names << file.chopped(5);
     return names;
 }
@@ -65,5 +66,5 @@ void Spelling::Enable(QWebEngineProfile* profile) {
         return;
     profile->setSpellCheckLanguages(languages);
     profile->setSpellCheckEnabled(true);
-    qCDebug(lcBrowser).noquote() << u"spelling: %1"_qs.arg(languages.join(u", "_qs));
+    qCDebug(lcBrowser).noquote() << u"spelling: %1"_s.arg(languages.join(u", "_s));
 }

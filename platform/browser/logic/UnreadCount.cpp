@@ -1,12 +1,14 @@
 #include "platform/browser/logic/UnreadCount.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QRegularExpression>
 
 int UnreadCount::FromTitle(const QString& title) {
     // A number of one to four digits, "+" allowed after it, in round or square brackets at
     // the title's start or end: what a count looks like, and not a year in a title's middle.
     static const QRegularExpression count(
-        uR"(^\s*[(\[]\s*(\d{1,4})(\+?)\s*[)\]]|[(\[]\s*(\d{1,4})(\+?)\s*[)\]]\s*$)"_qs);
+        uR"(^\s*[(\[]\s*(\d{1,4})(\+?)\s*[)\]]|[(\[]\s*(\d{1,4})(\+?)\s*[)\]]\s*$)"_s);
     const QRegularExpressionMatch match = count.match(title);
     if (!match.hasMatch())
         return 0;

@@ -2,6 +2,7 @@
 
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/core/IniScanner.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QDir>
 #include <QFile>
@@ -106,5 +107,5 @@ void ZoomMemory::Save() const {
     if (!stored.open(QIODevice::WriteOnly) || stored.write(content) != content.size() ||
         !stored.commit())
         qCWarning(lcBrowser).noquote()
-            << u"the page zoom could not be kept in %1; it holds for this run"_qs.arg(file_);
+            << u"the page zoom could not be kept in %1; it holds for this run"_s.arg(file_);
 }

@@ -7,6 +7,7 @@
 #include "platform/browser/page/PagePrinter.h"
 #include "platform/browser/windows/FullScreenWindow.h"
 #include "platform/browser/windows/LoginDialog.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QAuthenticator>
 #include <QElapsedTimer>
@@ -115,11 +116,11 @@ void BrowserPage::RendererEnded(RenderProcessTerminationStatus status) {
         FullScreen(false);
     const QUrl address = lastAddress_.isValid() ? lastAddress_ : requestedUrl();
     const bool again = recovery_.Ended(Now()) == RendererRecovery::Action::Reload;
-    const QString how = status == CrashedTerminationStatus  ? u"crashed"_qs
-                        : status == KilledTerminationStatus ? u"killed"_qs
-                                                            : u"abnormal"_qs;
-    qCWarning(lcBrowser).noquote() << u"the page's renderer ended abnormally (%1); %2"_qs.arg(
-        how, again ? u"loading it again"_qs : u"stopped retrying"_qs);
+    const QString how = status == CrashedTerminationStatus  ? u"crashed"_s
+                        : status == KilledTerminationStatus ? u"killed"_s
+                                                            : u"abnormal"_s;
+    qCWarning(lcBrowser).noquote() << u"the page's renderer ended abnormally (%1); %2"_s.arg(
+        how, again ? u"loading it again"_s : u"stopped retrying"_s);
     // Not from inside the engine's report.
     QTimer::singleShot(0, this, [this, address, again] {
         showingStopped_ = !again;
@@ -150,7 +151,7 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
                                            const QString& message, int, const QString&) {
     if (level != ErrorMessageLevel || !message.startsWith(Injections::FailureMark))
         return;
-    qCWarning(lcBrowser).noquote() << u"the deployment's script %1"_qs.arg(
+    qCWarning(lcBrowser).noquote() << u"the deployment's script %1"_s.arg(
         message.mid(Injections::FailureMark.size()).simplified().left(500));
 }
 

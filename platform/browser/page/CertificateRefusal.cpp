@@ -2,6 +2,7 @@
 
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/page/OwnPages.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QCoreApplication>
 #include <QWebEngineCertificateError>
@@ -31,7 +32,7 @@ void CertificateRefusal::Decide(QWebEngineCertificateError& error) {
         verdict = check_(chain, host);
     if (verdict == Verdict::Trusted) {
         qCInfo(lcBrowser).noquote()
-            << u"accepted the certificate of %1, trusted by this deployment (SHA-256 %2)"_qs.arg(
+            << u"accepted the certificate of %1, trusted by this deployment (SHA-256 %2)"_s.arg(
                    host, fingerprint);
         error.acceptCertificate();
         return;
@@ -62,7 +63,7 @@ void CertificateRefusal::Decide(QWebEngineCertificateError& error) {
         reason = RefusalText::tr("The site's certificate has expired or is not valid yet.");
     else
         reason = RefusalText::tr("The site's certificate is not valid.");
-    qCWarning(lcBrowser).noquote() << u"certificate refused for %1: %2 (SHA-256 %3)"_qs.arg(
+    qCWarning(lcBrowser).noquote() << u"certificate refused for %1: %2 (SHA-256 %3)"_s.arg(
         host, error.description(), fingerprint);
     refused_ = {error.url(), reason, fingerprint, why == Verdict::NotTrusted};
     error.rejectCertificate();

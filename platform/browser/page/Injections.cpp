@@ -2,6 +2,7 @@
 
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/start/DeploymentFolder.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,15 +24,15 @@ QString Json(const QJsonArray& values) {
 // The engine's own filter (match patterns: the host and the names under it, any port), and the
 // script's own check of the same, before anything of the deployment's runs.
 QString Header(const QString& name, const QStringList& hosts) {
-    QString header = u"// ==UserScript==\n// @name corvella-inject-%1\n"_qs.arg(name);
+    QString header = u"// ==UserScript==\n// @name corvella-inject-%1\n"_s.arg(name);
     for (const QString& host : hosts)
-        header += u"// @match *://%1/*\n// @match *://*.%1/*\n"_qs.arg(host);
-    header += u"// ==/UserScript==\n"_qs;
+        header += u"// @match *://%1/*\n// @match *://*.%1/*\n"_s.arg(host);
+    header += u"// ==/UserScript==\n"_s;
     QJsonArray list;
     for (const QString& host : hosts)
         list << host;
     header += u"if (%1.some(h => location.hostname === h || location.hostname.endsWith('.' + h)))"
-              " "_qs.arg(Json(list));
+              " "_s.arg(Json(list));
     return header;
 }
 
@@ -46,47 +47,47 @@ QString StyleScript(const QString& name, const QString& css, const QStringList& 
                                  "    if (document.documentElement) { wait.disconnect(); put(); }\n"
                                  "  });\n"
                                  "  wait.observe(document, {childList: true});\n"
-                                 "})();\n"_qs.arg(Json({css}).chopped(1).mid(1));
+                                 "})();\n"_s.arg(Json({css}).chopped(1).mid(1));
 }
 
 QString PageScript(const QString& name, const QString& code, const QStringList& hosts) {
     return Header(name, hosts) +
            u"(() => { try {\n%1\n} catch (e) {\n  console.error(%2 + (e && "
-           "e.stack ? e.stack : e));\n} })();\n"_qs.arg(
-               code, Json({FailureMark.toString() + name + u": "_qs}).chopped(1).mid(1));
+           "e.stack ? e.stack : e));\n} })();\n"_s.arg(
+               code, Json({FailureMark.toString() + name + u": "_s}).chopped(1).mid(1));
 }
 
 } // namespace
 
 void Add(QWebEngineProfile* profile, const QString& deploymentFolder, const QStringList& hosts) {
-    const QString folder = deploymentFolder + u"/inject/"_qs;
+    const QString folder = deploymentFolder + u"/inject/"_s;
     // System too: a link to a file that is gone is said, not passed over.
     const QStringList all =
-        QDir(folder).entryList({u"*.css"_qs, u"*.js"_qs}, QDir::Files | QDir::System, QDir::Name);
+        QDir(folder).entryList({u"*.css"_s, u"*.js"_s}, QDir::Files | QDir::System, QDir::Name);
     if (all.isEmpty() || hosts.isEmpty())
         return;
     // Another user's script would run in the user's signed-in session.
     if (const QString why = DeploymentFolder::OthersCanChange(folder); !why.isEmpty()) {
         qCWarning(lcBrowser).noquote()
-            << u"%1: %2; nothing in it is used"_qs.arg(QDir::cleanPath(folder), why);
+            << u"%1: %2; nothing in it is used"_s.arg(QDir::cleanPath(folder), why);
         return;
     }
     for (const QString& name : all) {
         QFile file(folder + name);
         if (!file.open(QIODevice::ReadOnly)) {
             qCWarning(lcBrowser).noquote()
-                << u"%1 cannot be read (%2); left out"_qs.arg(file.fileName(), file.errorString());
+                << u"%1 cannot be read (%2); left out"_s.arg(file.fileName(), file.errorString());
             continue;
         }
         if (const QString why = DeploymentFolder::OthersCanChange(file.fileName());
             !why.isEmpty()) {
-            qCWarning(lcBrowser).noquote() << u"%1: %2; left out"_qs.arg(file.fileName(), why);
+            qCWarning(lcBrowser).noquote() << u"%1: %2; left out"_s.arg(file.fileName(), why);
             continue;
         }
         const QString text = QString::fromUtf8(file.readAll());
         const bool style = name.endsWith(u".css");
         QWebEngineScript script;
-        script.setName(u"corvella-inject-"_qs + name);
+        script.setName(u"corvella-inject-"_s + name);
         script.setSourceCode(style ? StyleScript(name, text, hosts)
                                    : PageScript(name, text, hosts));
         // A style from the document's first moment, a script once it is ready.

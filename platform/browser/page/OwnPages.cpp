@@ -1,5 +1,7 @@
 #include "platform/browser/page/OwnPages.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
@@ -33,12 +35,12 @@ QString Message(const QString& title, const QString& text, const QUrl& address, 
         return QString::fromUtf8(file.readAll());
     }();
     QString html = page;
-    html.replace(u"{{title}}"_qs, title.toHtmlEscaped())
-        .replace(u"{{text}}"_qs, text.toHtmlEscaped())
-        .replace(u"{{address}}"_qs, address.toDisplayString().toHtmlEscaped())
-        .replace(u"{{next}}"_qs, next.toHtmlEscaped())
-        .replace(u"{{href}}"_qs, QString::fromLatin1(address.toEncoded()).toHtmlEscaped())
-        .replace(u"{{action}}"_qs, action.toHtmlEscaped());
+    html.replace(u"{{title}}"_s, title.toHtmlEscaped())
+        .replace(u"{{text}}"_s, text.toHtmlEscaped())
+        .replace(u"{{address}}"_s, address.toDisplayString().toHtmlEscaped())
+        .replace(u"{{next}}"_s, next.toHtmlEscaped())
+        .replace(u"{{href}}"_s, QString::fromLatin1(address.toEncoded()).toHtmlEscaped())
+        .replace(u"{{action}}"_s, action.toHtmlEscaped());
     return html;
 }
 
@@ -54,7 +56,7 @@ QString Stopped(const QUrl& address, int times) {
 QString RefusedCertificate(const QUrl& address, const QString& reason, const QString& fingerprint,
                            bool untrustedIssuer) {
     QString details = Text::tr("Host: %1. Certificate fingerprint (SHA-256): %2.")
-                          .arg(address.host(), fingerprint.isEmpty() ? u"-"_qs : fingerprint);
+                          .arg(address.host(), fingerprint.isEmpty() ? u"-"_s : fingerprint);
     if (untrustedIssuer)
         details +=
             u' ' + Text::tr("If it is your organisation's own, an administrator can compare "
@@ -85,7 +87,7 @@ void Show(QWebEnginePage* page, const QString& html) {
             delete connection;
             Write(page, html);
         });
-    page->load(QUrl(u"about:blank"_qs));
+    page->load(QUrl(u"about:blank"_s));
 }
 
 } // namespace OwnPages

@@ -3,6 +3,7 @@
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/page/DesktopBrowser.h"
 #include "platform/browser/page/PagePrinter.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QAction>
 #include <QMenu>
@@ -87,7 +88,7 @@ void PageMenu::Show(const QPoint& at) {
     for (const QAction* action : menu->actions())
         if (!action->isSeparator())
             items << action->text();
-    qCDebug(lcBrowser).noquote() << u"page menu: %1"_qs.arg(items.join(u" | "_qs));
+    qCDebug(lcBrowser).noquote() << u"page menu: %1"_s.arg(items.join(u" | "_s));
     menu->popup(view_->mapToGlobal(at));
 }
 

@@ -1,6 +1,7 @@
 #include "platform/browser/page/PagePrinter.h"
 
 #include "platform/browser/logic/SavedFiles.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,8 +18,8 @@ QString PdfName(const QWebEngineView* view) {
     QString name = view->title().trimmed();
     if (name.isEmpty())
         name = view->url().host();
-    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), u"_"_qs);
-    return (name.isEmpty() ? u"page"_qs : name.left(100)) + u".pdf"_qs;
+    name.replace(QRegularExpression(QStringLiteral("[/\\\\:*?\"<>|\\x00-\\x1f]")), u"_"_s);
+    return (name.isEmpty() ? u"page"_s : name.left(100)) + u".pdf"_s;
 }
 
 } // namespace

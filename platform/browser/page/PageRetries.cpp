@@ -4,6 +4,7 @@
 #include "platform/browser/logic/LoadRetry.h"
 #include "platform/browser/page/OwnPages.h"
 #include "platform/network/ProxySetting.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QProcessEnvironment>
 #include <QWebEnginePage>
@@ -38,7 +39,7 @@ void PageRetries::Loading(const QWebEngineLoadingInfo& info) {
         if (info.errorDomain() != QWebEngineLoadingInfo::HttpStatusCodeDomain &&
             info.errorCode() != LoadRetry::Aborted)
             qCWarning(lcBrowser).noquote()
-                << u"%1 failed to load (%2, error %3); not tried again"_qs.arg(
+                << u"%1 failed to load (%2, error %3); not tried again"_s.arg(
                        info.url().toDisplayString(), info.errorString(),
                        QString::number(info.errorCode()));
         return;
@@ -47,7 +48,7 @@ void PageRetries::Loading(const QWebEngineLoadingInfo& info) {
         attempts_ = 0;
     failed_ = info.url();
     const int delay = LoadRetry::DelayMs(attempts_++);
-    qCWarning(lcBrowser).noquote() << u"%1 could not be loaded (%2); trying again in %3 s"_qs.arg(
+    qCWarning(lcBrowser).noquote() << u"%1 could not be loaded (%2); trying again in %3 s"_s.arg(
         failed_.toDisplayString(), info.errorString(), QString::number(delay / 1000));
     const QString proxy =
         proxy_.isEmpty()

@@ -3,6 +3,7 @@
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/network/ClientIdentity.h"
 #include "platform/network/SiteRule.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QFileInfo>
 #include <QInputDialog>
@@ -51,16 +52,16 @@ void ClientCertificates::Load() {
         switch (outcome) {
         case ClientIdentity::Outcome::Read:
             profile_->clientCertificateStore()->add(identity.certificate, identity.key);
-            qCInfo(lcBrowser).noquote() << u"client certificate %1 offered to sites (%2)"_qs.arg(
+            qCInfo(lcBrowser).noquote() << u"client certificate %1 offered to sites (%2)"_s.arg(
                 name, identity.certificate.subjectDisplayName());
             break;
         case ClientIdentity::Outcome::NeedsPassword:
             qCWarning(lcBrowser).noquote()
-                << u"client certificate %1 left out for this run: no password given"_qs.arg(name);
+                << u"client certificate %1 left out for this run: no password given"_s.arg(name);
             break;
         case ClientIdentity::Outcome::Unreadable:
             qCWarning(lcBrowser).noquote()
-                << u"client certificate %1 left out: %2"_qs.arg(name, error);
+                << u"client certificate %1 left out: %2"_s.arg(name, error);
             break;
         }
     }
@@ -72,7 +73,7 @@ void ClientCertificates::Choose(QWebEngineClientCertificateSelection selection,
     const QString host = selection.host().host();
     if (offered.isEmpty()) {
         qCWarning(lcBrowser).noquote()
-            << u"%1 asks for a client certificate; none fits"_qs.arg(host);
+            << u"%1 asks for a client certificate; none fits"_s.arg(host);
         selection.selectNone();
         return;
     }
@@ -91,14 +92,14 @@ void ClientCertificates::Choose(QWebEngineClientCertificateSelection selection,
             box.setDefaultButton(cancel);
             box.exec();
             if (box.clickedButton() != send) {
-                qCInfo(lcBrowser).noquote() << u"client certificate %1 not sent to %2"_qs.arg(
+                qCInfo(lcBrowser).noquote() << u"client certificate %1 not sent to %2"_s.arg(
                     only.subjectDisplayName(), host);
                 selection.selectNone();
                 return;
             }
         }
         qCInfo(lcBrowser).noquote()
-            << u"client certificate %1 sent to %2"_qs.arg(only.subjectDisplayName(), host);
+            << u"client certificate %1 sent to %2"_s.arg(only.subjectDisplayName(), host);
         selection.select(only);
         return;
     }
@@ -118,7 +119,7 @@ void ClientCertificates::Choose(QWebEngineClientCertificateSelection selection,
         selection.selectNone();
         return;
     }
-    qCInfo(lcBrowser).noquote() << u"client certificate %1 sent to %2"_qs.arg(
+    qCInfo(lcBrowser).noquote() << u"client certificate %1 sent to %2"_s.arg(
         offered[index].subjectDisplayName(), host);
     selection.select(offered[index]);
 }

@@ -5,6 +5,7 @@
 #include "platform/browser/logic/SavedFiles.h"
 #include "platform/browser/services/MainView.h"
 #include "platform/browser/windows/DownloadsWindow.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -130,10 +131,10 @@ void Downloads::Finished(QWebEngineDownloadRequest* download) {
     // What became of it: a warning when it failed, else information.
     const DownloadOutcome outcome = DownloadOutcome::Of(download);
     if (outcome.state == DownloadOutcome::State::Failed)
-        qCWarning(lcBrowser).noquote() << u"download failed (%1): %2"_qs.arg(outcome.reason, path);
+        qCWarning(lcBrowser).noquote() << u"download failed (%1): %2"_s.arg(outcome.reason, path);
     else
-        qCInfo(lcBrowser).noquote() << u"download %1: %2"_qs.arg(
-            outcome.state == DownloadOutcome::State::Completed ? u"finished"_qs : u"cancelled"_qs,
+        qCInfo(lcBrowser).noquote() << u"download %1: %2"_s.arg(
+            outcome.state == DownloadOutcome::State::Completed ? u"finished"_s : u"cancelled"_s,
             path);
     if (outcome.state == DownloadOutcome::State::Completed)
         return;
@@ -141,5 +142,5 @@ void Downloads::Finished(QWebEngineDownloadRequest* download) {
     // user's (the engine writes beside it until the download is complete), and stays.
     if (!download->property(ReplacesProperty).toBool())
         QFile::remove(path);
-    QFile::remove(path + u".crdownload"_qs);
+    QFile::remove(path + u".crdownload"_s);
 }

@@ -6,6 +6,7 @@
 #include "platform/browser/windows/LoginDialog.h"
 #include "platform/keyring/PasswordKeyring.h"
 #include "platform/network/SiteRule.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>
@@ -83,7 +84,7 @@ QString SavedPasswords::OriginOf(const QUrl& url) {
     const int port = url.port();
     const bool usual = port < 0 || (url.scheme() == u"http" && port == 80) ||
                        (url.scheme() == u"https" && port == 443);
-    return url.scheme() + u"://"_qs + url.host(QUrl::FullyEncoded) +
+    return url.scheme() + u"://"_s + url.host(QUrl::FullyEncoded) +
            (usual ? QString() : u':' + QString::number(port));
 }
 
@@ -92,7 +93,7 @@ void SavedPasswords::SignInBox(BrowserPage* page, const QUrl& url, QAuthenticato
     const QString origin = OriginOf(url);
     auto entries = std::make_shared<Entries>();
     QEventLoop wait;
-    OffThread<Entries>(&wait, Lookup(origin, u"the sign-in box comes empty"_qs),
+    OffThread<Entries>(&wait, Lookup(origin, u"the sign-in box comes empty"_s),
                        [entries, &wait](const Entries& found) {
                            *entries = found;
                            wait.quit();
@@ -124,7 +125,7 @@ std::function<Entries()> SavedPasswords::Lookup(const QString& origin,
         Entries entries = PasswordKeyring::Find(deployment, origin, &error);
         if (!entries)
             qCInfo(lcBrowser).noquote()
-                << u"%1: the keyring cannot be reached (%2)"_qs.arg(notDone, error);
+                << u"%1: the keyring cannot be reached (%2)"_s.arg(notDone, error);
         return entries;
     };
 }
@@ -132,7 +133,7 @@ std::function<Entries()> SavedPasswords::Lookup(const QString& origin,
 void SavedPasswords::Seen(BrowserPage* page, const QString& origin) {
     QPointer<BrowserPage> target(page);
     OffThread<Entries>(
-        this, Lookup(origin, u"no sign-in filled"_qs), [target, origin](const Entries& entries) {
+        this, Lookup(origin, u"no sign-in filled"_s), [target, origin](const Entries& entries) {
             if (!target || !entries)
                 return;
             for (const PasswordKeyring::SignIn& entry : *entries) {
@@ -150,7 +151,7 @@ void SavedPasswords::Seen(BrowserPage* page, const QString& origin) {
 void SavedPasswords::Sent(BrowserPage* page, const QString& origin, const QString& user,
                           const QString& password) {
     QPointer<BrowserPage> target(page);
-    OffThread<Entries>(this, Lookup(origin, u"no password kept"_qs),
+    OffThread<Entries>(this, Lookup(origin, u"no password kept"_s),
                        [this, target, origin, user, password](const Entries& entries) {
                            if (!target || !entries)
                                return;
@@ -192,12 +193,12 @@ void SavedPasswords::Ask(BrowserPage* page, const QString& origin, const QString
                 QString error;
                 return PasswordKeyring::Save(deployment, entry, &error)
                            ? QString()
-                           : (error.isEmpty() ? u"refused"_qs : error);
+                           : (error.isEmpty() ? u"refused"_s : error);
             },
             [origin](const QString& error) {
                 if (!error.isEmpty())
                     qCWarning(lcBrowser).noquote()
-                        << u"the sign-in for %1 is not kept: %2"_qs.arg(origin, error);
+                        << u"the sign-in for %1 is not kept: %2"_s.arg(origin, error);
             });
     });
     box->open();

@@ -1,6 +1,7 @@
 #include "platform/browser/services/SitePermissions.h"
 
 #include "platform/browser/logic/BrowserLog.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QMessageBox>
 #include <QPointer>
@@ -67,7 +68,7 @@ bool SitePermissions::Ask(QWidget* owner, const QString& site,
     // The site's name is the page's to choose: never read as markup.
     box.setTextFormat(Qt::PlainText);
     box.setText(tr("%1 wants to %2.").arg(site, FeatureText(feature)));
-    qCInfo(lcBrowser).noquote() << u"[%1] %2"_qs.arg(box.windowTitle(), box.text());
+    qCInfo(lcBrowser).noquote() << u"[%1] %2"_s.arg(box.windowTitle(), box.text());
     QPushButton* allow = box.addButton(tr("&Allow"), QMessageBox::AcceptRole);
     QPushButton* deny = box.addButton(tr("&Deny"), QMessageBox::RejectRole);
     box.setDefaultButton(deny);

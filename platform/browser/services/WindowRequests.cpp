@@ -6,6 +6,7 @@
 #include "platform/browser/page/DesktopBrowser.h"
 #include "platform/browser/services/MainView.h"
 #include "platform/network/SiteRule.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -35,7 +36,7 @@ void WindowRequests::Open(QWebEngineNewWindowRequest& request, BrowserPage* open
     windows_.removeAll(nullptr);
     if (windows_.size() >= MaxWindows) {
         qCWarning(lcBrowser).noquote()
-            << u"a page asked for more than %1 windows; refused %2"_qs.arg(
+            << u"a page asked for more than %1 windows; refused %2"_s.arg(
                    QString::number(MaxWindows), url.toDisplayString());
         return;
     }

@@ -1,5 +1,7 @@
 #include "platform/browser/windows/AddressLine.h"
 
+#include "platform/start/StringLiterals.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +37,7 @@ void AddressLine::Show(const QUrl& url) {
     security_->setText(secure ? tr("Secure") : tr("Not secure"));
     security_->setAccessibleName(security_->text());
     // In the palette's colour when secure, in red and bold when not.
-    security_->setStyleSheet(secure ? QString() : u"color: #b00020; font-weight: bold"_qs);
+    security_->setStyleSheet(secure ? QString() : u"color: #b00020; font-weight: bold"_s);
     address_->setText(url.toDisplayString());
     address_->setCursorPosition(0);
 }

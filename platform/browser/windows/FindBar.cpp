@@ -1,6 +1,7 @@
 #include "platform/browser/windows/FindBar.h"
 
 #include "platform/browser/logic/BrowserLog.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -39,9 +40,9 @@ FindBar::FindBar(QWebEngineView* view)
     count_->setAccessibleName(tr("Matches"));
     count_->setMinimumWidth(
         count_->fontMetrics().horizontalAdvance(tr("%1 of %2").arg(888).arg(888)));
-    auto* previous = Button(this, u"\u2191"_qs, tr("Previous match"));
-    auto* next = Button(this, u"\u2193"_qs, tr("Next match"));
-    auto* close = Button(this, u"\u2715"_qs, tr("Close the find bar"));
+    auto* previous = Button(this, u"\u2191"_s, tr("Previous match"));
+    auto* next = Button(this, u"\u2193"_s, tr("Next match"));
+    auto* close = Button(this, u"\u2715"_s, tr("Close the find bar"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(4, 2, 2, 2);
     layout->setSpacing(2);
@@ -120,7 +121,7 @@ void FindBar::Found(const QWebEngineFindTextResult& result) {
                         ? tr("No match")
                         : tr("%1 of %2").arg(result.activeMatch()).arg(result.numberOfMatches()));
     count_->setAccessibleDescription(count_->text());
-    qCDebug(lcBrowser).noquote() << u"find: %1"_qs.arg(count_->text());
+    qCDebug(lcBrowser).noquote() << u"find: %1"_s.arg(count_->text());
 }
 
 bool FindBar::eventFilter(QObject* watched, QEvent* event) {

@@ -1,6 +1,7 @@
 // The browser as real sites need it, driven as a user would on the test desktop against
 // pages from a local server: windows that pages open, links to elsewhere, downloads and
 // printing.
+#include "platform/start/StringLiterals.h"
 #include "support/BrowserSession.h"
 
 #include <QCryptographicHash>
@@ -46,7 +47,7 @@ QStringList Listing(const QString& root, const QStringList& leftOut = {}) {
 }
 
 QString Download(const BrowserSession& s, const QString& name) {
-    return s.run.Home() + u"/Downloads/"_qs + name;
+    return s.run.Home() + u"/Downloads/"_s + name;
 }
 
 } // namespace
@@ -116,11 +117,11 @@ void TestBrowser::newWindow() {
     for (int i = 0; i < clicks; ++i) {
         QVERIFY(s.ClickControl(button, modifier));
         QVERIFY(QTest::qWaitFor(
-            [&] { return !s.Windows(u"^Child "_qs + name + u" – 127\\.0\\.0\\.1$"_qs).isEmpty(); },
+            [&] { return !s.Windows(u"^Child "_s + name + u" – 127\\.0\\.0\\.1$"_s).isEmpty(); },
             15000));
     }
     QTest::qWait(1000); // nothing more comes: no second window
-    const QStringList windows = s.Windows(u"^Child "_qs + name + u" – 127\\.0\\.0\\.1$"_qs);
+    const QStringList windows = s.Windows(u"^Child "_s + name + u" – 127\\.0\\.0\\.1$"_s);
     QCOMPARE(windows.size(), 1);
     // The page gets the size it asked for; the address line comes on top.
     if (size.isValid()) {
@@ -136,20 +137,20 @@ void TestBrowser::newWindow() {
     if (opener)
         QVERIFY(QTest::qWaitFor(
             [&] {
-                return s.server.Requested(u"/got?"_qs + QString::fromLatin1(QUrl::toPercentEncoding(
-                                                            u"hello "_qs + name)));
+                return s.server.Requested(
+                    u"/got?"_s + QString::fromLatin1(QUrl::toPercentEncoding(u"hello "_s + name)));
             },
             10000));
     else
-        QVERIFY(!s.server.Requested(u"/got"_qs));
+        QVERIFY(!s.server.Requested(u"/got"_s));
 }
 
 void TestBrowser::scriptClosesItsWindow() {
     BrowserSession s;
     QVERIFY(s.Start(PageWith("<button onclick=\"window.open('/child?close')\">open</button>")));
     QVERIFY(s.ClickControl());
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/got?hello%20close"_qs); }, 15000));
-    QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Child close"_qs).isEmpty(); }, 10000));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/got?hello%20close"_s); }, 15000));
+    QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Child close"_s).isEmpty(); }, 10000));
     // Closing it did not end the program.
     QTest::qWait(500); // nothing more comes
     QVERIFY(s.Running());
@@ -169,15 +170,15 @@ void TestBrowser::linksToElsewhereGoToTheDesktop() {
     QFETCH(QString, link);
     QFETCH(QString, target);
     BrowserSession s;
-    const QString url = link.contains(u"%1"_qs) ? link.arg(s.server.serverPort()) : link;
+    const QString url = link.contains(u"%1"_s) ? link.arg(s.server.serverPort()) : link;
     QVERIFY(s.Start(
         PageWith("<a href='" + url.toUtf8() + "' target='" + target.toUtf8() + "'>go</a>")));
     QVERIFY(s.ClickControl());
     QVERIFY(QTest::qWaitFor([&] { return !s.Opened().isEmpty(); }, 10000));
     QCOMPARE(s.Opened(), url);
     QTest::qWait(1000); // nothing more comes: no window of the program's
-    QVERIFY(s.Windows(u"^Child"_qs).isEmpty());
-    QVERIFY(!s.server.Requested(u"/child"_qs));
+    QVERIFY(s.Windows(u"^Child"_s).isEmpty());
+    QVERIFY(!s.server.Requested(u"/child"_s));
 }
 
 void TestBrowser::windowLoopIsBounded() {
@@ -185,9 +186,9 @@ void TestBrowser::windowLoopIsBounded() {
     QVERIFY(s.Start(PageWith("<button onclick=\"for (let i = 0; i < 200; ++i) "
                              "window.open('/child?loop' + i)\">open</button>")));
     QVERIFY(s.ClickControl());
-    QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Child loop"_qs).size() >= 20; }, 60000));
+    QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Child loop"_s).size() >= 20; }, 60000));
     QTest::qWait(3000); // nothing more comes: no 21st window
-    QCOMPARE(s.Windows(u"^Child loop"_qs).size(), 20);
+    QCOMPARE(s.Windows(u"^Child loop"_s).size(), 20);
     // Still answering: the main window goes to the tray and the program ends on a close.
     QVERIFY(s.desktop.HideToTray(s.window));
 }
@@ -209,29 +210,29 @@ void TestBrowser::download() {
     QFETCH(bool, saved);
     QFETCH(QString, reported);
     BrowserSession s;
-    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, u"3000"_qs);
+    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_s, u"3000"_s);
     const qint64 size = 2 * 1024 * 1024;
-    s.server.SetResponse(u"/report.bin"_qs, Attachment("report.bin", size, hangUpAfter));
+    s.server.SetResponse(u"/report.bin"_s, Attachment("report.bin", size, hangUpAfter));
     QVERIFY(s.Start(PageWith("<a href='/report.bin'>get</a>")));
     QVERIFY(s.ClickControl());
-    QVERIFY(s.Answer(u"^Save File$"_qs, {answer}));
-    const QString file = Download(s, u"report.bin"_qs);
+    QVERIFY(s.Answer(u"^Save File$"_s, {answer}));
+    const QString file = Download(s, u"report.bin"_s);
     if (!reported.isEmpty()) {
         QVERIFY2(s.run.WaitForErrorOutput(reported, 30000),
                  qPrintable(s.run.ErrorOutput().right(800) + s.server.Requests().join(u' ')));
     } else {
-        QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Save File$"_qs).isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Save File$"_s).isEmpty(); }, 10000));
         QTest::qWait(2000); // nothing comes
     }
     // What a failed download wrote goes once the failure is reported.
-    QTRY_COMPARE_WITH_TIMEOUT(QDir(s.run.Home() + u"/Downloads"_qs).entryList(QDir::Files).size(),
+    QTRY_COMPARE_WITH_TIMEOUT(QDir(s.run.Home() + u"/Downloads"_s).entryList(QDir::Files).size(),
                               saved ? 1 : 0, 10000);
     QCOMPARE(QFile::exists(file), saved);
     if (saved) {
         QFile f(file);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), PageServer::Generated(0, size));
-        QVERIFY(!s.Windows(u"^Downloads$"_qs).isEmpty());
+        QVERIFY(!s.Windows(u"^Downloads$"_s).isEmpty());
     }
 }
 
@@ -240,47 +241,46 @@ void TestBrowser::download() {
 void TestBrowser::downloadAskedForAgainAsksAgain() {
     BrowserSession s;
     // The first stays running, half received, for as long as the test needs.
-    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, u"600000"_qs);
+    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_s, u"600000"_s);
     const qint64 size = 2 * 1024 * 1024;
-    s.server.SetResponse(u"/report.bin"_qs, StallingAttachment("report.bin", size, 2));
+    s.server.SetResponse(u"/report.bin"_s, StallingAttachment("report.bin", size, 2));
     QVERIFY(s.Start(PageWith("<a href='/report.bin'>get</a>")));
     QVERIFY(s.ClickControl());
-    QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
+    QVERIFY(s.Answer(u"^Save File$"_s, {u"Return"_s}));
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return s.Windows(u"^Save File$"_qs).isEmpty() &&
-                   !s.Windows(u"^Downloads$"_qs).isEmpty();
+            return s.Windows(u"^Save File$"_s).isEmpty() && !s.Windows(u"^Downloads$"_s).isEmpty();
         },
         15000));
     QVERIFY(s.ClickControl());
-    QVERIFY2(QTest::qWaitFor([&] { return !s.Windows(u"^Save File$"_qs).isEmpty(); }, 15000),
+    QVERIFY2(QTest::qWaitFor([&] { return !s.Windows(u"^Save File$"_s).isEmpty(); }, 15000),
              qPrintable(s.run.ErrorOutput()));
-    QCOMPARE(s.server.Requests().count(u"/report.bin"_qs), 2);
+    QCOMPARE(s.server.Requests().count(u"/report.bin"_s), 2);
 }
 
 // The server sends half and then nothing: the download fails after the stall limit, leaves
 // nothing behind, and "Retry" in the downloads window fetches it whole to the same file.
 void TestBrowser::stalledDownloadFailsAndIsTriedAgain() {
     BrowserSession s;
-    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_qs, u"3000"_qs);
+    s.run.SetEnvironment(u"CORVELLA_DOWNLOAD_STALL_MS"_s, u"3000"_s);
     const qint64 size = 2 * 1024 * 1024;
-    s.server.SetResponse(u"/stall.bin"_qs, StallingAttachment("stall.bin", size, 1));
+    s.server.SetResponse(u"/stall.bin"_s, StallingAttachment("stall.bin", size, 1));
     QVERIFY(s.Start(PageWith("<a href='/stall.bin'>get</a>")));
     QVERIFY(s.ClickControl());
-    QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
-    QVERIFY2(s.run.WaitForErrorOutput(u"download failed (no data for 3 s)"_qs, 30000),
+    QVERIFY(s.Answer(u"^Save File$"_s, {u"Return"_s}));
+    QVERIFY2(s.run.WaitForErrorOutput(u"download failed (no data for 3 s)"_s, 30000),
              qPrintable(s.run.ErrorOutput()));
     // What it wrote goes once the failure is reported.
-    QTRY_COMPARE_WITH_TIMEOUT(Listing(s.run.Home() + u"/Downloads"_qs), QStringList(), 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(Listing(s.run.Home() + u"/Downloads"_s), QStringList(), 10000);
 
-    QVERIFY(s.Answer(u"^Downloads$"_qs, {u"alt+r"_qs}));
-    QVERIFY2(s.run.WaitForErrorOutput(u"download finished"_qs, 30000),
+    QVERIFY(s.Answer(u"^Downloads$"_s, {u"alt+r"_s}));
+    QVERIFY2(s.run.WaitForErrorOutput(u"download finished"_s, 30000),
              qPrintable(s.run.ErrorOutput()));
-    QCOMPARE(s.server.Requests().count(u"/stall.bin"_qs), 2);
-    QFile f(Download(s, u"stall.bin"_qs));
+    QCOMPARE(s.server.Requests().count(u"/stall.bin"_s), 2);
+    QFile f(Download(s, u"stall.bin"_s));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), PageServer::Generated(0, size));
-    QCOMPARE(Listing(s.run.Home() + u"/Downloads"_qs), QStringList{u"stall.bin"_qs});
+    QCOMPARE(Listing(s.run.Home() + u"/Downloads"_s), QStringList{u"stall.bin"_s});
 }
 
 void TestBrowser::hostileNamesStayInDownloads_data() {
@@ -307,19 +307,19 @@ void TestBrowser::hostileNamesStayInDownloads() {
     response.headers =
         "Content-Type: application/octet-stream\r\nContent-Disposition: " + disposition + "\r\n";
     response.generatedSize = 1000;
-    s.server.SetResponse(u"/file"_qs, response);
+    s.server.SetResponse(u"/file"_s, response);
     QVERIFY(s.Start(PageWith("<a href='/file'>get</a>")));
     // The browser's storage, the download itself, and what Qt's own file dialog keeps of its
     // last folder.
-    const QStringList storage{u".local/share/corvella/"_qs, u".cache/"_qs, u"Downloads/"_qs,
-                              u".config/QtProject.conf"_qs};
+    const QStringList storage{u".local/share/corvella/"_s, u".cache/"_s, u"Downloads/"_s,
+                              u".config/QtProject.conf"_s};
     const QStringList home = Listing(s.run.Home(), storage);
     const QStringList tmp = QDir::temp().entryList(QDir::AllEntries | QDir::Hidden);
     QVERIFY(s.ClickControl());
-    QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
-    QVERIFY2(s.run.WaitForErrorOutput(u"download finished"_qs, 30000),
+    QVERIFY(s.Answer(u"^Save File$"_s, {u"Return"_s}));
+    QVERIFY2(s.run.WaitForErrorOutput(u"download finished"_s, 30000),
              qPrintable(s.run.ErrorOutput()));
-    const QStringList saved = Listing(s.run.Home() + u"/Downloads"_qs);
+    const QStringList saved = Listing(s.run.Home() + u"/Downloads"_s);
     QCOMPARE(saved.size(), 1);
     const QString name = saved[0];
     QVERIFY2(!name.contains(u'/') && !name.startsWith(u'.') && name.toUtf8().size() <= 255,
@@ -336,10 +336,10 @@ void TestBrowser::hostileNamesStayInDownloads() {
 namespace {
 qint64 TreeRssKb(qint64 pid) {
     QProcess ps;
-    ps.start(u"sh"_qs, {u"-c"_qs, u"for p in $(pgrep -P %1) %1; do for q in $(pgrep -P $p); do "
-                                  u"echo $q; done; echo $p; done | sort -u | "
-                                  u"xargs -I{} awk '/^Rss:/{print $2}' /proc/{}/smaps_rollup "
-                                  u"2>/dev/null | awk '{s+=$1} END {print s}'"_qs.arg(pid)});
+    ps.start(u"sh"_s, {u"-c"_s, u"for p in $(pgrep -P %1) %1; do for q in $(pgrep -P $p); do "
+                                u"echo $q; done; echo $p; done | sort -u | "
+                                u"xargs -I{} awk '/^Rss:/{print $2}' /proc/{}/smaps_rollup "
+                                u"2>/dev/null | awk '{s+=$1} END {print s}'"_s.arg(pid)});
     ps.waitForFinished();
     return ps.readAllStandardOutput().trimmed().toLongLong();
 }
@@ -348,25 +348,25 @@ qint64 TreeRssKb(qint64 pid) {
 void TestBrowser::largeDownloadWhileInTray() {
     BrowserSession s;
     const qint64 size = 200LL * 1024 * 1024;
-    s.server.SetResponse(u"/big.bin"_qs, Attachment("big.bin", size));
+    s.server.SetResponse(u"/big.bin"_s, Attachment("big.bin", size));
     QVERIFY(s.Start(PageWith("<a href='/big.bin'>get</a>")));
     // The memory of the page as it is shown: once it has painted and takes input.
     QVERIFY(s.PointAt(600, 400));
     const qint64 before = TreeRssKb(s.run.Process().processId());
     QVERIFY(s.ClickControl());
-    QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
-    QVERIFY(QTest::qWaitFor([&] { return !s.Windows(u"^Downloads$"_qs).isEmpty(); }, 10000));
+    QVERIFY(s.Answer(u"^Save File$"_s, {u"Return"_s}));
+    QVERIFY(QTest::qWaitFor([&] { return !s.Windows(u"^Downloads$"_s).isEmpty(); }, 10000));
     QVERIFY(s.desktop.HideToTray(s.window));
     qint64 peak = 0;
     QVERIFY(QTest::qWaitFor(
         [&] {
             peak = std::max(peak, TreeRssKb(s.run.Process().processId()));
-            return s.run.ErrorOutput().contains(u"download finished"_qs);
+            return s.run.ErrorOutput().contains(u"download finished"_s);
         },
         300000));
     qInfo("process tree RSS: %lld MB before, %lld MB at most during a %lld MB download",
           before / 1024, peak / 1024, size >> 20);
-    QFile f(Download(s, u"big.bin"_qs));
+    QFile f(Download(s, u"big.bin"_s));
     QCOMPARE(f.size(), size);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QVERIFY(f.seek(size - 4096));
@@ -391,15 +391,15 @@ void TestBrowser::printToPdf() {
         QVERIFY(s.ClickControl());
     } else {
         QVERIFY(s.PointAt(600, 400)); // the page has painted
-        s.Key(s.window, u"ctrl+p"_qs);
+        s.Key(s.window, u"ctrl+p"_s);
     }
-    QVERIFY(s.Answer(u"^Print$"_qs, {u"Return"_qs}));
-    const QString pdf = Download(s, u"Receipt.pdf"_qs);
+    QVERIFY(s.Answer(u"^Print$"_s, {u"Return"_s}));
+    const QString pdf = Download(s, u"Receipt.pdf"_s);
     // Written out whole: the text reads from it.
     QVERIFY2(QTest::qWaitFor(
                  [&] {
                      QProcess text;
-                     text.start(u"pdftotext"_qs, {pdf, u"-"_qs});
+                     text.start(u"pdftotext"_s, {pdf, u"-"_s});
                      return text.waitForFinished(10000) &&
                             text.readAllStandardOutput().contains("Receipt number 4711");
                  },

@@ -1,6 +1,7 @@
 // Find in the page, in the real program on the test desktop: the bar counts the matches in the
 // user's language and goes through them, Esc gives the page the keyboard back, and a page that
 // takes Ctrl+F keeps it.
+#include "platform/start/StringLiterals.h"
 #include "support/BrowserReading.h"
 #include "support/BrowserSession.h"
 #include "support/PageReader.h"
@@ -21,28 +22,28 @@ void TestFind::find_data() {
     QTest::addColumn<QStringList>("steps");
     const QByteArray none;
     QTest::newRow("matches counted")
-        << u"en_US"_qs << none
-        << QStringList{u"key:ctrl+f"_qs,       u"saw:find bar opened"_qs, u"type:apple"_qs,
-                       u"saw:find: 1 of 5"_qs, u"key:Return"_qs,          u"saw:find: 2 of 5"_qs,
-                       u"key:F3"_qs,           u"saw:find: 3 of 5"_qs,    u"key:shift+Return"_qs,
-                       u"saw:find: 2 of 5"_qs, u"key:shift+F3"_qs,        u"saw:find: 1 of 5"_qs};
-    QTest::newRow("no match") << u"en_US"_qs << none
-                              << QStringList{u"key:F3"_qs, u"saw:find bar opened"_qs,
-                                             u"type:pear"_qs, u"saw:find: No match"_qs};
-    QTest::newRow("in Chinese") << u"zh_CN"_qs << none
-                                << QStringList{u"key:ctrl+f"_qs, u"type:apple"_qs,
-                                               u"saw:find: 第 1 项，共 5 项"_qs, u"type:x"_qs,
-                                               u"saw:find: 无匹配项"_qs};
+        << u"en_US"_s << none
+        << QStringList{u"key:ctrl+f"_s,       u"saw:find bar opened"_s, u"type:apple"_s,
+                       u"saw:find: 1 of 5"_s, u"key:Return"_s,          u"saw:find: 2 of 5"_s,
+                       u"key:F3"_s,           u"saw:find: 3 of 5"_s,    u"key:shift+Return"_s,
+                       u"saw:find: 2 of 5"_s, u"key:shift+F3"_s,        u"saw:find: 1 of 5"_s};
+    QTest::newRow("no match") << u"en_US"_s << none
+                              << QStringList{u"key:F3"_s, u"saw:find bar opened"_s, u"type:pear"_s,
+                                             u"saw:find: No match"_s};
+    QTest::newRow("in Chinese") << u"zh_CN"_s << none
+                                << QStringList{u"key:ctrl+f"_s, u"type:apple"_s,
+                                               u"saw:find: 第 1 项，共 5 项"_s, u"type:x"_s,
+                                               u"saw:find: 无匹配项"_s};
     QTest::newRow("Esc gives the page the keyboard")
-        << u"en_US"_qs << none
-        << QStringList{u"key:ctrl+f"_qs, u"type:apple"_qs,          u"saw:find: 1 of 5"_qs,
-                       u"key:Escape"_qs, u"saw:find bar closed"_qs, u"type:q"_qs,
-                       u"got:/key?q"_qs};
+        << u"en_US"_s << none
+        << QStringList{u"key:ctrl+f"_s, u"type:apple"_s,          u"saw:find: 1 of 5"_s,
+                       u"key:Escape"_s, u"saw:find bar closed"_s, u"type:q"_s,
+                       u"got:/key?q"_s};
     QTest::newRow("a page that takes Ctrl+F")
-        << u"en_US"_qs
+        << u"en_US"_s
         << QByteArray("addEventListener('keydown', e => { if (e.ctrlKey && e.key == 'f') "
                       "e.preventDefault() })")
-        << QStringList{u"key:ctrl+f"_qs, u"got:/key?f"_qs, u"type:z"_qs, u"got:/key?z"_qs};
+        << QStringList{u"key:ctrl+f"_s, u"got:/key?f"_s, u"type:z"_s, u"got:/key?z"_s};
 }
 
 // Find in the page: the bar counts the matches in the user's language, goes through them,
@@ -52,7 +53,7 @@ void TestFind::find() {
     QFETCH(QByteArray, script);
     QFETCH(QStringList, steps);
     BrowserSession s;
-    s.server.SetPage(u"/key"_qs, "");
+    s.server.SetPage(u"/key"_s, "");
     PageReader reader;
     ReadInLanguage(s, language, reader);
     QVERIFY(s.Start("<!doctype html><html><head><title>Find</title><script>"
@@ -66,9 +67,9 @@ void TestFind::find() {
     for (const QString& step : steps) {
         const QString what = step.section(u':', 1);
         if (step.startsWith(u"key:"))
-            s.desktop.X(u"xdotool"_qs, {u"key"_qs, what});
+            s.desktop.X(u"xdotool"_s, {u"key"_s, what});
         else if (step.startsWith(u"type:"))
-            s.desktop.X(u"xdotool"_qs, {u"type"_qs, what});
+            s.desktop.X(u"xdotool"_s, {u"type"_s, what});
         else if (step.startsWith(u"saw:")) {
             QVERIFY2(QTest::qWaitFor([&] { return s.run.ErrorOutput().indexOf(what, seen) >= 0; },
                                      10000),
@@ -79,7 +80,7 @@ void TestFind::find() {
                      qPrintable(step + s.server.Requests().join(u' ')));
     }
     if (!script.isEmpty())
-        QVERIFY(!s.run.ErrorOutput().contains(u"find bar opened"_qs));
+        QVERIFY(!s.run.ErrorOutput().contains(u"find bar opened"_s));
     QCOMPARE(s.desktop.FrameGeometry(s.window), before);
 }
 

@@ -1,6 +1,7 @@
 // A page's life in the real program: its renderer killed and started again, the browser's
 // keys and mouse buttons, full screen, and site notifications on the desktop's notification
 // service.
+#include "platform/start/StringLiterals.h"
 #include "support/BrowserSession.h"
 #include "support/SessionBus.h"
 
@@ -17,8 +18,8 @@ namespace {
 // the program's descendants whose parent is a zygote.
 QList<qint64> Renderers(qint64 program) {
     QHash<qint64, qint64> parent;
-    for (const QString& entry : QDir(u"/proc"_qs).entryList(QDir::Dirs)) {
-        QFile stat(u"/proc/"_qs + entry + u"/stat"_qs);
+    for (const QString& entry : QDir(u"/proc"_s).entryList(QDir::Dirs)) {
+        QFile stat(u"/proc/"_s + entry + u"/stat"_s);
         if (entry.toLongLong() <= 0 || !stat.open(QIODevice::ReadOnly))
             continue;
         const QByteArray text = stat.readAll();
@@ -26,7 +27,7 @@ QList<qint64> Renderers(qint64 program) {
         parent.insert(entry.toLongLong(), fields.value(1).toLongLong());
     }
     auto isZygote = [](qint64 pid) {
-        QFile cmdline(u"/proc/%1/cmdline"_qs.arg(pid));
+        QFile cmdline(u"/proc/%1/cmdline"_s.arg(pid));
         return cmdline.open(QIODevice::ReadOnly) && cmdline.readAll().contains("--type=zygote");
     };
     QList<qint64> found;
@@ -65,16 +66,16 @@ class NotificationService : public QObject {
         QVariantMap hints;
     };
     explicit NotificationService(QDBusConnection bus) : bus_(bus) {
-        bus_.registerObject(u"/org/freedesktop/Notifications"_qs, this,
+        bus_.registerObject(u"/org/freedesktop/Notifications"_s, this,
                             QDBusConnection::ExportAllSlots);
-        bus_.registerService(u"org.freedesktop.Notifications"_qs);
+        bus_.registerService(u"org.freedesktop.Notifications"_s);
     }
     QList<Shown> shown;
     QList<uint> closedByPage;
-    QStringList capabilities{u"actions"_qs, u"body"_qs};
+    QStringList capabilities{u"actions"_s, u"body"_s};
     void Emit(const QString& name, const QVariantList& arguments) {
-        QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/Notifications"_qs,
-                                                         u"org.freedesktop.Notifications"_qs, name);
+        QDBusMessage signal = QDBusMessage::createSignal(u"/org/freedesktop/Notifications"_s,
+                                                         u"org.freedesktop.Notifications"_s, name);
         signal.setArguments(arguments);
         bus_.send(signal);
     }
@@ -110,36 +111,36 @@ class TestPageLife : public QObject {
 
 void TestPageLife::killedRendererIsLoadedAgain() {
     BrowserSession s;
-    s.server.SetPage(u"/painted"_qs, "");
+    s.server.SetPage(u"/painted"_s, "");
     QVERIFY(s.Start(PageWith("", Painted)));
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_qs) == 1; }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_s) == 1; }, 20000));
     QVERIFY(KillRenderers(s));
-    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_qs) == 2; }, 20000),
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_s) == 2; }, 20000),
              qPrintable(s.run.ErrorOutput()));
-    QCOMPARE(s.server.Requests().count(u"/main"_qs), 2);
+    QCOMPARE(s.server.Requests().count(u"/main"_s), 2);
     QVERIFY(
-        s.run.ErrorOutput().contains(u"renderer ended abnormally (killed); loading it again"_qs));
+        s.run.ErrorOutput().contains(u"renderer ended abnormally (killed); loading it again"_s));
 }
 
 // Killed as soon as it comes back: after the retries, our page, whose button tries again; the
 // window still minimises to the tray.
 void TestPageLife::rendererKilledEveryTimeEndsOnOurPage() {
     BrowserSession s;
-    s.server.SetPage(u"/painted"_qs, "");
+    s.server.SetPage(u"/painted"_s, "");
     QVERIFY(s.Start(PageWith("", Painted)));
     for (int load = 1; load <= 4; ++load) {
-        QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_qs) == load; },
+        QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_s) == load; },
                                 20000));
         QVERIFY(KillRenderers(s));
     }
-    QVERIFY2(s.run.WaitForErrorOutput(u"stopped retrying"_qs), qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(s.run.WaitForErrorOutput(u"stopped retrying"_s), qPrintable(s.run.ErrorOutput()));
     QTest::qWait(3000); // nothing more comes: no fifth load
-    QCOMPARE(s.server.Requests().count(u"/main"_qs), 4);
+    QCOMPARE(s.server.Requests().count(u"/main"_s), 4);
 
     // Our page's link is the first thing Tab reaches.
-    s.Key(s.window, u"Tab"_qs);
-    s.Key(s.window, u"Return"_qs);
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_qs) == 5; }, 20000));
+    s.Key(s.window, u"Tab"_s);
+    s.Key(s.window, u"Return"_s);
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/painted"_s) == 5; }, 20000));
     QVERIFY(s.desktop.HideToTray(s.window));
     QVERIFY(s.Running());
 }
@@ -155,35 +156,32 @@ void TestPageLife::keys_data() {
     const QByteArray none;
     // The page reports the keys it receives and its zoom.
     QTest::newRow("typing reaches the page")
-        << none << QStringList{u"key:a"_qs, u"key:F4"_qs} << u"/key?F4"_qs << 1;
+        << none << QStringList{u"key:a"_s, u"key:F4"_s} << u"/key?F4"_s << 1;
     QTest::newRow("typed key is not the program's")
-        << none << QStringList{u"key:r"_qs, u"wait:/key?r"_qs} << u"/main"_qs << 1;
-    QTest::newRow("F5") << none << QStringList{u"key:F5"_qs} << u"/main"_qs << 2;
-    QTest::newRow("Ctrl+R") << none << QStringList{u"key:ctrl+r"_qs} << u"/main"_qs << 2;
-    QTest::newRow("Ctrl+F5") << none << QStringList{u"key:ctrl+F5"_qs} << u"/main"_qs << 2;
-    QTest::newRow("Ctrl+Shift+R") << none << QStringList{u"key:ctrl+shift+r"_qs} << u"/main"_qs
-                                  << 2;
+        << none << QStringList{u"key:r"_s, u"wait:/key?r"_s} << u"/main"_s << 1;
+    QTest::newRow("F5") << none << QStringList{u"key:F5"_s} << u"/main"_s << 2;
+    QTest::newRow("Ctrl+R") << none << QStringList{u"key:ctrl+r"_s} << u"/main"_s << 2;
+    QTest::newRow("Ctrl+F5") << none << QStringList{u"key:ctrl+F5"_s} << u"/main"_s << 2;
+    QTest::newRow("Ctrl+Shift+R") << none << QStringList{u"key:ctrl+shift+r"_s} << u"/main"_s << 2;
     QTest::newRow("F5 the page takes")
         << QByteArray("addEventListener('keydown', e => { if (e.key == 'F5') e.preventDefault() })")
-        << QStringList{u"key:F5"_qs, u"wait:/key?F5"_qs} << u"/main"_qs << 1;
-    QTest::newRow("Ctrl+plus") << none << QStringList{u"key:ctrl+plus"_qs} << u"/zoom?1.1"_qs << 1;
-    QTest::newRow("Ctrl+minus") << none << QStringList{u"key:ctrl+minus"_qs} << u"/zoom?0.9"_qs
-                                << 1;
+        << QStringList{u"key:F5"_s, u"wait:/key?F5"_s} << u"/main"_s << 1;
+    QTest::newRow("Ctrl+plus") << none << QStringList{u"key:ctrl+plus"_s} << u"/zoom?1.1"_s << 1;
+    QTest::newRow("Ctrl+minus") << none << QStringList{u"key:ctrl+minus"_s} << u"/zoom?0.9"_s << 1;
     QTest::newRow("Ctrl+0") << none
-                            << QStringList{u"key:ctrl+plus"_qs, u"wait:/zoom?1.1"_qs,
-                                           u"key:ctrl+0"_qs}
-                            << u"/zoom?1"_qs << 1;
-    QTest::newRow("Ctrl+wheel") << none << QStringList{u"click:ctrl+4"_qs} << u"/zoom?1.1"_qs << 1;
+                            << QStringList{u"key:ctrl+plus"_s, u"wait:/zoom?1.1"_s, u"key:ctrl+0"_s}
+                            << u"/zoom?1"_s << 1;
+    QTest::newRow("Ctrl+wheel") << none << QStringList{u"click:ctrl+4"_s} << u"/zoom?1.1"_s << 1;
     QTest::newRow("Alt+Left, Alt+Right")
         << none
-        << QStringList{u"click:1"_qs, u"wait:/shown?second"_qs, u"key:alt+Left"_qs,
-                       u"wait:/shown?main"_qs, u"key:alt+Right"_qs}
-        << u"/second"_qs << 2;
+        << QStringList{u"click:1"_s, u"wait:/shown?second"_s, u"key:alt+Left"_s,
+                       u"wait:/shown?main"_s, u"key:alt+Right"_s}
+        << u"/second"_s << 2;
     QTest::newRow("mouse back and forward")
         << none
-        << QStringList{u"click:1"_qs, u"wait:/shown?second"_qs, u"click:8"_qs,
-                       u"wait:/shown?main"_qs, u"click:9"_qs}
-        << u"/second"_qs << 2;
+        << QStringList{u"click:1"_s, u"wait:/shown?second"_s, u"click:8"_s, u"wait:/shown?main"_s,
+                       u"click:9"_s}
+        << u"/second"_s << 2;
 }
 
 void TestPageLife::keys() {
@@ -192,12 +190,12 @@ void TestPageLife::keys() {
     QFETCH(QString, request);
     QFETCH(int, times);
     BrowserSession s;
-    s.server.SetPage(u"/key"_qs, "");
-    s.server.SetPage(u"/zoom"_qs, "");
-    s.server.SetPage(u"/shown"_qs, "");
-    s.server.SetPage(u"/second"_qs, "<!doctype html><title>Second</title><body>second<script>"
-                                    "addEventListener('pageshow', () => fetch('/shown?second'))"
-                                    "</script></body>");
+    s.server.SetPage(u"/key"_s, "");
+    s.server.SetPage(u"/zoom"_s, "");
+    s.server.SetPage(u"/shown"_s, "");
+    s.server.SetPage(u"/second"_s, "<!doctype html><title>Second</title><body>second<script>"
+                                   "addEventListener('pageshow', () => fetch('/shown?second'))"
+                                   "</script></body>");
     QVERIFY(s.Start(PageWith("<a href='/second'>next</a>",
                              "<script>addEventListener('keydown', e => fetch('/key?' + e.key));"
                              "addEventListener('pageshow', () => fetch('/shown?main'));"
@@ -207,26 +205,26 @@ void TestPageLife::keys() {
                                  script + "</script>")));
     // Clicked once where nothing is, so that the page has the keyboard.
     QVERIFY(s.PointAt(600, 400));
-    s.desktop.X(u"xdotool"_qs, {u"click"_qs, u"1"_qs});
+    s.desktop.X(u"xdotool"_s, {u"click"_s, u"1"_s});
     qsizetype mark = 0; // the requests made before the last key or click
     for (const QString& step : steps) {
         const QString what = step.section(u':', 1);
         if (!step.startsWith(u"wait:"))
             mark = s.server.Requests().size();
         if (step.startsWith(u"key:")) {
-            s.desktop.X(u"xdotool"_qs, {u"key"_qs, what});
+            s.desktop.X(u"xdotool"_s, {u"key"_s, what});
         } else if (step.startsWith(u"click:")) {
             const bool ctrl = what.startsWith(u"ctrl+");
             if (ctrl)
-                s.desktop.X(u"xdotool"_qs, {u"keydown"_qs, u"ctrl"_qs});
-            s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"100"_qs,
-                                        u"120"_qs, u"click"_qs, what.section(u'+', -1)});
+                s.desktop.X(u"xdotool"_s, {u"keydown"_s, u"ctrl"_s});
+            s.desktop.X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, s.window, u"100"_s, u"120"_s,
+                                       u"click"_s, what.section(u'+', -1)});
             if (ctrl)
-                s.desktop.X(u"xdotool"_qs, {u"keyup"_qs, u"ctrl"_qs});
+                s.desktop.X(u"xdotool"_s, {u"keyup"_s, u"ctrl"_s});
         } else {
             QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().mid(mark).contains(what); },
                                      20000),
-                     qPrintable(step + u" "_qs + s.server.Requests().join(u' ')));
+                     qPrintable(step + u" "_s + s.server.Requests().join(u' ')));
         }
     }
     QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(request) >= times; }, 10000),
@@ -245,7 +243,7 @@ void TestPageLife::fullScreen_data() {
 void TestPageLife::fullScreen() {
     QFETCH(bool, pageLeaves);
     BrowserSession s;
-    s.server.SetPage(u"/fs"_qs, "");
+    s.server.SetPage(u"/fs"_s, "");
     QVERIFY(s.Start(
         PageWith("<button onclick=\"document.documentElement.requestFullscreen()\">full</button>",
                  "<script>document.addEventListener('fullscreenchange', () => { fetch('/fs?' + "
@@ -256,7 +254,7 @@ void TestPageLife::fullScreen() {
     const QRect before = s.desktop.FrameGeometry(s.window);
     const QSize screen = s.desktop.Screenshot().size();
     QVERIFY(s.ClickControl());
-    const QString on = u"/fs?on%1x%2"_qs.arg(screen.width()).arg(screen.height());
+    const QString on = u"/fs?on%1x%2"_s.arg(screen.width()).arg(screen.height());
     QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(on); }, 20000),
              qPrintable(s.server.Requests().join(u' ')));
     if (!pageLeaves) {
@@ -268,14 +266,14 @@ void TestPageLife::fullScreen() {
                        s.desktop.InputFocus() == active;
             },
             10000));
-        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Escape"_qs});
+        s.desktop.X(u"xdotool"_s, {u"key"_s, u"Escape"_s});
     }
-    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/fs?off"_qs); }, 20000),
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/fs?off"_s); }, 20000),
              qPrintable(s.server.Requests().join(u' ')));
     // Back where and how it was, once the window manager has put it there.
     QTRY_COMPARE_WITH_TIMEOUT(s.desktop.FrameGeometry(s.window), before, 5000);
     QVERIFY(s.desktop.IsViewable(s.window));
-    QCOMPARE(s.Windows(u"^Browser$"_qs).size(), 1);
+    QCOMPARE(s.Windows(u"^Browser$"_s).size(), 1);
 }
 
 // Allowed, shown on the desktop with title, body and the program icon; the service's close
@@ -283,12 +281,12 @@ void TestPageLife::fullScreen() {
 void TestPageLife::notifications() {
     SessionBus bus;
     QVERIFY(bus.Ready());
-    QDBusConnection connection = bus.Connect(u"notifications"_qs);
+    QDBusConnection connection = bus.Connect(u"notifications"_s);
     QVERIFY(connection.isConnected());
     NotificationService service(connection);
     BrowserSession s;
-    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
-    for (const QString& path : {u"/clicked"_qs, u"/closed"_qs})
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
+    for (const QString& path : {u"/clicked"_s, u"/closed"_s})
         s.server.SetPage(path, "");
     QVERIFY(s.Start(PageWith(
         "<button onclick=\"Notification.requestPermission().then(() => { const i = ++count;"
@@ -297,36 +295,36 @@ void TestPageLife::notifications() {
         "})\">notify</button>",
         "<script>let count = 0;</script>")));
     QVERIFY(s.ClickControl());
-    QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
+    QVERIFY(s.Answer(u"^Permission$"_s, {u"alt+a"_s}));
     QVERIFY2(QTest::qWaitFor([&] { return service.shown.size() == 1; }, 20000),
              qPrintable(s.run.ErrorOutput()));
     QVERIFY(s.ClickControl());
     QVERIFY(QTest::qWaitFor([&] { return service.shown.size() == 2; }, 20000));
-    QCOMPARE(service.shown[0].summary, u"Title 1"_qs);
-    QCOMPARE(service.shown[0].body, u"Body 1"_qs);
-    QCOMPARE(service.shown[0].app, u"Corvella"_qs);
-    QVERIFY(service.shown[0].actions.contains(u"default"_qs));
-    QVERIFY(service.shown[0].hints.contains(u"image-data"_qs));
+    QCOMPARE(service.shown[0].summary, u"Title 1"_s);
+    QCOMPARE(service.shown[0].body, u"Body 1"_s);
+    QCOMPARE(service.shown[0].app, u"Corvella"_s);
+    QVERIFY(service.shown[0].actions.contains(u"default"_s));
+    QVERIFY(service.shown[0].hints.contains(u"image-data"_s));
 
-    service.Emit(u"NotificationClosed"_qs, {2u, 2u});
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/closed?2"_qs); }, 20000));
+    service.Emit(u"NotificationClosed"_s, {2u, 2u});
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/closed?2"_s); }, 20000));
 
     QVERIFY(s.desktop.HideToTray(s.window));
-    service.Emit(u"ActionInvoked"_qs, {1u, u"default"_qs});
+    service.Emit(u"ActionInvoked"_s, {1u, u"default"_s});
     QVERIFY(QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000));
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/clicked?1"_qs); }, 20000));
-    QVERIFY(!s.server.Requested(u"/clicked?2"_qs));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/clicked?1"_s); }, 20000));
+    QVERIFY(!s.server.Requested(u"/clicked?2"_s));
 }
 
 void TestPageLife::notificationText_data() {
     QTest::addColumn<QStringList>("capabilities");
     QTest::addColumn<QString>("body");
-    const QString written = u"<b>3</b> new & <a href='https://example.org/'>see</a>"_qs;
+    const QString written = u"<b>3</b> new & <a href='https://example.org/'>see</a>"_s;
     QTest::newRow("a service that shows text as it is")
-        << QStringList{u"actions"_qs, u"body"_qs} << written;
+        << QStringList{u"actions"_s, u"body"_s} << written;
     QTest::newRow("a service that reads markup")
-        << QStringList{u"actions"_qs, u"body"_qs, u"body-markup"_qs}
-        << u"&lt;b&gt;3&lt;/b&gt; new &amp; &lt;a href='https://example.org/'&gt;see&lt;/a&gt;"_qs;
+        << QStringList{u"actions"_s, u"body"_s, u"body-markup"_s}
+        << u"&lt;b&gt;3&lt;/b&gt; new &amp; &lt;a href='https://example.org/'&gt;see&lt;/a&gt;"_s;
 }
 
 // What a page writes in a notification is shown as written: a service that reads markup gets
@@ -336,22 +334,22 @@ void TestPageLife::notificationText() {
     QFETCH(QString, body);
     SessionBus bus;
     QVERIFY(bus.Ready());
-    QDBusConnection connection = bus.Connect(u"notifications"_qs);
+    QDBusConnection connection = bus.Connect(u"notifications"_s);
     QVERIFY(connection.isConnected());
     NotificationService service(connection);
     service.capabilities = capabilities;
     BrowserSession s;
-    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
     QVERIFY(s.Start(PageWith(
         "<button onclick='notify()'>notify</button>",
         "<script>function notify() { Notification.requestPermission().then(() =>"
         " new Notification('<i>Title</i>',"
         " {body: \"<b>3</b> new & <a href='https://example.org/'>see</a>\"})); }</script>")));
     QVERIFY(s.ClickControl());
-    QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
+    QVERIFY(s.Answer(u"^Permission$"_s, {u"alt+a"_s}));
     QVERIFY2(QTest::qWaitFor([&] { return service.shown.size() == 1; }, 20000),
              qPrintable(s.run.ErrorOutput()));
-    QCOMPARE(service.shown[0].summary, u"<i>Title</i>"_qs);
+    QCOMPARE(service.shown[0].summary, u"<i>Title</i>"_s);
     QCOMPARE(service.shown[0].body, body);
 }
 
@@ -365,20 +363,20 @@ void TestPageLife::notificationsWithoutService() {
     QFETCH(bool, withBus);
     SessionBus bus;
     BrowserSession s;
-    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs,
-                         withBus ? bus.Address() : u"unix:path=/nonexistent"_qs);
-    s.server.SetPage(u"/after"_qs, "");
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s,
+                         withBus ? bus.Address() : u"unix:path=/nonexistent"_s);
+    s.server.SetPage(u"/after"_s, "");
     QVERIFY(s.Start(PageWith("<button onclick=\"Notification.requestPermission().then(() => {"
                              "const n = new Notification('Title', {body: 'Body'});"
                              "n.onclose = () => fetch('/closed'); fetch('/after') })\">"
                              "notify</button>")));
     QVERIFY(s.ClickControl());
-    QVERIFY(s.Answer(u"^Permission$"_qs, {u"alt+a"_qs}));
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/after"_qs); }, 20000));
+    QVERIFY(s.Answer(u"^Permission$"_s, {u"alt+a"_s}));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/after"_s); }, 20000));
     // The page learns that its notification is gone.
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/closed"_qs); }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/closed"_s); }, 20000));
     QVERIFY(s.ClickControl());
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/after"_qs) == 2; }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/after"_s) == 2; }, 20000));
     QVERIFY(s.Running());
 }
 

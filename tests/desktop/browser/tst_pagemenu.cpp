@@ -1,6 +1,7 @@
 // The page's menu in the real program on the test desktop: what an app's user needs, in the
 // user's language, the first item doing what it says; and the spelling suggestions it offers
 // in a field.
+#include "platform/start/StringLiterals.h"
 #include "support/BrowserReading.h"
 #include "support/BrowserSession.h"
 #include "support/PageReader.h"
@@ -12,9 +13,9 @@ namespace {
 // Right-clicks the page's element and returns the items of the menu that opened, as the
 // program reports them; the menu stays open.
 QString OpenMenu(BrowserSession& s, qsizetype* seen) {
-    s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"30"_qs, u"60"_qs,
-                                u"click"_qs, u"3"_qs});
-    const QString mark = u"page menu: "_qs;
+    s.desktop.X(u"xdotool"_s,
+                {u"mousemove"_s, u"--window"_s, s.window, u"30"_s, u"60"_s, u"click"_s, u"3"_s});
+    const QString mark = u"page menu: "_s;
     if (!QTest::qWaitFor([&] { return s.run.ErrorOutput().indexOf(mark, *seen) >= 0; }, 10000))
         return {};
     const QString output = s.run.ErrorOutput();
@@ -41,24 +42,24 @@ void TestPageMenu::pageMenu_data() {
     QTest::addColumn<QString>("items");
     const QByteArray link = "<a href='/linked'>a link</a>";
     QTest::newRow("link, Chinese")
-        << u"zh_CN"_qs << link << false
-        << u"在浏览器中打开链接 | 复制链接地址 | 后退 | 前进 | 重新加载 | 打印..."_qs;
+        << u"zh_CN"_s << link << false
+        << u"在浏览器中打开链接 | 复制链接地址 | 后退 | 前进 | 重新加载 | 打印..."_s;
     QTest::newRow("image")
-        << u"en_US"_qs
+        << u"en_US"_s
         << QByteArray("<img src='data:image/png;base64,iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAf"
                       "FcSJAAAADUlEQVR42mP8z8DwHwAFBQIAX8jx0gAAAABJRU5ErkJggg=='>")
-        << false << u"Save image... | Copy image | Back | Forward | Reload | Print..."_qs;
+        << false << u"Save image... | Copy image | Back | Forward | Reload | Print..."_s;
     QTest::newRow("field, Chinese")
-        << u"zh_CN"_qs << QByteArray("<textarea></textarea>") << false
-        << u"剪切 | 复制 | 粘贴 | 全选 | 后退 | 前进 | 重新加载 | 打印..."_qs;
+        << u"zh_CN"_s << QByteArray("<textarea></textarea>") << false
+        << u"剪切 | 复制 | 粘贴 | 全选 | 后退 | 前进 | 重新加载 | 打印..."_s;
     // Only web addresses go to the desktop's browser, from the menu as from a window request.
     QTest::newRow("a link of another scheme")
-        << u"en_US"_qs << QByteArray("<a href='file:///etc/passwd'>a link</a>") << false
-        << u"Copy link address | Back | Forward | Reload | Print..."_qs;
+        << u"en_US"_s << QByteArray("<a href='file:///etc/passwd'>a link</a>") << false
+        << u"Copy link address | Back | Forward | Reload | Print..."_s;
     QTest::newRow("developer items asked for")
-        << u"en_US"_qs << link << true
+        << u"en_US"_s << link << true
         << u"Open link in browser | Copy link address | Back | Forward | Reload | Print... | "
-           "View page source | Inspect"_qs;
+           "View page source | Inspect"_s;
 }
 
 // The page's menu holds what an app's user needs, in the user's language, and no developer
@@ -72,16 +73,16 @@ void TestPageMenu::pageMenu() {
     PageReader reader;
     ReadInLanguage(s, language, reader);
     if (developer)
-        s.run.SetEnvironment(u"CORVELLA_DEVELOPER_MENU"_qs, u"1"_qs);
+        s.run.SetEnvironment(u"CORVELLA_DEVELOPER_MENU"_s, u"1"_s);
     QVERIFY(s.Start(PageWith(element)));
     QVERIFY(FocusPage(s, reader));
     qsizetype seen = 0;
     QCOMPARE(OpenMenu(s, &seen), items);
     // The first item, from the keyboard.
-    s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Down"_qs, u"Return"_qs});
+    s.desktop.X(u"xdotool"_s, {u"key"_s, u"Down"_s, u"Return"_s});
     if (element.startsWith("<a href='/")) {
-        QVERIFY(QTest::qWaitFor([&] { return s.Opened().contains(u"/linked"_qs); }, 10000));
-        QVERIFY(!s.server.Requested(u"/linked"_qs));
+        QVERIFY(QTest::qWaitFor([&] { return s.Opened().contains(u"/linked"_s); }, 10000));
+        QVERIFY(!s.server.Requested(u"/linked"_s));
     }
     QVERIFY(s.Running());
 }
@@ -90,8 +91,8 @@ void TestPageMenu::spelling_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("suggestion"); // for "helo", before the field's items
     QTest::addColumn<QString>("cut");        // the first of them
-    QTest::newRow("English") << u"en_US"_qs << u"hello"_qs << u"Cut"_qs;
-    QTest::newRow("Chinese, no dictionary") << u"zh_CN"_qs << QString() << u"剪切"_qs;
+    QTest::newRow("English") << u"en_US"_s << u"hello"_s << u"Cut"_s;
+    QTest::newRow("Chinese, no dictionary") << u"zh_CN"_s << QString() << u"剪切"_s;
 }
 
 // A misspelt word in a field gets suggestions where there is a dictionary for the user's
@@ -105,21 +106,21 @@ void TestPageMenu::spelling() {
     ReadInLanguage(s, language, reader);
     QVERIFY(s.Start(PageWith("<textarea spellcheck=true></textarea>")));
     if (language == u"en_US")
-        QVERIFY(s.run.WaitForErrorOutput(u"spelling: en-US"_qs));
+        QVERIFY(s.run.WaitForErrorOutput(u"spelling: en-US"_s));
     QVERIFY(FocusPage(s, reader));
-    s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"200"_qs, u"150"_qs,
-                                u"click"_qs, u"1"_qs});
+    s.desktop.X(u"xdotool"_s,
+                {u"mousemove"_s, u"--window"_s, s.window, u"200"_s, u"150"_s, u"click"_s, u"1"_s});
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return reader.Evaluate(u"document.activeElement.tagName"_qs, u"/main"_qs) ==
-                   QVariant(u"TEXTAREA"_qs);
+            return reader.Evaluate(u"document.activeElement.tagName"_s, u"/main"_s) ==
+                   QVariant(u"TEXTAREA"_s);
         },
         10000));
-    s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"helo wrold "_qs});
+    s.desktop.X(u"xdotool"_s, {u"type"_s, u"helo wrold "_s});
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return reader.Evaluate(u"document.querySelector('textarea').value"_qs, u"/main"_qs) ==
-                   QVariant(u"helo wrold "_qs);
+            return reader.Evaluate(u"document.querySelector('textarea').value"_s, u"/main"_s) ==
+                   QVariant(u"helo wrold "_s);
         },
         10000));
     // The engine checks what was typed a moment later.
@@ -128,16 +129,16 @@ void TestPageMenu::spelling() {
     QVERIFY2(QTest::qWaitFor(
                  [&] {
                      items = OpenMenu(s, &seen);
-                     s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Escape"_qs});
-                     const QStringList list = items.split(u" | "_qs);
+                     s.desktop.X(u"xdotool"_s, {u"key"_s, u"Escape"_s});
+                     const QStringList list = items.split(u" | "_s);
                      return suggestion.isEmpty() ? list.first() == cut
                                                  : list.indexOf(suggestion) >= 0 &&
                                                        list.indexOf(suggestion) < list.indexOf(cut);
                  },
                  15000),
              qPrintable(items));
-    QCOMPARE(s.run.ErrorOutput().contains(u"spelling: "_qs), language == u"en_US");
-    QVERIFY2(!s.run.ErrorOutput().contains(u"dictionar"_qs, Qt::CaseInsensitive),
+    QCOMPARE(s.run.ErrorOutput().contains(u"spelling: "_s), language == u"en_US");
+    QVERIFY2(!s.run.ErrorOutput().contains(u"dictionar"_s, Qt::CaseInsensitive),
              qPrintable(s.run.ErrorOutput()));
 }
 

@@ -1,6 +1,7 @@
 // Passwords a user keeps for a deployment's sign-in form, in the desktop's keyring: a real
 // Secret Service (GNOME Keyring, unlocked with a password of the test's own) on a session bus
 // of the test's own, the real program, sign-in pages from a local server.
+#include "platform/start/StringLiterals.h"
 #include "support/AccessibleTree.h"
 #include "support/BrowserSession.h"
 #include "support/Certificates.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-const QString Password = u"s3cret-of-alice"_qs;
+const QString Password = u"s3cret-of-alice"_s;
 
 // A sign-in form that takes the keyboard; what its fields hold is reported as
 // /fields?<user>|<password> at each change, the form's sending as /sent.
@@ -46,24 +47,24 @@ struct Keyring {
     QProcess daemon;
     bool Start(const SessionBus& bus) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
-        environment.insert(u"HOME"_qs, home.path());
-        environment.insert(u"XDG_DATA_HOME"_qs, home.path());
-        environment.insert(u"XDG_RUNTIME_DIR"_qs, home.path());
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
+        environment.insert(u"HOME"_s, home.path());
+        environment.insert(u"XDG_DATA_HOME"_s, home.path());
+        environment.insert(u"XDG_RUNTIME_DIR"_s, home.path());
         daemon.setProcessEnvironment(environment);
-        daemon.start(u"gnome-keyring-daemon"_qs,
-                     {u"--foreground"_qs, u"--unlock"_qs, u"--components=secrets"_qs});
+        daemon.start(u"gnome-keyring-daemon"_s,
+                     {u"--foreground"_s, u"--unlock"_s, u"--components=secrets"_s});
         if (!daemon.waitForStarted(5000))
             return false;
         daemon.write("keyring-of-the-test");
         daemon.closeWriteChannel();
         // Ours, before anything asks the bus for a keyring: a request before would have the bus
         // start one of its own, in the test's real home.
-        const QDBusConnection connection = bus.Connect(u"keyring-watch"_qs);
+        const QDBusConnection connection = bus.Connect(u"keyring-watch"_s);
         return QTest::qWaitFor(
             [&] {
                 const QDBusReply<uint> owner =
-                    connection.interface()->servicePid(u"org.freedesktop.secrets"_qs);
+                    connection.interface()->servicePid(u"org.freedesktop.secrets"_s);
                 return owner.isValid() && owner.value() == daemon.processId();
             },
             10000);
@@ -73,11 +74,11 @@ struct Keyring {
     static std::optional<QString> Search(const SessionBus& bus, const QStringList& attributes) {
         QProcess tool;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
         tool.setProcessEnvironment(environment);
-        tool.start(u"secret-tool"_qs, QStringList{u"search"_qs, u"--all"_qs, u"xdg:schema"_qs,
-                                                  u"org.corvella.Password"_qs} +
-                                          attributes);
+        tool.start(u"secret-tool"_s, QStringList{u"search"_s, u"--all"_s, u"xdg:schema"_s,
+                                                 u"org.corvella.Password"_s} +
+                                         attributes);
         if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit)
             return std::nullopt;
         const QString said =
@@ -103,10 +104,10 @@ struct KeyringSession {
         if (!s.desktop.Ready())
             return false;
         bus = std::make_unique<SessionBus>(
-            QHash<QString, QString>{{u"DISPLAY"_qs, s.desktop.Display()}});
+            QHash<QString, QString>{{u"DISPLAY"_s, s.desktop.Display()}});
         if (!bus->Ready() || !keyring.Start(*bus))
             return false;
-        s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus->Address());
+        s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s, bus->Address());
         return true;
     }
 };
@@ -122,25 +123,25 @@ QString Fields(const PageServer& server) {
 
 // Types a sign-in as a user does, once the page of `server` takes input: the user's name into
 // the field that has the keyboard, the password into the next, then Return.
-bool SignIn(BrowserSession& s, const PageServer& server, const QString& user = u"alice"_qs) {
+bool SignIn(BrowserSession& s, const PageServer& server, const QString& user = u"alice"_s) {
     if (!s.desktop.Activate(s.window))
         return false;
-    const int before = static_cast<int>(server.Requests().count(u"/pointer"_qs));
+    const int before = static_cast<int>(server.Requests().count(u"/pointer"_s));
     if (!QTest::qWaitFor(
             [&] {
-                s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"650"_qs,
-                                            QString::number(440 + before % 2)});
-                s.desktop.X(u"xdotool"_qs,
-                            {u"mousemove"_qs, u"--window"_qs, s.window, u"651"_qs, u"450"_qs});
-                return server.Requests().count(u"/pointer"_qs) > before;
+                s.desktop.X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, s.window, u"650"_s,
+                                           QString::number(440 + before % 2)});
+                s.desktop.X(u"xdotool"_s,
+                            {u"mousemove"_s, u"--window"_s, s.window, u"651"_s, u"450"_s});
+                return server.Requests().count(u"/pointer"_s) > before;
             },
             20000))
         return false;
-    s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, user});
-    s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Tab"_qs});
-    s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"40"_qs, Password});
-    s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Return"_qs});
-    return QTest::qWaitFor([&] { return server.Requested(u"/sent"_qs); }, 10000);
+    s.desktop.X(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, user});
+    s.desktop.X(u"xdotool"_s, {u"key"_s, u"Tab"_s});
+    s.desktop.X(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, Password});
+    s.desktop.X(u"xdotool"_s, {u"key"_s, u"Return"_s});
+    return QTest::qWaitFor([&] { return server.Requested(u"/sent"_s); }, 10000);
 }
 
 // Every file under `folder` that holds `text`.
@@ -216,20 +217,20 @@ void TestPasswords::keep() {
     BrowserSession& s = session.s;
     const SessionBus& bus = *session.bus;
     if (!setting.isEmpty())
-        s.run.AddSetting(u"passwords"_qs, setting);
-    QVERIFY(s.Start(SignInPage, u"Sign in"_qs));
-    const QUrl page(s.server.Url(u"/main"_qs));
-    const QString origin = u"%1://%2:%3"_qs.arg(page.scheme(), page.host()).arg(page.port());
+        s.run.AddSetting(u"passwords"_s, setting);
+    QVERIFY(s.Start(SignInPage, u"Sign in"_s));
+    const QUrl page(s.server.Url(u"/main"_s));
+    const QString origin = u"%1://%2:%3"_s.arg(page.scheme(), page.host()).arg(page.port());
     QVERIFY(SignIn(s, s.server));
     if (answer.isEmpty()) {
-        QVERIFY(s.run.WaitForWindow(u"^Save password$"_qs, 3000).isEmpty());
+        QVERIFY(s.run.WaitForWindow(u"^Save password$"_s, 3000).isEmpty());
     } else {
-        QVERIFY(s.Answer(u"^Save password$"_qs, {answer}));
+        QVERIFY(s.Answer(u"^Save password$"_s, {answer}));
     }
-    const QStringList ofOrigin{u"origin"_qs, origin};
+    const QStringList ofOrigin{u"origin"_s, origin};
     if (kept.isEmpty()) {
         QTest::qWait(1000); // nothing comes: the keyring gets nothing
-        QCOMPARE(Keyring::Search(bus, ofOrigin).value_or(u"no keyring"_qs), QString());
+        QCOMPARE(Keyring::Search(bus, ofOrigin).value_or(u"no keyring"_s), QString());
     } else {
         QString found;
         QVERIFY2(QTest::qWaitFor(
@@ -239,15 +240,15 @@ void TestPasswords::keep() {
                      },
                      10000),
                  qPrintable(s.run.ErrorOutput()));
-        QVERIFY2(found.contains(u"attribute.deployment = corvella-"_qs), qPrintable(found));
-        QVERIFY2(found.contains(u"label = corvella-"_qs) && found.contains(origin),
+        QVERIFY2(found.contains(u"attribute.deployment = corvella-"_s), qPrintable(found));
+        QVERIFY2(found.contains(u"label = corvella-"_s) && found.contains(origin),
                  qPrintable(found));
         if (kept == u"never") {
-            QVERIFY2(found.contains(u"attribute.never = 1"_qs), qPrintable(found));
+            QVERIFY2(found.contains(u"attribute.never = 1"_s), qPrintable(found));
             QVERIFY2(!found.contains(Password), qPrintable(found));
         } else {
-            QVERIFY2(found.contains(u"attribute.user = "_qs + kept), qPrintable(found));
-            QVERIFY2(found.contains(u"secret = "_qs + Password), qPrintable(found));
+            QVERIFY2(found.contains(u"attribute.user = "_s + kept), qPrintable(found));
+            QVERIFY2(found.contains(u"secret = "_s + Password), qPrintable(found));
         }
     }
     s.run.Process().terminate();
@@ -255,26 +256,25 @@ void TestPasswords::keep() {
     // Kept in the keyring alone.
     for (const QString& folder : {s.run.Home(), s.run.Folder()})
         QVERIFY2(FilesHolding(folder, Password.toUtf8()).isEmpty(),
-                 qPrintable(FilesHolding(folder, Password.toUtf8()).join(u", "_qs)));
+                 qPrintable(FilesHolding(folder, Password.toUtf8()).join(u", "_s)));
 
     const int reportsBefore = static_cast<int>(s.server.Requests().size());
-    QString address = s.server.Url(u"/main"_qs);
+    QString address = s.server.Url(u"/main"_s);
     if (next == u"other origin") {
-        address = s.server.Url(u"/main"_qs, u"localhost"_qs);
+        address = s.server.Url(u"/main"_s, u"localhost"_s);
     } else if (next == u"framed") {
-        s.server.SetPage(u"/portal"_qs, FramingPage(address));
-        address = s.server.Url(u"/portal"_qs, u"localhost"_qs);
+        s.server.SetPage(u"/portal"_s, FramingPage(address));
+        address = s.server.Url(u"/portal"_s, u"localhost"_s);
     }
-    QVERIFY(!(s.window = s.run.StartOn(address, u"Sign in"_qs)).isEmpty());
+    QVERIFY(!(s.window = s.run.StartOn(address, u"Sign in"_s)).isEmpty());
     QVERIFY(QTest::qWaitFor(
-        [&] { return s.server.Requests().mid(reportsBefore).contains(u"/main"_qs); }, 20000));
+        [&] { return s.server.Requests().mid(reportsBefore).contains(u"/main"_s); }, 20000));
     if (filled) {
-        QVERIFY2(
-            QTest::qWaitFor([&] { return Fields(s.server) == u"alice|"_qs + Password; }, 10000),
-            qPrintable(Fields(s.server) + s.run.ErrorOutput()));
+        QVERIFY2(QTest::qWaitFor([&] { return Fields(s.server) == u"alice|"_s + Password; }, 10000),
+                 qPrintable(Fields(s.server) + s.run.ErrorOutput()));
     } else {
         QTest::qWait(3000); // nothing comes: the form is not filled
-        QVERIFY2(!s.server.Requests().mid(reportsBefore).join(u' ').contains(u"/fields?"_qs),
+        QVERIFY2(!s.server.Requests().mid(reportsBefore).join(u' ').contains(u"/fields?"_s),
                  qPrintable(Fields(s.server)));
     }
 }
@@ -294,26 +294,26 @@ void TestPasswords::boxShowsTheUserAsTyped() {
     AccessibleTree tree(session.bus->Address());
     QVERIFY(tree.Enable());
     BrowserSession& s = session.s;
-    QVERIFY(s.Start(SignInPage, u"Sign in"_qs));
+    QVERIFY(s.Start(SignInPage, u"Sign in"_s));
     QVERIFY(SignIn(s, s.server, user));
     QVERIFY2(QTest::qWaitFor([&] { return Fields(s.server) == user + u'|' + Password; }, 10000),
              qPrintable(Fields(s.server)));
-    QVERIFY(!s.run.WaitForWindow(u"^Save password$"_qs, 20000).isEmpty());
+    QVERIFY(!s.run.WaitForWindow(u"^Save password$"_s, 20000).isEmpty());
     const QString said =
-        u"Save the password of %1 for %2?"_qs.arg(user, QUrl(s.server.Url(u"/main"_qs)).host());
+        u"Save the password of %1 for %2?"_s.arg(user, QUrl(s.server.Url(u"/main"_s)).host());
     QString dump;
     QVERIFY2(QTest::qWaitFor(
                  [&] {
                      dump.clear();
                      bool found = false;
-                     for (const AccessibleTree::Node& n : tree.Read(u"corvella"_qs)) {
-                         dump += QString(n.depth * 2, u' ') + n.role + u": "_qs + n.name + u'\n';
+                     for (const AccessibleTree::Node& n : tree.Read(u"corvella"_s)) {
+                         dump += QString(n.depth * 2, u' ') + n.role + u": "_s + n.name + u'\n';
                          found = found || n.name == said;
                      }
                      return found;
                  },
                  20000),
-             qPrintable(said + u"\nnot in\n"_qs + dump));
+             qPrintable(said + u"\nnot in\n"_s + dump));
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);
 }
@@ -325,36 +325,36 @@ void TestPasswords::httpSignIn() {
     QVERIFY(session.Ready());
     BrowserSession& s = session.s;
     const SessionBus& bus = *session.bus;
-    const QByteArray expected = "Basic " + (u"alice:"_qs + Password).toUtf8().toBase64();
+    const QByteArray expected = "Basic " + (u"alice:"_s + Password).toUtf8().toBase64();
     PageServer::Response protectedPage;
     protectedPage.authorization = expected;
     protectedPage.body = "<!doctype html><title>Intranet</title>in<script>fetch('/in')</script>";
-    s.server.SetResponse(u"/main"_qs, protectedPage);
-    const QString address = s.server.Url(u"/main"_qs);
-    QVERIFY(!(s.window = s.run.StartOn(address, u"Intranet"_qs)).isEmpty());
-    QVERIFY(s.Answer(u"^Sign in$"_qs,
-                     {u"text:alice"_qs, u"Tab"_qs, u"text:"_qs + Password, u"Return"_qs}));
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/in"_qs); }, 20000));
-    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    s.server.SetResponse(u"/main"_s, protectedPage);
+    const QString address = s.server.Url(u"/main"_s);
+    QVERIFY(!(s.window = s.run.StartOn(address, u"Intranet"_s)).isEmpty());
+    QVERIFY(
+        s.Answer(u"^Sign in$"_s, {u"text:alice"_s, u"Tab"_s, u"text:"_s + Password, u"Return"_s}));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/in"_s); }, 20000));
+    QVERIFY(s.Answer(u"^Save password$"_s, {u"Return"_s}));
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return Keyring::Search(bus, {u"user"_qs, u"alice"_qs})
+            return Keyring::Search(bus, {u"user"_s, u"alice"_s})
                 .value_or(QString())
-                .contains(u"secret = "_qs + Password);
+                .contains(u"secret = "_s + Password);
         },
         10000));
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);
 
-    const int before = static_cast<int>(s.server.Authorizations(u"/main"_qs).size());
-    QVERIFY(!(s.window = s.run.StartOn(address, u"Intranet"_qs)).isEmpty());
+    const int before = static_cast<int>(s.server.Authorizations(u"/main"_s).size());
+    QVERIFY(!(s.window = s.run.StartOn(address, u"Intranet"_s)).isEmpty());
     // Filled: OK alone signs in.
-    QVERIFY(s.Answer(u"^Sign in$"_qs, {u"Return"_qs}));
-    QVERIFY(QTest::qWaitFor(
-        [&] { return s.server.Authorizations(u"/main"_qs).size() > before + 1; }, 20000));
-    QCOMPARE(s.server.Authorizations(u"/main"_qs).constLast(), expected);
+    QVERIFY(s.Answer(u"^Sign in$"_s, {u"Return"_s}));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Authorizations(u"/main"_s).size() > before + 1; },
+                            20000));
+    QCOMPARE(s.server.Authorizations(u"/main"_s).constLast(), expected);
     // Kept as it is: not offered again.
-    QVERIFY(s.run.WaitForWindow(u"^Save password$"_qs, 3000).isEmpty());
+    QVERIFY(s.run.WaitForWindow(u"^Save password$"_s, 3000).isEmpty());
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);
 
@@ -362,22 +362,22 @@ void TestPasswords::httpSignIn() {
     auto tool = [&](const QStringList& arguments) {
         QProcess ini;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+        environment.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
         ini.setProcessEnvironment(environment);
         ini.setProcessChannelMode(QProcess::MergedChannels);
         ini.start(QStringLiteral(CORVELLA_INI),
-                  QStringList{u"passwords"_qs, s.run.Folder()} + arguments);
+                  QStringList{u"passwords"_s, s.run.Folder()} + arguments);
         ini.waitForFinished(20000);
         return std::pair(ini.exitCode(), QString::fromUtf8(ini.readAll()));
     };
-    const auto [listed, list] = tool({u"--list"_qs});
+    const auto [listed, list] = tool({u"--list"_s});
     QCOMPARE(listed, 0);
-    QCOMPARE(list.trimmed(), s.server.Url(QString()) + u"  alice"_qs);
+    QCOMPARE(list.trimmed(), s.server.Url(QString()) + u"  alice"_s);
     QVERIFY(!list.contains(Password));
-    const auto [forgot, said] = tool({u"--forget"_qs, u"127.0.0.1"_qs});
+    const auto [forgot, said] = tool({u"--forget"_s, u"127.0.0.1"_s});
     QCOMPARE(forgot, 0);
-    QVERIFY2(said.contains(u"1 sign-in(s) of 127.0.0.1 forgotten"_qs), qPrintable(said));
-    QCOMPARE(Keyring::Search(bus, {u"user"_qs, u"alice"_qs}).value_or(u"no keyring"_qs), QString());
+    QVERIFY2(said.contains(u"1 sign-in(s) of 127.0.0.1 forgotten"_s), qPrintable(said));
+    QCOMPARE(Keyring::Search(bus, {u"user"_s, u"alice"_s}).value_or(u"no keyring"_s), QString());
 }
 
 void TestPasswords::signInBoxFilledWhere_data() {
@@ -417,29 +417,28 @@ void TestPasswords::signInBoxFilledWhere() {
     QVERIFY(session.Ready());
     BrowserSession& s = session.s;
     const SessionBus& bus = *session.bus;
-    s.run.SetArguments({u"--webEngineArgs"_qs,
-                        u"--host-resolver-rules=MAP *.example.com 127.0.0.1, "
-                        "MAP *.example.org 127.0.0.1"_qs});
+    s.run.SetArguments({u"--webEngineArgs"_s, u"--host-resolver-rules=MAP *.example.com 127.0.0.1, "
+                                              "MAP *.example.org 127.0.0.1"_s});
     if (!sites.isEmpty())
-        s.run.AddSetting(u"sites"_qs, sites);
+        s.run.AddSetting(u"sites"_s, sites);
     const auto basic = [](const QString& user, const QString& password) {
         return "Basic " + (user + u':' + password).toUtf8().toBase64();
     };
     PageServer::Response protectedPage;
-    protectedPage.authorization = basic(u"alice"_qs, Password);
+    protectedPage.authorization = basic(u"alice"_s, Password);
     protectedPage.body = "<!doctype html><title>Inside</title>in";
-    s.server.SetResponse(u"/inside"_qs, protectedPage);
-    const QString asking = s.server.Url(u"/inside"_qs, host);
+    s.server.SetResponse(u"/inside"_s, protectedPage);
+    const QString asking = s.server.Url(u"/inside"_s, host);
     // The first start keeps the sign-in of that origin, typed into the box of its own address.
-    QVERIFY(!(s.window = s.run.StartOn(asking, u"Intranet"_qs)).isEmpty());
-    QVERIFY(s.Answer(u"^Sign in$"_qs,
-                     {u"text:alice"_qs, u"Tab"_qs, u"text:"_qs + Password, u"Return"_qs}));
-    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY(!(s.window = s.run.StartOn(asking, u"Intranet"_s)).isEmpty());
+    QVERIFY(
+        s.Answer(u"^Sign in$"_s, {u"text:alice"_s, u"Tab"_s, u"text:"_s + Password, u"Return"_s}));
+    QVERIFY(s.Answer(u"^Save password$"_s, {u"Return"_s}));
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return Keyring::Search(bus, {u"origin"_qs, s.server.Url(QString(), host)})
+            return Keyring::Search(bus, {u"origin"_s, s.server.Url(QString(), host)})
                 .value_or(QString())
-                .contains(u"secret = "_qs + Password);
+                .contains(u"secret = "_s + Password);
         },
         10000));
     s.run.Process().terminate();
@@ -447,26 +446,25 @@ void TestPasswords::signInBoxFilledWhere() {
 
     // The deployment's page asks for it; the user adds an x to the name and a y to the
     // password, so the server sees what the box held.
-    s.server.SetPage(u"/main"_qs, PageWith(QString::fromLatin1(page).arg(asking).toUtf8()));
-    const qsizetype before = s.server.Authorizations(u"/inside"_qs).size();
-    QVERIFY(
-        !(s.window = s.run.StartOn(s.server.Url(u"/main"_qs, u"app.example.com"_qs), u"Main"_qs))
-             .isEmpty());
-    QVERIFY2(s.Answer(u"^Sign in$"_qs,
-                      {u"End"_qs, u"text:x"_qs, u"Tab"_qs, u"End"_qs, u"text:y"_qs, u"Return"_qs}),
+    s.server.SetPage(u"/main"_s, PageWith(QString::fromLatin1(page).arg(asking).toUtf8()));
+    const qsizetype before = s.server.Authorizations(u"/inside"_s).size();
+    QVERIFY(!(s.window = s.run.StartOn(s.server.Url(u"/main"_s, u"app.example.com"_s), u"Main"_s))
+                 .isEmpty());
+    QVERIFY2(s.Answer(u"^Sign in$"_s,
+                      {u"End"_s, u"text:x"_s, u"Tab"_s, u"End"_s, u"text:y"_s, u"Return"_s}),
              qPrintable(s.run.ErrorOutput()));
     QByteArray sent;
     QVERIFY2(QTest::qWaitFor(
                  [&] {
                      for (const QByteArray& header :
-                          s.server.Authorizations(u"/inside"_qs).mid(before))
+                          s.server.Authorizations(u"/inside"_s).mid(before))
                          if (!header.isEmpty())
                              sent = header;
                      return !sent.isEmpty();
                  },
                  20000),
              qPrintable(s.run.ErrorOutput()));
-    QCOMPARE(sent, filled ? basic(u"alicex"_qs, Password + u'y') : basic(u"x"_qs, u"y"_qs));
+    QCOMPARE(sent, filled ? basic(u"alicex"_s, Password + u'y') : basic(u"x"_s, u"y"_s));
 }
 
 // What an https page kept is filled in at the next https sign-in of that host, never into an
@@ -481,53 +479,53 @@ void TestPasswords::httpsNotIntoHttp() {
     const SessionBus& bus = *session.bus;
     // The organisation's authority, as its deployment trusts it.
     QProcess trust;
-    trust.start(QStringLiteral(CORVELLA_INI), {u"trust"_qs, s.run.Folder(), dir + u"ca.pem"_qs});
+    trust.start(QStringLiteral(CORVELLA_INI), {u"trust"_s, s.run.Folder(), dir + u"ca.pem"_s});
     QVERIFY(trust.waitForFinished(20000) && trust.exitCode() == 0);
-    PageServer https(dir + u"leaf.pem"_qs, dir + u"leaf.key"_qs);
+    PageServer https(dir + u"leaf.pem"_s, dir + u"leaf.key"_s);
     for (PageServer* server : {&https, &s.server})
-        server->SetPage(u"/main"_qs, SignInPage);
+        server->SetPage(u"/main"_s, SignInPage);
     s.run.SetArguments(
-        {u"--webEngineArgs"_qs, u"--host-resolver-rules=MAP *.corp.test 127.0.0.1"_qs});
-    const QString secure = u"https://intranet.corp.test:%1/main"_qs.arg(https.serverPort());
-    QVERIFY(!(s.window = s.run.StartOn(secure, u"Sign in"_qs)).isEmpty());
-    QVERIFY(QTest::qWaitFor([&] { return https.Requested(u"/main"_qs); }, 20000));
+        {u"--webEngineArgs"_s, u"--host-resolver-rules=MAP *.corp.test 127.0.0.1"_s});
+    const QString secure = u"https://intranet.corp.test:%1/main"_s.arg(https.serverPort());
+    QVERIFY(!(s.window = s.run.StartOn(secure, u"Sign in"_s)).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return https.Requested(u"/main"_s); }, 20000));
     QVERIFY(SignIn(s, https));
-    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY(s.Answer(u"^Save password$"_s, {u"Return"_s}));
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return Keyring::Search(bus, {u"origin"_qs, secure.chopped(5)})
+            return Keyring::Search(bus, {u"origin"_s, secure.chopped(5)})
                 .value_or(QString())
-                .contains(u"secret = "_qs + Password);
+                .contains(u"secret = "_s + Password);
         },
         10000));
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);
 
     // The same host over http: not filled.
-    const QString plain = u"http://intranet.corp.test:%1/main"_qs.arg(s.server.serverPort());
-    QVERIFY(!(s.window = s.run.StartOn(plain, u"Sign in"_qs)).isEmpty());
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/main"_qs); }, 20000));
+    const QString plain = u"http://intranet.corp.test:%1/main"_s.arg(s.server.serverPort());
+    QVERIFY(!(s.window = s.run.StartOn(plain, u"Sign in"_s)).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/main"_s); }, 20000));
     QTest::qWait(3000); // nothing comes: the form is not filled
     QCOMPARE(Fields(s.server), QString());
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);
 
     // Over https again: filled.
-    QVERIFY(!(s.window = s.run.StartOn(secure, u"Sign in"_qs)).isEmpty());
-    QVERIFY2(QTest::qWaitFor([&] { return Fields(https) == u"alice|"_qs + Password; }, 20000),
+    QVERIFY(!(s.window = s.run.StartOn(secure, u"Sign in"_s)).isEmpty());
+    QVERIFY2(QTest::qWaitFor([&] { return Fields(https) == u"alice|"_s + Password; }, 20000),
              qPrintable(Fields(https) + s.run.ErrorOutput()));
 }
 
 // Without a Secret Service a sign-in goes on as before: no box, nothing said but a line.
 void TestPasswords::noKeyring() {
     BrowserSession s;
-    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs,
-                         u"unix:path="_qs + s.run.Home() + u"/no-bus"_qs);
-    QVERIFY(s.Start(SignInPage, u"Sign in"_qs));
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s,
+                         u"unix:path="_s + s.run.Home() + u"/no-bus"_s);
+    QVERIFY(s.Start(SignInPage, u"Sign in"_s));
     QVERIFY(SignIn(s, s.server));
-    QVERIFY(s.run.WaitForWindow(u"^Save password$"_qs, 3000).isEmpty());
+    QVERIFY(s.run.WaitForWindow(u"^Save password$"_s, 3000).isEmpty());
     QVERIFY(s.Running());
-    QVERIFY(s.run.ErrorOutput().contains(u"no password kept: the keyring cannot be reached"_qs));
+    QVERIFY(s.run.ErrorOutput().contains(u"no password kept: the keyring cannot be reached"_s));
 }
 
 // A keyring the user locked and does not open: nothing is filled; Save has the keyring ask in
@@ -538,71 +536,71 @@ void TestPasswords::lockedKeyring() {
     QVERIFY(session.Ready());
     BrowserSession& s = session.s;
     const SessionBus& bus = *session.bus;
-    QVERIFY(s.Start(SignInPage, u"Sign in"_qs));
+    QVERIFY(s.Start(SignInPage, u"Sign in"_s));
     QVERIFY(SignIn(s, s.server));
-    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY(s.Answer(u"^Save password$"_s, {u"Return"_s}));
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return !Keyring::Search(bus, {u"user"_qs, u"alice"_qs}).value_or(QString()).isEmpty();
+            return !Keyring::Search(bus, {u"user"_s, u"alice"_s}).value_or(QString()).isEmpty();
         },
         10000));
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);
 
     // The user locks the keyring (its items stay listed, their secrets closed).
-    const QDBusConnection connection = bus.Connect(u"keyring-lock"_qs);
-    const QString login = u"/org/freedesktop/secrets/collection/login"_qs;
+    const QDBusConnection connection = bus.Connect(u"keyring-lock"_s);
+    const QString login = u"/org/freedesktop/secrets/collection/login"_s;
     auto property = [&](const QString& name) {
         const QDBusReply<QDBusVariant> reply = connection.call(
-            QDBusMessage::createMethodCall(u"org.freedesktop.secrets"_qs, login,
-                                           u"org.freedesktop.DBus.Properties"_qs, u"Get"_qs)
-            << u"org.freedesktop.Secret.Collection"_qs << name);
+            QDBusMessage::createMethodCall(u"org.freedesktop.secrets"_s, login,
+                                           u"org.freedesktop.DBus.Properties"_s, u"Get"_s)
+            << u"org.freedesktop.Secret.Collection"_s << name);
         return reply.isValid() ? reply.value().variant() : QVariant();
     };
-    auto items = [&] { return qdbus_cast<QList<QDBusObjectPath>>(property(u"Items"_qs)).size(); };
+    auto items = [&] { return qdbus_cast<QList<QDBusObjectPath>>(property(u"Items"_s)).size(); };
     const qsizetype kept = items();
-    QDBusMessage lock = QDBusMessage::createMethodCall(
-        u"org.freedesktop.secrets"_qs, u"/org/freedesktop/secrets"_qs,
-        u"org.freedesktop.Secret.Service"_qs, u"Lock"_qs);
+    QDBusMessage lock =
+        QDBusMessage::createMethodCall(u"org.freedesktop.secrets"_s, u"/org/freedesktop/secrets"_s,
+                                       u"org.freedesktop.Secret.Service"_s, u"Lock"_s);
     lock << QVariant::fromValue(QList<QDBusObjectPath>{QDBusObjectPath(login)});
     const QDBusMessage locked = connection.call(lock, QDBus::Block, 10000);
     QVERIFY2(locked.type() == QDBusMessage::ReplyMessage, qPrintable(locked.errorMessage()));
-    QVERIFY(property(u"Locked"_qs).toBool());
+    QVERIFY(property(u"Locked"_s).toBool());
 
     const int reportsBefore = static_cast<int>(s.server.Requests().size());
-    QVERIFY(!(s.window = s.run.StartOn(s.server.Url(u"/main"_qs), u"Sign in"_qs)).isEmpty());
+    QVERIFY(!(s.window = s.run.StartOn(s.server.Url(u"/main"_s), u"Sign in"_s)).isEmpty());
     QVERIFY(QTest::qWaitFor(
-        [&] { return s.server.Requests().mid(reportsBefore).contains(u"/main"_qs); }, 20000));
+        [&] { return s.server.Requests().mid(reportsBefore).contains(u"/main"_s); }, 20000));
     QTest::qWait(3000); // nothing comes: the form is not filled
-    QVERIFY2(!s.server.Requests().mid(reportsBefore).join(u' ').contains(u"/fields?"_qs),
+    QVERIFY2(!s.server.Requests().mid(reportsBefore).join(u' ').contains(u"/fields?"_s),
              qPrintable(Fields(s.server)));
     // Save: the keyring asks to be opened in a prompt of its own; the user says no.
-    const QUrl page(s.server.Url(u"/main"_qs));
-    const QString origin = u"%1://%2:%3"_qs.arg(page.scheme(), page.host()).arg(page.port());
+    const QUrl page(s.server.Url(u"/main"_s));
+    const QString origin = u"%1://%2:%3"_s.arg(page.scheme(), page.host()).arg(page.port());
     auto prompt = [&] {
         QStringList shown;
-        for (const QString& w : s.desktop.SearchClass(u"^Gcr-prompter$"_qs))
+        for (const QString& w : s.desktop.SearchClass(u"^Gcr-prompter$"_s))
             if (s.desktop.IsViewable(w))
                 shown << w;
         return shown;
     };
     QVERIFY(SignIn(s, s.server));
-    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY(s.Answer(u"^Save password$"_s, {u"Return"_s}));
     QVERIFY2(QTest::qWaitFor([&] { return !prompt().isEmpty(); }, 10000),
              qPrintable(s.run.ErrorOutput()));
     QVERIFY(s.Running());
-    QVERIFY(s.Windows(u"^Save password$"_qs).isEmpty());
-    s.Key(prompt().constFirst(), u"Escape"_qs);
-    QVERIFY2(s.run.WaitForErrorOutput(u"the sign-in for %1 is not kept"_qs.arg(origin)),
+    QVERIFY(s.Windows(u"^Save password$"_s).isEmpty());
+    s.Key(prompt().constFirst(), u"Escape"_s);
+    QVERIFY2(s.run.WaitForErrorOutput(u"the sign-in for %1 is not kept"_s.arg(origin)),
              qPrintable(s.run.ErrorOutput()));
     QVERIFY(prompt().isEmpty());
     QVERIFY(s.PointAt(300, 300));
-    QVERIFY(property(u"Locked"_qs).toBool());
+    QVERIFY(property(u"Locked"_s).toBool());
     QCOMPARE(items(), kept);
 
     // Save again, and the program is asked to end while the keyring's prompt is still open.
     QVERIFY(SignIn(s, s.server));
-    QVERIFY(s.Answer(u"^Save password$"_qs, {u"Return"_qs}));
+    QVERIFY(s.Answer(u"^Save password$"_s, {u"Return"_s}));
     QVERIFY(QTest::qWaitFor([&] { return !prompt().isEmpty(); }, 10000));
     s.run.Process().terminate();
     QVERIFY2(s.run.Process().waitForFinished(15000), "the program did not end in 15 s");

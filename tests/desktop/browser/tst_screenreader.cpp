@@ -1,4 +1,5 @@
 // What a screen reader reads of the real program on the test desktop, through AT-SPI.
+#include "platform/start/StringLiterals.h"
 #include "support/BrowserReading.h"
 #include "support/BrowserSession.h"
 #include "support/PageReader.h"
@@ -21,9 +22,9 @@ void TestScreenReader::screenReader() {
     ScreenReader screenReader(s.desktop.Display());
     QVERIFY(screenReader.Ready(s.run));
     PageReader reader;
-    ReadInLanguage(s, u"zh_CN"_qs, reader);
+    ReadInLanguage(s, u"zh_CN"_s, reader);
     s.run.InstallSkin();
-    QVERIFY(s.Start("<!doctype html><title>Page</title><h1>欢迎使用</h1><p>text</p>", u"读屏"_qs));
+    QVERIFY(s.Start("<!doctype html><title>Page</title><h1>欢迎使用</h1><p>text</p>", u"读屏"_s));
     QList<AccessibleTree::Node> nodes;
     auto find = [&](const QString& role, const QString& name) {
         return std::find_if(nodes.cbegin(), nodes.cend(), [&](const AccessibleTree::Node& n) {
@@ -33,37 +34,37 @@ void TestScreenReader::screenReader() {
     QString dump;
     QVERIFY2(QTest::qWaitFor(
                  [&] {
-                     nodes = screenReader.tree.Read(u"corvella"_qs);
+                     nodes = screenReader.tree.Read(u"corvella"_s);
                      dump.clear();
                      for (const AccessibleTree::Node& n : nodes)
-                         dump += QString(n.depth * 2, u' ') + n.role + u": "_qs + n.name + u'\n';
-                     return find(u"heading"_qs, u"欢迎使用"_qs) != nodes.cend();
+                         dump += QString(n.depth * 2, u' ') + n.role + u": "_s + n.name + u'\n';
+                     return find(u"heading"_s, u"欢迎使用"_s) != nodes.cend();
                  },
                  20000),
              qPrintable(dump));
-    QVERIFY2(find(u"frame"_qs, u"读屏"_qs) != nodes.cend(), qPrintable(dump));
+    QVERIFY2(find(u"frame"_s, u"读屏"_s) != nodes.cend(), qPrintable(dump));
     // The skin's caption buttons by their names, in the user's language; no window of the
     // program's inner workings.
-    QVERIFY2(find(u"push button"_qs, u"最小化"_qs) != nodes.cend(), qPrintable(dump));
-    QVERIFY2(find(u"push button"_qs, u"关闭"_qs) != nodes.cend(), qPrintable(dump));
-    QVERIFY2(find(u"frame"_qs, u"Offscreen"_qs) == nodes.cend(), qPrintable(dump));
-    const auto bar = find(u"status bar"_qs, QString());
+    QVERIFY2(find(u"push button"_s, u"最小化"_s) != nodes.cend(), qPrintable(dump));
+    QVERIFY2(find(u"push button"_s, u"关闭"_s) != nodes.cend(), qPrintable(dump));
+    QVERIFY2(find(u"frame"_s, u"Offscreen"_s) == nodes.cend(), qPrintable(dump));
+    const auto bar = find(u"status bar"_s, QString());
     QVERIFY2(bar != nodes.cend(), qPrintable(dump));
     QStringList panels;
     for (auto it = bar + 1; it != nodes.cend() && it->depth > bar->depth; ++it)
         panels << it->name;
-    QCOMPARE(panels, (QStringList{u"Brennholt"_qs, u"QQ:80431562"_qs, QString(),
-                                  u"软件开发：Quillmark"_qs}));
-    const auto progress = find(u"progress bar"_qs, u"进度"_qs);
+    QCOMPARE(panels,
+             (QStringList{u"Brennholt"_s, u"QQ:80431562"_s, QString(), u"软件开发：Quillmark"_s}));
+    const auto progress = find(u"progress bar"_s, u"进度"_s);
     QVERIFY2(progress != nodes.cend(), qPrintable(dump));
     QCOMPARE(progress->value, 100.0);
     // The find bar, once opened.
     QVERIFY(FocusPage(s, reader));
-    s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"ctrl+f"_qs});
+    s.desktop.X(u"xdotool"_s, {u"key"_s, u"ctrl+f"_s});
     QVERIFY2(QTest::qWaitFor(
                  [&] {
-                     nodes = screenReader.tree.Read(u"corvella"_qs);
-                     return find(u"text"_qs, u"要查找的文字"_qs) != nodes.cend();
+                     nodes = screenReader.tree.Read(u"corvella"_s);
+                     return find(u"text"_s, u"要查找的文字"_s) != nodes.cend();
                  },
                  10000),
              qPrintable(dump));

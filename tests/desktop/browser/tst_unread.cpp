@@ -2,6 +2,7 @@
 // the launcher for a deployment that asks for it, from the page's title or its Badging API;
 // and nothing a page's script or another site's frame does otherwise reaches the badge or the
 // zoom.
+#include "platform/start/StringLiterals.h"
 #include "support/BrowserReading.h"
 #include "support/BrowserSession.h"
 #include "support/PageReader.h"
@@ -19,21 +20,21 @@ namespace {
 // debugging protocol: where a test hears what a dock hears.
 struct DockSession {
     SessionBus bus;
-    QDBusConnection connection = bus.Connect(u"dock"_qs);
+    QDBusConnection connection = bus.Connect(u"dock"_s);
     StatusNotifierWatcher watcher{connection};
     BrowserSession s;
     PageReader reader;
 
     DockSession() {
         s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
-        s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+        s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
     }
     // Serves the tray host, and hands what the launcher hears to `listener`'s
     // launcherUpdate(QString, QVariantMap).
     bool Ready(QObject* listener) {
         return bus.Ready() && watcher.Serve() &&
-               connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_qs,
-                                  u"Update"_qs, listener,
+               connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_s,
+                                  u"Update"_s, listener,
                                   SLOT(launcherUpdate(QString, QVariantMap)));
     }
 };
@@ -65,32 +66,32 @@ void TestUnread::unread_data() {
     // Each step: a script the page runs, then the count the launcher and icon show ("-1": a
     // flag without a number; "none": no word at all).
     QTest::addColumn<QList<std::pair<QString, QString>>>("steps");
-    auto title = [](const QString& text) { return u"document.title = '%1'"_qs.arg(text); };
-    QTest::newRow("title forms") << u"1"_qs
+    auto title = [](const QString& text) { return u"document.title = '%1'"_s.arg(text); };
+    QTest::newRow("title forms") << u"1"_s
                                  << QList<std::pair<QString, QString>>{
-                                        {title(u"(3) Inbox"_qs), u"3"_qs},
-                                        {title(u"Inbox (4)"_qs), u"4"_qs},
-                                        {title(u"[5] Chat"_qs), u"5"_qs},
-                                        {title(u"(99+) Mail"_qs), u"100"_qs},
-                                        {title(u"Mail"_qs), u"0"_qs},
-                                        {title(u"(2) Mail"_qs), u"2"_qs},
-                                        {title(u"(0) Mail"_qs), u"0"_qs}};
-    QTest::newRow("badge") << u"1"_qs
+                                        {title(u"(3) Inbox"_s), u"3"_s},
+                                        {title(u"Inbox (4)"_s), u"4"_s},
+                                        {title(u"[5] Chat"_s), u"5"_s},
+                                        {title(u"(99+) Mail"_s), u"100"_s},
+                                        {title(u"Mail"_s), u"0"_s},
+                                        {title(u"(2) Mail"_s), u"2"_s},
+                                        {title(u"(0) Mail"_s), u"0"_s}};
+    QTest::newRow("badge") << u"1"_s
                            << QList<std::pair<QString, QString>>{
-                                  {u"navigator.setAppBadge(7)"_qs, u"7"_qs},
-                                  {title(u"(2) Mail"_qs), u"7"_qs},
-                                  {u"navigator.setAppBadge()"_qs, u"-1"_qs},
-                                  {u"navigator.clearAppBadge()"_qs, u"2"_qs}};
+                                  {u"navigator.setAppBadge(7)"_s, u"7"_s},
+                                  {title(u"(2) Mail"_s), u"7"_s},
+                                  {u"navigator.setAppBadge()"_s, u"-1"_s},
+                                  {u"navigator.clearAppBadge()"_s, u"2"_s}};
     // A badge is its document's: the next one starts without it (its title counts again).
     QTest::newRow("badge, then another document")
-        << u"1"_qs
-        << QList<std::pair<QString, QString>>{{u"navigator.setAppBadge(7)"_qs, u"7"_qs},
-                                              {u"location.href = '/main?next'"_qs, u"0"_qs}};
+        << u"1"_s
+        << QList<std::pair<QString, QString>>{{u"navigator.setAppBadge(7)"_s, u"7"_s},
+                                              {u"location.href = '/main?next'"_s, u"0"_s}};
     QTest::newRow("without the key")
         << QString()
         << QList<std::pair<QString, QString>>{
-               {title(u"(3) Inbox"_qs), u"none"_qs},
-               {u"navigator.setAppBadge && navigator.setAppBadge(3)"_qs, u"none"_qs}};
+               {title(u"(3) Inbox"_s), u"none"_s},
+               {u"navigator.setAppBadge && navigator.setAppBadge(3)"_s, u"none"_s}};
 }
 
 // A deployment that asks for it shows the site's unread count over its tray icon and its
@@ -105,18 +106,18 @@ void TestUnread::unread() {
     PageReader& reader = dock.reader;
     StatusNotifierWatcher& watcher = dock.watcher;
     if (!counter.isEmpty())
-        s.run.AddSetting(u"counter"_qs, counter);
+        s.run.AddSetting(u"counter"_s, counter);
     QVERIFY(s.Start("<!doctype html><title>Mail</title>Mail"));
     QVERIFY(QTest::qWaitFor([&] { return !watcher.itemService.isEmpty(); }, 20000));
     const QByteArray plain =
-        StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs));
+        StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_s));
     QVERIFY(!plain.isEmpty());
     for (const auto& [script, expected] : steps) {
-        reader.Evaluate(script, u"/main"_qs);
+        reader.Evaluate(script, u"/main"_s);
         if (expected == u"none") {
             QTest::qWait(1000); // nothing comes
             QCOMPARE(launcher_.size(), 0);
-            QCOMPARE(StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs)),
+            QCOMPARE(StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_s)),
                      plain);
             continue;
         }
@@ -124,27 +125,27 @@ void TestUnread::unread() {
         QVERIFY2(QTest::qWaitFor(
                      [&] {
                          return !launcher_.isEmpty() &&
-                                launcher_.constLast().second.value(u"count-visible"_qs).toBool() ==
+                                launcher_.constLast().second.value(u"count-visible"_s).toBool() ==
                                     (count > 0) &&
-                                launcher_.constLast().second.value(u"count"_qs).toInt() ==
+                                launcher_.constLast().second.value(u"count"_s).toInt() ==
                                     std::max(count, 0) &&
-                                launcher_.constLast().second.value(u"urgent"_qs).toBool() ==
+                                launcher_.constLast().second.value(u"urgent"_s).toBool() ==
                                     (count < 0);
                      },
                      10000),
                  qPrintable(script));
         // The deployment's own desktop entry.
-        QVERIFY2(launcher_.constLast().first.startsWith(u"application://corvella-"_qs) &&
-                     launcher_.constLast().first.endsWith(u".desktop"_qs),
+        QVERIFY2(launcher_.constLast().first.startsWith(u"application://corvella-"_s) &&
+                     launcher_.constLast().first.endsWith(u".desktop"_s),
                  qPrintable(launcher_.constLast().first));
         QVERIFY(QTest::qWaitFor(
             [&] {
-                return (StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs)) ==
+                return (StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_s)) ==
                         plain) == (count == 0);
             },
             10000));
-        QCOMPARE(StatusNotifierWatcher::ToolTipTitle(watcher.ItemProperty(u"ToolTip"_qs)),
-                 u"Corvella"_qs);
+        QCOMPARE(StatusNotifierWatcher::ToolTipTitle(watcher.ItemProperty(u"ToolTip"_s)),
+                 u"Corvella"_s);
     }
     // The icon still does what it did.
     QVERIFY(s.desktop.HideToTray(s.window));
@@ -158,21 +159,21 @@ void TestUnread::pageScriptsCannotDriveTheProgram_data() {
     QTest::addColumn<QString>("script");
     const QString marks = u"console.debug('\\u2063corvella-badge 7');"
                           "for (let i = 0; i < 3; ++i) console.debug('\\u2063corvella-zoom in');"
-                          "console.debug('\\u2063corvella-opener ' + location.href);"_qs;
+                          "console.debug('\\u2063corvella-opener ' + location.href);"_s;
     // The channel's transport, as the program's own script calls it (type 6: a method of the
     // program's object), for a badge and a step of the zoom.
     const QString channel =
         u"try { for (const [method, args] of [['badgeChanged', [7]], ['wheelTurned', ['in']]])"
         "  qt.webChannelTransport.send(JSON.stringify({type: 6, object: 'corvella', method, "
-        "args, id: 1})); } catch (e) {}"_qs;
+        "args, id: 1})); } catch (e) {}"_s;
     // The badge's event, on the frame's document and on the top one.
     const QString bridge =
         channel +
         u"for (const d of [document, (() => { try { return top.document; } catch (e) {} })()])"
-        "  if (d) d.dispatchEvent(new CustomEvent('\\u2063corvella-badge', {detail: 7}));"_qs;
+        "  if (d) d.dispatchEvent(new CustomEvent('\\u2063corvella-badge', {detail: 7}));"_s;
     const QString turns =
         u"for (let i = 0; i < 3; ++i) document.body.dispatchEvent(new WheelEvent('wheel', "
-        "{ctrlKey: true, deltaY: -120, bubbles: true, cancelable: true}));"_qs;
+        "{ctrlKey: true, deltaY: -120, bubbles: true, cancelable: true}));"_s;
     QTest::newRow("the page writes the old marks") << "page" << marks;
     QTest::newRow("the page turns the wheel by script") << "page" << turns;
     QTest::newRow("the page tries the channel") << "page" << channel;
@@ -195,40 +196,40 @@ void TestUnread::pageScriptsCannotDriveTheProgram() {
     PageReader& reader = dock.reader;
     StatusNotifierWatcher& watcher = dock.watcher;
     // Another site's names too.
-    s.run.SetArguments(SitesOnThisMachine({u"*.example.com"_qs, u"*.example.net"_qs}));
-    s.run.AddSetting(u"counter"_qs, u"1"_qs);
-    s.host = u"app.example.com"_qs;
-    const QString frame = s.server.Url(u"/frame"_qs, u"ads.example.net"_qs);
-    s.server.SetPage(u"/frame"_qs, "<!doctype html><body>ad<script>" +
-                                       (where == u"frame" ? script.toUtf8() : QByteArray()) +
-                                       "fetch('/frame-done')</script></body>");
-    s.server.SetPage(u"/frame-done"_qs, "done");
+    s.run.SetArguments(SitesOnThisMachine({u"*.example.com"_s, u"*.example.net"_s}));
+    s.run.AddSetting(u"counter"_s, u"1"_s);
+    s.host = u"app.example.com"_s;
+    const QString frame = s.server.Url(u"/frame"_s, u"ads.example.net"_s);
+    s.server.SetPage(u"/frame"_s, "<!doctype html><body>ad<script>" +
+                                      (where == u"frame" ? script.toUtf8() : QByteArray()) +
+                                      "fetch('/frame-done')</script></body>");
+    s.server.SetPage(u"/frame-done"_s, "done");
     QVERIFY(s.Start("<!doctype html><title>Mail</title><body style='height:2000px'>Mail"
                     "<iframe src='" +
                     frame.toUtf8() + "'></iframe></body>"));
     QVERIFY(QTest::qWaitFor([&] { return !watcher.itemService.isEmpty(); }, 20000));
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/frame-done"_qs); }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/frame-done"_s); }, 20000));
     const QByteArray plain =
-        StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs));
+        StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_s));
     QVERIFY(!plain.isEmpty());
-    const QString main = s.server.Url(u"/main"_qs, s.host);
+    const QString main = s.server.Url(u"/main"_s, s.host);
     // The page's world has no way to the program.
-    QCOMPARE(reader.Evaluate(u"typeof qt"_qs, main), QVariant(u"undefined"_qs));
+    QCOMPARE(reader.Evaluate(u"typeof qt"_s, main), QVariant(u"undefined"_s));
     if (where == u"page")
         reader.Evaluate(script, main);
     QTest::qWait(1500); // nothing comes
     QCOMPARE(launcher_.size(), 0);
-    QCOMPARE(StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_qs)), plain);
-    QCOMPARE(reader.Evaluate(u"devicePixelRatio"_qs, main).toDouble(), 1.0);
-    const QString storage = s.run.Home() + u"/.local/share/corvella"_qs;
-    QVERIFY(!QDirIterator(storage, {u"zoom.ini"_qs}, QDir::Files, QDirIterator::Subdirectories)
+    QCOMPARE(StatusNotifierWatcher::IconBytes(watcher.ItemProperty(u"IconPixmap"_s)), plain);
+    QCOMPARE(reader.Evaluate(u"devicePixelRatio"_s, main).toDouble(), 1.0);
+    const QString storage = s.run.Home() + u"/.local/share/corvella"_s;
+    QVERIFY(!QDirIterator(storage, {u"zoom.ini"_s}, QDir::Files, QDirIterator::Subdirectories)
                  .hasNext());
     // The page's own badge goes through, in the same run.
-    reader.Evaluate(u"navigator.setAppBadge(3)"_qs, main);
+    reader.Evaluate(u"navigator.setAppBadge(3)"_s, main);
     QVERIFY(QTest::qWaitFor(
         [&] {
             return !launcher_.isEmpty() &&
-                   launcher_.constLast().second.value(u"count"_qs).toInt() == 3;
+                   launcher_.constLast().second.value(u"count"_s).toInt() == 3;
         },
         10000));
 }

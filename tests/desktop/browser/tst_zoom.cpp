@@ -1,6 +1,7 @@
 // Zoom in the real program on the test desktop: the user's zoom of a site is kept for its next
 // run, from the first frame of its pages, and Ctrl with the wheel over a frame zooms the page
 // only for a frame of its own.
+#include "platform/start/StringLiterals.h"
 #include "support/BrowserReading.h"
 #include "support/BrowserSession.h"
 #include "support/PageReader.h"
@@ -22,8 +23,8 @@ const QByteArray ZoomPage = "<!doctype html><html><head><title>Zoom</title><scri
 
 // The zoom a page of `address` has, and had at its second frame; 0 while there is no such page.
 std::pair<double, double> ZoomOf(const PageReader& reader, const QString& address) {
-    const QVariant now = reader.Evaluate(u"devicePixelRatio"_qs, address, 3000);
-    const QVariant first = reader.Evaluate(u"window.earlyZoom"_qs, address, 3000);
+    const QVariant now = reader.Evaluate(u"devicePixelRatio"_s, address, 3000);
+    const QVariant first = reader.Evaluate(u"window.earlyZoom"_s, address, 3000);
     if (!now.isValid() || !first.isValid())
         return {0, 0};
     return {now.toDouble(), first.toDouble()};
@@ -60,16 +61,15 @@ void TestZoom::zoom_data() {
     QTest::addColumn<double>("otherHost");   // of another host, in run 2
     QTest::addColumn<double>("otherFolder"); // of the same host in another deployment
     QTest::newRow("Ctrl+plus twice")
-        << QString() << QStringList{u"key:ctrl+plus"_qs, u"key:ctrl+equal"_qs} << 1.25 << 1.0
-        << 1.0;
-    QTest::newRow("Ctrl+minus") << QString() << QStringList{u"key:ctrl+minus"_qs} << 0.9 << 1.0
+        << QString() << QStringList{u"key:ctrl+plus"_s, u"key:ctrl+equal"_s} << 1.25 << 1.0 << 1.0;
+    QTest::newRow("Ctrl+minus") << QString() << QStringList{u"key:ctrl+minus"_s} << 0.9 << 1.0
                                 << 1.0;
-    QTest::newRow("Ctrl+wheel") << QString() << QStringList{u"wheel:up"_qs} << 1.1 << 1.0 << 1.0;
-    QTest::newRow("starting zoom") << u"150"_qs << QStringList() << 1.5 << 1.5 << 1.0;
+    QTest::newRow("Ctrl+wheel") << QString() << QStringList{u"wheel:up"_s} << 1.1 << 1.0 << 1.0;
+    QTest::newRow("starting zoom") << u"150"_s << QStringList() << 1.5 << 1.5 << 1.0;
     QTest::newRow("the user's choice over it")
-        << u"150%"_qs << QStringList{u"wheel:down"_qs} << 1.25 << 1.5 << 1.0;
+        << u"150%"_s << QStringList{u"wheel:down"_s} << 1.25 << 1.5 << 1.0;
     QTest::newRow("Ctrl+0 goes back to it")
-        << u"150"_qs << QStringList{u"key:ctrl+plus"_qs, u"key:ctrl+0"_qs} << 1.5 << 1.5 << 1.0;
+        << u"150"_s << QStringList{u"key:ctrl+plus"_s, u"key:ctrl+0"_s} << 1.5 << 1.5 << 1.0;
 }
 
 // The user zooms a page of the site; the next run shows the site's pages at that zoom from
@@ -81,15 +81,15 @@ void TestZoom::zoom() {
     QFETCH(double, otherHost);
     QFETCH(double, otherFolder);
     BrowserSession s;
-    for (const QString& path : {u"/main"_qs, u"/second"_qs})
+    for (const QString& path : {u"/main"_s, u"/second"_s})
         s.server.SetPage(path, ZoomPage);
     PageReader reader;
     s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
-    s.run.SetArguments(SitesOnThisMachine({u"*.example.com"_qs}));
+    s.run.SetArguments(SitesOnThisMachine({u"*.example.com"_s}));
     if (!start.isEmpty())
-        s.run.AddSetting(u"zoom"_qs, start);
-    const QString main = s.server.Url(u"/main"_qs, u"app.example.com"_qs);
-    s.window = s.run.StartOn(main, u"Zoom"_qs, QSize(700, 500));
+        s.run.AddSetting(u"zoom"_s, start);
+    const QString main = s.server.Url(u"/main"_s, u"app.example.com"_s);
+    s.window = s.run.StartOn(main, u"Zoom"_s, QSize(700, 500));
     QVERIFY(!s.window.isEmpty());
     const double begin = start.isEmpty() ? 1.0 : start.remove(u'%').toDouble() / 100;
     std::pair<double, double> zoom;
@@ -103,11 +103,11 @@ void TestZoom::zoom() {
         const double before = ZoomOf(reader, main).first;
         const QString what = step.section(u':', 1);
         if (step.startsWith(u"key:")) {
-            s.desktop.X(u"xdotool"_qs, {u"key"_qs, what});
+            s.desktop.X(u"xdotool"_s, {u"key"_s, what});
         } else {
-            s.desktop.X(u"xdotool"_qs, {u"keydown"_qs, u"ctrl"_qs});
-            s.desktop.X(u"xdotool"_qs, {u"click"_qs, what == u"up" ? u"4"_qs : u"5"_qs});
-            s.desktop.X(u"xdotool"_qs, {u"keyup"_qs, u"ctrl"_qs});
+            s.desktop.X(u"xdotool"_s, {u"keydown"_s, u"ctrl"_s});
+            s.desktop.X(u"xdotool"_s, {u"click"_s, what == u"up" ? u"4"_s : u"5"_s});
+            s.desktop.X(u"xdotool"_s, {u"keyup"_s, u"ctrl"_s});
         }
         QVERIFY2(QTest::qWaitFor([&] { return !Near(ZoomOf(reader, main).first, before); }, 10000),
                  qPrintable(step));
@@ -118,16 +118,16 @@ void TestZoom::zoom() {
     // The next run: the host's pages at the chosen zoom from the start, another host's not.
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);
-    s.window = s.run.StartOn(main, u"Zoom"_qs, QSize(700, 500));
+    s.window = s.run.StartOn(main, u"Zoom"_s, QSize(700, 500));
     QVERIFY(!s.window.isEmpty());
     QVERIFY(QTest::qWaitFor([&] { return ZoomOf(reader, main).first > 0; }, 20000));
     QVERIFY(Zoomed(reader, main, chosen));
-    const QString second = s.server.Url(u"/second"_qs, u"app.example.com"_qs);
-    reader.Evaluate(u"location.href = '%1'"_qs.arg(second), main);
+    const QString second = s.server.Url(u"/second"_s, u"app.example.com"_s);
+    reader.Evaluate(u"location.href = '%1'"_s.arg(second), main);
     QVERIFY(QTest::qWaitFor([&] { return ZoomOf(reader, second).first > 0; }, 20000));
     QVERIFY(Zoomed(reader, second, chosen));
-    const QString other = s.server.Url(u"/main"_qs, u"other.example.com"_qs);
-    reader.Evaluate(u"location.href = '%1'"_qs.arg(other), second);
+    const QString other = s.server.Url(u"/main"_s, u"other.example.com"_s);
+    reader.Evaluate(u"location.href = '%1'"_s.arg(other), second);
     QVERIFY(QTest::qWaitFor([&] { return ZoomOf(reader, other).first > 0; }, 20000));
     // Only once it is there: the engine gives another site's page a renderer of its own, where
     // it begins at 100 %.
@@ -139,8 +139,8 @@ void TestZoom::zoom() {
     ProgramRun another(s.desktop);
     another.ShareSession(s.run);
     another.SetEnvironment(reader.Environment().first, reader.Environment().second);
-    another.SetArguments(SitesOnThisMachine({u"*.example.com"_qs}));
-    QVERIFY(!another.StartOn(main, u"Zoom"_qs, QSize(700, 500)).isEmpty());
+    another.SetArguments(SitesOnThisMachine({u"*.example.com"_s}));
+    QVERIFY(!another.StartOn(main, u"Zoom"_s, QSize(700, 500)).isEmpty());
     QVERIFY(QTest::qWaitFor([&] { return ZoomOf(reader, main).first > 0; }, 20000));
     QVERIFY(Zoomed(reader, main, otherFolder));
 }
@@ -160,34 +160,34 @@ void TestZoom::zoomOverFrames() {
     BrowserSession s;
     PageReader reader;
     s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
-    s.run.SetArguments(SitesOnThisMachine({u"*.example.com"_qs, u"*.example.net"_qs}));
-    s.host = u"app.example.com"_qs;
-    s.server.SetPage(u"/frame"_qs, "<!doctype html><body style='height:2000px'>frame"
-                                   "<script>requestAnimationFrame(() => requestAnimationFrame("
-                                   "() => fetch('/frame-ready')))</script></body>");
-    s.server.SetPage(u"/frame-ready"_qs, "ready");
-    const QString frame = s.server.Url(u"/frame"_qs, frameHost);
+    s.run.SetArguments(SitesOnThisMachine({u"*.example.com"_s, u"*.example.net"_s}));
+    s.host = u"app.example.com"_s;
+    s.server.SetPage(u"/frame"_s, "<!doctype html><body style='height:2000px'>frame"
+                                  "<script>requestAnimationFrame(() => requestAnimationFrame("
+                                  "() => fetch('/frame-ready')))</script></body>");
+    s.server.SetPage(u"/frame-ready"_s, "ready");
+    const QString frame = s.server.Url(u"/frame"_s, frameHost);
     QVERIFY(s.Start("<!doctype html><title>Frames</title><body style='margin:0'><iframe src='" +
                     frame.toUtf8() +
                     "' style='border:0;width:400px;height:250px'></iframe></body>"));
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/frame-ready"_qs); }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/frame-ready"_s); }, 20000));
     QVERIFY(FocusPage(s, reader));
-    const QString main = s.server.Url(u"/main"_qs, s.host);
-    QCOMPARE(reader.Evaluate(u"devicePixelRatio"_qs, main).toDouble(), 1.0);
-    s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, s.window, u"150"_qs, u"150"_qs});
-    s.desktop.X(u"xdotool"_qs, {u"keydown"_qs, u"ctrl"_qs});
-    s.desktop.X(u"xdotool"_qs, {u"click"_qs, u"4"_qs});
-    s.desktop.X(u"xdotool"_qs, {u"keyup"_qs, u"ctrl"_qs});
+    const QString main = s.server.Url(u"/main"_s, s.host);
+    QCOMPARE(reader.Evaluate(u"devicePixelRatio"_s, main).toDouble(), 1.0);
+    s.desktop.X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, s.window, u"150"_s, u"150"_s});
+    s.desktop.X(u"xdotool"_s, {u"keydown"_s, u"ctrl"_s});
+    s.desktop.X(u"xdotool"_s, {u"click"_s, u"4"_s});
+    s.desktop.X(u"xdotool"_s, {u"keyup"_s, u"ctrl"_s});
     if (zoom == 1.0)
         QTest::qWait(1500); // nothing comes
     QVERIFY2(
         QTest::qWaitFor(
-            [&] { return Near(reader.Evaluate(u"devicePixelRatio"_qs, main).toDouble(), zoom); },
+            [&] { return Near(reader.Evaluate(u"devicePixelRatio"_s, main).toDouble(), zoom); },
             10000),
-        qPrintable(reader.Evaluate(u"devicePixelRatio"_qs, main).toString()));
+        qPrintable(reader.Evaluate(u"devicePixelRatio"_s, main).toString()));
     // The page's world does not see the program's.
-    QCOMPARE(reader.Evaluate(u"typeof window['\\u2063corvellaTurn']"_qs, main),
-             QVariant(u"undefined"_qs));
+    QCOMPARE(reader.Evaluate(u"typeof window['\\u2063corvellaTurn']"_s, main),
+             QVariant(u"undefined"_s));
 }
 
 QTEST_MAIN(TestZoom)

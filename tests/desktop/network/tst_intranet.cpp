@@ -1,6 +1,7 @@
 // An organisation's own web systems in the real program, on the test desktop, against local
 // servers under host names of their own: sign-in windows on other sites, the user's and the
 // deployment's proxy, certificates of the organisation's own.
+#include "platform/start/StringLiterals.h"
 #include "support/BrowserSession.h"
 #include "support/Certificates.h"
 #include "support/PageReader.h"
@@ -16,9 +17,9 @@
 namespace {
 
 // The engine asks every name of these test sites from the local servers.
-const QStringList SiteNames = {u"--webEngineArgs"_qs,
+const QStringList SiteNames = {u"--webEngineArgs"_s,
                                u"--host-resolver-rules=MAP *.example.com 127.0.0.1, "
-                               "MAP *.example.org 127.0.0.1, MAP *.corp.test 127.0.0.1"_qs};
+                               "MAP *.example.org 127.0.0.1, MAP *.corp.test 127.0.0.1"_s};
 
 // Runs a command; true when it succeeded.
 bool Run(const QString& program, const QStringList& arguments) {
@@ -34,7 +35,7 @@ bool Ini(const QStringList& arguments) {
 }
 
 bool Got(const BrowserSession& s, const QString& message) {
-    return s.server.Requested(u"/got?"_qs + QString::fromLatin1(QUrl::toPercentEncoding(message)));
+    return s.server.Requested(u"/got?"_s + QString::fromLatin1(QUrl::toPercentEncoding(message)));
 }
 
 } // namespace
@@ -104,11 +105,11 @@ void TestIntranet::signInWindows() {
     QFETCH(QString, sites);
     QFETCH(QString, where);
     BrowserSession s;
-    s.host = u"app.example.com"_qs;
+    s.host = u"app.example.com"_s;
     s.run.SetArguments(SiteNames);
     if (!sites.isEmpty())
-        s.run.AddSetting(u"sites"_qs, sites);
-    const QString child = s.server.Url(u"/child"_qs, host);
+        s.run.AddSetting(u"sites"_s, sites);
+    const QString child = s.server.Url(u"/child"_s, host);
     const QString name = QString::fromLatin1(control).section(u'?', 1).section(u'\'', 0, 0);
     QVERIFY2(s.Start(PageWith(QString::fromLatin1(control).arg(child).toLatin1())),
              qPrintable(s.run.ErrorOutput()));
@@ -117,27 +118,27 @@ void TestIntranet::signInWindows() {
         QVERIFY(QTest::qWaitFor([&] { return !s.Opened().isEmpty(); }, 15000));
         QCOMPARE(s.Opened(), child + u'?' + name);
         QTest::qWait(1000); // nothing more comes: no window of the program's
-        QVERIFY(s.Windows(u"^Child"_qs).isEmpty());
-        QVERIFY(!s.server.Requested(u"/child"_qs));
+        QVERIFY(s.Windows(u"^Child"_s).isEmpty());
+        QVERIFY(!s.server.Requested(u"/child"_s));
         return;
     }
     if (name.endsWith(u"close")) {
         // The sign-in window told its opener and closed itself; the program goes on.
-        QVERIFY(QTest::qWaitFor([&] { return Got(s, u"hello "_qs + name); }, 15000));
-        QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Child"_qs).isEmpty(); }, 10000));
+        QVERIFY(QTest::qWaitFor([&] { return Got(s, u"hello "_s + name); }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Child"_s).isEmpty(); }, 10000));
         QVERIFY(s.Running());
     } else {
         QVERIFY(QTest::qWaitFor(
-            [&] { return !s.Windows(u"^Child "_qs + name + u" – "_qs + host + u'$').isEmpty(); },
+            [&] { return !s.Windows(u"^Child "_s + name + u" – "_s + host + u'$').isEmpty(); },
             15000));
         // A window that keeps its opener tells it it is there; one without has no way to.
         if (where.endsWith(u"opener"))
-            QVERIFY(QTest::qWaitFor([&] { return Got(s, u"hello "_qs + name); }, 10000));
+            QVERIFY(QTest::qWaitFor([&] { return Got(s, u"hello "_s + name); }, 10000));
         else
             QTest::qWait(1000); // nothing comes
-        QCOMPARE(Got(s, u"hello "_qs + name), where.endsWith(u"opener"));
+        QCOMPARE(Got(s, u"hello "_s + name), where.endsWith(u"opener"));
     }
-    QVERIFY(s.server.Requested(u"/child?"_qs + name));
+    QVERIFY(s.server.Requested(u"/child?"_s + name));
     QVERIFY(s.Opened().isEmpty());
 }
 
@@ -147,15 +148,15 @@ void TestIntranet::openedWindowShowsWhereItIs() {
     BrowserSession s;
     ScreenReader screenReader(s.desktop.Display());
     QVERIFY(screenReader.Ready(s.run));
-    s.run.SetEnvironment(u"LANG"_qs, u"zh_CN.UTF-8"_qs);
-    s.host = u"app.example.com"_qs;
+    s.run.SetEnvironment(u"LANG"_s, u"zh_CN.UTF-8"_s);
+    s.host = u"app.example.com"_s;
     s.run.SetArguments(SiteNames);
-    const QString child = s.server.Url(u"/child"_qs, u"idp.example.org"_qs);
+    const QString child = s.server.Url(u"/child"_s, u"idp.example.org"_s);
     QVERIFY(s.Start(PageWith("<button onclick=\"window.open('" + child.toLatin1() +
                              "?sso', 'sso', 'width=400,height=300')\">sign in</button>")));
     QVERIFY(s.ClickControl());
     QVERIFY(QTest::qWaitFor(
-        [&] { return !s.Windows(u"^Child sso – idp\\.example\\.org$"_qs).isEmpty(); }, 15000));
+        [&] { return !s.Windows(u"^Child sso – idp\\.example\\.org$"_s).isEmpty(); }, 15000));
     QList<AccessibleTree::Node> nodes;
     QString dump;
     const auto seen = [&](const QString& role, const QString& name, const QString& text) {
@@ -165,16 +166,16 @@ void TestIntranet::openedWindowShowsWhereItIs() {
     };
     QVERIFY2(QTest::qWaitFor(
                  [&] {
-                     nodes = screenReader.tree.Read(u"corvella"_qs);
+                     nodes = screenReader.tree.Read(u"corvella"_s);
                      dump.clear();
                      for (const AccessibleTree::Node& n : nodes)
-                         dump += QString(n.depth * 2, u' ') + n.role + u": "_qs + n.name +
-                                 (n.text.isEmpty() ? QString() : u" ["_qs + n.text + u']') + u'\n';
-                     return seen(u"text"_qs, u"地址"_qs, child + u"?sso"_qs);
+                         dump += QString(n.depth * 2, u' ') + n.role + u": "_s + n.name +
+                                 (n.text.isEmpty() ? QString() : u" ["_s + n.text + u']') + u'\n';
+                     return seen(u"text"_s, u"地址"_s, child + u"?sso"_s);
                  },
                  20000),
              qPrintable(dump));
-    QVERIFY2(seen(u"label"_qs, u"不安全"_qs, QString()), qPrintable(dump));
+    QVERIFY2(seen(u"label"_s, u"不安全"_s, QString()), qPrintable(dump));
 }
 
 void TestIntranet::proxies_data() {
@@ -228,18 +229,18 @@ void TestIntranet::proxies() {
     nobody.close();
     const QString proxyPort = QString::number(proxy.serverPort()); // also while it is down
     const auto fill = [&](QString text) {
-        return text.replace(u"%P"_qs, proxyPort)
-            .replace(u"%D"_qs, dead)
-            .replace(u"%K"_qs, QString::number(socks.serverPort()))
-            .replace(u"%S"_qs, QString::number(s.server.serverPort()));
+        return text.replace(u"%P"_s, proxyPort)
+            .replace(u"%D"_s, dead)
+            .replace(u"%K"_s, QString::number(socks.serverPort()))
+            .replace(u"%S"_s, QString::number(s.server.serverPort()));
     };
     const QByteArray page = "<!doctype html><title>Site</title><h1>site</h1>";
-    s.server.SetPage(u"/main"_qs, page);
-    s.server.SetPage(u"/proxy.pac"_qs, fill(u"function FindProxyForURL(url, host) "
-                                            "{ return 'PROXY 127.0.0.1:%P'; }"_qs)
-                                           .toLatin1());
-    proxy.SetPage(u"/main"_qs, page);
-    socks.SetPage(u"/main"_qs, page);
+    s.server.SetPage(u"/main"_s, page);
+    s.server.SetPage(u"/proxy.pac"_s, fill(u"function FindProxyForURL(url, host) "
+                                           "{ return 'PROXY 127.0.0.1:%P'; }"_s)
+                                          .toLatin1());
+    proxy.SetPage(u"/main"_s, page);
+    socks.SetPage(u"/main"_s, page);
     const QByteArray right = "Basic " + QByteArray("staff:secret").toBase64();
     if (password)
         proxy.SetProxyAuthorization(right);
@@ -248,12 +249,12 @@ void TestIntranet::proxies() {
     for (const QString& variable : environment.split(u';', Qt::SkipEmptyParts))
         s.run.SetEnvironment(variable.section(u'=', 0, 0), fill(variable.section(u'=', 1)));
     if (!setting.isEmpty())
-        s.run.AddSetting(u"proxy"_qs, fill(setting));
+        s.run.AddSetting(u"proxy"_s, fill(setting));
     s.run.SetArguments(SiteNames);
     PageReader reader;
     s.run.SetEnvironment(reader.Environment().first, reader.Environment().second);
-    const QString address = s.server.Url(u"/main"_qs, u"app.corp.test"_qs);
-    s.window = s.run.StartOn(address, u"Proxy"_qs, QSize(700, 500));
+    const QString address = s.server.Url(u"/main"_s, u"app.corp.test"_s);
+    s.window = s.run.StartOn(address, u"Proxy"_s, QSize(700, 500));
     QVERIFY(!s.window.isEmpty());
     if (down) {
         // Our page, naming the proxy, in place of the engine's (which comes first); tried
@@ -261,41 +262,41 @@ void TestIntranet::proxies() {
         QString text;
         QVERIFY2(QTest::qWaitFor(
                      [&] {
-                         text = reader.Evaluate(u"document.body.innerText"_qs, address).toString();
-                         return text.contains(fill(u"127.0.0.1:%P"_qs));
+                         text = reader.Evaluate(u"document.body.innerText"_s, address).toString();
+                         return text.contains(fill(u"127.0.0.1:%P"_s));
                      },
                      20000),
                  qPrintable(text + u'\n' + s.run.ErrorOutput()));
-        QVERIFY2(text.contains(u"proxy"_qs) && !text.contains(u"ERR_PROXY"_qs), qPrintable(text));
+        QVERIFY2(text.contains(u"proxy"_s) && !text.contains(u"ERR_PROXY"_s), qPrintable(text));
         QVERIFY(proxy.ComeUp());
     }
     if (password) {
-        QVERIFY2(s.Answer(u"^Sign in$"_qs,
-                          {u"text:staff"_qs, u"Tab"_qs, u"text:wrong"_qs, u"Return"_qs}),
-                 qPrintable(s.run.ErrorOutput()));
-        QVERIFY(s.Answer(u"^Sign in$"_qs,
-                         {u"text:staff"_qs, u"Tab"_qs, u"text:secret"_qs, u"Return"_qs}));
+        QVERIFY2(
+            s.Answer(u"^Sign in$"_s, {u"text:staff"_s, u"Tab"_s, u"text:wrong"_s, u"Return"_s}),
+            qPrintable(s.run.ErrorOutput()));
+        QVERIFY(
+            s.Answer(u"^Sign in$"_s, {u"text:staff"_s, u"Tab"_s, u"text:secret"_s, u"Return"_s}));
     }
     PageServer& expected = via == u"proxy" ? proxy : via == u"socks" ? socks : s.server;
-    const QString asked = via == u"proxy" ? address : u"/main"_qs;
+    const QString asked = via == u"proxy" ? address : u"/main"_s;
     QVERIFY2(QTest::qWaitFor([&] { return expected.Requested(asked); }, down ? 40000 : 20000),
-             qPrintable(s.run.ErrorOutput() + u"\nproxy: "_qs + proxy.Requests().join(u' ') +
-                        u"\nsite: "_qs + s.server.Requests().join(u' ')));
+             qPrintable(s.run.ErrorOutput() + u"\nproxy: "_s + proxy.Requests().join(u' ') +
+                        u"\nsite: "_s + s.server.Requests().join(u' ')));
     QVERIFY(QTest::qWaitFor(
-        [&] { return reader.Evaluate(u"document.title"_qs, address) == QVariant(u"Site"_qs); },
+        [&] { return reader.Evaluate(u"document.title"_s, address) == QVariant(u"Site"_s); },
         15000));
     // Only the way it should have gone.
-    QCOMPARE(s.server.Requested(u"/main"_qs), via == u"direct");
+    QCOMPARE(s.server.Requested(u"/main"_s), via == u"direct");
     QCOMPARE(proxy.Requested(address), via == u"proxy");
     // Every connection through SOCKS to the site, by name (the proxy resolves it).
     const QStringList targets = socks.SocksTargets();
     QCOMPARE(targets.isEmpty(), via != u"socks");
-    QCOMPARE(targets.count(u"app.corp.test:"_qs + fill(u"%S"_qs)), targets.size());
+    QCOMPARE(targets.count(u"app.corp.test:"_s + fill(u"%S"_s)), targets.size());
     if (password) {
-        const QList<QByteArray> sent = proxy.Headers(u"/main"_qs, "Proxy-Authorization");
+        const QList<QByteArray> sent = proxy.Headers(u"/main"_s, "Proxy-Authorization");
         QCOMPARE(sent.constLast(), right);
         QVERIFY(sent.contains("Basic " + QByteArray("staff:wrong").toBase64()));
-        QVERIFY(!s.run.ErrorOutput().contains(u"secret"_qs));
+        QVERIFY(!s.run.ErrorOutput().contains(u"secret"_s));
     }
 }
 
@@ -304,7 +305,7 @@ void TestIntranet::certificates_data() {
     QTest::addColumn<QString>("host");    // asked for
     QTest::addColumn<QString>("trusted"); // by the deployment (or "elsewhere:NAME")
     QTest::addColumn<QString>("refusal"); // what the page says; empty: the page loads
-    const QString untrusted = u"不信任的颁发机构"_qs;
+    const QString untrusted = u"不信任的颁发机构"_s;
     QTest::newRow("a server's own, not trusted") << "self"
                                                  << "self.corp.test"
                                                  << "" << untrusted;
@@ -321,10 +322,10 @@ void TestIntranet::certificates_data() {
                                                    << "";
     QTest::newRow("trusted authority, another host") << "leaf"
                                                      << "wrong.corp.test"
-                                                     << "ca" << u"另一个主机名"_qs;
+                                                     << "ca" << u"另一个主机名"_s;
     QTest::newRow("trusted authority, expired") << "expired"
                                                 << "intranet.corp.test"
-                                                << "ca" << u"已过期"_qs;
+                                                << "ca" << u"已过期"_s;
     QTest::newRow("another authority") << "otherleaf"
                                        << "intranet.corp.test"
                                        << "ca" << untrusted;
@@ -338,30 +339,30 @@ void TestIntranet::certificates() {
     const QString dir = certificates_.path() + u'/';
     Desktop desktop;
     QVERIFY(desktop.Ready());
-    PageServer https(dir + server + u".pem"_qs, dir + server + u".key"_qs);
-    https.SetPage(u"/main"_qs, "<!doctype html><title>Loaded</title><h1>inside</h1>");
+    PageServer https(dir + server + u".pem"_s, dir + server + u".key"_s);
+    https.SetPage(u"/main"_s, "<!doctype html><title>Loaded</title><h1>inside</h1>");
     ProgramRun run(desktop);
     PageReader reader;
     run.SetEnvironment(reader.Environment().first, reader.Environment().second);
-    run.SetEnvironment(u"LANG"_qs, u"zh_CN.UTF-8"_qs);
+    run.SetEnvironment(u"LANG"_s, u"zh_CN.UTF-8"_s);
     run.SetArguments(SiteNames);
     QTemporaryDir elsewhere;
     if (!trusted.isEmpty()) {
         const bool ownFolder = !trusted.startsWith(u"elsewhere:");
-        QVERIFY(Ini({u"trust"_qs, ownFolder ? run.Folder() : elsewhere.path(),
-                     dir + trusted.section(u':', -1) + u".pem"_qs}));
+        QVERIFY(Ini({u"trust"_s, ownFolder ? run.Folder() : elsewhere.path(),
+                     dir + trusted.section(u':', -1) + u".pem"_s}));
     }
-    const QString address = u"https://%1:%2/main"_qs.arg(host).arg(https.serverPort());
-    QVERIFY(!run.StartOn(address, u"Intranet"_qs, QSize(700, 500)).isEmpty());
+    const QString address = u"https://%1:%2/main"_s.arg(host).arg(https.serverPort());
+    QVERIFY(!run.StartOn(address, u"Intranet"_s, QSize(700, 500)).isEmpty());
     if (refusal.isEmpty()) {
-        QVERIFY2(QTest::qWaitFor([&] { return https.Requested(u"/main"_qs); }, 20000),
+        QVERIFY2(QTest::qWaitFor([&] { return https.Requested(u"/main"_s); }, 20000),
                  qPrintable(run.ErrorOutput()));
-        QVERIFY(run.ErrorOutput().contains(u"accepted the certificate of "_qs + host));
-        QCOMPARE(reader.Evaluate(u"document.title"_qs, address), QVariant(u"Loaded"_qs));
+        QVERIFY(run.ErrorOutput().contains(u"accepted the certificate of "_s + host));
+        QCOMPARE(reader.Evaluate(u"document.title"_s, address), QVariant(u"Loaded"_s));
         return;
     }
-    QVERIFY(run.WaitForErrorOutput(u"certificate refused for "_qs + host));
-    const QString fingerprint = QSslCertificate::fromPath(dir + server + u".pem"_qs)
+    QVERIFY(run.WaitForErrorOutput(u"certificate refused for "_s + host));
+    const QString fingerprint = QSslCertificate::fromPath(dir + server + u".pem"_s)
                                     .value(0)
                                     .digest(QCryptographicHash::Sha256)
                                     .toHex(':')
@@ -371,15 +372,15 @@ void TestIntranet::certificates() {
     QString text;
     QVERIFY(QTest::qWaitFor(
         [&] {
-            text = reader.Evaluate(u"document.body ? document.body.innerText : ''"_qs, address)
+            text = reader.Evaluate(u"document.body ? document.body.innerText : ''"_s, address)
                        .toString();
-            return text.contains(u"证书"_qs);
+            return text.contains(u"证书"_s);
         },
         15000));
     QVERIFY2(text.contains(refusal), qPrintable(text));
     QVERIFY2(text.contains(host) && text.contains(fingerprint), qPrintable(text));
-    QVERIFY(!text.contains(u"ERR_CERT"_qs));
-    QVERIFY(!https.Requested(u"/main"_qs));
+    QVERIFY(!text.contains(u"ERR_CERT"_s));
+    QVERIFY(!https.Requested(u"/main"_s));
 }
 
 void TestIntranet::clientCertificates_data() {
@@ -413,43 +414,43 @@ void TestIntranet::clientCertificates() {
     const QString dir = certificates_.path() + u'/';
     BrowserSession s;
     if (!userDatabase.isEmpty()) {
-        const QString database = u"sql:"_qs + s.run.Home() + u"/.pki/nssdb"_qs;
-        QVERIFY(QDir().mkpath(s.run.Home() + u"/.pki/nssdb"_qs));
-        QVERIFY(Run(u"certutil"_qs, {u"-N"_qs, u"-d"_qs, database, u"--empty-password"_qs}));
-        QVERIFY(Run(u"pk12util"_qs,
-                    {u"-i"_qs, dir + userDatabase, u"-d"_qs, database, u"-W"_qs, QString()}));
+        const QString database = u"sql:"_s + s.run.Home() + u"/.pki/nssdb"_s;
+        QVERIFY(QDir().mkpath(s.run.Home() + u"/.pki/nssdb"_s));
+        QVERIFY(Run(u"certutil"_s, {u"-N"_s, u"-d"_s, database, u"--empty-password"_s}));
+        QVERIFY(Run(u"pk12util"_s,
+                    {u"-i"_s, dir + userDatabase, u"-d"_s, database, u"-W"_s, QString()}));
     }
     QVERIFY(s.desktop.Ready());
-    PageServer https(dir + u"leaf.pem"_qs, dir + u"leaf.key"_qs);
-    https.SetClientAuthority(dir + u"clientca.pem"_qs);
-    https.SetPage(u"/main"_qs, "<!doctype html><title>Staff</title><h1>staff</h1>");
-    QVERIFY(Ini({u"trust"_qs, s.run.Folder(), dir + u"ca.pem"_qs}));
+    PageServer https(dir + u"leaf.pem"_s, dir + u"leaf.key"_s);
+    https.SetClientAuthority(dir + u"clientca.pem"_s);
+    https.SetPage(u"/main"_s, "<!doctype html><title>Staff</title><h1>staff</h1>");
+    QVERIFY(Ini({u"trust"_s, s.run.Folder(), dir + u"ca.pem"_s}));
     for (const QString& file : kept)
-        QVERIFY(Ini({u"trust"_qs, s.run.Folder(), u"--client"_qs, dir + file}));
+        QVERIFY(Ini({u"trust"_s, s.run.Folder(), u"--client"_s, dir + file}));
     s.run.SetArguments(SiteNames);
-    const QString address = u"https://intranet.corp.test:%1/main"_qs.arg(https.serverPort());
-    s.run.WriteSettings({{u"title"_qs, u"Staff"_qs}, {u"u"_qs, address}});
+    const QString address = u"https://intranet.corp.test:%1/main"_s.arg(https.serverPort());
+    s.run.WriteSettings({{u"title"_s, u"Staff"_s}, {u"u"_s, address}});
     s.run.Start();
     // The password is asked for before the page loads, in a box of its own.
     for (const QString& typed : password)
-        QVERIFY2(s.Answer(u"^Client certificate$"_qs, {u"text:"_qs + typed, u"Return"_qs}),
+        QVERIFY2(s.Answer(u"^Client certificate$"_s, {u"text:"_s + typed, u"Return"_s}),
                  qPrintable(s.run.ErrorOutput()));
-    s.window = s.run.WaitForWindow(u"^Staff$"_qs);
+    s.window = s.run.WaitForWindow(u"^Staff$"_s);
     QVERIFY(!s.window.isEmpty());
     if (choice)
-        QVERIFY2(s.Answer(u"^Client certificate$"_qs, {u"Down"_qs, u"Return"_qs}),
+        QVERIFY2(s.Answer(u"^Client certificate$"_s, {u"Down"_s, u"Return"_s}),
                  qPrintable(s.run.ErrorOutput()));
     if (sent.isEmpty()) {
         // Nothing to offer: the engine goes on without one and the server refuses (this one
         // ends the connection; the load is reported and tried again), with no box and no crash.
-        QVERIFY2(s.run.WaitForErrorOutput(u"could not be loaded"_qs),
+        QVERIFY2(s.run.WaitForErrorOutput(u"could not be loaded"_s),
                  qPrintable(s.run.ErrorOutput()));
         QVERIFY(https.Requests().isEmpty());
-        QVERIFY(s.Windows(u"^Client certificate$"_qs).isEmpty());
+        QVERIFY(s.Windows(u"^Client certificate$"_s).isEmpty());
         QVERIFY(s.Running());
         return;
     }
-    QVERIFY2(QTest::qWaitFor([&] { return https.Requested(u"/main"_qs); }, 20000),
+    QVERIFY2(QTest::qWaitFor([&] { return https.Requested(u"/main"_s); }, 20000),
              qPrintable(s.run.ErrorOutput()));
     const QString seen = https.ClientNames().value(0);
     if (sent == u"?")
@@ -458,10 +459,10 @@ void TestIntranet::clientCertificates() {
         QCOMPARE(seen, sent);
     // What the program says it sent is what the server saw; no other box came.
     QVERIFY2(s.run.ErrorOutput().contains(
-                 u"client certificate %1 sent to intranet.corp.test"_qs.arg(seen)),
+                 u"client certificate %1 sent to intranet.corp.test"_s.arg(seen)),
              qPrintable(s.run.ErrorOutput()));
-    QVERIFY(s.Windows(u"^Client certificate$"_qs).isEmpty());
-    QVERIFY(!s.run.ErrorOutput().contains(u"secret"_qs));
+    QVERIFY(s.Windows(u"^Client certificate$"_s).isEmpty());
+    QVERIFY(!s.run.ErrorOutput().contains(u"secret"_s));
 }
 
 void TestIntranet::clientCertificateElsewhere_data() {
@@ -486,38 +487,37 @@ void TestIntranet::clientCertificateElsewhere() {
     const QString dir = certificates_.path() + u'/';
     BrowserSession s;
     QVERIFY(s.desktop.Ready());
-    PageServer https(dir + u"leaf.pem"_qs, dir + u"leaf.key"_qs);
-    https.SetClientAuthority(dir + u"clientca.pem"_qs);
+    PageServer https(dir + u"leaf.pem"_s, dir + u"leaf.key"_s);
+    https.SetClientAuthority(dir + u"clientca.pem"_s);
     // 127.0.0.1 is a site of its own, not the deployment's (intranet.corp.test).
-    const QString image = u"https://127.0.0.1:%1/badge.png"_qs.arg(https.serverPort());
-    https.SetPage(u"/main"_qs, "<!doctype html><title>Staff</title><h1>staff</h1><img src='" +
-                                   image.toLatin1() + "'>");
-    https.SetPage(u"/badge.png"_qs, "badge");
-    QVERIFY(Ini({u"trust"_qs, s.run.Folder(), dir + u"ca.pem"_qs}));
-    QVERIFY(Ini({u"trust"_qs, s.run.Folder(), u"--client"_qs, dir + u"alice.p12"_qs}));
+    const QString image = u"https://127.0.0.1:%1/badge.png"_s.arg(https.serverPort());
+    https.SetPage(u"/main"_s, "<!doctype html><title>Staff</title><h1>staff</h1><img src='" +
+                                  image.toLatin1() + "'>");
+    https.SetPage(u"/badge.png"_s, "badge");
+    QVERIFY(Ini({u"trust"_s, s.run.Folder(), dir + u"ca.pem"_s}));
+    QVERIFY(Ini({u"trust"_s, s.run.Folder(), u"--client"_s, dir + u"alice.p12"_s}));
     s.run.SetArguments(SiteNames);
     if (!sites.isEmpty())
-        s.run.AddSetting(u"sites"_qs, sites);
-    const QString address = u"https://intranet.corp.test:%1/main"_qs.arg(https.serverPort());
-    QVERIFY(!(s.window = s.run.StartOn(address, u"Staff"_qs, QSize(700, 500))).isEmpty());
-    QVERIFY2(QTest::qWaitFor([&] { return https.Requested(u"/main"_qs); }, 20000),
+        s.run.AddSetting(u"sites"_s, sites);
+    const QString address = u"https://intranet.corp.test:%1/main"_s.arg(https.serverPort());
+    QVERIFY(!(s.window = s.run.StartOn(address, u"Staff"_s, QSize(700, 500))).isEmpty());
+    QVERIFY2(QTest::qWaitFor([&] { return https.Requested(u"/main"_s); }, 20000),
              qPrintable(s.run.ErrorOutput()));
-    QVERIFY(
-        s.run.ErrorOutput().contains(u"client certificate alice sent to intranet.corp.test"_qs));
+    QVERIFY(s.run.ErrorOutput().contains(u"client certificate alice sent to intranet.corp.test"_s));
     if (!answer.isEmpty())
-        QVERIFY2(s.Answer(u"^Client certificate$"_qs, {answer}), qPrintable(s.run.ErrorOutput()));
+        QVERIFY2(s.Answer(u"^Client certificate$"_s, {answer}), qPrintable(s.run.ErrorOutput()));
     const QString said =
-        u"client certificate alice %1 127.0.0.1"_qs.arg(sent ? u"sent to"_qs : u"not sent to"_qs);
+        u"client certificate alice %1 127.0.0.1"_s.arg(sent ? u"sent to"_s : u"not sent to"_s);
     QVERIFY2(s.run.WaitForErrorOutput(said), qPrintable(s.run.ErrorOutput()));
     if (sent) {
         // The server takes no request without the certificate.
-        QVERIFY(QTest::qWaitFor([&] { return https.Requested(u"/badge.png"_qs); }, 20000));
+        QVERIFY(QTest::qWaitFor([&] { return https.Requested(u"/badge.png"_s); }, 20000));
     } else {
         // Without one the server refuses the handshake: the image is never asked for.
-        QVERIFY(!https.Requested(u"/badge.png"_qs));
+        QVERIFY(!https.Requested(u"/badge.png"_s));
     }
     if (answer.isEmpty())
-        QVERIFY(s.Windows(u"^Client certificate$"_qs).isEmpty());
+        QVERIFY(s.Windows(u"^Client certificate$"_s).isEmpty());
 }
 
 QTEST_MAIN(TestIntranet)

@@ -1,6 +1,7 @@
 // What keeps a user signed in: the keyboard in the sign-in field from the first key, session
 // cookies a deployment keeps to the next start, the Windows domain's sign-in, and a user agent
 // that sites do not refuse.
+#include "platform/start/StringLiterals.h"
 #include "support/BrowserSession.h"
 #include "support/KerberosRealm.h"
 
@@ -32,20 +33,20 @@ QString Typed(const PageServer& server) {
 
 // Types `text` as a user does, to whatever window has the keyboard.
 void Type(const BrowserSession& s, const QString& text) {
-    s.desktop.X(u"xdotool"_qs, {u"type"_qs, u"--delay"_qs, u"60"_qs, text});
+    s.desktop.X(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"60"_s, text});
 }
 
 // Sends the program's window to the tray with the window manager's minimise and brings it back
 // with a click on the tray icon.
 bool ToTrayAndBack(BrowserSession& s) {
-    const QString icon = s.desktop.TrayIconWindow(u"corvella"_qs);
+    const QString icon = s.desktop.TrayIconWindow(u"corvella"_s);
     if (icon.isEmpty())
         return false;
-    s.desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, s.window});
+    s.desktop.X(u"xdotool"_s, {u"windowminimize"_s, s.window});
     if (!QTest::qWaitFor([&] { return !s.desktop.IsViewable(s.window); }, 10000))
         return false;
-    s.desktop.X(u"xdotool"_qs,
-                {u"mousemove"_qs, u"--window"_qs, icon, u"10"_qs, u"10"_qs, u"click"_qs, u"1"_qs});
+    s.desktop.X(u"xdotool"_s,
+                {u"mousemove"_s, u"--window"_s, icon, u"10"_s, u"10"_s, u"click"_s, u"1"_s});
     if (!QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000))
         return false;
     return s.desktop.Activate(s.window);
@@ -57,12 +58,12 @@ struct InputMethod {
     QProcess daemon;
     QString Start(const BrowserSession& s) {
         QProcessEnvironment environment = s.desktop.Environment();
-        environment.insert(u"HOME"_qs, s.run.Home());
+        environment.insert(u"HOME"_s, s.run.Home());
         daemon.setProcessEnvironment(environment);
-        daemon.start(u"ibus-daemon"_qs,
-                     {u"--daemonize=no"_qs, u"--replace"_qs, u"--panel=disable"_qs, u"--xim"_qs});
+        daemon.start(u"ibus-daemon"_s,
+                     {u"--daemonize=no"_s, u"--replace"_s, u"--panel=disable"_s, u"--xim"_s});
         if (!daemon.waitForStarted(5000))
-            return u"no ibus-daemon"_qs;
+            return u"no ibus-daemon"_s;
         // Setting the engine says it failed while no field has the input method; asking which
         // engine it has says whether it took it.
         QString engine;
@@ -70,18 +71,18 @@ struct InputMethod {
             [&] {
                 QProcess set;
                 set.setProcessEnvironment(environment);
-                set.start(u"ibus"_qs, {u"engine"_qs, u"libpinyin"_qs});
+                set.start(u"ibus"_s, {u"engine"_s, u"libpinyin"_s});
                 set.waitForFinished(5000);
                 QProcess ask;
                 ask.setProcessEnvironment(environment);
-                ask.start(u"ibus"_qs, {u"engine"_qs});
+                ask.start(u"ibus"_s, {u"engine"_s});
                 ask.waitForFinished(5000);
                 engine = QString::fromLocal8Bit(ask.readAll()).trimmed();
                 return engine == u"libpinyin";
             },
             15000);
         return engine == u"libpinyin" ? QString()
-                                      : u"ibus does not take the pinyin engine: "_qs + engine;
+                                      : u"ibus does not take the pinyin engine: "_s + engine;
     }
     ~InputMethod() {
         daemon.kill();
@@ -131,41 +132,41 @@ void TestSignedIn::keyboard() {
         QVERIFY(s.desktop.Ready());
         const QString problem = ibus.Start(s);
         QVERIFY2(problem.isEmpty(), qPrintable(problem));
-        s.run.SetEnvironment(u"QT_IM_MODULE"_qs, u"ibus"_qs);
+        s.run.SetEnvironment(u"QT_IM_MODULE"_s, u"ibus"_s);
     }
-    QVERIFY(s.Start(SignInPage, u"Sign in"_qs));
+    QVERIFY(s.Start(SignInPage, u"Sign in"_s));
     QVERIFY(s.PointAt(600, 450)); // painted and taking input; nothing clicked
-    QString expected = u"alice"_qs;
+    QString expected = u"alice"_s;
     if (when == u"tray") {
         QVERIFY(ToTrayAndBack(s));
     } else if (when == u"find bar") {
-        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"ctrl+f"_qs});
+        s.desktop.X(u"xdotool"_s, {u"key"_s, u"ctrl+f"_s});
         QVERIFY(ToTrayAndBack(s));
-        Type(s, u"bob"_qs);
+        Type(s, u"bob"_s);
         QTest::qWait(1500); // nothing comes: the page gets none of it
         QVERIFY2(Typed(s.server).isEmpty(), qPrintable(Typed(s.server)));
-        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"Escape"_qs});
+        s.desktop.X(u"xdotool"_s, {u"key"_s, u"Escape"_s});
     }
     if (when == u"input method") {
         // Pinyin, and the space that takes the first candidate.
-        expected = u"你好"_qs;
-        Type(s, u"nihao"_qs);
-        s.desktop.X(u"xdotool"_qs, {u"key"_qs, u"space"_qs});
+        expected = u"你好"_s;
+        Type(s, u"nihao"_s);
+        s.desktop.X(u"xdotool"_s, {u"key"_s, u"space"_s});
     } else {
         Type(s, expected);
     }
     QVERIFY2(
         QTest::qWaitFor([&] { return Typed(s.server) == expected; }, 10000),
-        qPrintable(u"the field holds \""_qs + Typed(s.server) + u"\"; "_qs + s.run.ErrorOutput()));
+        qPrintable(u"the field holds \""_s + Typed(s.server) + u"\"; "_s + s.run.ErrorOutput()));
 }
 
 void TestSignedIn::sessions_data() {
     QTest::addColumn<QString>("session"); // the deployment's "session"; empty: no key
     QTest::addColumn<bool>("kept");       // the session cookie at the next start
     QTest::newRow("no key: as a browser") << QString() << false;
-    QTest::newRow("end") << u"end"_qs << false;
-    QTest::newRow("keep") << u"keep"_qs << true;
-    QTest::newRow("Keep, as a user may write it") << u" Keep "_qs << true;
+    QTest::newRow("end") << u"end"_s << false;
+    QTest::newRow("keep") << u"keep"_s << true;
+    QTest::newRow("Keep, as a user may write it") << u" Keep "_s << true;
 }
 
 // A sign-in kept in a session cookie lasts to the next start only where the deployment asks;
@@ -179,33 +180,33 @@ void TestSignedIn::sessions() {
                         "Set-Cookie: remember=r3m3mb3r; Max-Age=2592000; Path=/\r\n";
     signedIn.body = "<!doctype html><title>Signed in</title>signed in"
                     "<script>fetch('/seen')</script>";
-    s.server.SetResponse(u"/main"_qs, signedIn);
+    s.server.SetResponse(u"/main"_s, signedIn);
     if (!session.isEmpty())
-        s.run.AddSetting(u"session"_qs, session);
-    const QString main = s.server.Url(u"/main"_qs);
-    QVERIFY(!(s.window = s.run.StartOn(main, u"Signed in"_qs)).isEmpty());
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/seen"_qs); }, 20000));
+        s.run.AddSetting(u"session"_s, session);
+    const QString main = s.server.Url(u"/main"_s);
+    QVERIFY(!(s.window = s.run.StartOn(main, u"Signed in"_s)).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/seen"_s); }, 20000));
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);
 
-    QVERIFY(!(s.window = s.run.StartOn(main, u"Signed in"_qs)).isEmpty());
-    QVERIFY(QTest::qWaitFor([&] { return s.server.Headers(u"/main"_qs, "Cookie").size() == 2; },
-                            20000));
-    const QByteArray cookies = HeaderOf(s.server, u"/main"_qs, "Cookie");
+    QVERIFY(!(s.window = s.run.StartOn(main, u"Signed in"_s)).isEmpty());
+    QVERIFY(
+        QTest::qWaitFor([&] { return s.server.Headers(u"/main"_s, "Cookie").size() == 2; }, 20000));
+    const QByteArray cookies = HeaderOf(s.server, u"/main"_s, "Cookie");
     QVERIFY2(cookies.contains("remember=r3m3mb3r"), cookies.constData());
     QVERIFY2(cookies.contains("ASP.NET_SessionId=s3ss10n") == kept, cookies.constData());
-    QVERIFY(HeaderOf(s.server, u"/main"_qs, "Cookie", 0).isEmpty());
+    QVERIFY(HeaderOf(s.server, u"/main"_s, "Cookie", 0).isEmpty());
 }
 
 void TestSignedIn::negotiate_data() {
     QTest::addColumn<QString>("negotiate"); // the deployment's "negotiate"; empty: no key
     QTest::addColumn<bool>("ticket");       // the user holds a ticket of the realm
     QTest::addColumn<bool>("signedIn");
-    QTest::newRow("the host named") << u"intranet.corp.example"_qs << true << true;
-    QTest::newRow("the hosts under a domain") << u"*.corp.example, erp"_qs << true << true;
+    QTest::newRow("the host named") << u"intranet.corp.example"_s << true << true;
+    QTest::newRow("the hosts under a domain") << u"*.corp.example, erp"_s << true << true;
     QTest::newRow("no key") << QString() << true << false;
-    QTest::newRow("another domain named") << u"*.other.example"_qs << true << false;
-    QTest::newRow("the host named, no ticket") << u"intranet.corp.example"_qs << false << false;
+    QTest::newRow("another domain named") << u"*.other.example"_s << true << false;
+    QTest::newRow("the host named, no ticket") << u"intranet.corp.example"_s << false << false;
 }
 
 // An intranet server that asks for Negotiate signs in the domain's user without a box, when
@@ -215,12 +216,12 @@ void TestSignedIn::negotiate() {
     QFETCH(bool, ticket);
     QFETCH(bool, signedIn);
     // The engine names the service after the address the host resolves to.
-    KerberosRealm realm(u"127.0.0.1"_qs);
+    KerberosRealm realm(u"127.0.0.1"_s);
     QVERIFY2(realm.Problem().isEmpty(), qPrintable(realm.Problem()));
     QProcess server;
     server.setProcessEnvironment(realm.ServiceEnvironment());
     // Debian's interpreter, which has its gssapi module.
-    server.start(u"/usr/bin/python3"_qs,
+    server.start(u"/usr/bin/python3"_s,
                  {QStringLiteral(CORVELLA_SOURCE_DIR "/tests/support/negotiate_server.py")});
     QVERIFY(server.waitForStarted(5000));
     QVERIFY(QTest::qWaitFor([&] { return server.canReadLine(); }, 10000));
@@ -238,21 +239,21 @@ void TestSignedIn::negotiate() {
     for (const QString& name : client.keys())
         s.run.SetEnvironment(name, client.value(name));
     if (!ticket)
-        s.run.SetEnvironment(u"KRB5CCNAME"_qs, u"FILE:"_qs + s.run.Home() + u"/no-ticket"_qs);
+        s.run.SetEnvironment(u"KRB5CCNAME"_s, u"FILE:"_s + s.run.Home() + u"/no-ticket"_s);
     s.run.SetArguments(
-        {u"--webEngineArgs"_qs, u"--host-resolver-rules=MAP *.corp.example 127.0.0.1"_qs});
+        {u"--webEngineArgs"_s, u"--host-resolver-rules=MAP *.corp.example 127.0.0.1"_s});
     if (!negotiate.isEmpty())
-        s.run.AddSetting(u"negotiate"_qs, negotiate);
-    QVERIFY(!(s.window = s.run.StartOn(u"http://intranet.corp.example:"_qs + port + u"/main"_qs,
-                                       u"Intranet"_qs))
+        s.run.AddSetting(u"negotiate"_s, negotiate);
+    QVERIFY(!(s.window = s.run.StartOn(u"http://intranet.corp.example:"_s + port + u"/main"_s,
+                                       u"Intranet"_s))
                  .isEmpty());
     QVERIFY2(QTest::qWaitFor(
-                 [&] { return requested(u"/signed-in?"_qs) || requested(u"/saw-401"_qs); }, 20000),
+                 [&] { return requested(u"/signed-in?"_s) || requested(u"/saw-401"_s); }, 20000),
              qPrintable(requests.join(u'\n') + s.run.ErrorOutput()));
-    QCOMPARE(requested(u"/signed-in?alice@"_qs + QLatin1String(KerberosRealm::Name)), signedIn);
-    QCOMPARE(requested(u"/saw-401"_qs), !signedIn);
+    QCOMPARE(requested(u"/signed-in?alice@"_s + QLatin1String(KerberosRealm::Name)), signedIn);
+    QCOMPARE(requested(u"/saw-401"_s), !signedIn);
     // Never a box.
-    QVERIFY(s.Windows(u"^Sign in"_qs).isEmpty());
+    QVERIFY(s.Windows(u"^Sign in"_s).isEmpty());
     server.kill();
     server.waitForFinished(3000);
 }
@@ -261,10 +262,10 @@ void TestSignedIn::agent_data() {
     QTest::addColumn<QString>("agent");    // the deployment's "agent"; empty: no key
     QTest::addColumn<QString>("expected"); // empty: the engine's without its own name
     QTest::newRow("no key") << QString() << QString();
-    QTest::newRow("the deployment's own") << u"Mozilla/5.0 (X11; Linux x86_64) Portal/2.0"_qs
-                                          << u"Mozilla/5.0 (X11; Linux x86_64) Portal/2.0"_qs;
+    QTest::newRow("the deployment's own") << u"Mozilla/5.0 (X11; Linux x86_64) Portal/2.0"_s
+                                          << u"Mozilla/5.0 (X11; Linux x86_64) Portal/2.0"_s;
     QTest::newRow("the deployment's own, with spaces around")
-        << u"  Portal/2.0  "_qs << u"Portal/2.0"_qs;
+        << u"  Portal/2.0  "_s << u"Portal/2.0"_s;
 }
 
 // Sites hear an agent without the embedded engine's name, in the header and the page's
@@ -274,13 +275,13 @@ void TestSignedIn::agent() {
     QFETCH(QString, expected);
     BrowserSession s;
     if (!agent.isEmpty())
-        s.run.AddSetting(u"agent"_qs, agent);
+        s.run.AddSetting(u"agent"_s, agent);
     QVERIFY(s.Start("<!doctype html><title>Agent</title><script>"
                     "fetch('/agent?' + encodeURIComponent(JSON.stringify({agent: "
                     "navigator.userAgent, brands: navigator.userAgentData ? "
                     "navigator.userAgentData.brands.map(b => b.brand) : null})))"
                     "</script>",
-                    u"Agent"_qs));
+                    u"Agent"_s));
     QString report;
     QVERIFY(QTest::qWaitFor(
         [&] {
@@ -291,21 +292,21 @@ void TestSignedIn::agent() {
         },
         20000));
     const QJsonObject page = QJsonDocument::fromJson(report.toUtf8()).object();
-    const QString header = QString::fromUtf8(HeaderOf(s.server, u"/main"_qs, "User-Agent"));
-    QCOMPARE(page.value(u"agent"_qs).toString(), header);
+    const QString header = QString::fromUtf8(HeaderOf(s.server, u"/main"_s, "User-Agent"));
+    QCOMPARE(page.value(u"agent"_s).toString(), header);
     if (expected.isEmpty()) {
-        QVERIFY2(!header.contains(u"QtWebEngine"_qs), qPrintable(header));
-        QVERIFY2(header.contains(u" Chrome/"_qs) && header.endsWith(u" Safari/537.36"_qs),
+        QVERIFY2(!header.contains(u"QtWebEngine"_s), qPrintable(header));
+        QVERIFY2(header.contains(u" Chrome/"_s) && header.endsWith(u" Safari/537.36"_s),
                  qPrintable(header));
     } else {
         QCOMPARE(header, expected);
     }
     // The client hints name no other product than the agent does.
-    const QByteArray hints = HeaderOf(s.server, u"/main"_qs, "Sec-CH-UA");
+    const QByteArray hints = HeaderOf(s.server, u"/main"_s, "Sec-CH-UA");
     QVERIFY2(!hints.contains("QtWebEngine"), hints.constData());
-    const QJsonArray brands = page.value(u"brands"_qs).toArray();
+    const QJsonArray brands = page.value(u"brands"_s).toArray();
     for (const QJsonValue& brand : brands)
-        QVERIFY2(!brand.toString().contains(u"QtWebEngine"_qs), qPrintable(report));
+        QVERIFY2(!brand.toString().contains(u"QtWebEngine"_s), qPrintable(report));
     qInfo("agent %s; hints \"%s\"; the page's brands %s", qPrintable(header), hints.constData(),
           qPrintable(QString::fromUtf8(QJsonDocument(brands).toJson(QJsonDocument::Compact))));
 }

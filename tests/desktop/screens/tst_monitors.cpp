@@ -1,5 +1,6 @@
 // The main window on two monitors side by side (one X screen split into two monitors, the
 // left one primary, the tray host's panel only on the right one).
+#include "platform/start/StringLiterals.h"
 #include "support/ProgramRun.h"
 
 #include <QTest>
@@ -9,13 +10,12 @@ namespace {
 struct TwoMonitors {
     Desktop desktop{[] {
         Desktop::Options options;
-        options.screen = u"2560x1024"_qs;
+        options.screen = u"2560x1024"_s;
         // The panel at the top right: on the right monitor only.
-        options.trayArguments = {
-            u"--edge"_qs,        u"top"_qs,   u"--align"_qs,           u"right"_qs,
-            u"--SetDockType"_qs, u"true"_qs,  u"--SetPartialStrut"_qs, u"true"_qs,
-            u"--widthtype"_qs,   u"pixel"_qs, u"--width"_qs,           u"120"_qs,
-            u"--heighttype"_qs,  u"pixel"_qs, u"--height"_qs,          u"40"_qs};
+        options.trayArguments = {u"--edge"_s,        u"top"_s,   u"--align"_s,           u"right"_s,
+                                 u"--SetDockType"_s, u"true"_s,  u"--SetPartialStrut"_s, u"true"_s,
+                                 u"--widthtype"_s,   u"pixel"_s, u"--width"_s,           u"120"_s,
+                                 u"--heighttype"_s,  u"pixel"_s, u"--height"_s,          u"40"_s};
         return options;
     }()};
     ProgramRun run{desktop};
@@ -25,19 +25,19 @@ struct TwoMonitors {
         if (!desktop.Ready())
             return false;
         // The left one takes the screen's output, and with it the primary role.
-        desktop.X(u"xrandr"_qs,
-                  {u"--setmonitor"_qs, u"left"_qs, u"1280/338x1024/270+0+0"_qs, u"screen"_qs});
-        desktop.X(u"xrandr"_qs,
-                  {u"--setmonitor"_qs, u"right"_qs, u"1280/338x1024/270+1280+0"_qs, u"none"_qs});
-        desktop.X(u"xrandr"_qs, {u"--output"_qs, u"screen"_qs, u"--primary"_qs});
-        return desktop.X(u"xrandr"_qs, {u"--listmonitors"_qs}).contains(u"Monitors: 2"_qs);
+        desktop.X(u"xrandr"_s,
+                  {u"--setmonitor"_s, u"left"_s, u"1280/338x1024/270+0+0"_s, u"screen"_s});
+        desktop.X(u"xrandr"_s,
+                  {u"--setmonitor"_s, u"right"_s, u"1280/338x1024/270+1280+0"_s, u"none"_s});
+        desktop.X(u"xrandr"_s, {u"--output"_s, u"screen"_s, u"--primary"_s});
+        return desktop.X(u"xrandr"_s, {u"--listmonitors"_s}).contains(u"Monitors: 2"_s);
     }
     bool Start(int width, int height) {
-        run.WriteSettings({{u"title"_qs, u"Two"_qs},
-                           {u"width"_qs, QString::number(width)},
-                           {u"height"_qs, QString::number(height)}});
+        run.WriteSettings({{u"title"_s, u"Two"_s},
+                           {u"width"_s, QString::number(width)},
+                           {u"height"_s, QString::number(height)}});
         run.Start();
-        window = run.WaitForWindow(u"^Two$"_qs);
+        window = run.WaitForWindow(u"^Two$"_s);
         return !window.isEmpty();
     }
     // The window's frame once the window manager has finished moving it: the frame no
@@ -68,7 +68,7 @@ class TestMonitors : public QObject {
 
 void TestMonitors::centredOnPrimary() {
     TwoMonitors m;
-    QVERIFY2(m.Ready(), qPrintable(m.desktop.X(u"xrandr"_qs, {u"--listmonitors"_qs})));
+    QVERIFY2(m.Ready(), qPrintable(m.desktop.X(u"xrandr"_s, {u"--listmonitors"_s})));
     QVERIFY(m.Start(600, 400));
     QTRY_COMPARE_WITH_TIMEOUT(m.desktop.FrameGeometry(m.window).center(), QPoint(639, 511), 5000);
 }
@@ -95,7 +95,7 @@ void TestMonitors::restoredOnTheMonitorItWasOn() {
     QVERIFY(m.Start(600, 400));
     // Placed by the program (centred on the primary monitor) before the user moves it.
     QTRY_COMPARE_WITH_TIMEOUT(m.desktop.FrameGeometry(m.window).center(), QPoint(639, 511), 5000);
-    m.desktop.X(u"xdotool"_qs, {u"windowmove"_qs, m.window, u"1700"_qs, u"300"_qs});
+    m.desktop.X(u"xdotool"_s, {u"windowmove"_s, m.window, u"1700"_s, u"300"_s});
     QVERIFY(
         QTest::qWaitFor([&] { return m.desktop.FrameGeometry(m.window).left() >= 1280; }, 5000));
     const QRect before = m.SettledFrame();

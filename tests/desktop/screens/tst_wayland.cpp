@@ -2,6 +2,7 @@
 // X11 through XWayland, with or without Qt's Wayland plugin installed, and keeps its size,
 // minimise-to-tray and the tray's click, on an embedding tray and on a StatusNotifierItem
 // tray. A native Wayland run is only what the user asks for.
+#include "platform/start/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 #include "support/StatusNotifierWatcher.h"
@@ -14,10 +15,10 @@
 namespace {
 
 QString PluginFolderWithoutWayland(const QTemporaryDir& dir) {
-    const QString platforms = dir.filePath(u"platforms"_qs);
+    const QString platforms = dir.filePath(u"platforms"_s);
     QDir().mkpath(platforms);
-    QFile::link(u"/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so"_qs,
-                platforms + u"/libqxcb.so"_qs);
+    QFile::link(u"/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqxcb.so"_s,
+                platforms + u"/libqxcb.so"_s);
     return platforms;
 }
 
@@ -44,7 +45,7 @@ void TestWayland::runsThroughXWayland() {
     QFETCH(bool, waylandPlugin);
     WaylandSession session;
     QVERIFY2(session.Ready(), qPrintable(session.Log()));
-    QDBusConnection connection = session.Bus().Connect(u"host"_qs);
+    QDBusConnection connection = session.Bus().Connect(u"host"_s);
     StatusNotifierWatcher watcher(connection);
     if (statusNotifier)
         QVERIFY(watcher.Serve());
@@ -56,14 +57,14 @@ void TestWayland::runsThroughXWayland() {
     QVERIFY(desktop.Ready());
 
     PageServer server;
-    server.SetPage(u"/main"_qs, "<!doctype html><body style='background:#3c8d2f'>");
+    server.SetPage(u"/main"_s, "<!doctype html><body style='background:#3c8d2f'>");
     ProgramRun run(desktop);
     QTemporaryDir plugins;
     if (!waylandPlugin)
-        run.SetEnvironment(u"QT_QPA_PLATFORM_PLUGIN_PATH"_qs, PluginFolderWithoutWayland(plugins));
-    const QString window = run.StartOn(server.Url(u"/main"_qs), u"Session"_qs, QSize(500, 400));
+        run.SetEnvironment(u"QT_QPA_PLATFORM_PLUGIN_PATH"_s, PluginFolderWithoutWayland(plugins));
+    const QString window = run.StartOn(server.Url(u"/main"_s), u"Session"_s, QSize(500, 400));
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
-    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/main"_qs); }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/main"_s); }, 30000));
     QTRY_COMPARE_WITH_TIMEOUT(desktop.FrameGeometry(window).size(), QSize(500, 400), 5000);
 
     if (statusNotifier)
@@ -83,7 +84,7 @@ void TestWayland::runsThroughXWayland() {
 void TestWayland::nativeWaylandWhenAsked() {
     WaylandSession session;
     QVERIFY2(session.Ready(), qPrintable(session.Log()));
-    QDBusConnection connection = session.Bus().Connect(u"host"_qs);
+    QDBusConnection connection = session.Bus().Connect(u"host"_s);
     StatusNotifierWatcher watcher(connection);
     QVERIFY(watcher.Serve());
     Desktop::Options options;
@@ -92,16 +93,16 @@ void TestWayland::nativeWaylandWhenAsked() {
     options.trayHost = false;
     Desktop desktop(options);
     PageServer server;
-    server.SetPage(u"/main"_qs, "<!doctype html><body>native</body>");
+    server.SetPage(u"/main"_s, "<!doctype html><body>native</body>");
     ProgramRun run(desktop);
-    run.SetEnvironment(u"QT_QPA_PLATFORM"_qs, u"wayland"_qs);
-    run.WriteSettings({{u"title"_qs, u"Native"_qs}, {u"u"_qs, server.Url(u"/main"_qs)}});
+    run.SetEnvironment(u"QT_QPA_PLATFORM"_s, u"wayland"_s);
+    run.WriteSettings({{u"title"_s, u"Native"_s}, {u"u"_s, server.Url(u"/main"_s)}});
     run.Start();
-    QVERIFY2(QTest::qWaitFor([&] { return server.Requested(u"/main"_qs); }, 30000),
+    QVERIFY2(QTest::qWaitFor([&] { return server.Requested(u"/main"_s); }, 30000),
              qPrintable(run.ErrorOutput()));
     QVERIFY(QTest::qWaitFor([&] { return !watcher.itemService.isEmpty(); }, 20000));
     // Not an X client: nothing of it on XWayland.
-    QVERIFY(desktop.SearchName(u"^Native$"_qs).isEmpty());
+    QVERIFY(desktop.SearchName(u"^Native$"_s).isEmpty());
     QCOMPARE(run.Process().state(), QProcess::Running);
 }
 

@@ -1,6 +1,7 @@
 // Several deployments on one machine, and a deployment started again: each keeps its own
 // browser storage and window class, a second start brings the running window back and ends,
 // and nothing of a killed program stands in the way of the next start.
+#include "platform/start/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/PrivateFolder.h"
 #include "support/ProgramRun.h"
@@ -27,7 +28,7 @@ PageServer::Response CookiePage(const QByteArray& name) {
 
 // The deployments' storage folders in a HOME.
 QStringList StorageFolders(const QString& home) {
-    return QDir(home + u"/.local/share/corvella"_qs).entryList({u"corvella-*"_qs}, QDir::Dirs);
+    return QDir(home + u"/.local/share/corvella"_s).entryList({u"corvella-*"_s}, QDir::Dirs);
 }
 
 // A desktop entry's keys.
@@ -43,7 +44,7 @@ QHash<QString, QString> EntryKeys(const QString& path) {
 
 // The device and inode of the program's library as the process `pid` mapped it, and its path.
 QString MappedLibrary(qint64 pid, QString* path) {
-    QFile maps(u"/proc/%1/maps"_qs.arg(pid));
+    QFile maps(u"/proc/%1/maps"_s.arg(pid));
     maps.open(QIODevice::ReadOnly);
     for (const QByteArray& line : maps.readAll().split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
@@ -62,7 +63,7 @@ quint64 Inode(const QString& path) {
 
 // A file replaced as a package upgrade replaces it: a new file renamed over the old one.
 bool Replace(const QString& path) {
-    const QString next = path + u".new"_qs;
+    const QString next = path + u".new"_s;
     return QFile::copy(path, next) && QFile::setPermissions(next, QFile::permissions(path)) &&
            std::rename(QFile::encodeName(next).constData(), QFile::encodeName(path).constData()) ==
                0;
@@ -88,9 +89,9 @@ struct OneUser {
             parent.isEmpty() ? runs.emplace_back(desktop) : runs.emplace_back(desktop, parent);
         if (runs.size() > 1)
             run.ShareSession(runs.front());
-        QList<std::pair<QString, QString>> settings{{u"title"_qs, title}};
+        QList<std::pair<QString, QString>> settings{{u"title"_s, title}};
         if (!address.isEmpty())
-            settings.append({u"u"_qs, address});
+            settings.append({u"u"_s, address});
         run.WriteSettings(settings);
         return run;
     }
@@ -124,20 +125,20 @@ void TestDeployments::deploymentsKeepTheirOwnCookies() {
     OneUser user;
     QVERIFY(user.Ready());
     PageServer server;
-    server.SetResponse(u"/a"_qs, CookiePage("a"));
-    server.SetResponse(u"/b"_qs, CookiePage("b"));
-    ProgramRun& a = user.Deploy(u"Site A"_qs, server.Url(u"/a"_qs));
-    ProgramRun& b = user.Deploy(u"Site B"_qs, server.Url(u"/b"_qs));
+    server.SetResponse(u"/a"_s, CookiePage("a"));
+    server.SetResponse(u"/b"_s, CookiePage("b"));
+    ProgramRun& a = user.Deploy(u"Site A"_s, server.Url(u"/a"_s));
+    ProgramRun& b = user.Deploy(u"Site B"_s, server.Url(u"/b"_s));
 
     a.Start();
-    QVERIFY(!a.WaitForWindow(u"^Site A$"_qs).isEmpty());
-    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/a-loaded"_qs); }, 20000));
+    QVERIFY(!a.WaitForWindow(u"^Site A$"_s).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/a-loaded"_s); }, 20000));
     b.Start();
-    QVERIFY(!b.WaitForWindow(u"^Site B$"_qs).isEmpty());
-    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/b-loaded"_qs); }, 20000));
+    QVERIFY(!b.WaitForWindow(u"^Site B$"_s).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/b-loaded"_s); }, 20000));
     // Side by side, and B's first request carries nothing of A's.
     QCOMPARE(a.Process().state(), QProcess::Running);
-    QCOMPARE(server.Headers(u"/b"_qs, "Cookie"), QList<QByteArray>{QByteArray()});
+    QCOMPARE(server.Headers(u"/b"_s, "Cookie"), QList<QByteArray>{QByteArray()});
 
     a.Process().terminate();
     b.Process().terminate();
@@ -149,12 +150,12 @@ void TestDeployments::deploymentsKeepTheirOwnCookies() {
     b.Start();
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return server.Headers(u"/a"_qs, "Cookie").size() == 2 &&
-                   server.Headers(u"/b"_qs, "Cookie").size() == 2;
+            return server.Headers(u"/a"_s, "Cookie").size() == 2 &&
+                   server.Headers(u"/b"_s, "Cookie").size() == 2;
         },
         30000));
-    QCOMPARE(server.Headers(u"/a"_qs, "Cookie").last(), QByteArray("a=1"));
-    QCOMPARE(server.Headers(u"/b"_qs, "Cookie").last(), QByteArray("b=1"));
+    QCOMPARE(server.Headers(u"/a"_s, "Cookie").last(), QByteArray("a=1"));
+    QCOMPARE(server.Headers(u"/b"_s, "Cookie").last(), QByteArray("b=1"));
     QCOMPARE(StorageFolders(a.Home()).size(), 2);
     a.Process().terminate();
     b.Process().terminate();
@@ -162,8 +163,8 @@ void TestDeployments::deploymentsKeepTheirOwnCookies() {
     QCOMPARE(b.WaitForExit(), 0);
     for (ProgramRun* run : {&a, &b}) {
         const QString errors = run->ErrorOutput();
-        QVERIFY2(!errors.contains(u"lock"_qs, Qt::CaseInsensitive) &&
-                     !errors.contains(u"in use"_qs) && !errors.contains(u"busy"_qs),
+        QVERIFY2(!errors.contains(u"lock"_s, Qt::CaseInsensitive) &&
+                     !errors.contains(u"in use"_s) && !errors.contains(u"busy"_s),
                  qPrintable(errors));
     }
 }
@@ -174,42 +175,42 @@ void TestDeployments::upgradeAdoptsTheSharedStorage() {
     OneUser user;
     QVERIFY(user.Ready());
     PageServer server;
-    server.SetResponse(u"/a"_qs, CookiePage("a"));
-    server.SetPage(u"/b"_qs, "<html><body>b</body></html>");
-    server.SetPage(u"/c"_qs, "<html><body>c</body></html>");
-    ProgramRun& earlier = user.Deploy(u"Earlier"_qs, server.Url(u"/a"_qs));
-    ProgramRun& first = user.Deploy(u"First"_qs, server.Url(u"/b"_qs));
-    ProgramRun& second = user.Deploy(u"Second"_qs, server.Url(u"/c"_qs));
+    server.SetResponse(u"/a"_s, CookiePage("a"));
+    server.SetPage(u"/b"_s, "<html><body>b</body></html>");
+    server.SetPage(u"/c"_s, "<html><body>c</body></html>");
+    ProgramRun& earlier = user.Deploy(u"Earlier"_s, server.Url(u"/a"_s));
+    ProgramRun& first = user.Deploy(u"First"_s, server.Url(u"/b"_s));
+    ProgramRun& second = user.Deploy(u"Second"_s, server.Url(u"/c"_s));
 
     earlier.Start();
-    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/a-loaded"_qs); }, 30000));
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/a-loaded"_s); }, 30000));
     earlier.Process().terminate();
     QCOMPARE(earlier.WaitForExit(), 0);
     const QString home = earlier.Home();
     const QStringList made = StorageFolders(home);
     QCOMPARE(made.size(), 1);
-    for (const QString& base : {u"/.local/share/corvella/"_qs, u"/.cache/corvella/"_qs}) {
-        QVERIFY(QDir().mkpath(home + base + u"QtWebEngine"_qs));
-        QVERIFY(QDir().rename(home + base + made[0] + u"/QtWebEngine/browser"_qs,
-                              home + base + u"QtWebEngine/corvella"_qs));
+    for (const QString& base : {u"/.local/share/corvella/"_s, u"/.cache/corvella/"_s}) {
+        QVERIFY(QDir().mkpath(home + base + u"QtWebEngine"_s));
+        QVERIFY(QDir().rename(home + base + made[0] + u"/QtWebEngine/browser"_s,
+                              home + base + u"QtWebEngine/corvella"_s));
         QVERIFY(QDir(home + base + made[0]).removeRecursively());
     }
 
     first.Start();
-    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/b"_qs); }, 30000));
-    QCOMPARE(server.Headers(u"/b"_qs, "Cookie"), QList<QByteArray>{"a=1"});
-    QVERIFY(first.WaitForErrorOutput(u"moved the browser storage of an earlier version"_qs));
-    QVERIFY(!QDir(home + u"/.local/share/corvella/QtWebEngine/corvella"_qs).exists());
-    QVERIFY(!QDir(home + u"/.cache/corvella/QtWebEngine/corvella"_qs).exists());
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/b"_s); }, 30000));
+    QCOMPARE(server.Headers(u"/b"_s, "Cookie"), QList<QByteArray>{"a=1"});
+    QVERIFY(first.WaitForErrorOutput(u"moved the browser storage of an earlier version"_s));
+    QVERIFY(!QDir(home + u"/.local/share/corvella/QtWebEngine/corvella"_s).exists());
+    QVERIFY(!QDir(home + u"/.cache/corvella/QtWebEngine/corvella"_s).exists());
     first.Process().terminate();
     QCOMPARE(first.WaitForExit(), 0);
 
     second.Start();
-    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/c"_qs); }, 30000));
-    QCOMPARE(server.Headers(u"/c"_qs, "Cookie"), QList<QByteArray>{QByteArray()});
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/c"_s); }, 30000));
+    QCOMPARE(server.Headers(u"/c"_s, "Cookie"), QList<QByteArray>{QByteArray()});
     second.Process().terminate();
     QCOMPARE(second.WaitForExit(), 0);
-    QVERIFY(!second.ErrorOutput().contains(u"earlier version"_qs));
+    QVERIFY(!second.ErrorOutput().contains(u"earlier version"_s));
     QCOMPARE(StorageFolders(home).size(), 2);
 }
 
@@ -217,31 +218,31 @@ void TestDeployments::windowClassPerDeployment() {
     OneUser user;
     QVERIFY(user.Ready());
     const Desktop& desktop = user.desktop;
-    ProgramRun& a = user.Deploy(u"Class A"_qs);
-    ProgramRun& b = user.Deploy(u"Class B"_qs);
+    ProgramRun& a = user.Deploy(u"Class A"_s);
+    ProgramRun& b = user.Deploy(u"Class B"_s);
     a.Start();
     b.Start();
-    const QString windowA = a.WaitForWindow(u"^Class A$"_qs);
-    const QString windowB = b.WaitForWindow(u"^Class B$"_qs);
+    const QString windowA = a.WaitForWindow(u"^Class A$"_s);
+    const QString windowB = b.WaitForWindow(u"^Class B$"_s);
     QVERIFY(!windowA.isEmpty() && !windowB.isEmpty());
-    const QString classA = desktop.Property(windowA, u"WM_CLASS"_qs);
-    const QString classB = desktop.Property(windowB, u"WM_CLASS"_qs);
-    QVERIFY2(classA.startsWith(u"\"corvella\", \"corvella-"_qs), qPrintable(classA));
-    QVERIFY2(classB.startsWith(u"\"corvella\", \"corvella-"_qs), qPrintable(classB));
+    const QString classA = desktop.Property(windowA, u"WM_CLASS"_s);
+    const QString classB = desktop.Property(windowB, u"WM_CLASS"_s);
+    QVERIFY2(classA.startsWith(u"\"corvella\", \"corvella-"_s), qPrintable(classA));
+    QVERIFY2(classB.startsWith(u"\"corvella\", \"corvella-"_s), qPrintable(classB));
     QCOMPARE_NE(classA, classB);
     // The tray icon's window belongs to the deployment too.
-    const QString icon = desktop.TrayIconWindow(u"corvella"_qs);
+    const QString icon = desktop.TrayIconWindow(u"corvella"_s);
     QVERIFY(!icon.isEmpty());
-    const QString iconClass = desktop.Property(icon, u"WM_CLASS"_qs);
+    const QString iconClass = desktop.Property(icon, u"WM_CLASS"_s);
     QVERIFY2(iconClass == classA || iconClass == classB, qPrintable(iconClass));
 
     // The same in the next run.
     a.Process().terminate();
     QCOMPARE(a.WaitForExit(), 0);
     a.Start();
-    const QString again = a.WaitForWindow(u"^Class A$"_qs);
+    const QString again = a.WaitForWindow(u"^Class A$"_s);
     QVERIFY(!again.isEmpty());
-    QCOMPARE(desktop.Property(again, u"WM_CLASS"_qs), classA);
+    QCOMPARE(desktop.Property(again, u"WM_CLASS"_s), classA);
 }
 
 void TestDeployments::secondStartBringsTheWindowBack_data() {
@@ -257,15 +258,15 @@ void TestDeployments::secondStartBringsTheWindowBack() {
     OneUser user;
     QVERIFY(user.Ready());
     const Desktop& desktop = user.desktop;
-    ProgramRun& run = user.Deploy(u"Again"_qs);
-    ProgramRun& other = user.Deploy(u"Other"_qs);
+    ProgramRun& run = user.Deploy(u"Again"_s);
+    ProgramRun& other = user.Deploy(u"Other"_s);
     if (state == u"minimised")
-        run.SetEnvironment(u"CORVELLA_SHOW"_qs, u"minimized"_qs);
+        run.SetEnvironment(u"CORVELLA_SHOW"_s, u"minimized"_s);
     run.Start();
     QString window;
     QVERIFY(QTest::qWaitFor(
         [&] {
-            window = desktop.SearchName(u"^Again$"_qs).value(0);
+            window = desktop.SearchName(u"^Again$"_s).value(0);
             return !window.isEmpty() && desktop.ClientList().contains(window);
         },
         30000));
@@ -277,20 +278,19 @@ void TestDeployments::secondStartBringsTheWindowBack() {
     const QRect frame = desktop.FrameGeometry(window);
     if (state == u"behind") {
         other.Start();
-        const QString otherWindow = other.WaitForWindow(u"^Other$"_qs);
+        const QString otherWindow = other.WaitForWindow(u"^Other$"_s);
         QVERIFY(!otherWindow.isEmpty());
         QVERIFY(desktop.Activate(otherWindow));
     } else if (state == u"tray") {
         QVERIFY(desktop.HideToTray(window));
     } else if (state == u"minimised") {
         QTRY_VERIFY_WITH_TIMEOUT(
-            desktop.Property(window, u"_NET_WM_STATE"_qs).contains(u"_NET_WM_STATE_HIDDEN"_qs),
-            5000);
+            desktop.Property(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_HIDDEN"_s), 5000);
     }
-    const int programWindows = desktop.SearchInstance(u"^corvella$"_qs).size();
+    const int programWindows = desktop.SearchInstance(u"^corvella$"_s).size();
 
     // The loader lists each library it loads.
-    std::unique_ptr<QProcess> again = run.StartAnother({{u"LD_DEBUG"_qs, u"files"_qs}});
+    std::unique_ptr<QProcess> again = run.StartAnother({{u"LD_DEBUG"_s, u"files"_s}});
     QVERIFY(Ended(*again));
     QCOMPARE(again->exitCode(), 0);
     // It only asked: it loaded nothing of the windows, the browser engine or the program
@@ -303,15 +303,15 @@ void TestDeployments::secondStartBringsTheWindowBack() {
     // The running window is back, normal, where it was, and has the focus.
     QVERIFY(QTest::qWaitFor([&] { return desktop.IsViewable(window); }, 10000));
     QTRY_VERIFY_WITH_TIMEOUT(
-        !desktop.Property(window, u"_NET_WM_STATE"_qs).contains(u"_NET_WM_STATE_HIDDEN"_qs), 5000);
+        !desktop.Property(window, u"_NET_WM_STATE"_s).contains(u"_NET_WM_STATE_HIDDEN"_s), 5000);
     QTRY_COMPARE_WITH_TIMEOUT(desktop.ActiveWindow(), window, 5000);
     // Where it was on screen. (A window started minimised has never been placed on screen by
     // the window manager, which places it when it first comes.)
     if (state != u"minimised")
         QCOMPARE(desktop.FrameGeometry(window), frame);
     // The second start showed nothing of its own: no window, no icon.
-    QCOMPARE(desktop.SearchInstance(u"^corvella$"_qs).size(), programWindows);
-    QCOMPARE(desktop.SearchName(u"^Again$"_qs).size(), 1);
+    QCOMPARE(desktop.SearchInstance(u"^corvella$"_s).size(), programWindows);
+    QCOMPARE(desktop.SearchName(u"^Again$"_s).size(), 1);
     QCOMPARE(run.Process().state(), QProcess::Running);
 }
 
@@ -319,16 +319,16 @@ void TestDeployments::killedProgramDoesNotBlockTheNextStart() {
     OneUser user;
     QVERIFY(user.Ready());
     const Desktop& desktop = user.desktop;
-    ProgramRun& run = user.Deploy(u"Killed"_qs);
+    ProgramRun& run = user.Deploy(u"Killed"_s);
     run.Start();
-    QVERIFY(!run.WaitForWindow(u"^Killed$"_qs).isEmpty());
+    QVERIFY(!run.WaitForWindow(u"^Killed$"_s).isEmpty());
     run.Process().kill(); // SIGKILL: its lock and socket stay behind
     QVERIFY(run.Process().waitForFinished(10000));
-    QVERIFY(!QDir(run.Folder() + u"/runtime"_qs).entryList(QDir::Files | QDir::System).isEmpty());
-    QVERIFY(QTest::qWaitFor([&] { return desktop.SearchName(u"^Killed$"_qs).isEmpty(); }, 10000));
+    QVERIFY(!QDir(run.Folder() + u"/runtime"_s).entryList(QDir::Files | QDir::System).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return desktop.SearchName(u"^Killed$"_s).isEmpty(); }, 10000));
 
     run.Start();
-    const QString window = run.WaitForWindow(u"^Killed$"_qs);
+    const QString window = run.WaitForWindow(u"^Killed$"_s);
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
     // It is the running one now: a later start hands over to it.
     QVERIFY(desktop.HideToTray(window));
@@ -342,7 +342,7 @@ void TestDeployments::simultaneousStartsRunOnce() {
     OneUser user;
     QVERIFY(user.Ready());
     const Desktop& desktop = user.desktop;
-    ProgramRun& run = user.Deploy(u"Twice"_qs);
+    ProgramRun& run = user.Deploy(u"Twice"_s);
     std::unique_ptr<QProcess> one = run.StartAnother();
     std::unique_ptr<QProcess> two = run.StartAnother();
     // One of them ends at once, handing over; the other runs.
@@ -355,12 +355,12 @@ void TestDeployments::simultaneousStartsRunOnce() {
     QProcess& running = &ended == one.get() ? *two : *one;
     QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
     QCOMPARE(ended.exitCode(), 0);
-    QVERIFY(!run.WaitForWindow(u"^Twice$"_qs).isEmpty());
+    QVERIFY(!run.WaitForWindow(u"^Twice$"_s).isEmpty());
     QTest::qWait(2000); // nothing more comes: no second window or icon
     QCOMPARE(running.state(), QProcess::Running);
-    QCOMPARE(desktop.SearchName(u"^Twice$"_qs).size(), 1);
+    QCOMPARE(desktop.SearchName(u"^Twice$"_s).size(), 1);
     int icons = 0;
-    for (const QString& w : desktop.SearchInstance(u"^corvella$"_qs)) {
+    for (const QString& w : desktop.SearchInstance(u"^corvella$"_s)) {
         const QRect r = desktop.Geometry(w);
         if (r.width() <= 40 && r.height() <= 40 && desktop.IsViewable(w))
             ++icons;
@@ -378,82 +378,82 @@ void TestDeployments::installedLauncherStartsTheDeployment() {
     QVERIFY(user.Ready());
     QVERIFY(!PrivateFolder::Path().isEmpty());
     const Desktop& desktop = user.desktop;
-    ProgramRun& run = user.Deploy(u"Launched"_qs, QString(), PrivateFolder::Path());
+    ProgramRun& run = user.Deploy(u"Launched"_s, QString(), PrivateFolder::Path());
     run.InstallSkin(run.Folder());
     QTemporaryDir elsewhere;
     run.SetWorkingDirectory(elsewhere.path()); // no skin here
 
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HOME"_qs, run.Home());
+    env.insert(u"HOME"_s, run.Home());
     for (const char* xdg : {"XDG_DATA_HOME", "XDG_CONFIG_HOME"})
         env.remove(QString::fromLatin1(xdg));
     tool.setProcessEnvironment(env);
-    tool.start(QStringLiteral(CORVELLA_INI), {u"install"_qs, run.Folder(), u"--autostart"_qs});
+    tool.start(QStringLiteral(CORVELLA_INI), {u"install"_s, run.Folder(), u"--autostart"_s});
     QVERIFY(tool.waitForFinished(10000));
     QCOMPARE(tool.exitCode(), 0);
-    const QString applications = run.Home() + u"/.local/share/applications"_qs;
-    const QStringList entries = QDir(applications).entryList({u"*.desktop"_qs}, QDir::Files);
+    const QString applications = run.Home() + u"/.local/share/applications"_s;
+    const QStringList entries = QDir(applications).entryList({u"*.desktop"_s}, QDir::Files);
     QCOMPARE(entries.size(), 1);
     const QHash<QString, QString> entry = EntryKeys(applications + u'/' + entries[0]);
-    QCOMPARE(entry[u"Name"_qs], u"Launched"_qs);
-    QCOMPARE(entries[0], entry[u"StartupWMClass"_qs] + u".desktop"_qs);
-    QVERIFY(QFile::exists(run.Home() + u"/.local/share/icons/hicolor/48x48/apps/"_qs +
-                          entry[u"Icon"_qs] + u".png"_qs));
-    QCOMPARE(entry[u"Exec"_qs], u"\""_qs + run.Folder() + u"/corvella\""_qs);
+    QCOMPARE(entry[u"Name"_s], u"Launched"_s);
+    QCOMPARE(entries[0], entry[u"StartupWMClass"_s] + u".desktop"_s);
+    QVERIFY(QFile::exists(run.Home() + u"/.local/share/icons/hicolor/48x48/apps/"_s +
+                          entry[u"Icon"_s] + u".png"_s));
+    QCOMPARE(entry[u"Exec"_s], u"\""_s + run.Folder() + u"/corvella\""_s);
     for (const QString& path :
-         {applications + u'/' + entries[0], run.Home() + u"/.config/autostart/"_qs + entries[0]}) {
+         {applications + u'/' + entries[0], run.Home() + u"/.config/autostart/"_s + entries[0]}) {
         QProcess validate;
         validate.setProcessChannelMode(QProcess::MergedChannels);
-        validate.start(u"desktop-file-validate"_qs, {path});
+        validate.start(u"desktop-file-validate"_s, {path});
         QVERIFY(validate.waitForFinished(10000));
         QCOMPARE(validate.exitCode(), 0);
         QCOMPARE(validate.readAll(), QByteArray());
     }
 
     // As a launcher starts it: in the entry's Path.
-    run.SetWorkingDirectory(entry[u"Path"_qs]);
+    run.SetWorkingDirectory(entry[u"Path"_s]);
     run.Start();
-    const QString window = run.WaitForWindow(u"^Launched$"_qs);
+    const QString window = run.WaitForWindow(u"^Launched$"_s);
     QVERIFY(!window.isEmpty());
-    QCOMPARE(desktop.Property(window, u"WM_CLASS"_qs),
-             u"\"corvella\", \""_qs + entry[u"StartupWMClass"_qs] + u'"');
+    QCOMPARE(desktop.Property(window, u"WM_CLASS"_s),
+             u"\"corvella\", \""_s + entry[u"StartupWMClass"_s] + u'"');
     // The skin draws the frame: the window manager's is gone.
-    QTRY_COMPARE_WITH_TIMEOUT(desktop.Property(window, u"_NET_FRAME_EXTENTS"_qs), u"0, 0, 0, 0"_qs,
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.Property(window, u"_NET_FRAME_EXTENTS"_s), u"0, 0, 0, 0"_s,
                               5000);
     run.Process().terminate();
     QCOMPARE(run.WaitForExit(), 0);
 
     // At login: in the tray, the window first shown by a click on the icon.
     const QHash<QString, QString> login =
-        EntryKeys(run.Home() + u"/.config/autostart/"_qs + entries[0]);
-    QCOMPARE(login[u"Exec"_qs], u"env CORVELLA_SHOW=tray "_qs + entry[u"Exec"_qs]);
-    QCOMPARE(login[u"Path"_qs], entry[u"Path"_qs]);
-    run.SetEnvironment(u"CORVELLA_SHOW"_qs, u"tray"_qs);
+        EntryKeys(run.Home() + u"/.config/autostart/"_s + entries[0]);
+    QCOMPARE(login[u"Exec"_s], u"env CORVELLA_SHOW=tray "_s + entry[u"Exec"_s]);
+    QCOMPARE(login[u"Path"_s], entry[u"Path"_s]);
+    run.SetEnvironment(u"CORVELLA_SHOW"_s, u"tray"_s);
     run.Start();
     QString icon;
     QVERIFY(QTest::qWaitFor(
-        [&] { return !(icon = desktop.TrayIconWindow(u"corvella"_qs)).isEmpty(); }, 30000));
+        [&] { return !(icon = desktop.TrayIconWindow(u"corvella"_s)).isEmpty(); }, 30000));
     QTest::qWait(2000); // nothing comes: the window stays in the tray
-    for (const QString& w : desktop.SearchName(u"^Launched$"_qs))
+    for (const QString& w : desktop.SearchName(u"^Launched$"_s))
         QVERIFY(!desktop.IsViewable(w));
-    desktop.X(u"xdotool"_qs,
-              {u"mousemove"_qs, u"--window"_qs, icon, u"10"_qs, u"10"_qs, u"click"_qs, u"1"_qs});
-    QVERIFY(!run.WaitForWindow(u"^Launched$"_qs, 10000).isEmpty());
+    desktop.X(u"xdotool"_s,
+              {u"mousemove"_s, u"--window"_s, icon, u"10"_s, u"10"_s, u"click"_s, u"1"_s});
+    QVERIFY(!run.WaitForWindow(u"^Launched$"_s, 10000).isEmpty());
 }
 
 void TestDeployments::sitesFollowTheProgramTheyLinkTo() {
     OneUser user;
     QVERIFY(user.Ready());
     const Desktop& desktop = user.desktop;
-    const ProgramRun& installed = user.Deploy(u"Installed"_qs);
-    ProgramRun& mail = user.Site(installed, u"Mail"_qs);
-    ProgramRun& crm = user.Site(installed, u"CRM"_qs);
-    const QString program = QFileInfo(installed.Folder() + u"/corvella"_qs).canonicalFilePath();
+    const ProgramRun& installed = user.Deploy(u"Installed"_s);
+    ProgramRun& mail = user.Site(installed, u"Mail"_s);
+    ProgramRun& crm = user.Site(installed, u"CRM"_s);
+    const QString program = QFileInfo(installed.Folder() + u"/corvella"_s).canonicalFilePath();
     const QString library =
-        QFileInfo(installed.Folder()).canonicalFilePath() + u"/corvella-program.so"_qs;
+        QFileInfo(installed.Folder()).canonicalFilePath() + u"/corvella-program.so"_s;
 
-    for (const QString& round : {u"installed"_qs, u"upgraded"_qs}) {
+    for (const QString& round : {u"installed"_s, u"upgraded"_s}) {
         if (round == u"upgraded") {
             QVERIFY(Replace(program));
             QVERIFY(Replace(library));
@@ -461,17 +461,17 @@ void TestDeployments::sitesFollowTheProgramTheyLinkTo() {
         QStringList classes;
         for (ProgramRun* site : {&mail, &crm}) {
             site->Start();
-            const QString title = site == &mail ? u"Mail"_qs : u"CRM"_qs;
-            const QString window = site->WaitForWindow(u"^"_qs + title + u'$');
+            const QString title = site == &mail ? u"Mail"_s : u"CRM"_s;
+            const QString window = site->WaitForWindow(u"^"_s + title + u'$');
             QVERIFY2(!window.isEmpty(), qPrintable(round));
             const qint64 pid = site->Process().processId();
-            QCOMPARE(QFileInfo(u"/proc/%1/exe"_qs.arg(pid)).symLinkTarget(), program);
+            QCOMPARE(QFileInfo(u"/proc/%1/exe"_s.arg(pid)).symLinkTarget(), program);
             QString mapped;
             const QString device = MappedLibrary(pid, &mapped);
             QCOMPARE(mapped, library);
             // The file there now, not the one it replaced.
             QCOMPARE(device.section(u' ', 1), QString::number(Inode(library)));
-            classes << desktop.Property(window, u"WM_CLASS"_qs);
+            classes << desktop.Property(window, u"WM_CLASS"_s);
             site->Process().terminate();
             QCOMPARE(site->WaitForExit(), 0);
         }
@@ -483,15 +483,15 @@ void TestDeployments::sitesFollowTheProgramTheyLinkTo() {
 void TestDeployments::siteFolderOthersMayChangeIsNotRun() {
     OneUser user;
     QVERIFY(user.Ready());
-    ProgramRun& site = user.Site(user.Deploy(u"Installed"_qs), u"Shared"_qs);
+    ProgramRun& site = user.Site(user.Deploy(u"Installed"_s), u"Shared"_s);
     QVERIFY(QFile::setPermissions(site.Folder(), QFile::permissions(site.Folder()) |
                                                      QFile::WriteGroup | QFile::ExeGroup));
     site.Start();
     QCOMPARE(site.WaitForExit(), 1);
     const QStringList lines = site.ErrorOutput().trimmed().split(u'\n');
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines[0].contains(u"others may write to it"_qs), qPrintable(lines[0]));
-    QVERIFY(!QFileInfo::exists(site.Home() + u"/.local/share/corvella"_qs));
+    QVERIFY2(lines[0].contains(u"others may write to it"_s), qPrintable(lines[0]));
+    QVERIFY(!QFileInfo::exists(site.Home() + u"/.local/share/corvella"_s));
 }
 
 QTEST_GUILESS_MAIN(TestDeployments)

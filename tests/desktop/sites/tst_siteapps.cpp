@@ -1,6 +1,7 @@
 // What makes a wrapped site feel like an app: a video call that shares the screen, and the
 // deployment's own styles and scripts, on the real program and engine with pages from a local
 // server.
+#include "platform/start/StringLiterals.h"
 #include "support/BrowserSession.h"
 #include "support/SessionBus.h"
 
@@ -15,9 +16,9 @@
 
 namespace {
 
-const QStringList SiteNames = {u"--webEngineArgs"_qs,
+const QStringList SiteNames = {u"--webEngineArgs"_s,
                                u"--host-resolver-rules=MAP *.example.com 127.0.0.1, "
-                               "MAP *.example.net 127.0.0.1"_qs};
+                               "MAP *.example.net 127.0.0.1"_s};
 
 // The last report of `path`'s kind (/<kind>?<JSON>) the server was asked for, as an object.
 QJsonObject Report(const PageServer& server, const QString& kind) {
@@ -114,20 +115,19 @@ void TestSiteApps::shareScreen() {
                              "'screen', width: t.width, height: t.height}))) }, e => "
                              "fetch('/media?' + encodeURIComponent(JSON.stringify({result: "
                              "e.name}))))\">share</button>"),
-                    u"Call"_qs));
+                    u"Call"_s));
     QVERIFY(s.ClickControl());
     if (!asks.isEmpty()) {
-        QVERIFY(s.run.WaitForErrorOutput(s.server.Url(QString()) + u" "_qs + asks));
-        QVERIFY(s.Answer(u"^Permission$"_qs, {answer}));
+        QVERIFY(s.run.WaitForErrorOutput(s.server.Url(QString()) + u" "_s + asks));
+        QVERIFY(s.Answer(u"^Permission$"_s, {answer}));
     }
-    QVERIFY2(QTest::qWaitFor([&] { return !Report(s.server, u"media"_qs).isEmpty(); }, 20000),
+    QVERIFY2(QTest::qWaitFor([&] { return !Report(s.server, u"media"_s).isEmpty(); }, 20000),
              qPrintable(s.run.ErrorOutput()));
-    const QJsonObject media = Report(s.server, u"media"_qs);
-    QCOMPARE(media.value(u"result"_qs).toString(), outcome);
+    const QJsonObject media = Report(s.server, u"media"_s);
+    QCOMPARE(media.value(u"result"_s).toString(), outcome);
     if (outcome == u"screen") {
         const QSize screen = s.desktop.Screenshot().size();
-        QCOMPARE(QSize(media.value(u"width"_qs).toInt(), media.value(u"height"_qs).toInt()),
-                 screen);
+        QCOMPARE(QSize(media.value(u"width"_s).toInt(), media.value(u"height"_s).toInt()), screen);
     }
 }
 
@@ -136,49 +136,48 @@ void TestSiteApps::shareScreen() {
 // is a line on standard error, and the page goes on.
 void TestSiteApps::inject() {
     BrowserSession s;
-    const QString inject = s.run.Folder() + u"/inject"_qs;
+    const QString inject = s.run.Folder() + u"/inject"_s;
     QVERIFY(QDir().mkpath(inject));
-    QVERIFY(Write(inject + u"/10-hide.css"_qs, "#banner { display: none !important }"));
-    QVERIFY(Write(inject + u"/20-first.js"_qs,
-                  "window.marks = (window.marks || []).concat('first');"
-                  "document.title += ' adapted';"));
-    QVERIFY(Write(inject + u"/30-throws.js"_qs, "throw new Error('boom in the script');"));
-    QVERIFY(Write(inject + u"/40-second.js"_qs,
+    QVERIFY(Write(inject + u"/10-hide.css"_s, "#banner { display: none !important }"));
+    QVERIFY(Write(inject + u"/20-first.js"_s, "window.marks = (window.marks || []).concat('first');"
+                                              "document.title += ' adapted';"));
+    QVERIFY(Write(inject + u"/30-throws.js"_s, "throw new Error('boom in the script');"));
+    QVERIFY(Write(inject + u"/40-second.js"_s,
                   "window.marks = (window.marks || []).concat('second');"));
-    QVERIFY(QFile::link(inject + u"/gone.css"_qs, inject + u"/50-gone.css"_qs));
-    QVERIFY(Write(inject + u"/notes.txt"_qs, "not a style nor a script"));
-    s.server.SetPage(u"/own-frame"_qs, ReportingPage("own-frame"));
-    s.server.SetPage(u"/other-frame"_qs, ReportingPage("other-frame"));
+    QVERIFY(QFile::link(inject + u"/gone.css"_s, inject + u"/50-gone.css"_s));
+    QVERIFY(Write(inject + u"/notes.txt"_s, "not a style nor a script"));
+    s.server.SetPage(u"/own-frame"_s, ReportingPage("own-frame"));
+    s.server.SetPage(u"/other-frame"_s, ReportingPage("other-frame"));
     s.run.SetArguments(SiteNames);
-    s.host = u"app.example.com"_qs;
+    s.host = u"app.example.com"_s;
     const QByteArray frames =
-        "<iframe src='" + s.server.Url(u"/own-frame"_qs, u"static.example.com"_qs).toUtf8() +
+        "<iframe src='" + s.server.Url(u"/own-frame"_s, u"static.example.com"_s).toUtf8() +
         "'></iframe><iframe src='" +
-        s.server.Url(u"/other-frame"_qs, u"ads.example.net"_qs).toUtf8() + "'></iframe>";
-    QVERIFY(s.Start(ReportingPage("main", frames), u"Dashboard"_qs));
+        s.server.Url(u"/other-frame"_s, u"ads.example.net"_s).toUtf8() + "'></iframe>";
+    QVERIFY(s.Start(ReportingPage("main", frames), u"Dashboard"_s));
     QVERIFY2(QTest::qWaitFor(
                  [&] {
-                     return !Report(s.server, u"main"_qs).isEmpty() &&
-                            !Report(s.server, u"own-frame"_qs).isEmpty() &&
-                            !Report(s.server, u"other-frame"_qs).isEmpty();
+                     return !Report(s.server, u"main"_s).isEmpty() &&
+                            !Report(s.server, u"own-frame"_s).isEmpty() &&
+                            !Report(s.server, u"other-frame"_s).isEmpty();
                  },
                  20000),
              qPrintable(s.run.ErrorOutput()));
-    for (const QString& kind : {u"main"_qs, u"own-frame"_qs}) {
+    for (const QString& kind : {u"main"_s, u"own-frame"_s}) {
         const QJsonObject report = Report(s.server, kind);
-        QCOMPARE(report.value(u"banner"_qs).toString(), u"none"_qs);
-        QCOMPARE(report.value(u"marks"_qs).toString(), u"first,second"_qs);
-        QCOMPARE(report.value(u"title"_qs).toString(), u"Page adapted"_qs);
+        QCOMPARE(report.value(u"banner"_s).toString(), u"none"_s);
+        QCOMPARE(report.value(u"marks"_s).toString(), u"first,second"_s);
+        QCOMPARE(report.value(u"title"_s).toString(), u"Page adapted"_s);
     }
-    const QJsonObject other = Report(s.server, u"other-frame"_qs);
-    QCOMPARE(other.value(u"banner"_qs).toString(), u"block"_qs);
-    QCOMPARE(other.value(u"marks"_qs).toString(), QString());
-    QCOMPARE(other.value(u"title"_qs).toString(), u"Page"_qs);
+    const QJsonObject other = Report(s.server, u"other-frame"_s);
+    QCOMPARE(other.value(u"banner"_s).toString(), u"block"_s);
+    QCOMPARE(other.value(u"marks"_s).toString(), QString());
+    QCOMPARE(other.value(u"title"_s).toString(), u"Page"_s);
     const QString said = s.run.ErrorOutput();
-    QVERIFY2(said.contains(u"the deployment's script 30-throws.js: Error: boom in the script"_qs),
+    QVERIFY2(said.contains(u"the deployment's script 30-throws.js: Error: boom in the script"_s),
              qPrintable(said));
-    QVERIFY2(said.contains(u"50-gone.css cannot be read"_qs), qPrintable(said));
-    QVERIFY2(!said.contains(u"notes.txt"_qs), qPrintable(said));
+    QVERIFY2(said.contains(u"50-gone.css cannot be read"_s), qPrintable(said));
+    QVERIFY2(!said.contains(u"notes.txt"_s), qPrintable(said));
 }
 
 void TestSiteApps::injectOthersMayChange_data() {
@@ -192,21 +191,21 @@ void TestSiteApps::injectOthersMayChange_data() {
 void TestSiteApps::injectOthersMayChange() {
     QFETCH(bool, folder);
     BrowserSession s;
-    const QString inject = s.run.Folder() + u"/inject"_qs;
+    const QString inject = s.run.Folder() + u"/inject"_s;
     QVERIFY(QDir().mkpath(inject));
-    const QString script = inject + u"/20-first.js"_qs;
+    const QString script = inject + u"/20-first.js"_s;
     QVERIFY(Write(script, "document.title += ' adapted';"));
     const QString loose = folder ? inject : script;
     QVERIFY(QFile::setPermissions(loose, QFile::permissions(loose) | QFile::WriteOther));
     s.run.SetArguments(SiteNames);
-    s.host = u"app.example.com"_qs;
-    QVERIFY(s.Start(ReportingPage("main", QByteArray()), u"Dashboard"_qs));
-    QVERIFY2(QTest::qWaitFor([&] { return !Report(s.server, u"main"_qs).isEmpty(); }, 20000),
+    s.host = u"app.example.com"_s;
+    QVERIFY(s.Start(ReportingPage("main", QByteArray()), u"Dashboard"_s));
+    QVERIFY2(QTest::qWaitFor([&] { return !Report(s.server, u"main"_s).isEmpty(); }, 20000),
              qPrintable(s.run.ErrorOutput()));
-    QCOMPARE(Report(s.server, u"main"_qs).value(u"title"_qs).toString(), u"Page"_qs);
+    QCOMPARE(Report(s.server, u"main"_s).value(u"title"_s).toString(), u"Page"_s);
     const QString said = s.run.ErrorOutput();
-    QVERIFY2(said.contains(folder ? u"/inject: others may write to it"_qs
-                                  : u"20-first.js: others may write to it"_qs),
+    QVERIFY2(said.contains(folder ? u"/inject: others may write to it"_s
+                                  : u"20-first.js: others may write to it"_s),
              qPrintable(said));
 }
 
@@ -214,9 +213,9 @@ void TestSiteApps::colors_data() {
     QTest::addColumn<QString>("colors"); // the deployment's "colors"; empty: no key
     QTest::addColumn<bool>("dark");      // what the page's prefers-color-scheme says
     QTest::newRow("no key, a desktop without a preference") << QString() << false;
-    QTest::newRow("dark") << u"dark"_qs << true;
-    QTest::newRow("Dark, as a user may write it") << u" Dark "_qs << true;
-    QTest::newRow("light") << u"light"_qs << false;
+    QTest::newRow("dark") << u"dark"_s << true;
+    QTest::newRow("Dark, as a user may write it") << u" Dark "_s << true;
+    QTest::newRow("light") << u"light"_s << false;
 }
 
 // The colours a deployment asks the pages for reach their prefers-color-scheme.
@@ -225,10 +224,10 @@ void TestSiteApps::colors() {
     QFETCH(bool, dark);
     BrowserSession s;
     if (!colors.isEmpty())
-        s.run.AddSetting(u"colors"_qs, colors);
-    QVERIFY(s.Start(SchemePage, u"Colours"_qs));
-    QVERIFY(QTest::qWaitFor([&] { return !Report(s.server, u"scheme"_qs).isEmpty(); }, 20000));
-    QCOMPARE(Report(s.server, u"scheme"_qs).value(u"dark"_qs).toBool(), dark);
+        s.run.AddSetting(u"colors"_s, colors);
+    QVERIFY(s.Start(SchemePage, u"Colours"_s));
+    QVERIFY(QTest::qWaitFor([&] { return !Report(s.server, u"scheme"_s).isEmpty(); }, 20000));
+    QCOMPARE(Report(s.server, u"scheme"_s).value(u"dark"_s).toBool(), dark);
 }
 
 void TestSiteApps::desktopColors_data() {
@@ -239,7 +238,7 @@ void TestSiteApps::desktopColors_data() {
     QTest::newRow("the desktop prefers dark") << 1u << QString() << false << true;
     QTest::newRow("the desktop prefers light") << 2u << QString() << false << false;
     QTest::newRow("the desktop prefers dark, the key says light")
-        << 1u << u"light"_qs << false << false;
+        << 1u << u"light"_s << false << false;
 }
 
 // The desktop's colour preference, as its portal says it, reaches the pages from the start
@@ -251,31 +250,31 @@ void TestSiteApps::desktopColors() {
     QFETCH(bool, next);
     BrowserSession s;
     QVERIFY(s.desktop.Ready());
-    SessionBus bus({{u"DISPLAY"_qs, s.desktop.Display()}});
+    SessionBus bus({{u"DISPLAY"_s, s.desktop.Display()}});
     QVERIFY(bus.Ready());
-    QDBusConnection portalBus = bus.Connect(u"portal"_qs);
+    QDBusConnection portalBus = bus.Connect(u"portal"_s);
     FakePortal portal;
     portal.scheme = scheme;
-    QVERIFY(portalBus.registerObject(u"/org/freedesktop/portal/desktop"_qs, &portal,
+    QVERIFY(portalBus.registerObject(u"/org/freedesktop/portal/desktop"_s, &portal,
                                      QDBusConnection::ExportAllSlots));
-    QVERIFY(portalBus.registerService(u"org.freedesktop.portal.Desktop"_qs));
-    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    QVERIFY(portalBus.registerService(u"org.freedesktop.portal.Desktop"_s));
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
     if (!colors.isEmpty())
-        s.run.AddSetting(u"colors"_qs, colors);
-    QVERIFY(s.Start(SchemePage, u"Colours"_qs));
-    QVERIFY(QTest::qWaitFor([&] { return !Report(s.server, u"scheme"_qs).isEmpty(); }, 20000));
-    QCOMPARE(Report(s.server, u"scheme"_qs).value(u"dark"_qs).toBool(), first);
+        s.run.AddSetting(u"colors"_s, colors);
+    QVERIFY(s.Start(SchemePage, u"Colours"_s));
+    QVERIFY(QTest::qWaitFor([&] { return !Report(s.server, u"scheme"_s).isEmpty(); }, 20000));
+    QCOMPARE(Report(s.server, u"scheme"_s).value(u"dark"_s).toBool(), first);
     if (scheme == 1 && colors.isEmpty())
-        QVERIFY(s.run.WaitForErrorOutput(u"the desktop prefers dark colours"_qs));
+        QVERIFY(s.run.WaitForErrorOutput(u"the desktop prefers dark colours"_s));
     else
         QTest::qWait(1000); // nothing comes: it says nothing of the desktop's colours
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);
     const int before = static_cast<int>(s.server.Requests().size());
-    QVERIFY(!(s.window = s.run.StartOn(s.server.Url(u"/main"_qs), u"Colours"_qs)).isEmpty());
+    QVERIFY(!(s.window = s.run.StartOn(s.server.Url(u"/main"_s), u"Colours"_s)).isEmpty());
     QVERIFY(QTest::qWaitFor(
-        [&] { return !s.server.Requests().mid(before).filter(u"/scheme?"_qs).isEmpty(); }, 20000));
-    QCOMPARE(Report(s.server, u"scheme"_qs).value(u"dark"_qs).toBool(), next);
+        [&] { return !s.server.Requests().mid(before).filter(u"/scheme?"_s).isEmpty(); }, 20000));
+    QCOMPARE(Report(s.server, u"scheme"_s).value(u"dark"_s).toBool(), next);
 }
 
 QTEST_GUILESS_MAIN(TestSiteApps)
@@ -284,9 +283,9 @@ QTEST_GUILESS_MAIN(TestSiteApps)
 void TestSiteApps::drop_data() {
     QTest::addColumn<QString>("what"); // "file": a file of the user's; "link": a web address
     QTest::addColumn<bool>("onZone");  // dropped on the page's drop zone, or beside it
-    QTest::newRow("a file beside the drop zone") << u"file"_qs << false;
-    QTest::newRow("a link beside the drop zone") << u"link"_qs << false;
-    QTest::newRow("a file on the drop zone") << u"file"_qs << true;
+    QTest::newRow("a file beside the drop zone") << u"file"_s << false;
+    QTest::newRow("a link beside the drop zone") << u"link"_s << false;
+    QTest::newRow("a file on the drop zone") << u"file"_s << true;
 }
 
 // Something dropped where the page takes no drops leaves the page where it is; the page's own
@@ -303,11 +302,11 @@ void TestSiteApps::drop() {
                  "zone.addEventListener('drop', e => { e.preventDefault(); fetch('/dropped?' + "
                  "encodeURIComponent([...e.dataTransfer.files].map(f => f.name).join())) });"
                  "setInterval(() => fetch('/here'), 250);</script>"),
-        u"Uploads"_qs));
+        u"Uploads"_s));
     QVERIFY(s.PointAt(100, 120));
-    const QString file = s.run.Folder() + u"/report.txt"_qs;
+    const QString file = s.run.Folder() + u"/report.txt"_s;
     QVERIFY(Write(file, "the user's own file\n"));
-    const QString dragged = what == u"file" ? file : s.server.Url(u"/elsewhere"_qs);
+    const QString dragged = what == u"file" ? file : s.server.Url(u"/elsewhere"_s);
 
     QProcess source;
     source.setProcessEnvironment(s.desktop.Environment());
@@ -315,47 +314,47 @@ void TestSiteApps::drop() {
     QString sourceWindow;
     QVERIFY(QTest::qWaitFor(
         [&] {
-            const QStringList found = s.desktop.SearchName(u"^Drag source$"_qs);
+            const QStringList found = s.desktop.SearchName(u"^Drag source$"_s);
             sourceWindow = found.isEmpty() ? QString() : found.last();
             return !sourceWindow.isEmpty() && s.desktop.IsViewable(sourceWindow);
         },
         10000));
     // Beside the program's window, clear of it.
     const QRect page = s.desktop.Geometry(s.window);
-    s.desktop.X(u"xdotool"_qs, {u"windowmove"_qs, u"--sync"_qs, sourceWindow,
-                                QString::number(page.right() + 60), QString::number(page.top())});
+    s.desktop.X(u"xdotool"_s, {u"windowmove"_s, u"--sync"_s, sourceWindow,
+                               QString::number(page.right() + 60), QString::number(page.top())});
     // Press in the source, then move over the page in steps, as a hand does, and let go.
     const QRect from = s.desktop.Geometry(sourceWindow);
     const QPoint start = from.center();
     const QPoint end = page.topLeft() + (onZone ? QPoint(100, 120) : QPoint(550, 400));
-    s.desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--sync"_qs, QString::number(start.x()),
-                                QString::number(start.y()), u"mousedown"_qs, u"1"_qs});
+    s.desktop.X(u"xdotool"_s, {u"mousemove"_s, u"--sync"_s, QString::number(start.x()),
+                               QString::number(start.y()), u"mousedown"_s, u"1"_s});
     for (int step = 1; step <= 12; ++step) {
         const QPoint at = start + (end - start) * step / 12;
-        s.desktop.X(u"xdotool"_qs,
-                    {u"mousemove"_qs, QString::number(at.x()), QString::number(at.y())});
+        s.desktop.X(u"xdotool"_s,
+                    {u"mousemove"_s, QString::number(at.x()), QString::number(at.y())});
         QTest::qWait(60); // the hand's pace, of the gesture itself: no wait for anything
     }
     // The hand rests over the target before it lets go, as a user's does. (The target's answer
     // to the last move would be the event to wait for, but one that takes no drop gives none
     // the source can report.)
     QTest::qWait(300);
-    s.desktop.X(u"xdotool"_qs, {u"mouseup"_qs, u"1"_qs});
+    s.desktop.X(u"xdotool"_s, {u"mouseup"_s, u"1"_s});
     QVERIFY2(source.waitForFinished(10000), "the drag never ended");
     const QString outcome = QString::fromUtf8(source.readAllStandardOutput()).trimmed();
 
     if (onZone) {
         QVERIFY2(
-            QTest::qWaitFor([&] { return s.server.Requested(u"/dropped?report.txt"_qs); }, 10000),
-            qPrintable(u"the drag ended with \"%1\"; the program wrote:\n%2"_qs.arg(
+            QTest::qWaitFor([&] { return s.server.Requested(u"/dropped?report.txt"_s); }, 10000),
+            qPrintable(u"the drag ended with \"%1\"; the program wrote:\n%2"_s.arg(
                 outcome, s.run.ErrorOutput())));
         return;
     }
     // The page still says where it is, a while after the drop; nothing took its place.
-    const qsizetype before = s.server.Requests().count(u"/here"_qs);
-    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(u"/here"_qs) >= before + 6; },
-                             10000),
-             qPrintable(u"the page went quiet after the drop (\"%1\")"_qs.arg(outcome)));
-    QVERIFY(!s.server.Requested(u"/elsewhere"_qs));
-    QVERIFY(!s.server.Requested(u"/dropped"_qs));
+    const qsizetype before = s.server.Requests().count(u"/here"_s);
+    QVERIFY2(
+        QTest::qWaitFor([&] { return s.server.Requests().count(u"/here"_s) >= before + 6; }, 10000),
+        qPrintable(u"the page went quiet after the drop (\"%1\")"_s.arg(outcome)));
+    QVERIFY(!s.server.Requested(u"/elsewhere"_s));
+    QVERIFY(!s.server.Requested(u"/dropped"_s));
 }

@@ -1,6 +1,7 @@
 // What the sites stored is there at the next start, however the program was ended: two
 // deployments of different sites store a cookie and a local-storage value, and are ended
 // together shortly after, each way a user or the desktop ends them.
+#include "platform/start/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 
@@ -46,18 +47,18 @@ QByteArray ReadPage() {
 // that cannot be read says so in the list.
 QStringList CookiesOnDisk(const QString& home) {
     QStringList cookies;
-    QDirIterator files(home, {u"Cookies"_qs}, QDir::Files | QDir::Hidden,
+    QDirIterator files(home, {u"Cookies"_s}, QDir::Files | QDir::Hidden,
                        QDirIterator::Subdirectories);
     while (files.hasNext()) {
         const QString path = files.next();
         {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_qs, path);
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, path);
             db.setDatabaseName(path);
-            db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_qs);
+            db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
             if (!db.open())
-                cookies << path + u": "_qs + db.lastError().text();
+                cookies << path + u": "_s + db.lastError().text();
             QSqlQuery query(
-                u"SELECT host_key, name, value FROM cookies WHERE name IN ('kept', 'header')"_qs,
+                u"SELECT host_key, name, value FROM cookies WHERE name IN ('kept', 'header')"_s,
                 db);
             while (query.next())
                 cookies << query.value(0).toString() + u' ' + query.value(1).toString() + u'=' +
@@ -84,8 +85,8 @@ struct StoringSites {
     Desktop desktop;
     PageServer server;
     ProgramRun runA{desktop}, runB{desktop};
-    std::vector<Site> sites = {{u"127.0.0.1"_qs, u"Store A"_qs, runA, {}, {}},
-                               {u"localhost"_qs, u"Store B"_qs, runB, {}, {}}};
+    std::vector<Site> sites = {{u"127.0.0.1"_s, u"Store A"_s, runA, {}, {}},
+                               {u"localhost"_s, u"Store B"_s, runB, {}, {}}};
     const QString token = QUuid::createUuid().toString(QUuid::Id128);
 
     explicit StoringSites(int deployments) {
@@ -95,26 +96,26 @@ struct StoringSites {
         PageServer::Response store;
         store.headers += "Set-Cookie: header=" + token.toLatin1() + "; Max-Age=2592000; Path=/\r\n";
         store.body = StorePage(token);
-        server.SetResponse(u"/store"_qs, store);
-        server.SetPage(u"/read"_qs, ReadPage());
-        server.SetPage(u"/stored"_qs, "");
-        server.SetPage(u"/found"_qs, "");
+        server.SetResponse(u"/store"_s, store);
+        server.SetPage(u"/read"_s, ReadPage());
+        server.SetPage(u"/stored"_s, "");
+        server.SetPage(u"/found"_s, "");
     }
 
     // Starts every site on its page at `path`.
     void Start(const QString& path) {
         for (Site& site : sites) {
             site.run.WriteSettings(
-                {{u"title"_qs, site.title}, {u"u"_qs, server.Url(path, site.host)}});
+                {{u"title"_s, site.title}, {u"u"_s, server.Url(path, site.host)}});
             site.run.Start();
         }
     }
     // Waits for every site's window; what the program wrote when one did not come.
     QString WaitForWindows() {
         for (Site& site : sites) {
-            site.window = site.run.WaitForWindow(u"^"_qs + site.title + u"$"_qs);
+            site.window = site.run.WaitForWindow(u"^"_s + site.title + u"$"_s);
             if (site.window.isEmpty())
-                return site.title + u": "_qs + site.run.ErrorOutput();
+                return site.title + u": "_s + site.run.ErrorOutput();
         }
         return QString();
     }
@@ -132,10 +133,10 @@ struct StoringSites {
         for (Site& site : sites) {
             if (!QTest::qWaitFor(
                     [&] {
-                        for (const QString& w : desktop.SearchInstance(u"^corvella$"_qs)) {
+                        for (const QString& w : desktop.SearchInstance(u"^corvella$"_s)) {
                             const QRect r = desktop.Geometry(w);
                             if (r.width() <= 40 && r.height() <= 40 && desktop.IsViewable(w) &&
-                                desktop.Property(w, u"_NET_WM_PID"_qs)
+                                desktop.Property(w, u"_NET_WM_PID"_s)
                                     .endsWith(QString::number(site.run.Process().processId())))
                                 site.icon = w;
                         }
@@ -172,7 +173,7 @@ struct StoringSites {
     QStringList StoredCookies() const {
         QStringList cookies;
         for (const Site& site : sites)
-            cookies << site.host + u" header="_qs + token << site.host + u" kept="_qs + token;
+            cookies << site.host + u" header="_s + token << site.host + u" kept="_s + token;
         cookies.sort();
         return cookies;
     }
@@ -180,13 +181,13 @@ struct StoringSites {
     // which site lost which value.
     QStringList Found() const {
         QStringList found;
-        for (const QString& request : server.Requests().filter(u"/found?"_qs)) {
+        for (const QString& request : server.Requests().filter(u"/found?"_s)) {
             const QUrlQuery query(request.section(u'?', 1));
-            found << u"%1: cookie \"%2\", storage \"%3\""_qs.arg(
-                query.queryItemValue(u"host"_qs),
+            found << u"%1: cookie \"%2\", storage \"%3\""_s.arg(
+                query.queryItemValue(u"host"_s),
                 // URLSearchParams writes a space as "+".
-                query.queryItemValue(u"cookie"_qs, QUrl::FullyDecoded).replace(u'+', u' '),
-                query.queryItemValue(u"storage"_qs, QUrl::FullyDecoded));
+                query.queryItemValue(u"cookie"_s, QUrl::FullyDecoded).replace(u'+', u' '),
+                query.queryItemValue(u"storage"_s, QUrl::FullyDecoded));
         }
         found.sort();
         return found;
@@ -195,8 +196,8 @@ struct StoringSites {
     QStringList ToBeFound() const {
         QStringList expected;
         for (const Site& site : sites)
-            expected << u"%1: cookie \"header=%2; kept=%2\", storage \"%2\""_qs.arg(site.host,
-                                                                                    token);
+            expected << u"%1: cookie \"header=%2; kept=%2\", storage \"%2\""_s.arg(site.host,
+                                                                                   token);
         expected.sort();
         return expected;
     }
@@ -213,29 +214,29 @@ struct StoringSites {
             const QRect frame = desktop.FrameGeometry(site.window);
             const QRect client = desktop.Geometry(site.window);
             const int titleHeight = client.top() - frame.top();
-            desktop.X(u"xdotool"_qs,
-                      {u"mousemove"_qs, QString::number(frame.right() - titleHeight / 2),
-                       QString::number(frame.top() + titleHeight / 2), u"click"_qs, u"1"_qs});
+            desktop.X(u"xdotool"_s,
+                      {u"mousemove"_s, QString::number(frame.right() - titleHeight / 2),
+                       QString::number(frame.top() + titleHeight / 2), u"click"_s, u"1"_s});
         }
         return true;
     }
     // Right-clicks each icon and takes the menu's last item, 退出.
     bool QuitFromMenus() {
         for (Site& site : sites) {
-            desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, site.icon, u"10"_qs,
-                                      u"10"_qs, u"click"_qs, u"3"_qs});
+            desktop.X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, site.icon, u"10"_s, u"10"_s,
+                                     u"click"_s, u"3"_s});
             QString menu;
             if (!QTest::qWaitFor(
                     [&] {
-                        menu = desktop.ShownMenu(u"corvella"_qs, {site.icon, site.window});
+                        menu = desktop.ShownMenu(u"corvella"_s, {site.icon, site.window});
                         return !menu.isEmpty();
                     },
                     10000)) {
                 qWarning("no menu came for the icon of %s", qPrintable(site.title));
                 return false;
             }
-            desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"--window"_qs, menu, u"15"_qs, u"10"_qs,
-                                      u"click"_qs, u"1"_qs});
+            desktop.X(u"xdotool"_s,
+                      {u"mousemove"_s, u"--window"_s, menu, u"15"_s, u"10"_s, u"click"_s, u"1"_s});
             if (!QTest::qWaitFor([&] { return !desktop.IsViewable(menu); }, 10000)) {
                 qWarning("the menu of %s stayed open", qPrintable(site.title));
                 return false;
@@ -310,10 +311,10 @@ void TestExit::storedDataOutlivesTheExit() {
     QVERIFY(store.desktop.Ready());
 
     // Each site's page stores the token and says so.
-    store.Start(u"/store"_qs);
+    store.Start(u"/store"_s);
     const QString missing = store.WaitForWindows();
     QVERIFY2(missing.isEmpty(), qPrintable(missing));
-    QVERIFY(store.Reported(u"/stored?"_qs, u"kept="_qs + store.token));
+    QVERIFY(store.Reported(u"/stored?"_s, u"kept="_s + store.token));
     // Each icon, found before the wait: the menus open at once after it.
     if (ending == Ending::QuitMenu)
         QVERIFY(store.FindIcons());
@@ -327,13 +328,13 @@ void TestExit::storedDataOutlivesTheExit() {
     // the next start lost them).
     const QStringList onDisk = CookiesOnDisk(store.runA.Home());
     QVERIFY2(onDisk == store.StoredCookies(),
-             qPrintable(u"the cookie files hold: "_qs + onDisk.join(u", "_qs)));
+             qPrintable(u"the cookie files hold: "_s + onDisk.join(u", "_s)));
 
     // The next start finds both values, in each site's own storage.
-    store.Start(u"/read"_qs);
-    QVERIFY(store.Reported(u"/found?"_qs));
+    store.Start(u"/read"_s);
+    QVERIFY(store.Reported(u"/found?"_s));
     const QStringList found = store.Found();
-    QVERIFY2(found == store.ToBeFound(), qPrintable(found.join(u"; "_qs)));
+    QVERIFY2(found == store.ToBeFound(), qPrintable(found.join(u"; "_s)));
     for (Site& site : store.sites) {
         site.run.Process().terminate();
         QCOMPARE(site.run.WaitForExit(), 0);

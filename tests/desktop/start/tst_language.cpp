@@ -1,6 +1,7 @@
 // The program in its user's language: its own boxes and windows, Qt's dialogs and the
 // languages sites are told, in Chinese (simplified and traditional), English and German (no
 // catalogue: English); the texts fixed by the program's design stay as they are.
+#include "platform/start/StringLiterals.h"
 #include "support/BrowserSession.h"
 
 #include <QTest>
@@ -24,15 +25,15 @@ bool StartAskingPage(BrowserSession& s) {
     file.headers = "Content-Type: application/octet-stream\r\n"
                    "Content-Disposition: attachment; filename=\"report.txt\"\r\n";
     file.body = "report";
-    s.server.SetResponse(u"/report.txt"_qs, file);
+    s.server.SetResponse(u"/report.txt"_s, file);
     return s.Start(PageWith("<button onclick=\"Notification.requestPermission().then(() => "
                             "{ location = '/report.txt' })\">ask</button>"));
 }
 
 // The window a dialog is transient for, as a decimal id like xdotool's; empty when none.
 QString TransientFor(const Desktop& desktop, const QString& window) {
-    const QString value = desktop.Property(window, u"WM_TRANSIENT_FOR"_qs);
-    const auto hash = value.indexOf(u"0x"_qs);
+    const QString value = desktop.Property(window, u"WM_TRANSIENT_FOR"_s);
+    const auto hash = value.indexOf(u"0x"_s);
     return hash < 0 ? QString() : QString::number(value.mid(hash + 2).toULongLong(nullptr, 16));
 }
 } // namespace
@@ -72,15 +73,15 @@ void TestLanguage::boxesAndWindows() {
     QFETCH(QString, downloads);
     QFETCH(QByteArray, acceptLanguage);
     BrowserSession s;
-    s.run.SetEnvironment(u"LANG"_qs, lang);
+    s.run.SetEnvironment(u"LANG"_s, lang);
     // Asks for a permission; once answered, downloads a file.
     QVERIFY(StartAskingPage(s));
-    QVERIFY(s.server.Headers(u"/main"_qs, "Accept-Language").value(0).startsWith(acceptLanguage));
+    QVERIFY(s.server.Headers(u"/main"_s, "Accept-Language").value(0).startsWith(acceptLanguage));
     QVERIFY(s.ClickControl());
-    QVERIFY2(s.Answer(u"^"_qs + permission + u"$"_qs, {u"Escape"_qs}),
+    QVERIFY2(s.Answer(u"^"_s + permission + u"$"_s, {u"Escape"_s}),
              qPrintable(s.run.ErrorOutput()));
-    QVERIFY(s.Answer(u"^"_qs + save + u"$"_qs, {u"Return"_qs}));
-    QVERIFY(!s.run.WaitForWindow(u"^"_qs + downloads + u"$"_qs, 20000).isEmpty());
+    QVERIFY(s.Answer(u"^"_s + save + u"$"_s, {u"Return"_s}));
+    QVERIFY(!s.run.WaitForWindow(u"^"_s + downloads + u"$"_s, 20000).isEmpty());
 }
 
 // In a Chinese session the program's fixed texts are the ones it always had.
@@ -88,9 +89,9 @@ void TestLanguage::fixedTextsStayInChinese() {
     Desktop desktop;
     QVERIFY(desktop.Ready());
     ProgramRun run(desktop);
-    run.SetEnvironment(u"LANG"_qs, u"zh_CN.UTF-8"_qs);
+    run.SetEnvironment(u"LANG"_s, u"zh_CN.UTF-8"_s);
     run.Start(); // no dat.ini
-    const QString box = run.WaitForWindow(u"^警告$"_qs);
+    const QString box = run.WaitForWindow(u"^警告$"_s);
     QVERIFY(!box.isEmpty());
     run.Dismiss(box);
     QCOMPARE(run.WaitForExit(), 0);
@@ -103,16 +104,16 @@ void TestLanguage::dialogsSitOverTheirWindow() {
     QVERIFY(StartAskingPage(s));
     const QRect main = s.desktop.FrameGeometry(s.window);
     QVERIFY(s.ClickControl());
-    const QString permission = s.run.WaitForWindow(u"^Permission$"_qs);
+    const QString permission = s.run.WaitForWindow(u"^Permission$"_s);
     QVERIFY(!permission.isEmpty());
     QCOMPARE(TransientFor(s.desktop, permission), s.window);
     QVERIFY(main.contains(s.desktop.FrameGeometry(permission).center()));
-    QVERIFY(s.Answer(u"^Permission$"_qs, {u"Escape"_qs}));
-    const QString save = s.run.WaitForWindow(u"^Save File$"_qs);
+    QVERIFY(s.Answer(u"^Permission$"_s, {u"Escape"_s}));
+    const QString save = s.run.WaitForWindow(u"^Save File$"_s);
     QVERIFY(!save.isEmpty());
     QCOMPARE(TransientFor(s.desktop, save), s.window);
-    QVERIFY(s.Answer(u"^Save File$"_qs, {u"Return"_qs}));
-    const QString downloads = s.run.WaitForWindow(u"^Downloads$"_qs);
+    QVERIFY(s.Answer(u"^Save File$"_s, {u"Return"_s}));
+    const QString downloads = s.run.WaitForWindow(u"^Downloads$"_s);
     QVERIFY(!downloads.isEmpty());
     // Over the main window once the window manager has placed it.
     QRect placed;
@@ -122,7 +123,7 @@ void TestLanguage::dialogsSitOverTheirWindow() {
                      return main.contains(placed.center());
                  },
                  5000),
-             qPrintable(u"%1,%2 %3x%4"_qs.arg(placed.x())
+             qPrintable(u"%1,%2 %3x%4"_s.arg(placed.x())
                             .arg(placed.y())
                             .arg(placed.width())
                             .arg(placed.height())));

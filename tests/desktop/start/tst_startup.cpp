@@ -1,6 +1,7 @@
 // Start-up and shutdown of the real program: the missing-settings warning, a program folder
 // without the program's library, the last-resort error path, the environment it sets up and the
 // libraries it leaves until they are needed.
+#include "platform/start/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 
@@ -13,11 +14,11 @@ namespace {
 
 // Starts `run` on a page of `server` and waits until the page has loaded.
 bool StartOnLoadedPage(ProgramRun& run, PageServer& server, const QString& title) {
-    server.SetPage(u"/main"_qs, "<!doctype html><script>addEventListener('load', () => "
-                                "fetch('/loaded'))</script>");
-    server.SetPage(u"/loaded"_qs, "");
-    return !run.StartOn(server.Url(u"/main"_qs), title).isEmpty() &&
-           QTest::qWaitFor([&] { return server.Requested(u"/loaded"_qs); }, 30000);
+    server.SetPage(u"/main"_s, "<!doctype html><script>addEventListener('load', () => "
+                               "fetch('/loaded'))</script>");
+    server.SetPage(u"/loaded"_s, "");
+    return !run.StartOn(server.Url(u"/main"_s), title).isEmpty() &&
+           QTest::qWaitFor([&] { return server.Requested(u"/loaded"_s); }, 30000);
 }
 
 } // namespace
@@ -48,23 +49,23 @@ void TestStartup::missingSettingsWarnsThenExitsZero() {
     QVERIFY(desktop.Ready());
     ProgramRun run(desktop);
     if (shape == u"directory")
-        QVERIFY(QDir(run.Folder()).mkdir(u"dat.ini"_qs));
+        QVERIFY(QDir(run.Folder()).mkdir(u"dat.ini"_s));
     else if (shape == u"symlink")
-        QVERIFY(QFile::link(run.Folder() + u"/gone.ini"_qs, run.Folder() + u"/dat.ini"_qs));
+        QVERIFY(QFile::link(run.Folder() + u"/gone.ini"_s, run.Folder() + u"/dat.ini"_s));
     run.Start();
 
-    const QString box = run.WaitForWindow(u"^警告$"_qs);
+    const QString box = run.WaitForWindow(u"^警告$"_s);
     QVERIFY2(!box.isEmpty(), qPrintable(run.ErrorOutput()));
     // The box can be mapped before the line written just ahead of it has been read.
-    QVERIFY2(run.WaitForErrorOutput(u"[警告] 配置文件不存在"_qs), qPrintable(run.ErrorOutput()));
+    QVERIFY2(run.WaitForErrorOutput(u"[警告] 配置文件不存在"_s), qPrintable(run.ErrorOutput()));
     // The warning comes before the main window.
-    for (const QString& w : desktop.SearchName(u"^Corvella$"_qs))
+    for (const QString& w : desktop.SearchName(u"^Corvella$"_s))
         QVERIFY(!desktop.IsViewable(w) || desktop.Geometry(w).width() < 50);
 
     run.Dismiss(box);
     QCOMPARE(run.WaitForExit(), 0);
     // Nothing after the warning reported an error.
-    QVERIFY2(!run.ErrorOutput().contains(u"[Corvella]"_qs), qPrintable(run.ErrorOutput()));
+    QVERIFY2(!run.ErrorOutput().contains(u"[Corvella]"_s), qPrintable(run.ErrorOutput()));
 }
 
 // The executable alone, copied without the library beside it: it says what is missing and
@@ -73,15 +74,15 @@ void TestStartup::missingProgramLibraryIsReported() {
     Desktop desktop;
     QVERIFY(desktop.Ready());
     ProgramRun run(desktop);
-    run.WriteSettings({{u"title"_qs, u"Alone"_qs}});
-    QVERIFY(QFile::remove(run.Folder() + u"/corvella-program.so"_qs));
+    run.WriteSettings({{u"title"_s, u"Alone"_s}});
+    QVERIFY(QFile::remove(run.Folder() + u"/corvella-program.so"_s));
     run.Start();
     QCOMPARE(run.WaitForExit(), 1);
     const QString output = run.ErrorOutput();
-    QVERIFY2(output.contains(u"corvella: the program's library cannot be loaded ("_qs +
-                             run.Folder() + u"/corvella-program.so"_qs),
+    QVERIFY2(output.contains(u"corvella: the program's library cannot be loaded ("_s +
+                             run.Folder() + u"/corvella-program.so"_s),
              qPrintable(output));
-    QVERIFY(desktop.SearchName(u"^Alone$"_qs).isEmpty());
+    QVERIFY(desktop.SearchName(u"^Alone$"_s).isEmpty());
 }
 
 void TestStartup::noTrayHostEndsWithApplicationError() {
@@ -90,20 +91,20 @@ void TestStartup::noTrayHostEndsWithApplicationError() {
     Desktop desktop(options);
     QVERIFY(desktop.Ready());
     ProgramRun run(desktop);
-    run.WriteSettings({{u"title"_qs, u"标题"_qs}});
+    run.WriteSettings({{u"title"_s, u"标题"_s}});
     run.Start();
 
-    const QString box = run.WaitForWindow(u"^Application Error$"_qs);
+    const QString box = run.WaitForWindow(u"^Application Error$"_s);
     QVERIFY2(!box.isEmpty(), qPrintable(run.ErrorOutput()));
-    QVERIFY(run.WaitForErrorOutput(u"notification icon."_qs));
+    QVERIFY(run.WaitForErrorOutput(u"notification icon."_s));
     const QString text = run.ErrorOutput();
     QVERIFY2(text.contains(QRegularExpression(
                  u"\\[Application Error\\] Exception EReadError in module corvella at "
                  "[0-9A-F]{16}\\.\\nError reading TrayIcon1.Visible: Cannot create shell "
-                 "notification icon\\.\\n"_qs)),
+                 "notification icon\\.\\n"_s)),
              qPrintable(text));
     // The main window is never shown.
-    QVERIFY(run.WaitForWindow(u"^标题$"_qs, 500).isEmpty());
+    QVERIFY(run.WaitForWindow(u"^标题$"_s, 500).isEmpty());
     run.Dismiss(box);
     QCOMPARE(run.WaitForExit(), 1);
 }
@@ -122,23 +123,23 @@ void TestStartup::terminationSignalEndsCleanly() {
     Desktop desktop;
     QVERIFY(desktop.Ready());
     PageServer server;
-    server.SetPage(u"/main"_qs, "<!doctype html><script>if (document.cookie.includes('sid=')) "
-                                "fetch('/cookie?' + document.cookie); else { document.cookie = "
-                                "'sid=kept; max-age=864000; path=/'; fetch('/set') }</script>");
-    server.SetPage(u"/set"_qs, "");
-    server.SetPage(u"/cookie"_qs, "");
+    server.SetPage(u"/main"_s, "<!doctype html><script>if (document.cookie.includes('sid=')) "
+                               "fetch('/cookie?' + document.cookie); else { document.cookie = "
+                               "'sid=kept; max-age=864000; path=/'; fetch('/set') }</script>");
+    server.SetPage(u"/set"_s, "");
+    server.SetPage(u"/cookie"_s, "");
     ProgramRun run(desktop);
-    QVERIFY(!run.StartOn(server.Url(u"/main"_qs), u"Signal"_qs).isEmpty());
-    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/set"_qs); }, 30000));
-    QVERIFY(!desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
+    QVERIFY(!run.StartOn(server.Url(u"/main"_s), u"Signal"_s).isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/set"_s); }, 30000));
+    QVERIFY(!desktop.TrayIconWindow(u"corvella"_s).isEmpty());
     // The cookie set a second before the signal, as the test says: no settling wait.
     QTest::qWait(1000);
     ::kill(static_cast<pid_t>(run.Process().processId()), signal);
     QCOMPARE(run.WaitForExit(), 0);
-    QVERIFY(desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
+    QVERIFY(desktop.TrayIconWindow(u"corvella"_s).isEmpty());
 
     run.Start();
-    QVERIFY2(QTest::qWaitFor([&] { return server.Requested(u"/cookie?sid=kept"_qs); }, 30000),
+    QVERIFY2(QTest::qWaitFor([&] { return server.Requested(u"/cookie?sid=kept"_s); }, 30000),
              qPrintable(server.Requests().join(u' ')));
 }
 
@@ -150,10 +151,10 @@ void TestStartup::environmentGrowsOnlyBeforeThreads() {
     QVERIFY(desktop.Ready());
     PageServer server;
     ProgramRun run(desktop);
-    const QString log = run.Folder() + u"/environment.log"_qs;
-    run.SetEnvironment(u"LD_PRELOAD"_qs, QStringLiteral(CORVELLA_ENVIRONMENT_WATCH));
-    run.SetEnvironment(u"CORVELLA_ENVIRONMENT_LOG"_qs, log);
-    QVERIFY(StartOnLoadedPage(run, server, u"Environment"_qs));
+    const QString log = run.Folder() + u"/environment.log"_s;
+    run.SetEnvironment(u"LD_PRELOAD"_s, QStringLiteral(CORVELLA_ENVIRONMENT_WATCH));
+    run.SetEnvironment(u"CORVELLA_ENVIRONMENT_LOG"_s, log);
+    QVERIFY(StartOnLoadedPage(run, server, u"Environment"_s));
     const QString pid = QString::number(run.Process().processId());
     run.Process().terminate();
     QCOMPARE(run.WaitForExit(), 0);
@@ -167,11 +168,11 @@ void TestStartup::environmentGrowsOnlyBeforeThreads() {
             continue; // the engine's own processes
         added << fields[2];
         if (fields[1] != u"1")
-            late << u"%1 (%2 threads)"_qs.arg(fields[2], fields[1]);
+            late << u"%1 (%2 threads)"_s.arg(fields[2], fields[1]);
     }
     // The watch saw the program's own additions, so it would have seen the others.
     QVERIFY2(!added.isEmpty(), qPrintable(run.ErrorOutput()));
-    QVERIFY2(late.isEmpty(), qPrintable(late.join(u", "_qs)));
+    QVERIFY2(late.isEmpty(), qPrintable(late.join(u", "_s)));
 }
 
 // The keyring's library (with GIO) and libcrypto take milliseconds to load: a page that keeps
@@ -181,8 +182,8 @@ void TestStartup::keyringAndCryptoLibrariesWaitForUse() {
     QVERIFY(desktop.Ready());
     PageServer server;
     ProgramRun run(desktop);
-    QVERIFY(StartOnLoadedPage(run, server, u"Libraries"_qs));
-    QFile maps(u"/proc/%1/maps"_qs.arg(run.Process().processId()));
+    QVERIFY(StartOnLoadedPage(run, server, u"Libraries"_s));
+    QFile maps(u"/proc/%1/maps"_s.arg(run.Process().processId()));
     QVERIFY(maps.open(QIODevice::ReadOnly));
     const QByteArray mapped = maps.readAll();
     // The maps are those of the program proper (they hold its library).

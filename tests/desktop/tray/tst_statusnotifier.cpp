@@ -1,6 +1,7 @@
 // The tray icon on a StatusNotifierItem tray (a watcher and host on the session bus, no
 // embedding tray): what the host sees of the item and what its clicks and menu do. The
 // watcher and host are the test's own, speaking the protocol over a private session bus.
+#include "platform/start/StringLiterals.h"
 #include "support/ProgramRun.h"
 #include "support/SessionBus.h"
 #include "support/StatusNotifierWatcher.h"
@@ -26,8 +27,8 @@ struct MenuEntry {
 
 // The menu's top-level entries, from com.canonical.dbusmenu's GetLayout.
 QList<MenuEntry> MenuEntries(QDBusConnection bus, const QString& service, const QString& path) {
-    QDBusMessage call = QDBusMessage::createMethodCall(service, path, u"com.canonical.dbusmenu"_qs,
-                                                       u"GetLayout"_qs);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(service, path, u"com.canonical.dbusmenu"_s, u"GetLayout"_s);
     call << 0 << -1 << QStringList();
     const QDBusMessage reply = bus.call(call, QDBus::Block, 10000);
     QList<MenuEntry> entries;
@@ -50,8 +51,8 @@ QList<MenuEntry> MenuEntries(QDBusConnection bus, const QString& service, const 
         item.beginStructure();
         item >> id >> itemProperties >> grandChildren;
         item.endStructure();
-        entries << MenuEntry{id, itemProperties.value(u"label"_qs).toString(),
-                             itemProperties.value(u"visible"_qs, true).toBool()};
+        entries << MenuEntry{id, itemProperties.value(u"label"_s).toString(),
+                             itemProperties.value(u"visible"_s, true).toBool()};
     }
     return entries;
 }
@@ -63,7 +64,7 @@ struct Session {
         return options;
     }()};
     SessionBus bus;
-    QDBusConnection connection = bus.Connect(u"host"_qs);
+    QDBusConnection connection = bus.Connect(u"host"_s);
     StatusNotifierWatcher watcher{connection};
     ProgramRun run{desktop};
     QString window;
@@ -71,10 +72,10 @@ struct Session {
     bool Start() {
         if (!desktop.Ready() || !bus.Ready() || !connection.isConnected() || !watcher.Serve())
             return false;
-        run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
-        run.WriteSettings({{u"title"_qs, u"Tray"_qs}});
+        run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
+        run.WriteSettings({{u"title"_s, u"Tray"_s}});
         run.Start();
-        window = run.WaitForWindow(u"^Tray$"_qs);
+        window = run.WaitForWindow(u"^Tray$"_s);
         return !window.isEmpty() && Registered();
     }
     bool Registered() {
@@ -109,15 +110,15 @@ class TestStatusNotifier : public QObject {
 void TestStatusNotifier::itemShowsTitleAndActivationRestores() {
     Session s;
     QVERIFY(s.Start());
-    QCOMPARE(StatusNotifierWatcher::ToolTipTitle(s.watcher.ItemProperty(u"ToolTip"_qs)),
-             u"Corvella"_qs);
+    QCOMPARE(StatusNotifierWatcher::ToolTipTitle(s.watcher.ItemProperty(u"ToolTip"_s)),
+             u"Corvella"_s);
     // No embedded icon as well: one kind of icon only.
-    QVERIFY(s.desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
+    QVERIFY(s.desktop.TrayIconWindow(u"corvella"_s).isEmpty());
     QVERIFY(s.desktop.HideToTray(s.window));
     QVERIFY(!s.desktop.ClientList().contains(s.window));
     QCOMPARE(s.Activate(), QString());
     QVERIFY(s.Viewable(true));
-    QCOMPARE(s.desktop.Property(s.window, u"WM_STATE"_qs).contains(u"Normal"_qs), true);
+    QCOMPARE(s.desktop.Property(s.window, u"WM_STATE"_s).contains(u"Normal"_s), true);
     // A shown window stays shown and comes to the front.
     QCOMPARE(s.Activate(), QString());
     QTest::qWait(500); // nothing more comes: it is not hidden
@@ -127,7 +128,7 @@ void TestStatusNotifier::itemShowsTitleAndActivationRestores() {
 void TestStatusNotifier::menuQuitEndsHidden() {
     Session s;
     QVERIFY(s.Start());
-    const QString menuPath = s.watcher.ItemProperty(u"Menu"_qs).value<QDBusObjectPath>().path();
+    const QString menuPath = s.watcher.ItemProperty(u"Menu"_s).value<QDBusObjectPath>().path();
     QVERIFY2(!menuPath.isEmpty() && menuPath != u"/NO_DBUSMENU", qPrintable(menuPath));
     QList<MenuEntry> entries;
     QVERIFY(QTest::qWaitFor(
@@ -140,10 +141,10 @@ void TestStatusNotifier::menuQuitEndsHidden() {
     for (const MenuEntry& e : entries)
         if (e.visible)
             labels << e.label;
-    QCOMPARE(labels, QStringList{u"退出"_qs});
+    QCOMPARE(labels, QStringList{u"退出"_s});
     QVERIFY(s.desktop.HideToTray(s.window));
-    s.Call(u"com.canonical.dbusmenu"_qs, menuPath, u"Event"_qs,
-           {entries.first().id, u"clicked"_qs, QVariant::fromValue(QDBusVariant(0)), 0u});
+    s.Call(u"com.canonical.dbusmenu"_s, menuPath, u"Event"_s,
+           {entries.first().id, u"clicked"_s, QVariant::fromValue(QDBusVariant(0)), 0u});
     QCOMPARE(s.run.WaitForExit(), 0);
     // It never came back on the way out.
     QVERIFY(!s.desktop.IsViewable(s.window));
@@ -176,13 +177,13 @@ void TestStatusNotifier::noTrayAtAllFailsConstruction() {
     SessionBus bus;
     QVERIFY(desktop.Ready() && bus.Ready());
     ProgramRun run(desktop);
-    run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
-    run.WriteSettings({{u"title"_qs, u"Tray"_qs}});
+    run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
+    run.WriteSettings({{u"title"_s, u"Tray"_s}});
     run.Start();
-    const QString box = run.WaitForWindow(u"^Application Error$"_qs);
+    const QString box = run.WaitForWindow(u"^Application Error$"_s);
     QVERIFY2(!box.isEmpty(), qPrintable(run.ErrorOutput()));
     QVERIFY(run.WaitForErrorOutput(u"Error reading TrayIcon1.Visible: Cannot create shell "
-                                   "notification icon."_qs));
+                                   "notification icon."_s));
     run.Dismiss(box);
     QCOMPARE(run.WaitForExit(), 1);
 }
@@ -190,9 +191,9 @@ void TestStatusNotifier::noTrayAtAllFailsConstruction() {
 // A real host: Xfce's panel with its status tray alone, at the top of the screen.
 void TestStatusNotifier::xfcePanel() {
     QTemporaryDir config;
-    const QString channels = config.filePath(u"xfce4/xfconf/xfce-perchannel-xml"_qs);
+    const QString channels = config.filePath(u"xfce4/xfconf/xfce-perchannel-xml"_s);
     QVERIFY(QDir().mkpath(channels));
-    QFile panel(channels + u"/xfce4-panel.xml"_qs);
+    QFile panel(channels + u"/xfce4-panel.xml"_s);
     QVERIFY(panel.open(QIODevice::WriteOnly));
     panel.write(R"(<?xml version="1.0" encoding="UTF-8"?>
 <channel name="xfce4-panel" version="1.0">
@@ -217,24 +218,24 @@ void TestStatusNotifier::xfcePanel() {
     options.trayHost = false;
     Desktop desktop(options);
     // The panel's settings service is started by the bus: it reads the folder given here.
-    SessionBus bus({{u"XDG_CONFIG_HOME"_qs, config.path()}});
+    SessionBus bus({{u"XDG_CONFIG_HOME"_s, config.path()}});
     QVERIFY(desktop.Ready() && bus.Ready());
-    QDBusConnection connection = bus.Connect(u"observer"_qs);
+    QDBusConnection connection = bus.Connect(u"observer"_s);
     QProcess host;
     QProcessEnvironment env = desktop.Environment();
-    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
-    env.insert(u"XDG_CONFIG_HOME"_qs, config.path());
+    env.insert(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
+    env.insert(u"XDG_CONFIG_HOME"_s, config.path());
     host.setProcessEnvironment(env);
     host.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const QImage bare = desktop.Screenshot().copy(0, 0, 64, 32);
-    host.start(u"xfce4-panel"_qs, {});
+    host.start(u"xfce4-panel"_s, {});
     // The panel's tray is there (its watcher has a host) and the panel has drawn its first
     // cell, empty: what the icon is seen against.
     auto hostRegistered = [&] {
         QDBusMessage get = QDBusMessage::createMethodCall(
-            u"org.kde.StatusNotifierWatcher"_qs, u"/StatusNotifierWatcher"_qs,
-            u"org.freedesktop.DBus.Properties"_qs, u"Get"_qs);
-        get << u"org.kde.StatusNotifierWatcher"_qs << u"IsStatusNotifierHostRegistered"_qs;
+            u"org.kde.StatusNotifierWatcher"_s, u"/StatusNotifierWatcher"_s,
+            u"org.freedesktop.DBus.Properties"_s, u"Get"_s);
+        get << u"org.kde.StatusNotifierWatcher"_s << u"IsStatusNotifierHostRegistered"_s;
         const QDBusMessage reply = connection.call(get, QDBus::Block, 5000);
         return reply.type() == QDBusMessage::ReplyMessage &&
                reply.arguments().value(0).value<QDBusVariant>().variant().toBool();
@@ -247,33 +248,32 @@ void TestStatusNotifier::xfcePanel() {
         30000));
 
     ProgramRun run(desktop);
-    run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_qs, bus.Address());
+    run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
     run.InstallSkin();
-    run.WriteSettings(
-        {{u"title"_qs, u"Xfce"_qs}, {u"width"_qs, u"600"_qs}, {u"height"_qs, u"400"_qs}});
+    run.WriteSettings({{u"title"_s, u"Xfce"_s}, {u"width"_s, u"600"_s}, {u"height"_s, u"400"_s}});
     run.Start();
-    const QString window = run.WaitForWindow(u"^Xfce$"_qs);
+    const QString window = run.WaitForWindow(u"^Xfce$"_s);
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
     // The icon is drawn in the panel's first cell.
     QVERIFY(
         QTest::qWaitFor([&] { return desktop.Screenshot().copy(0, 0, 64, 32) != empty; }, 10000));
     const QString shots = qEnvironmentVariable("CORVELLA_TEST_SHOTS");
     if (!shots.isEmpty())
-        desktop.Screenshot().save(shots + u"/xfce-panel.png"_qs);
+        desktop.Screenshot().save(shots + u"/xfce-panel.png"_s);
     // No embedded icon besides.
-    QVERIFY(desktop.TrayIconWindow(u"corvella"_qs).isEmpty());
+    QVERIFY(desktop.TrayIconWindow(u"corvella"_s).isEmpty());
 
     QVERIFY(desktop.HideToTray(window));
-    desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"11"_qs, u"15"_qs, u"click"_qs, u"1"_qs});
+    desktop.X(u"xdotool"_s, {u"mousemove"_s, u"11"_s, u"15"_s, u"click"_s, u"1"_s});
     QVERIFY(QTest::qWaitFor([&] { return desktop.IsViewable(window); }, 10000));
 
     // Hidden again, the panel's menu for the icon: the program's own, "退出" its one item.
     QVERIFY(desktop.HideToTray(window));
-    desktop.X(u"xdotool"_qs, {u"mousemove"_qs, u"11"_qs, u"15"_qs, u"click"_qs, u"3"_qs});
+    desktop.X(u"xdotool"_s, {u"mousemove"_s, u"11"_s, u"15"_s, u"click"_s, u"3"_s});
     QRect menu;
     QVERIFY(QTest::qWaitFor(
         [&] {
-            for (const QString& w : desktop.SearchClass(u"^wrapper-2.0$"_qs)) {
+            for (const QString& w : desktop.SearchClass(u"^wrapper-2.0$"_s)) {
                 const QRect r = desktop.Geometry(w);
                 if (desktop.IsViewable(w) && r.width() > 20 && r.height() > 10 && r.top() >= 30)
                     menu = r;
@@ -282,9 +282,9 @@ void TestStatusNotifier::xfcePanel() {
         },
         10000));
     if (!shots.isEmpty())
-        desktop.Screenshot().copy(0, 0, 300, 150).save(shots + u"/xfce-menu.png"_qs);
-    desktop.X(u"xdotool"_qs, {u"mousemove"_qs, QString::number(menu.center().x()),
-                              QString::number(menu.center().y()), u"click"_qs, u"1"_qs});
+        desktop.Screenshot().copy(0, 0, 300, 150).save(shots + u"/xfce-menu.png"_s);
+    desktop.X(u"xdotool"_s, {u"mousemove"_s, QString::number(menu.center().x()),
+                             QString::number(menu.center().y()), u"click"_s, u"1"_s});
     QCOMPARE(run.WaitForExit(), 0);
     QVERIFY(!desktop.IsViewable(window));
     host.terminate();

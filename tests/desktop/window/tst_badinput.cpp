@@ -1,5 +1,6 @@
 // Bad input and faults against the real program: each case ends in its documented outcome,
 // never in a crash or a hang.
+#include "platform/start/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 
@@ -35,7 +36,7 @@ QByteArray Utf16(const QString& text) {
 QString MainWindow(const Desktop& desktop) {
     QString best;
     int bestArea = 0;
-    for (const QString& w : desktop.SearchInstance(u"^corvella$"_qs)) {
+    for (const QString& w : desktop.SearchInstance(u"^corvella$"_s)) {
         const QRect r = desktop.Geometry(w);
         if (desktop.IsViewable(w) && r.width() * r.height() >= bestArea && r.height() > 30) {
             bestArea = r.width() * r.height();
@@ -77,7 +78,7 @@ void TestBadInput::settingsFile_data() {
                                 << "";
     QTest::newRow("only the section") << QByteArray("[config]") << "Corvella"
                                       << "";
-    QTest::newRow("UTF-16 file with BOM") << Utf16(u"[config]\r\ntitle=V2lkZQ==\r\n"_qs) << "Wide"
+    QTest::newRow("UTF-16 file with BOM") << Utf16(u"[config]\r\ntitle=V2lkZQ==\r\n"_s) << "Wide"
                                           << "";
     QTest::newRow("bytes invalid in the code page")
         << Ini({{"title", title}, {"p1", B64("\x81\x20\xFF")}}) << "Bad"
@@ -130,53 +131,53 @@ void TestBadInput::settingsFile() {
     ProgramRun run(desktop);
     if (content == "mode000") {
         run.WriteSettingsFile(Ini({{"title", B64("Hidden")}}));
-        QFile::setPermissions(run.Folder() + u"/dat.ini"_qs, QFileDevice::Permissions());
+        QFile::setPermissions(run.Folder() + u"/dat.ini"_s, QFileDevice::Permissions());
     } else {
         run.WriteSettingsFile(content);
     }
     run.Start();
     if (!box.isEmpty()) {
         QVERIFY2(run.WaitForErrorOutput(box), qPrintable(run.ErrorOutput()));
-        const QString boxWindow = run.WaitForWindow(u"^Corvella$"_qs);
+        const QString boxWindow = run.WaitForWindow(u"^Corvella$"_s);
         QVERIFY(!boxWindow.isEmpty());
         run.Dismiss(boxWindow);
     }
     // Found by its title when it has one (any size: a width of 0 is allowed).
     QString window;
-    const QRegularExpression name(u"^"_qs + QRegularExpression::escape(title) + u"$"_qs);
+    const QRegularExpression name(u"^"_s + QRegularExpression::escape(title) + u"$"_s);
     QVERIFY(QTest::qWaitFor(
         [&] {
             window = MainWindow(desktop);
             return !window.isEmpty() &&
                    (title.isEmpty() ||
-                    name.match(desktop.X(u"xdotool"_qs, {u"getwindowname"_qs, window})).hasMatch());
+                    name.match(desktop.X(u"xdotool"_s, {u"getwindowname"_s, window})).hasMatch());
         },
         30000));
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
     // Still alive and answering: the window can be minimised to the tray.
     QTest::qWait(1500); // nothing more comes: it does not end
     QCOMPARE(run.Process().state(), QProcess::Running);
-    desktop.X(u"xdotool"_qs, {u"windowminimize"_qs, window});
+    desktop.X(u"xdotool"_s, {u"windowminimize"_s, window});
     QVERIFY(QTest::qWaitFor([&] { return !desktop.IsViewable(window); }, 10000));
     const QString output = run.ErrorOutput();
     if (box.isEmpty())
-        QVERIFY2(!output.contains(u"corvella: ["_qs), qPrintable(output));
+        QVERIFY2(!output.contains(u"corvella: ["_s), qPrintable(output));
 }
 
 void TestBadInput::windowManagerRestart() {
     Desktop desktop;
     QVERIFY(desktop.Ready());
     ProgramRun run(desktop);
-    run.WriteSettings({{u"title"_qs, u"WM"_qs}});
+    run.WriteSettings({{u"title"_s, u"WM"_s}});
     run.Start();
-    const QString window = run.WaitForWindow(u"^WM$"_qs);
+    const QString window = run.WaitForWindow(u"^WM$"_s);
     QVERIFY(!window.isEmpty());
     desktop.StopWindowManager();
     // No window manager holds the window any more: it is the root window's own again.
-    static const QRegularExpression onRoot(uR"(Parent window id: \S+ \(the root window\))"_qs);
+    static const QRegularExpression onRoot(uR"(Parent window id: \S+ \(the root window\))"_s);
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return onRoot.match(desktop.X(u"xwininfo"_qs, {u"-id"_qs, window, u"-tree"_qs}))
+            return onRoot.match(desktop.X(u"xwininfo"_s, {u"-id"_s, window, u"-tree"_s}))
                 .hasMatch();
         },
         10000));
@@ -211,16 +212,16 @@ void TestBadInput::serverGoesAwayMidLoad() {
         }
     });
     ProgramRun run(desktop);
-    run.WriteSettings({{u"title"_qs, u"Cut"_qs},
-                       {u"u"_qs, QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())}});
+    run.WriteSettings({{u"title"_s, u"Cut"_s},
+                       {u"u"_s, QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort())}});
     run.Start();
-    QVERIFY(!run.WaitForWindow(u"^Cut$"_qs).isEmpty());
+    QVERIFY(!run.WaitForWindow(u"^Cut$"_s).isEmpty());
     QVERIFY(QTest::qWaitFor([&] { return served; }, 20000));
     QVERIFY(QTest::qWaitFor([&] { return cut; }, 10000));
     server.close();
     QTest::qWait(2500); // nothing more comes: it neither ends nor complains
     QCOMPARE(run.Process().state(), QProcess::Running);
-    QVERIFY2(!run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(run.ErrorOutput()));
+    QVERIFY2(!run.ErrorOutput().contains(u"corvella: ["_s), qPrintable(run.ErrorOutput()));
 }
 
 // The program's own files: none. The browser keeps its profile under the per-user data and
@@ -229,33 +230,33 @@ void TestBadInput::writesNothingOutsideBrowserStorage() {
     Desktop desktop;
     QVERIFY(desktop.Ready());
     PageServer server;
-    server.SetPage(u"/"_qs, "<html><body><script>document.cookie='a=1; max-age=99999';"
-                            "fetch('/set')</script></body></html>");
-    server.SetPage(u"/set"_qs, "");
+    server.SetPage(u"/"_s, "<html><body><script>document.cookie='a=1; max-age=99999';"
+                           "fetch('/set')</script></body></html>");
+    server.SetPage(u"/set"_s, "");
     ProgramRun run(desktop);
-    run.SetEnvironment(u"QT_LOGGING_RULES"_qs, u"corvella.forms.debug=true"_qs);
-    run.WriteSettings({{u"title"_qs, u"Files"_qs}, {u"u"_qs, server.Url(u"/"_qs)}});
+    run.SetEnvironment(u"QT_LOGGING_RULES"_s, u"corvella.forms.debug=true"_s);
+    run.WriteSettings({{u"title"_s, u"Files"_s}, {u"u"_s, server.Url(u"/"_s)}});
     run.InstallSkin();
     QTemporaryDir cwd;
     run.SetWorkingDirectory(cwd.path());
     QFile::copy(QStringLiteral(CORVELLA_SOURCE_DIR "/demo/System4-BLACK2.skn"),
-                cwd.filePath(u"System4-BLACK2.skn"_qs));
+                cwd.filePath(u"System4-BLACK2.skn"_s));
     run.Start();
-    const QString window = run.WaitForWindow(u"^Files$"_qs);
+    const QString window = run.WaitForWindow(u"^Files$"_s);
     QVERIFY(!window.isEmpty());
     // The page has set its cookie.
-    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/set"_qs); }, 20000));
+    QVERIFY(QTest::qWaitFor([&] { return server.Requested(u"/set"_s); }, 20000));
     QVERIFY(desktop.Activate(window));
-    desktop.X(u"xdotool"_qs, {u"key"_qs, u"alt+F4"_qs});
-    QVERIFY2(run.WaitForErrorOutput(u"main form closed"_qs),
-             qPrintable(u"no close reached the program; active window "_qs +
-                        desktop.ActiveWindow() + u", the program's "_qs + window));
+    desktop.X(u"xdotool"_s, {u"key"_s, u"alt+F4"_s});
+    QVERIFY2(run.WaitForErrorOutput(u"main form closed"_s),
+             qPrintable(u"no close reached the program; active window "_s + desktop.ActiveWindow() +
+                        u", the program's "_s + window));
     QCOMPARE(run.WaitForExit(), 0);
 
     const QRegularExpression allowed(
         u"^(corvella|corvella-program\\.so|dat\\.ini|System4-BLACK2\\.skn|runtime/.*|"
         "home/\\.local/share/corvella/.*|home/\\.cache/corvella/.*|"
-        "home/\\.cache/mesa_shader_cache/.*|home/\\.cache/qtshadercache-[^/]*/.*)$"_qs);
+        "home/\\.cache/mesa_shader_cache/.*|home/\\.cache/qtshadercache-[^/]*/.*)$"_s);
     QStringList unexpected;
     for (const QString& root : {run.Folder(), cwd.path()}) {
         QDirIterator it(root, QDir::Files | QDir::Hidden | QDir::System,
@@ -269,9 +270,9 @@ void TestBadInput::writesNothingOutsideBrowserStorage() {
     QVERIFY2(unexpected.isEmpty(), qPrintable(unexpected.join(u'\n')));
     // The browser's storage is really there: a login would survive a restart.
     const QStringList sites =
-        QDir(run.Home() + u"/.local/share/corvella"_qs).entryList({u"corvella-*"_qs}, QDir::Dirs);
+        QDir(run.Home() + u"/.local/share/corvella"_s).entryList({u"corvella-*"_s}, QDir::Dirs);
     QCOMPARE(sites.size(), 1);
-    QVERIFY(QDir(run.Home() + u"/.local/share/corvella/"_qs + sites[0] + u"/QtWebEngine/browser"_qs)
+    QVERIFY(QDir(run.Home() + u"/.local/share/corvella/"_s + sites[0] + u"/QtWebEngine/browser"_s)
                 .exists());
 }
 

@@ -1,5 +1,6 @@
 // The main window against the real program: settings applied to caption, sizes and status
 // bar, centring, the embedded browser really showing a page, and the bad-size error path.
+#include "platform/start/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 
@@ -25,10 +26,10 @@ QColor CentreColour(const Desktop& desktop, const QString& window) {
 
 QSize BeaconSize(const PageServer& server) {
     for (const QString& r : server.Requests()) {
-        if (!r.startsWith(u"/beacon"_qs))
+        if (!r.startsWith(u"/beacon"_s))
             continue;
         const QUrlQuery q(r.section(u'?', 1));
-        return QSize(q.queryItemValue(u"w"_qs).toInt(), q.queryItemValue(u"h"_qs).toInt());
+        return QSize(q.queryItemValue(u"w"_s).toInt(), q.queryItemValue(u"h"_s).toInt());
     }
     return QSize();
 }
@@ -44,10 +45,10 @@ bool ProgressBarHidden(const Desktop& desktop, const QString& window) {
 
 // A GL driver in the process: Mesa's (a *_dri.so) or a GLX vendor library.
 bool GlDriverLoaded(qint64 pid) {
-    QFile maps(u"/proc/%1/maps"_qs.arg(pid));
+    QFile maps(u"/proc/%1/maps"_s.arg(pid));
     if (!maps.open(QIODevice::ReadOnly))
         return false;
-    static const QRegularExpression driver(uR"((_dri\.so|/libGLX_[^/]*\.so[.0-9]*)$)"_qs);
+    static const QRegularExpression driver(uR"((_dri\.so|/libGLX_[^/]*\.so[.0-9]*)$)"_s);
     for (const QByteArray& line : maps.readAll().split('\n'))
         if (driver.match(QString::fromUtf8(line).trimmed()).hasMatch())
             return true;
@@ -60,7 +61,7 @@ struct SizePageRun {
     PageServer server;
     ProgramRun run{desktop};
 
-    SizePageRun() { server.SetPage(u"/"_qs, kSizePage); }
+    SizePageRun() { server.SetPage(u"/"_s, kSizePage); }
     bool Ready() const { return desktop.Ready(); }
 };
 
@@ -109,17 +110,17 @@ void TestMainWindow::settingsApplied() {
     QVERIFY(s.Ready());
     QList<std::pair<QString, QString>> values;
     if (!title.isNull())
-        values << std::pair(u"title"_qs, title);
+        values << std::pair(u"title"_s, title);
     if (!width.isNull())
-        values << std::pair(u"width"_qs, width);
+        values << std::pair(u"width"_s, width);
     if (!height.isNull())
-        values << std::pair(u"height"_qs, height);
-    values << std::pair(u"p1"_qs, u"公司"_qs) << std::pair(u"u"_qs, s.server.Url(u"/"_qs));
+        values << std::pair(u"height"_s, height);
+    values << std::pair(u"p1"_s, u"公司"_s) << std::pair(u"u"_s, s.server.Url(u"/"_s));
     s.run.WriteSettings(values);
     s.run.Start();
 
     const QString window =
-        s.run.WaitForWindow(u"^"_qs + QRegularExpression::escape(shownTitle) + u"$"_qs);
+        s.run.WaitForWindow(u"^"_s + QRegularExpression::escape(shownTitle) + u"$"_s);
     QVERIFY2(!window.isEmpty(), qPrintable(s.run.ErrorOutput()));
     QVERIFY(QTest::qWaitFor([&] { return BeaconSize(s.server).isValid(); }, 30000));
     QCOMPARE(BeaconSize(s.server), browser);
@@ -127,29 +128,29 @@ void TestMainWindow::settingsApplied() {
     QTRY_COMPARE_WITH_TIMEOUT(s.desktop.FrameGeometry(window).size(), outer, 5000);
     const QRect frame = s.desktop.FrameGeometry(window);
     QCOMPARE(frame.topLeft(), QPoint((1280 - outer.width()) / 2, (1024 - outer.height()) / 2));
-    QVERIFY2(!s.run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(!s.run.ErrorOutput().contains(u"corvella: ["_s), qPrintable(s.run.ErrorOutput()));
 }
 
 // A panel at the top takes part of the screen: the window centres in what is left.
 void TestMainWindow::centredInsideWorkArea() {
     Desktop::Options options;
-    options.trayArguments = {u"--edge"_qs,        u"top"_qs,   u"--align"_qs,           u"right"_qs,
-                             u"--SetDockType"_qs, u"true"_qs,  u"--SetPartialStrut"_qs, u"true"_qs,
-                             u"--widthtype"_qs,   u"pixel"_qs, u"--width"_qs,           u"120"_qs,
-                             u"--heighttype"_qs,  u"pixel"_qs, u"--height"_qs,          u"40"_qs};
+    options.trayArguments = {u"--edge"_s,        u"top"_s,   u"--align"_s,           u"right"_s,
+                             u"--SetDockType"_s, u"true"_s,  u"--SetPartialStrut"_s, u"true"_s,
+                             u"--widthtype"_s,   u"pixel"_s, u"--width"_s,           u"120"_s,
+                             u"--heighttype"_s,  u"pixel"_s, u"--height"_s,          u"40"_s};
     Desktop desktop(options);
     QVERIFY(desktop.Ready());
     QVERIFY(QTest::qWaitFor(
         [&] {
-            return desktop.Property(u"-root"_qs, u"_NET_WORKAREA"_qs)
-                .startsWith(u"0, 40, 1280, 984"_qs);
+            return desktop.Property(u"-root"_s, u"_NET_WORKAREA"_s)
+                .startsWith(u"0, 40, 1280, 984"_s);
         },
         10000));
     ProgramRun run(desktop);
     run.WriteSettings(
-        {{u"title"_qs, u"Centred"_qs}, {u"width"_qs, u"600"_qs}, {u"height"_qs, u"400"_qs}});
+        {{u"title"_s, u"Centred"_s}, {u"width"_s, u"600"_s}, {u"height"_s, u"400"_s}});
     run.Start();
-    const QString window = run.WaitForWindow(u"^Centred$"_qs);
+    const QString window = run.WaitForWindow(u"^Centred$"_s);
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
     QTRY_COMPARE_WITH_TIMEOUT(desktop.FrameGeometry(window),
                               QRect(340, 40 + (984 - 400) / 2, 600, 400), 5000);
@@ -158,20 +159,20 @@ void TestMainWindow::centredInsideWorkArea() {
 void TestMainWindow::badHeightReportsAndKeepsDesign() {
     SizePageRun s;
     QVERIFY(s.Ready());
-    s.run.WriteSettings({{u"title"_qs, u"配置错误"_qs},
-                         {u"width"_qs, u"700"_qs},
-                         {u"height"_qs, u"abc"_qs},
-                         {u"p1"_qs, u"never shown"_qs},
-                         {u"u"_qs, s.server.Url(u"/"_qs)}});
+    s.run.WriteSettings({{u"title"_s, u"配置错误"_s},
+                         {u"width"_s, u"700"_s},
+                         {u"height"_s, u"abc"_s},
+                         {u"p1"_s, u"never shown"_s},
+                         {u"u"_s, s.server.Url(u"/"_s)}});
     s.run.Start();
 
-    const QString box = s.run.WaitForWindow(u"^Corvella$"_qs);
+    const QString box = s.run.WaitForWindow(u"^Corvella$"_s);
     QVERIFY2(!box.isEmpty(), qPrintable(s.run.ErrorOutput()));
-    QVERIFY(s.run.WaitForErrorOutput(u"[Corvella] ''abc'' is not a valid integer value.\n"_qs));
+    QVERIFY(s.run.WaitForErrorOutput(u"[Corvella] ''abc'' is not a valid integer value.\n"_s));
     s.run.Dismiss(box);
 
     // The caption was applied before the failing step; the size keeps its design value.
-    const QString window = s.run.WaitForWindow(u"^配置错误$"_qs);
+    const QString window = s.run.WaitForWindow(u"^配置错误$"_s);
     QVERIFY(!window.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(s.desktop.Geometry(window).size(), QSize(832, 554), 5000);
     QTest::qWait(2000); // nothing comes: no page is opened
@@ -191,7 +192,7 @@ void TestMainWindow::pageLoadEndsWithBarHidden() {
     SizePageRun s;
     QVERIFY(s.Ready());
     const QString window =
-        s.run.StartOn(address == u"server" ? s.server.Url(u"/"_qs) : address, u"Load"_qs);
+        s.run.StartOn(address == u"server" ? s.server.Url(u"/"_s) : address, u"Load"_s);
     QVERIFY2(!window.isEmpty(), qPrintable(s.run.ErrorOutput()));
     QVERIFY(QTest::qWaitFor([&] { return ProgressBarHidden(s.desktop, window); }, 30000));
     if (address == u"server") {
@@ -200,7 +201,7 @@ void TestMainWindow::pageLoadEndsWithBarHidden() {
         QCOMPARE(CentreColour(s.desktop, window), kPageColour);
     }
     QCOMPARE(s.run.Process().state(), QProcess::Running);
-    QVERIFY2(!s.run.ErrorOutput().contains(u"corvella: ["_qs), qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(!s.run.ErrorOutput().contains(u"corvella: ["_s), qPrintable(s.run.ErrorOutput()));
 }
 
 // The test desktop's X server offers no direct rendering, so its only GL is Mesa's CPU
@@ -230,23 +231,22 @@ void TestMainWindow::pageShownWithEitherCompositing() {
     SizePageRun s;
     QVERIFY(s.Ready());
     // The engine reports its GL set-up on this logging category.
-    s.run.SetEnvironment(u"QT_LOGGING_RULES"_qs, u"qt.webenginecontext.debug=true"_qs);
+    s.run.SetEnvironment(u"QT_LOGGING_RULES"_s, u"qt.webenginecontext.debug=true"_s);
     if (!variable.isEmpty())
         s.run.SetEnvironment(variable, value);
-    const QString window = s.run.StartOn(s.server.Url(u"/"_qs), u"Compositing"_qs);
+    const QString window = s.run.StartOn(s.server.Url(u"/"_s), u"Compositing"_s);
     QVERIFY2(!window.isEmpty(), qPrintable(s.run.ErrorOutput()));
     QVERIFY2(QTest::qWaitFor([&] { return BeaconSize(s.server).isValid(); }, 30000),
              qPrintable(s.run.ErrorOutput()));
     QCOMPARE(BeaconSize(s.server), QSize(850, 560));
     QTRY_COMPARE_WITH_TIMEOUT(CentreColour(s.desktop, window), kPageColour, 5000);
-    QVERIFY2(s.run.WaitForErrorOutput(u"GL Type:"_qs), qPrintable(s.run.ErrorOutput()));
-    QCOMPARE(!s.run.ErrorOutput().contains(u"GL Type: disabled"_qs), engineGl);
+    QVERIFY2(s.run.WaitForErrorOutput(u"GL Type:"_s), qPrintable(s.run.ErrorOutput()));
+    QCOMPARE(!s.run.ErrorOutput().contains(u"GL Type: disabled"_s), engineGl);
     QCOMPARE(s.run.Process().state(), QProcess::Running);
     QCOMPARE(GlDriverLoaded(s.run.Process().processId()), glLoaded);
     // Without GL the engine's complaints about it are not in the output.
-    QVERIFY2(!s.run.ErrorOutput().contains(u"graphics backend"_qs),
-             qPrintable(s.run.ErrorOutput()));
-    QVERIFY2(!s.run.ErrorOutput().contains(u"OpenGL context"_qs), qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(!s.run.ErrorOutput().contains(u"graphics backend"_s), qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(!s.run.ErrorOutput().contains(u"OpenGL context"_s), qPrintable(s.run.ErrorOutput()));
 }
 
 QTEST_GUILESS_MAIN(TestMainWindow)

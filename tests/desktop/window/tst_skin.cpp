@@ -1,5 +1,6 @@
 // The skin file against the real program: which file is read, what each kind of bad file
 // does, and the skinned frame's look and caption buttons.
+#include "platform/start/StringLiterals.h"
 #include "support/ProgramRun.h"
 
 #include <QDir>
@@ -60,13 +61,13 @@ void TestSkin::skinFile() {
     ProgramRun run(desktop);
     QTemporaryDir cwd;
     run.SetWorkingDirectory(cwd.path());
-    run.WriteSettings({{u"title"_qs, u"皮肤"_qs}});
+    run.WriteSettings({{u"title"_s, u"皮肤"_s}});
     const QString folder = where == u"cwd" ? cwd.path() : run.Folder();
-    const QString path = folder + u"/System4-BLACK2.skn"_qs;
+    const QString path = folder + u"/System4-BLACK2.skn"_s;
     if (file == u"good") {
         run.InstallSkin(folder);
     } else if (file == u"directory") {
-        QVERIFY(QDir(folder).mkdir(u"System4-BLACK2.skn"_qs));
+        QVERIFY(QDir(folder).mkdir(u"System4-BLACK2.skn"_s));
     } else if (file != u"none") {
         QFile f(path);
         QVERIFY(f.open(QIODevice::WriteOnly));
@@ -80,9 +81,9 @@ void TestSkin::skinFile() {
     if (!box.isEmpty()) {
         QVERIFY2(run.WaitForErrorOutput(box), qPrintable(run.ErrorOutput()));
         // The box comes before the main window.
-        QVERIFY(run.WaitForWindow(u"^皮肤$"_qs, 300).isEmpty());
+        QVERIFY(run.WaitForWindow(u"^皮肤$"_s, 300).isEmpty());
         const QString caption = box.section(u']', 0, 0).mid(1);
-        const QString boxWindow = run.WaitForWindow(u"^"_qs + caption + u"$"_qs);
+        const QString boxWindow = run.WaitForWindow(u"^"_s + caption + u"$"_s);
         QVERIFY(!boxWindow.isEmpty());
         run.Dismiss(boxWindow);
     }
@@ -90,15 +91,15 @@ void TestSkin::skinFile() {
         QCOMPARE(run.WaitForExit(), exitCode);
         return;
     }
-    const QString window = run.WaitForWindow(u"^皮肤$"_qs);
+    const QString window = run.WaitForWindow(u"^皮肤$"_s);
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
     // A skinned window draws its own frame; the window manager's frame is then empty.
     QVERIFY2(QTest::qWaitFor(
                  [&] { return desktop.FrameGeometry(window).size() == QSize(838, 580); }, 5000),
-             qPrintable(desktop.X(u"xwininfo"_qs, {u"-id"_qs, window}) +
-                        desktop.Property(window, u"_NET_FRAME_EXTENTS"_qs)));
+             qPrintable(desktop.X(u"xwininfo"_s, {u"-id"_s, window}) +
+                        desktop.Property(window, u"_NET_FRAME_EXTENTS"_s)));
     // A skinned window has no frame from the window manager.
-    QTRY_COMPARE_WITH_TIMEOUT(desktop.Property(window, u"_NET_FRAME_EXTENTS"_qs) == u"0, 0, 0, 0",
+    QTRY_COMPARE_WITH_TIMEOUT(desktop.Property(window, u"_NET_FRAME_EXTENTS"_s) == u"0, 0, 0, 0",
                               skinned, 5000);
 }
 
@@ -107,12 +108,12 @@ void TestSkin::skinnedFrameAndButtons() {
     QVERIFY(desktop.Ready());
     ProgramRun run(desktop);
     run.InstallSkin();
-    run.WriteSettings({{u"title"_qs, u"Skinned"_qs},
-                       {u"width"_qs, u"700"_qs},
-                       {u"height"_qs, u"500"_qs},
-                       {u"u"_qs, u"data:text/html,<body bgcolor=white>"_qs}});
+    run.WriteSettings({{u"title"_s, u"Skinned"_s},
+                       {u"width"_s, u"700"_s},
+                       {u"height"_s, u"500"_s},
+                       {u"u"_s, u"data:text/html,<body bgcolor=white>"_s}});
     run.Start();
-    const QString window = run.WaitForWindow(u"^Skinned$"_qs);
+    const QString window = run.WaitForWindow(u"^Skinned$"_s);
     QVERIFY2(!window.isEmpty(), qPrintable(run.ErrorOutput()));
     // The size once the program has fitted it to the window manager's frame.
     QTRY_COMPARE_WITH_TIMEOUT(desktop.Geometry(window).size(), QSize(700, 500), 5000);
@@ -123,28 +124,27 @@ void TestSkin::skinnedFrameAndButtons() {
     auto at = [&](int x, int y) {
         return QColor(desktop.Screenshot().pixel(outer.left() + x, outer.top() + y));
     };
-    QTRY_COMPARE_WITH_TIMEOUT(at(300, 4 + 13), QColor(u"#1e1f22"_qs), 5000); // caption (active)
-    QTRY_COMPARE_WITH_TIMEOUT(at(0, 250), QColor(u"#050506"_qs), 5000);      // frame edge
-    QTRY_COMPARE_WITH_TIMEOUT(at(2, 250), QColor(u"#1e1f22"_qs), 5000);      // frame
-    QTRY_COMPARE_WITH_TIMEOUT(at(350, 200), QColor(Qt::white), 5000);        // the page
-    desktop.Screenshot().copy(outer).save(QDir::tempPath() + u"/corvella-skinned.png"_qs);
+    QTRY_COMPARE_WITH_TIMEOUT(at(300, 4 + 13), QColor(u"#1e1f22"_s), 5000); // caption (active)
+    QTRY_COMPARE_WITH_TIMEOUT(at(0, 250), QColor(u"#050506"_s), 5000);      // frame edge
+    QTRY_COMPARE_WITH_TIMEOUT(at(2, 250), QColor(u"#1e1f22"_s), 5000);      // frame
+    QTRY_COMPARE_WITH_TIMEOUT(at(350, 200), QColor(Qt::white), 5000);       // the page
+    desktop.Screenshot().copy(outer).save(QDir::tempPath() + u"/corvella-skinned.png"_s);
 
     // The skinned minimise button hides the window to the tray, like the window manager's.
-    const QString icon = desktop.TrayIconWindow(u"corvella"_qs);
+    const QString icon = desktop.TrayIconWindow(u"corvella"_s);
     QVERIFY(!icon.isEmpty());
     const int captionY = 4 + 13;
-    desktop.X(u"xdotool"_qs,
-              {u"mousemove"_qs, u"--window"_qs, window, QString::number(700 - 4 - 34 - 17),
-               QString::number(captionY), u"click"_qs, u"1"_qs});
+    desktop.X(u"xdotool"_s,
+              {u"mousemove"_s, u"--window"_s, window, QString::number(700 - 4 - 34 - 17),
+               QString::number(captionY), u"click"_s, u"1"_s});
     QVERIFY(QTest::qWaitFor([&] { return !desktop.IsViewable(window); }, 10000));
     QVERIFY2(desktop.RestoreFromTray(window), qPrintable(run.ErrorOutput()));
     // Clicked as a user does: on the window once it is active again.
     QVERIFY(desktop.Activate(window));
 
     // The skinned close button ends the program.
-    desktop.X(u"xdotool"_qs,
-              {u"mousemove"_qs, u"--window"_qs, window, QString::number(700 - 4 - 17),
-               QString::number(captionY), u"click"_qs, u"1"_qs});
+    desktop.X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, window, QString::number(700 - 4 - 17),
+                             QString::number(captionY), u"click"_s, u"1"_s});
     QCOMPARE(run.WaitForExit(), 0);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/browser/logic/UnreadCount.h"
 #include "platform/browser/logic/ZoomMemory.h"
 
+#include "platform/start/StringLiterals.h"
 #include "settings/ZoomSetting.h"
 
 #include <QFile>
@@ -42,15 +43,15 @@ class TestBrowserLogic : public QObject {
 void TestBrowserLogic::recovery_data() {
     QTest::addColumn<QList<qint64>>("endings"); // ms; -1 is "the user tries again"
     QTest::addColumn<QString>("actions");       // R reload, G give up, per ending
-    QTest::newRow("one crash") << QList<qint64>{1000} << u"R"_qs;
-    QTest::newRow("four in a row") << QList<qint64>{0, 5000, 10000, 15000} << u"RRRG"_qs;
-    QTest::newRow("given up stays given up") << QList<qint64>{0, 1, 2, 3, 4} << u"RRRGG"_qs;
+    QTest::newRow("one crash") << QList<qint64>{1000} << u"R"_s;
+    QTest::newRow("four in a row") << QList<qint64>{0, 5000, 10000, 15000} << u"RRRG"_s;
+    QTest::newRow("given up stays given up") << QList<qint64>{0, 1, 2, 3, 4} << u"RRRGG"_s;
     QTest::newRow("spaced out, never given up")
-        << QList<qint64>{0, 31000, 62000, 93000, 124000} << u"RRRRR"_qs;
+        << QList<qint64>{0, 31000, 62000, 93000, 124000} << u"RRRRR"_s;
     QTest::newRow("a pause starts the count afresh")
-        << QList<qint64>{0, 1000, 2000, 40000, 41000, 42000} << u"RRRRRR"_qs;
+        << QList<qint64>{0, 1000, 2000, 40000, 41000, 42000} << u"RRRRRR"_s;
     QTest::newRow("trying again starts afresh")
-        << QList<qint64>{0, 1, 2, 3, -1, 4, 5, 6, 7} << u"RRRGRRRG"_qs;
+        << QList<qint64>{0, 1, 2, 3, -1, 4, 5, 6, 7} << u"RRRGRRRG"_s;
 }
 
 void TestBrowserLogic::recovery() {
@@ -73,14 +74,14 @@ void TestBrowserLogic::zoomSetting_data() {
     QTest::addColumn<double>("factor"); // 0: none
     QTest::addColumn<bool>("error");
     QTest::newRow("empty") << QString() << 0.0 << false;
-    QTest::newRow("150") << u"150"_qs << 1.5 << false;
-    QTest::newRow("with %, spaces") << u" 80% "_qs << 0.8 << false;
-    QTest::newRow("lowest") << u"25"_qs << 0.25 << false;
-    QTest::newRow("highest") << u"500"_qs << 5.0 << false;
-    QTest::newRow("too small") << u"24"_qs << 0.0 << true;
-    QTest::newRow("too large") << u"501"_qs << 0.0 << true;
-    QTest::newRow("a factor") << u"1.5"_qs << 0.0 << true;
-    QTest::newRow("words") << u"big"_qs << 0.0 << true;
+    QTest::newRow("150") << u"150"_s << 1.5 << false;
+    QTest::newRow("with %, spaces") << u" 80% "_s << 0.8 << false;
+    QTest::newRow("lowest") << u"25"_s << 0.25 << false;
+    QTest::newRow("highest") << u"500"_s << 5.0 << false;
+    QTest::newRow("too small") << u"24"_s << 0.0 << true;
+    QTest::newRow("too large") << u"501"_s << 0.0 << true;
+    QTest::newRow("a factor") << u"1.5"_s << 0.0 << true;
+    QTest::newRow("words") << u"big"_s << 0.0 << true;
 }
 
 void TestBrowserLogic::zoomSetting() {
@@ -96,16 +97,16 @@ void TestBrowserLogic::zoomSetting() {
 // with nonsense in it gives nothing wrong.
 void TestBrowserLogic::zoomKept() {
     QTemporaryDir dir;
-    const QString file = dir.filePath(u"zoom.ini"_qs);
-    const QUrl app(u"https://App.Example.com./inbox"_qs), other(u"http://other.example.com/"_qs);
+    const QString file = dir.filePath(u"zoom.ini"_s);
+    const QUrl app(u"https://App.Example.com./inbox"_s), other(u"http://other.example.com/"_s);
     {
         ZoomMemory memory(file, 1.5);
         QCOMPARE(memory.For(app), 1.5);
         memory.Remember(app, 1.25);
         memory.Remember(other, 0.8);
-        memory.Remember(QUrl(u"file:///tmp/page.html"_qs), 2.0);
-        QCOMPARE(memory.For(QUrl(u"https://app.example.com:8443/other"_qs)), 1.25);
-        QCOMPARE(memory.For(QUrl(u"file:///tmp/page.html"_qs)), 1.5);
+        memory.Remember(QUrl(u"file:///tmp/page.html"_s), 2.0);
+        QCOMPARE(memory.For(QUrl(u"https://app.example.com:8443/other"_s)), 1.25);
+        QCOMPARE(memory.For(QUrl(u"file:///tmp/page.html"_s)), 1.5);
     }
     {
         ZoomMemory memory(file, 1.0);
@@ -122,20 +123,20 @@ void TestBrowserLogic::zoomKept() {
     ZoomMemory memory(file, 1.0);
     QCOMPARE(memory.For(other), 1.0);
     QCOMPARE(memory.For(app), 1.25);
-    QCOMPARE(memory.For(QUrl(u"http://bad.example.com/"_qs)), 1.0);
-    QCOMPARE(memory.For(QUrl(u"http://worse.example.com/"_qs)), 1.0);
+    QCOMPARE(memory.For(QUrl(u"http://bad.example.com/"_s)), 1.0);
+    QCOMPARE(memory.For(QUrl(u"http://worse.example.com/"_s)), 1.0);
 }
 
 // The file stays what Qt's settings class reads and writes, as earlier versions kept it:
 // escaped names (an IPv6 host) and numbers, both ways.
 void TestBrowserLogic::zoomFileOfEarlierVersions() {
     QTemporaryDir dir;
-    const QString file = dir.filePath(u"zoom.ini"_qs);
-    const QUrl local(u"http://[::1]:8080/"_qs), app(u"https://app.example.com/"_qs);
+    const QString file = dir.filePath(u"zoom.ini"_s);
+    const QUrl local(u"http://[::1]:8080/"_s), app(u"https://app.example.com/"_s);
     {
         QSettings earlier(file, QSettings::IniFormat);
-        earlier.setValue(u"::1"_qs, 2.0);
-        earlier.setValue(u"app.example.com"_qs, 0.75);
+        earlier.setValue(u"::1"_s, 2.0);
+        earlier.setValue(u"app.example.com"_s, 0.75);
     }
     {
         ZoomMemory memory(file, 1.0);
@@ -144,25 +145,24 @@ void TestBrowserLogic::zoomFileOfEarlierVersions() {
         memory.Remember(app, 1.1);
     }
     const QSettings later(file, QSettings::IniFormat);
-    QCOMPARE(later.value(u"::1"_qs).toDouble(), 2.0);
-    QCOMPARE(later.value(u"app.example.com"_qs).toDouble(), 1.1);
+    QCOMPARE(later.value(u"::1"_s).toDouble(), 2.0);
+    QCOMPARE(later.value(u"app.example.com"_s).toDouble(), 1.1);
 }
 
 void TestBrowserLogic::spellingDictionaries_data() {
     QTest::addColumn<QStringList>("languages");
     QTest::addColumn<QStringList>("available");
     QTest::addColumn<QStringList>("chosen");
-    const QStringList english{u"en-GB"_qs, u"en-US"_qs};
+    const QStringList english{u"en-GB"_s, u"en-US"_s};
     QTest::newRow("language and region")
-        << QStringList{u"en-GB"_qs} << english << QStringList{u"en-GB"_qs};
-    QTest::newRow("language only")
-        << QStringList{u"en-AU"_qs} << english << QStringList{u"en-GB"_qs};
+        << QStringList{u"en-GB"_s} << english << QStringList{u"en-GB"_s};
+    QTest::newRow("language only") << QStringList{u"en-AU"_s} << english << QStringList{u"en-GB"_s};
     QTest::newRow("none for the language")
-        << QStringList{u"zh-Hans-CN"_qs, u"zh"_qs} << english << QStringList();
+        << QStringList{u"zh-Hans-CN"_s, u"zh"_s} << english << QStringList();
     QTest::newRow("several, once each")
-        << QStringList{u"de-DE"_qs, u"en-US"_qs, u"en"_qs} << QStringList{u"de-DE"_qs, u"en-US"_qs}
-        << QStringList{u"de-DE"_qs, u"en-US"_qs};
-    QTest::newRow("no dictionaries") << QStringList{u"en-US"_qs} << QStringList() << QStringList();
+        << QStringList{u"de-DE"_s, u"en-US"_s, u"en"_s} << QStringList{u"de-DE"_s, u"en-US"_s}
+        << QStringList{u"de-DE"_s, u"en-US"_s};
+    QTest::newRow("no dictionaries") << QStringList{u"en-US"_s} << QStringList() << QStringList();
 }
 
 void TestBrowserLogic::spellingDictionaries() {
@@ -175,18 +175,18 @@ void TestBrowserLogic::spellingDictionaries() {
 void TestBrowserLogic::unreadCount_data() {
     QTest::addColumn<QString>("title");
     QTest::addColumn<int>("count");
-    QTest::newRow("(3) Inbox") << u"(3) Inbox"_qs << 3;
-    QTest::newRow("Inbox (3)") << u"Inbox (3)"_qs << 3;
-    QTest::newRow("[12] Chat") << u"[12] Chat"_qs << 12;
-    QTest::newRow("Chat [12]") << u"Chat [12]"_qs << 12;
-    QTest::newRow("spaces inside") << u" ( 7 ) Mail"_qs << 7;
-    QTest::newRow("99+") << u"(99+) Mail"_qs << 100;
-    QTest::newRow("999+ at the end") << u"Mail (999+)"_qs << 1000;
-    QTest::newRow("zero") << u"(0) Inbox"_qs << 0;
-    QTest::newRow("none") << u"Inbox"_qs << 0;
-    QTest::newRow("in the middle") << u"Report (3) draft"_qs << 0;
-    QTest::newRow("not a number") << u"(new) Inbox"_qs << 0;
-    QTest::newRow("five digits") << u"(12345) Inbox"_qs << 0;
+    QTest::newRow("(3) Inbox") << u"(3) Inbox"_s << 3;
+    QTest::newRow("Inbox (3)") << u"Inbox (3)"_s << 3;
+    QTest::newRow("[12] Chat") << u"[12] Chat"_s << 12;
+    QTest::newRow("Chat [12]") << u"Chat [12]"_s << 12;
+    QTest::newRow("spaces inside") << u" ( 7 ) Mail"_s << 7;
+    QTest::newRow("99+") << u"(99+) Mail"_s << 100;
+    QTest::newRow("999+ at the end") << u"Mail (999+)"_s << 1000;
+    QTest::newRow("zero") << u"(0) Inbox"_s << 0;
+    QTest::newRow("none") << u"Inbox"_s << 0;
+    QTest::newRow("in the middle") << u"Report (3) draft"_s << 0;
+    QTest::newRow("not a number") << u"(new) Inbox"_s << 0;
+    QTest::newRow("five digits") << u"(12345) Inbox"_s << 0;
     QTest::newRow("empty") << QString() << 0;
 }
 
@@ -256,7 +256,7 @@ void TestBrowserLogic::downloadSuggestion_data() {
     QTest::addColumn<QString>("engineName");
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("name");
-    const QString url = u"http://example.org/files/report.pdf"_qs;
+    const QString url = u"http://example.org/files/report.pdf"_s;
     QTest::newRow("plain") << "report.pdf" << url << "report.pdf";
     QTest::newRow("climbing out") << "../../../../tmp/evil.sh" << url << "tmp_evil.sh";
     QTest::newRow("absolute") << "/etc/passwd" << url << "etc_passwd";
@@ -267,7 +267,7 @@ void TestBrowserLogic::downloadSuggestion_data() {
     QTest::newRow("separators inside") << "a/b" << url << "a_b";
     QTest::newRow("backslashes") << "a\\b\\c.txt" << url << "a_b_c.txt";
     QTest::newRow("newline and tab") << "a\nb\tc.txt" << url << "abc.txt";
-    QTest::newRow("right-to-left override") << u"evil\u202Etxt.exe"_qs << url << "eviltxt.exe";
+    QTest::newRow("right-to-left override") << u"evil\u202Etxt.exe"_s << url << "eviltxt.exe";
     QTest::newRow("trailing dots and spaces") << "name. . " << url << "name";
     QTest::newRow("empty, from the address") << "" << url << "report.pdf";
     QTest::newRow("empty, address without a file") << ""

@@ -3,6 +3,7 @@
 // web channel of this Qt takes.
 #include "platform/browser/page/PageBridge.h"
 #include "platform/browser/page/PageScripts.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QJSEngine>
 #include <QJsonDocument>
@@ -15,20 +16,20 @@
 
 namespace {
 
-const QStringList Scripts{u"bridge.js"_qs, u"frames.js"_qs, u"opener.js"_qs, u"badge.js"_qs,
-                          u"passwords.js"_qs};
+const QStringList Scripts{u"bridge.js"_s, u"frames.js"_s, u"opener.js"_s, u"badge.js"_s,
+                          u"passwords.js"_s};
 
 // The object `name` the declarations before every script give it.
 QJsonObject Declared(const QString& source, const QString& name) {
     const QRegularExpression declaration(
-        u"const %1 = Object\\.freeze\\((\\{.*\\})\\);"_qs.arg(name));
+        u"const %1 = Object\\.freeze\\((\\{.*\\})\\);"_s.arg(name));
     return QJsonDocument::fromJson(declaration.match(source).captured(1).toUtf8()).object();
 }
 
 // The words that follow `object.` in a script's own text.
 QStringList MembersUsed(const QString& source, const QString& object) {
     QStringList members;
-    auto it = QRegularExpression(u"\\b%1\\.(\\w+)"_qs.arg(object)).globalMatch(source);
+    auto it = QRegularExpression(u"\\b%1\\.(\\w+)"_s.arg(object)).globalMatch(source);
     while (it.hasNext())
         members << it.next().captured(1);
     return members;
@@ -65,15 +66,15 @@ void TestPageScripts::scriptsNameOnlyWhatIsDeclared() {
     QFETCH(QString, script);
     const QString source = PageScripts::Source(script);
     QVERIFY2(!source.isEmpty(), "the script is among the program's resources");
-    const QJsonObject names = Declared(source, u"names"_qs);
-    const QJsonObject methods = Declared(source, u"methods"_qs);
+    const QJsonObject names = Declared(source, u"names"_s);
+    const QJsonObject methods = Declared(source, u"methods"_s);
     QCOMPARE(methods.keys().size(), PageScripts::Methods().size());
-    for (const QString& method : MembersUsed(source, u"methods"_qs))
+    for (const QString& method : MembersUsed(source, u"methods"_s))
         QVERIFY2(PageScripts::Methods().contains(method), qPrintable(method));
-    for (const QString& name : MembersUsed(source, u"names"_qs))
+    for (const QString& name : MembersUsed(source, u"names"_s))
         QVERIFY2(names.contains(name), qPrintable(name));
     // The marked names are written once, in the declarations.
-    const QString own = source.mid(source.indexOf(u"const methods"_qs));
+    const QString own = source.mid(source.indexOf(u"const methods"_s));
     QVERIFY2(!own.section(u'\n', 1).contains(QChar(0x2063)), "a marked name written by hand");
 }
 
@@ -89,26 +90,26 @@ void TestPageScripts::bridgeMessagesReachTheChannel() {
         var qt = {webChannelTransport: {send: message => sent.push(message)}};
         var document = {addEventListener: (name, listener) => { listeners[name] = listener; }};
         function addEventListener() {}
-    )"_qs);
-    const QJSValue ran = engine.evaluate(PageScripts::Source(u"bridge.js"_qs));
+    )"_s);
+    const QJSValue ran = engine.evaluate(PageScripts::Source(u"bridge.js"_s));
     QVERIFY2(!ran.isError(), qPrintable(ran.toString()));
     QJSValue global = engine.globalObject();
     const auto event = [&](QStringView name, const QJSValue& detail) {
         QJSValue object = engine.newObject();
-        object.setProperty(u"detail"_qs, detail);
+        object.setProperty(u"detail"_s, detail);
         const QJSValue result =
-            global.property(u"listeners"_qs).property(name.toString()).call({object});
+            global.property(u"listeners"_s).property(name.toString()).call({object});
         QVERIFY2(!result.isError(), qPrintable(result.toString()));
     };
-    event(PageScripts::OpenerEvent, QJSValue(u"https://example.org/window"_qs));
+    event(PageScripts::OpenerEvent, QJSValue(u"https://example.org/window"_s));
     event(PageScripts::BadgeEvent, QJSValue(7));
     global.property(PageScripts::Turn.toString()).call({QJSValue(-120)});
     global.property(PageScripts::Send.toString())
-        .call({QJSValue(u"formSent"_qs), QJSValue(u"https://example.org"_qs), QJSValue(u"wang"_qs),
-               QJSValue(u"secret"_qs)});
+        .call({QJSValue(u"formSent"_s), QJSValue(u"https://example.org"_s), QJSValue(u"wang"_s),
+               QJSValue(u"secret"_s)});
     global.property(PageScripts::Send.toString())
-        .call({QJSValue(u"passwordFieldFound"_qs), QJSValue(u"https://example.org"_qs)});
-    const int messages = global.property(u"sent"_qs).property(u"length"_qs).toInt();
+        .call({QJSValue(u"passwordFieldFound"_s), QJSValue(u"https://example.org"_s)});
+    const int messages = global.property(u"sent"_s).property(u"length"_s).toInt();
     QCOMPARE(messages, 5);
 
     PageBridge bridge;
@@ -122,16 +123,16 @@ void TestPageScripts::bridgeMessagesReachTheChannel() {
     QSignalSpy signIn(&bridge, &PageBridge::SignInSent);
     QSignalSpy field(&bridge, &PageBridge::PasswordFieldSeen);
     for (int i = 0; i < messages; ++i)
-        transport.Deliver(global.property(u"sent"_qs).property(i).toString());
+        transport.Deliver(global.property(u"sent"_s).property(i).toString());
 
     QCOMPARE(opened.size(), 1);
-    QCOMPARE(opened[0][0].toUrl(), QUrl(u"https://example.org/window"_qs));
+    QCOMPARE(opened[0][0].toUrl(), QUrl(u"https://example.org/window"_s));
     QCOMPARE(badge.size(), 1);
     QCOMPARE(badge[0][0].toInt(), 7);
     QCOMPARE(zoom.size(), 1);
     QCOMPARE(zoom[0][0].toBool(), true);
     QCOMPARE(signIn.size(), 1);
-    QCOMPARE(signIn[0], (QVariantList{u"https://example.org"_qs, u"wang"_qs, u"secret"_qs}));
+    QCOMPARE(signIn[0], (QVariantList{u"https://example.org"_s, u"wang"_s, u"secret"_s}));
     QCOMPARE(field.size(), 1);
 }
 

@@ -1,4 +1,5 @@
 #include "platform/core/AnsiCodePage.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QTest>
 
@@ -56,20 +57,20 @@ void TestCodePage::toDisplay_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<uint>("codePage");
     QTest::addColumn<QString>("text");
-    QTest::newRow("GBK pairs") << QByteArray("\xC5\xE4\xD6\xC3") << 936u << u"配置"_qs;
-    QTest::newRow("936 maps 0x80 to euro") << QByteArray("\x80") << 936u << u"€"_qs;
-    QTest::newRow("big5") << QByteArray("\xA4\xA4\xA4\xE5") << 950u << u"中文"_qs;
-    QTest::newRow("shift-jis") << QByteArray("\x93\xFA\x96\x7B") << 932u << u"日本"_qs;
-    QTest::newRow("1251") << QByteArray("\xCF\xF0\xE8") << 1251u << u"При"_qs;
-    QTest::newRow("1252") << QByteArray("caf\xE9") << 1252u << u"café"_qs;
+    QTest::newRow("GBK pairs") << QByteArray("\xC5\xE4\xD6\xC3") << 936u << u"配置"_s;
+    QTest::newRow("936 maps 0x80 to euro") << QByteArray("\x80") << 936u << u"€"_s;
+    QTest::newRow("big5") << QByteArray("\xA4\xA4\xA4\xE5") << 950u << u"中文"_s;
+    QTest::newRow("shift-jis") << QByteArray("\x93\xFA\x96\x7B") << 932u << u"日本"_s;
+    QTest::newRow("1251") << QByteArray("\xCF\xF0\xE8") << 1251u << u"При"_s;
+    QTest::newRow("1252") << QByteArray("caf\xE9") << 1252u << u"café"_s;
     // Invalid sequences: a replacement character each, and the rest still converts.
     QTest::newRow("invalid lead, tail kept") << QByteArray("\xFF"
                                                            "ab")
-                                             << 936u << u"\uFFFDab"_qs;
-    QTest::newRow("cut-off pair at end") << QByteArray("ab\xC5") << 936u << u"ab\uFFFD"_qs;
+                                             << 936u << u"\uFFFDab"_s;
+    QTest::newRow("cut-off pair at end") << QByteArray("ab\xC5") << 936u << u"ab\uFFFD"_s;
     QTest::newRow("bad pair in middle")
-        << QByteArray("\xC5\xE4\x81\x20\xD6\xC3") << 936u << u"配\uFFFD 置"_qs;
-    QTest::newRow("undefined in 1253") << QByteArray("a\xAAz") << 1253u << u"a\uFFFDz"_qs;
+        << QByteArray("\xC5\xE4\x81\x20\xD6\xC3") << 936u << u"配\uFFFD 置"_s;
+    QTest::newRow("undefined in 1253") << QByteArray("a\xAAz") << 1253u << u"a\uFFFDz"_s;
 }
 
 void TestCodePage::toDisplay() {
@@ -80,11 +81,11 @@ void TestCodePage::toDisplay() {
 }
 
 void TestCodePage::toAnsiNamesFirstUnmappable() {
-    const AnsiConversion ok = DisplayToAnsi(u"配置 file"_qs, 936);
+    const AnsiConversion ok = DisplayToAnsi(u"配置 file"_s, 936);
     QCOMPARE(ok.bytes, QByteArray("\xC5\xE4\xD6\xC3 file"));
     QVERIFY(!ok.unmappable);
 
-    const AnsiConversion bad = DisplayToAnsi(u"aпр😀"_qs, 1252);
+    const AnsiConversion bad = DisplayToAnsi(u"aпр😀"_s, 1252);
     QCOMPARE(bad.unmappable.value_or(0), char32_t(U'п'));
     QVERIFY(bad.bytes.startsWith("a?"));
 }

@@ -1,5 +1,6 @@
 // Names proposed from outside (a server's name for a download) made into plain file names.
 #include "platform/core/FileNames.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QTest>
 
@@ -13,13 +14,13 @@ class TestFileNames : public QObject {
 void TestFileNames::longNamesFit_data() {
     QTest::addColumn<QString>("proposed");
     QTest::addColumn<QString>("ending"); // what the cut name still ends with
-    QTest::newRow("300 ASCII bytes, extension kept") << QString(296, u'a') + u".txt"_qs << ".txt";
+    QTest::newRow("300 ASCII bytes, extension kept") << QString(296, u'a') + u".txt"_s << ".txt";
     QTest::newRow("Chinese, 3 bytes a character")
-        << QString(120, QChar(0x6587)) + u".pdf"_qs << ".pdf";
+        << QString(120, QChar(0x6587)) + u".pdf"_s << ".pdf";
     QTest::newRow("characters outside the BMP, never halved")
-        << QString(100, QChar(0xD83D)).replace(QChar(0xD83D), u"\U0001F600"_qs) << "";
+        << QString(100, QChar(0xD83D)).replace(QChar(0xD83D), u"\U0001F600"_s) << "";
     QTest::newRow("an extension too long to keep")
-        << QString(300, u'b') + u"."_qs + QString(40, u'c') << "";
+        << QString(300, u'b') + u"."_s + QString(40, u'c') << "";
 }
 
 void TestFileNames::longNamesFit() {

@@ -1,4 +1,5 @@
 #include "platform/core/IniFile.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -62,7 +63,7 @@ void TestIniFile::find() {
     QFETCH(QString, key);
     QFETCH(bool, found);
     QFETCH(QString, value);
-    const auto result = FindIniValue(text, u"config"_qs, key);
+    const auto result = FindIniValue(text, u"config"_s, key);
     QCOMPARE(result.has_value(), found);
     if (found)
         QCOMPARE(*result, value);
@@ -71,39 +72,38 @@ void TestIniFile::find() {
 // The desktop's INI service cuts a value at 2047 characters; a long address must survive.
 void TestIniFile::longValueReadWhole() {
     const QString value(5000, u'A');
-    QCOMPARE(FindIniValue(u"[config]\nu="_qs + value + u"\n"_qs, u"config"_qs, u"u"_qs).value(),
-             value);
+    QCOMPARE(FindIniValue(u"[config]\nu="_s + value + u"\n"_s, u"config"_s, u"u"_s).value(), value);
 }
 
 void TestIniFile::fileEncodings_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("value");
-    QTest::newRow("ANSI 936") << QByteArray("[config]\np1=\xC5\xE4\xD6\xC3\n") << u"配置"_qs;
+    QTest::newRow("ANSI 936") << QByteArray("[config]\np1=\xC5\xE4\xD6\xC3\n") << u"配置"_s;
     QByteArray utf16("\xFF\xFE");
-    for (QChar c : u"[config]\np1=配置\n"_qs) {
+    for (QChar c : u"[config]\np1=配置\n"_s) {
         utf16.append(char(c.unicode() & 0xFF));
         utf16.append(char(c.unicode() >> 8));
     }
-    QTest::newRow("UTF-16 with BOM") << utf16 << u"配置"_qs;
+    QTest::newRow("UTF-16 with BOM") << utf16 << u"配置"_s;
 }
 
 void TestIniFile::fileEncodings() {
     QFETCH(QByteArray, content);
     QFETCH(QString, value);
     QTemporaryDir dir;
-    QFile file(dir.filePath(u"dat.ini"_qs));
+    QFile file(dir.filePath(u"dat.ini"_s));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(content);
     file.close();
-    QCOMPARE(TIniFile(file.fileName()).ReadValue(u"config"_qs, u"p1"_qs).value_or(u"(none)"_qs),
+    QCOMPARE(TIniFile(file.fileName()).ReadValue(u"config"_s, u"p1"_s).value_or(u"(none)"_s),
              value);
 }
 
 void TestIniFile::unreadableFileIsAbsent() {
     QTemporaryDir dir;
-    QVERIFY(!TIniFile(dir.filePath(u"missing.ini"_qs)).ReadValue(u"config"_qs, u"u"_qs));
+    QVERIFY(!TIniFile(dir.filePath(u"missing.ini"_s)).ReadValue(u"config"_s, u"u"_s));
     // A directory of that name cannot be read either.
-    QVERIFY(!TIniFile(dir.path()).ReadValue(u"config"_qs, u"u"_qs));
+    QVERIFY(!TIniFile(dir.path()).ReadValue(u"config"_s, u"u"_s));
 }
 
 QTEST_APPLESS_MAIN(TestIniFile)

@@ -1,4 +1,5 @@
 #include "platform/core/SkinFile.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QFile>
 #include <QTest>
@@ -18,7 +19,7 @@ void TestSkinFile::shippedSkinLoads() {
     const Skin* skin = std::get_if<Skin>(&result);
     QVERIFY(skin);
     QCOMPARE(skin->Frame(), QMargins(4, 30, 4, 4));
-    QCOMPARE(skin->buttonFace, QColor(u"#2b2d31"_qs));
+    QCOMPARE(skin->buttonFace, QColor(u"#2b2d31"_s));
     QCOMPARE(skin->closeGlyph.size(), 2);
 }
 

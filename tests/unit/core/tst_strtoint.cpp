@@ -1,5 +1,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/StrToInt.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QTest>
 
@@ -60,10 +61,10 @@ void TestStrToInt::convert() {
 
 void TestStrToInt::errorMessage() {
     try {
-        StrToInt(u"12 "_qs);
+        StrToInt(u"12 "_s);
         QFAIL("no error raised");
     } catch (const EConvertError& e) {
-        QCOMPARE(e.Message(), u"''12 '' is not a valid integer value"_qs);
+        QCOMPARE(e.Message(), u"''12 '' is not a valid integer value"_s);
         QCOMPARE(QByteArray(e.ClassName()), QByteArray("EConvertError"));
     }
 }

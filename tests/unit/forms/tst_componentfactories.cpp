@@ -2,6 +2,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/forms/Component.h"
 #include "platform/forms/ComponentFactories.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QTest>
 #include <memory>
@@ -24,18 +25,18 @@ class TestComponentFactories : public QObject {
     // the libraries' additions can silently replace a class made with what it needs.
     void secondClassOfOneNameRefused() {
         ComponentFactories classes;
-        classes.Add(u"TTrayIcon"_qs, [](TForm*) -> TComponent* { return new Marked(1); });
-        QVERIFY_THROWS_EXCEPTION(Exception, classes.Add(u"TTrayIcon"_qs, [](TForm*) -> TComponent* {
+        classes.Add(u"TTrayIcon"_s, [](TForm*) -> TComponent* { return new Marked(1); });
+        QVERIFY_THROWS_EXCEPTION(Exception, classes.Add(u"TTrayIcon"_s, [](TForm*) -> TComponent* {
             return new Marked(2);
         }));
-        std::unique_ptr<TComponent> made(classes.Make(u"TTrayIcon"_qs, nullptr));
+        std::unique_ptr<TComponent> made(classes.Make(u"TTrayIcon"_s, nullptr));
         QVERIFY(made);
         QCOMPARE(static_cast<Marked*>(made.get())->mark, 1);
     }
     void unknownClassMakesNothing() {
         ComponentFactories classes;
-        classes.Add(u"TStatusBar"_qs, [](TForm*) -> TComponent* { return new Marked(1); });
-        QCOMPARE(classes.Make(u"TStatusbar"_qs, nullptr), nullptr);
+        classes.Add(u"TStatusBar"_s, [](TForm*) -> TComponent* { return new Marked(1); });
+        QCOMPARE(classes.Make(u"TStatusbar"_s, nullptr), nullptr);
     }
 };
 

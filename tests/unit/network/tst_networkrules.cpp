@@ -6,6 +6,7 @@
 #include "platform/network/SiteRule.h"
 #include "platform/network/TrustedCertificates.h"
 #include "platform/network/UserAgent.h"
+#include "platform/start/StringLiterals.h"
 #include "support/Certificates.h"
 
 #include <QFile>
@@ -58,7 +59,7 @@ class TestNetworkRules : public QObject {
 
   private:
     QSslCertificate Certificate(const QString& name) const {
-        return QSslCertificate::fromPath(certificates_.filePath(name + u".pem"_qs)).value(0);
+        return QSslCertificate::fromPath(certificates_.filePath(name + u".pem"_s)).value(0);
     }
     QTemporaryDir certificates_;
 };
@@ -86,10 +87,10 @@ void TestNetworkRules::siteOf_data() {
                                       << "::1";
     QTest::newRow("IPv6 written long") << "0:0:0:0:0:0:0:1"
                                        << "::1";
-    QTest::newRow("IDN in Unicode") << u"www.bücher.de"_qs << "xn--bcher-kva.de";
+    QTest::newRow("IDN in Unicode") << u"www.bücher.de"_s << "xn--bcher-kva.de";
     QTest::newRow("IDN in ASCII") << "shop.xn--bcher-kva.de"
                                   << "xn--bcher-kva.de";
-    QTest::newRow("IDN suffix") << u"网站.公司.cn"_qs << "xn--5tzm5g.xn--55qx5d.cn";
+    QTest::newRow("IDN suffix") << u"网站.公司.cn"_s << "xn--5tzm5g.xn--55qx5d.cn";
     QTest::newRow("empty") << ""
                            << "";
     QTest::newRow("not a host name") << "a b.com"
@@ -165,7 +166,7 @@ void TestNetworkRules::ownHosts_data() {
         << " idp.example.org,sso.example.net  login.corp. "
         << QStringList{"idp.example.org", "sso.example.net", "login.corp"} << QStringList{};
     QTest::newRow("upper case and IDN, once each")
-        << u"IDP.Example.org idp.example.org bücher.de"_qs
+        << u"IDP.Example.org idp.example.org bücher.de"_s
         << QStringList{"idp.example.org", "xn--bcher-kva.de"} << QStringList{};
     QTest::newRow("addresses, patterns and ports are not host names")
         << "https://idp.example.org/ *.example.org idp.example.org:8443 10.0.0.5"
@@ -215,14 +216,14 @@ void TestNetworkRules::userAgent_data() {
     QTest::addColumn<QString>("setting");
     QTest::addColumn<QString>("agent");
     const QString engine = u"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like "
-                           "Gecko) QtWebEngine/6.4.2 Chrome/102.0.5005.177 Safari/537.36"_qs;
+                           "Gecko) QtWebEngine/6.4.2 Chrome/102.0.5005.177 Safari/537.36"_s;
     const QString plain = u"Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/537.36 (KHTML, like "
-                          "Gecko) Chrome/102.0.5005.177 Safari/537.36"_qs;
+                          "Gecko) Chrome/102.0.5005.177 Safari/537.36"_s;
     QTest::newRow("the engine's, without its name") << engine << QString() << plain;
     QTest::newRow("one without the token stays") << plain << QString() << plain;
-    QTest::newRow("the deployment's own") << engine << u" Portal/2.0 "_qs << u"Portal/2.0"_qs;
+    QTest::newRow("the deployment's own") << engine << u" Portal/2.0 "_s << u"Portal/2.0"_s;
     QTest::newRow("the deployment's own of two lines is left out")
-        << engine << u"Portal/2.0\nX-Injected: 1"_qs << plain;
+        << engine << u"Portal/2.0\nX-Injected: 1"_s << plain;
 }
 
 void TestNetworkRules::userAgent() {
@@ -285,7 +286,7 @@ void TestNetworkRules::desktopProxy_data() {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("environment"); // NAME=VALUE;...
     QTest::addColumn<QString>("named");
-    const QString both = u"http_proxy=http://p1:3128;https_proxy=http://p2:3128"_qs;
+    const QString both = u"http_proxy=http://p1:3128;https_proxy=http://p2:3128"_s;
     QTest::newRow("by scheme, http") << "http://app.corp/" << both << "http://p1:3128";
     QTest::newRow("by scheme, https") << "https://app.corp/" << both << "http://p2:3128";
     QTest::newRow("upper case") << "http://app.corp/"
@@ -416,25 +417,25 @@ void TestNetworkRules::trustedFolder() {
     QVERIFY(TrustedCertificates::Load(folder).Certificates().isEmpty()); // no folder yet
     QVERIFY(QDir().mkpath(folder));
     // A bundle of two, one of them again in a file of its own, and a file that holds none.
-    QFile bundle(folder + u"/bundle.pem"_qs);
+    QFile bundle(folder + u"/bundle.pem"_s);
     QVERIFY(bundle.open(QIODevice::WriteOnly));
-    bundle.write(Certificate(u"ca"_qs).toPem() + Certificate(u"self"_qs).toPem());
+    bundle.write(Certificate(u"ca"_s).toPem() + Certificate(u"self"_s).toPem());
     bundle.close();
-    QVERIFY(QFile::copy(certificates_.filePath(u"self.pem"_qs), folder + u"/self.crt"_qs));
-    QFile broken(folder + u"/broken.pem"_qs);
+    QVERIFY(QFile::copy(certificates_.filePath(u"self.pem"_s), folder + u"/self.crt"_s));
+    QFile broken(folder + u"/broken.pem"_s);
     QVERIFY(broken.open(QIODevice::WriteOnly));
     broken.write("-----BEGIN CERTIFICATE-----\nnot one\n-----END CERTIFICATE-----\n");
     broken.close();
     QStringList problems;
     const TrustedCertificates loaded = TrustedCertificates::Load(folder, &problems);
     QCOMPARE(loaded.Certificates().size(), 2);
-    QCOMPARE(problems, QStringList{folder + u"/broken.pem"_qs});
-    QCOMPARE(loaded.Check({Certificate(u"leaf"_qs)}, u"intranet.corp.test"_qs),
+    QCOMPARE(problems, QStringList{folder + u"/broken.pem"_s});
+    QCOMPARE(loaded.Check({Certificate(u"leaf"_s)}, u"intranet.corp.test"_s),
              TrustedCertificates::Verdict::Trusted);
-    const QString fingerprint = TrustedCertificates::Fingerprint(Certificate(u"ca"_qs));
+    const QString fingerprint = TrustedCertificates::Fingerprint(Certificate(u"ca"_s));
     QCOMPARE(fingerprint.size(), 32 * 3 - 1);
-    QCOMPARE(TrustedCertificates::FileName(Certificate(u"ca"_qs)),
-             fingerprint.toLower().remove(u':') + u".pem"_qs);
+    QCOMPARE(TrustedCertificates::FileName(Certificate(u"ca"_s)),
+             fingerprint.toLower().remove(u':') + u".pem"_s);
 }
 
 void TestNetworkRules::trustedFolderOthersMayChange_data() {
@@ -460,12 +461,12 @@ void TestNetworkRules::trustedFolderOthersMayChange() {
     QTemporaryDir deployment;
     const QString folder = TrustedCertificates::FolderIn(deployment.path());
     QVERIFY(QDir().mkpath(folder));
-    QVERIFY(QFile::copy(certificates_.filePath(u"self.pem"_qs), folder + u"/self.pem"_qs));
-    QFile ca(folder + u"/ca.pem"_qs);
+    QVERIFY(QFile::copy(certificates_.filePath(u"self.pem"_s), folder + u"/self.pem"_s));
+    QFile ca(folder + u"/ca.pem"_s);
     QVERIFY(ca.open(QIODevice::WriteOnly));
-    ca.write(Certificate(u"ca"_qs).toPem());
+    ca.write(Certificate(u"ca"_s).toPem());
     ca.close();
-    QVERIFY(QFile::setPermissions(folder + u"/self.pem"_qs, fileMode));
+    QVERIFY(QFile::setPermissions(folder + u"/self.pem"_s, fileMode));
     QVERIFY(QFile::setPermissions(folder, folderMode));
     QStringList refused;
     const TrustedCertificates trusted = TrustedCertificates::Load(folder, nullptr, &refused);
@@ -473,10 +474,10 @@ void TestNetworkRules::trustedFolderOthersMayChange() {
     QCOMPARE(trusted.Certificates().size(), loaded);
     QCOMPARE(refused.size(), loaded == 2 ? 0 : 1);
     if (loaded == 1)
-        QVERIFY2(refused.value(0).startsWith(folder + u"/self.pem: "_qs),
+        QVERIFY2(refused.value(0).startsWith(folder + u"/self.pem: "_s),
                  qPrintable(refused.value(0)));
     if (loaded == 0)
-        QVERIFY2(refused.value(0).startsWith(folder + u": "_qs), qPrintable(refused.value(0)));
+        QVERIFY2(refused.value(0).startsWith(folder + u": "_s), qPrintable(refused.value(0)));
 }
 
 void TestNetworkRules::clientIdentity_data() {

@@ -1,3 +1,4 @@
+#include "platform/start/StringLiterals.h"
 #include "settings/Base64.h"
 
 #include <QTest>
@@ -90,13 +91,13 @@ void TestBase64::decodeText_data() {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QString>("text");
     QTest::newRow("empty") << QByteArray() << QString();
-    QTest::newRow("ascii") << QByteArray("ODM4") << u"838"_qs;
-    QTest::newRow("chinese in 936") << QByteArray("1tDOxA==") << u"中文"_qs;
+    QTest::newRow("ascii") << QByteArray("ODM4") << u"838"_s;
+    QTest::newRow("chinese in 936") << QByteArray("1tDOxA==") << u"中文"_s;
     // The byte the groups do not supply is zero, and the text ends there.
-    QTest::newRow("six chars: trailing zero byte dropped") << QByteArray("ODM4OD") << u"838"_qs;
+    QTest::newRow("six chars: trailing zero byte dropped") << QByteArray("ODM4OD") << u"838"_s;
     QTest::newRow("single char") << QByteArray("O") << QString();
     QTest::newRow("plain text comes out garbled, no error")
-        << QByteArray("Hello") << u"\u001D\u9591"_qs;
+        << QByteArray("Hello") << u"\u001D\u9591"_s;
 }
 
 void TestBase64::decodeText() {

@@ -1,5 +1,6 @@
 // What tells deployments apart, where each keeps its browser storage, how the storage an
 // earlier version shared is taken over, and how a launcher names the program.
+#include "platform/start/StringLiterals.h"
 #include "settings/Deployment.h"
 #include "tools/Launcher.h"
 
@@ -56,10 +57,10 @@ void TestDeployment::id() {
     QFETCH(QString, name);
     const QString id = Deployment::Id(folder);
     QCOMPARE(id.section(u'-', 0, -2), name);
-    QVERIFY2(QRegularExpression(u"^[a-z0-9-]{1,24}-[0-9a-f]{8}$"_qs).match(id).hasMatch(),
+    QVERIFY2(QRegularExpression(u"^[a-z0-9-]{1,24}-[0-9a-f]{8}$"_s).match(id).hasMatch(),
              qPrintable(id));
     QCOMPARE(Deployment::Id(folder), id); // the same every run
-    QCOMPARE(Deployment::AppName(id), u"corvella-"_qs + id);
+    QCOMPARE(Deployment::AppName(id), u"corvella-"_s + id);
 }
 
 void TestDeployment::packagedEntryMatchesTheProgram() {
@@ -74,7 +75,7 @@ void TestDeployment::packagedEntryMatchesTheProgram() {
 
 void TestDeployment::idsDifferPerFolder() {
     // Same folder name, different places: the readable part is the same, the ids are not.
-    const QString a = Deployment::Id(u"/home/a/site"_qs), b = Deployment::Id(u"/home/b/site"_qs);
+    const QString a = Deployment::Id(u"/home/a/site"_s), b = Deployment::Id(u"/home/b/site"_s);
     QCOMPARE(a.section(u'-', 0, -2), b.section(u'-', 0, -2));
     QCOMPARE_NE(a, b);
 }
@@ -98,36 +99,36 @@ void TestDeployment::adoption() {
     QFETCH(bool, cache);
     QFETCH(int, outcome);
     QTemporaryDir home;
-    const QString data = home.filePath(u"data"_qs), caches = home.filePath(u"cache"_qs);
+    const QString data = home.filePath(u"data"_s), caches = home.filePath(u"cache"_s);
     const Deployment::Storage old = Deployment::SharedStorage(data, caches);
-    const Deployment::Storage mine = Deployment::StorageOf(u"corvella-a-1"_qs, data, caches);
+    const Deployment::Storage mine = Deployment::StorageOf(u"corvella-a-1"_s, data, caches);
     QVERIFY(old.data != mine.data && old.cache != mine.cache);
     if (shared)
-        QVERIFY(Touch(old.data + u"/Cookies"_qs));
+        QVERIFY(Touch(old.data + u"/Cookies"_s));
     if (shared && cache)
-        QVERIFY(Touch(old.cache + u"/Cache/data_0"_qs));
+        QVERIFY(Touch(old.cache + u"/Cache/data_0"_s));
     if (own)
-        QVERIFY(Touch(mine.data + u"/Cookies-mine"_qs));
+        QVERIFY(Touch(mine.data + u"/Cookies-mine"_s));
 
     QString error;
     QCOMPARE(int(Deployment::AdoptSharedStorage(old, mine, &error)), outcome);
     QVERIFY2(error.isEmpty(), qPrintable(error));
     if (outcome == int(Deployment::Adoption::Adopted)) {
         // Moved, not copied.
-        QVERIFY(QFile::exists(mine.data + u"/Cookies"_qs));
+        QVERIFY(QFile::exists(mine.data + u"/Cookies"_s));
         QVERIFY(!QFile::exists(old.data));
-        QCOMPARE(QFile::exists(mine.cache + u"/Cache/data_0"_qs), cache);
+        QCOMPARE(QFile::exists(mine.cache + u"/Cache/data_0"_s), cache);
         QVERIFY(!QFile::exists(old.cache));
         // A second deployment finds nothing left to take.
-        const Deployment::Storage other = Deployment::StorageOf(u"corvella-b-2"_qs, data, caches);
+        const Deployment::Storage other = Deployment::StorageOf(u"corvella-b-2"_s, data, caches);
         QCOMPARE(int(Deployment::AdoptSharedStorage(old, other)),
                  int(Deployment::Adoption::NotNeeded));
         QVERIFY(!QFile::exists(other.data));
     } else {
         // What was there stays as it was.
-        QCOMPARE(QFile::exists(old.data + u"/Cookies"_qs), shared);
-        QCOMPARE(QFile::exists(mine.data + u"/Cookies-mine"_qs), own);
-        QVERIFY(!QFile::exists(mine.data + u"/Cookies"_qs));
+        QCOMPARE(QFile::exists(old.data + u"/Cookies"_s), shared);
+        QCOMPARE(QFile::exists(mine.data + u"/Cookies-mine"_s), own);
+        QVERIFY(!QFile::exists(mine.data + u"/Cookies"_s));
     }
 }
 
@@ -158,28 +159,27 @@ void TestDeployment::execArgument() {
 
 void TestDeployment::entryNamesTheDeployment() {
     QTemporaryDir folder;
-    QFile ini(folder.filePath(u"dat.ini"_qs));
+    QFile ini(folder.filePath(u"dat.ini"_s));
     QVERIFY(ini.open(QIODevice::WriteOnly));
     // "Mail\nDesk" and an address, Base64 of their bytes.
     ini.write("[config]\r\ntitle=TWFpbApEZXNr\r\nu=aHR0cHM6Ly9leGFtcGxlLm9yZy8=\r\n");
     ini.close();
-    const LauncherPlan plan = PlanLauncher(folder.path(), u"/h/data"_qs, u"/h/config"_qs);
+    const LauncherPlan plan = PlanLauncher(folder.path(), u"/h/data"_s, u"/h/config"_s);
     const QString app = Deployment::AppName(Deployment::Id(folder.path()));
     QCOMPARE(plan.appName, app);
-    QCOMPARE(plan.entry, u"/h/data/applications/"_qs + app + u".desktop"_qs);
-    QCOMPARE(plan.autostart, u"/h/config/autostart/"_qs + app + u".desktop"_qs);
+    QCOMPARE(plan.entry, u"/h/data/applications/"_s + app + u".desktop"_s);
+    QCOMPARE(plan.autostart, u"/h/config/autostart/"_s + app + u".desktop"_s);
 
     const QStringList menu = QString::fromUtf8(DesktopEntry(plan, false)).split(u'\n');
-    QVERIFY(menu.contains(u"Name=Mail Desk"_qs)); // one line, whatever the title holds
-    QVERIFY(menu.contains(u"Comment=https://example.org/"_qs));
-    QVERIFY(menu.contains(u"Path="_qs + folder.path()));
-    QVERIFY(menu.contains(u"Icon="_qs + app));
-    QVERIFY(menu.contains(u"StartupWMClass="_qs + app));
-    QVERIFY(menu.contains(u"Exec=\""_qs + folder.path() + u"/corvella\""_qs));
+    QVERIFY(menu.contains(u"Name=Mail Desk"_s)); // one line, whatever the title holds
+    QVERIFY(menu.contains(u"Comment=https://example.org/"_s));
+    QVERIFY(menu.contains(u"Path="_s + folder.path()));
+    QVERIFY(menu.contains(u"Icon="_s + app));
+    QVERIFY(menu.contains(u"StartupWMClass="_s + app));
+    QVERIFY(menu.contains(u"Exec=\""_s + folder.path() + u"/corvella\""_s));
     const QStringList login = QString::fromUtf8(DesktopEntry(plan, true)).split(u'\n');
-    QVERIFY(
-        login.contains(u"Exec=env CORVELLA_SHOW=tray \""_qs + folder.path() + u"/corvella\""_qs));
-    QVERIFY(login.contains(u"StartupNotify=false"_qs));
+    QVERIFY(login.contains(u"Exec=env CORVELLA_SHOW=tray \""_s + folder.path() + u"/corvella\""_s));
+    QVERIFY(login.contains(u"StartupNotify=false"_s));
 }
 
 QTEST_GUILESS_MAIN(TestDeployment)

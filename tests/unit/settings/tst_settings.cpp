@@ -1,3 +1,4 @@
+#include "platform/start/StringLiterals.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
 
@@ -21,7 +22,7 @@ class TestSettings : public QObject {
 };
 
 QString TestSettings::WriteIni(const QByteArray& content) {
-    const QString path = dir_.filePath(u"dat.ini"_qs);
+    const QString path = dir_.filePath(u"dat.ini"_s);
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(content);
@@ -33,38 +34,38 @@ void TestSettings::readSetting_data() {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
     QTest::newRow("chinese title")
-        << QByteArray("[config]\ntitle=1tDOxA==\n") << "title" << u"中文"_qs;
+        << QByteArray("[config]\ntitle=1tDOxA==\n") << "title" << u"中文"_s;
     QTest::newRow("absent key gives default")
-        << QByteArray("[config]\nu=eA==\n") << "title" << u"DEFAULT"_qs;
+        << QByteArray("[config]\nu=eA==\n") << "title" << u"DEFAULT"_s;
     QTest::newRow("empty value is empty, not default")
         << QByteArray("[config]\ntitle=\n") << "title" << QString();
     QTest::newRow("quoted base64")
-        << QByteArray("[config]\nwidth=\"ODM4\"\n") << "width" << u"838"_qs;
+        << QByteArray("[config]\nwidth=\"ODM4\"\n") << "width" << u"838"_s;
     QTest::newRow("plain text title is garbled, no error")
-        << QByteArray("[config]\ntitle=Hello\n") << "title" << u"\u001D\u9591"_qs;
-    QTest::newRow("section only") << QByteArray("[config]\n") << "u" << u"DEFAULT"_qs;
-    QTest::newRow("empty file") << QByteArray() << "u" << u"DEFAULT"_qs;
+        << QByteArray("[config]\ntitle=Hello\n") << "title" << u"\u001D\u9591"_s;
+    QTest::newRow("section only") << QByteArray("[config]\n") << "u" << u"DEFAULT"_s;
+    QTest::newRow("empty file") << QByteArray() << "u" << u"DEFAULT"_s;
     QTest::newRow("binary garbage")
-        << QByteArray("\x00\xFF\x13[con\xC5\xE4\n=\n", 12) << "u" << u"DEFAULT"_qs;
+        << QByteArray("\x00\xFF\x13[con\xC5\xE4\n=\n", 12) << "u" << u"DEFAULT"_s;
 }
 
 void TestSettings::readSetting() {
     QFETCH(QByteArray, content);
     QFETCH(QString, key);
     QFETCH(QString, expected);
-    QCOMPARE(ReadSettingFrom(WriteIni(content), key, u"DEFAULT"_qs), expected);
+    QCOMPARE(ReadSettingFrom(WriteIni(content), key, u"DEFAULT"_s), expected);
 }
 
 void TestSettings::missingFileGivesDefaults() {
-    QCOMPARE(ReadSettingFrom(dir_.filePath(u"none.ini"_qs), u"p4"_qs, SettingDefault(u"p4"_qs)),
-             u"软件开发：Quillmark"_qs);
+    QCOMPARE(ReadSettingFrom(dir_.filePath(u"none.ini"_s), u"p4"_s, SettingDefault(u"p4"_s)),
+             u"软件开发：Quillmark"_s);
 }
 
 void TestSettings::pathIgnoresCurrentDirectory() {
     const QString before = SettingsFilePath();
     // Beside this test program, where the build put it.
     QCOMPARE(before, QDir(QFileInfo(QStringLiteral(CORVELLA_TEST_FOLDER)).canonicalFilePath())
-                         .filePath(u"dat.ini"_qs));
+                         .filePath(u"dat.ini"_s));
     const QString cwd = QDir::currentPath();
     QVERIFY(QDir::setCurrent(dir_.path()));
     const QString after = SettingsFilePath();

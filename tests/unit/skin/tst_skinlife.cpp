@@ -7,6 +7,7 @@
 #include "platform/forms/Form.h"
 #include "platform/skin/SkinClasses.h"
 #include "platform/skin/SkinData.h"
+#include "platform/start/StringLiterals.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -48,7 +49,7 @@ void TestSkinLife::initTestCase() {
     AddComponentClasses(classes_, nullptr);
     AddSkinClasses(classes_);
     QVERIFY(dir_.isValid());
-    QFile file(dir_.filePath(u"Form1.json"_qs));
+    QFile file(dir_.filePath(u"Form1.json"_s));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(SkinnedWindow());
 }
@@ -62,10 +63,10 @@ void TestSkinLife::skinOutlivesItsComponent_data() {
 void TestSkinLife::skinOutlivesItsComponent() {
     QFETCH(bool, componentFirst);
     auto* form = new TForm;
-    DescriptionReader(*form, classes_).Load(dir_.filePath(u"Form1.json"_qs));
+    DescriptionReader(*form, classes_).Load(dir_.filePath(u"Form1.json"_s));
     // The skin took the window over: its frame, caption bar and buttons.
     QVERIFY(!form->SkinFrame().isNull());
-    QWidget* caption = form->findChild<QWidget*>(u"SkinCaption"_qs);
+    QWidget* caption = form->findChild<QWidget*>(u"SkinCaption"_s);
     QVERIFY(caption);
     const QList<QAbstractButton*> buttons = caption->findChildren<QAbstractButton*>();
     QVERIFY(!buttons.isEmpty());

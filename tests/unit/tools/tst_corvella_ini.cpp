@@ -2,6 +2,7 @@
 // without touching anything else, and the check command finds what the program would hit.
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/IniFile.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/Base64.h"
 #include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
@@ -35,11 +36,11 @@ int RunTool(const QStringList& arguments, QString* output = nullptr,
     QProcess tool;
     if (!home.isEmpty()) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"HOME"_qs, home);
+        env.insert(u"HOME"_s, home);
         for (const char* xdg : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME"})
             env.remove(QString::fromLatin1(xdg));
         if (!runtime.isEmpty())
-            env.insert(u"XDG_RUNTIME_DIR"_qs, runtime);
+            env.insert(u"XDG_RUNTIME_DIR"_s, runtime);
         tool.setProcessEnvironment(env);
     }
     tool.start(QStringLiteral(CORVELLA_INI), arguments);
@@ -53,7 +54,7 @@ int RunTool(const QStringList& arguments, QString* output = nullptr,
 int RunToolServed(const QStringList& arguments, QString* output, const QString& home) {
     QProcess tool;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(u"HOME"_qs, home);
+    env.insert(u"HOME"_s, home);
     for (const char* name : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "XDG_CACHE_HOME", "http_proxy",
                              "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY"})
         env.remove(QString::fromLatin1(name));
@@ -108,10 +109,10 @@ QStringList Listing(const QString& root) {
 // A program folder as the package installs one: the program, its library and its skin.
 void MakeProgramFolder(const QString& folder) {
     QDir().mkpath(folder);
-    WriteAll(folder + u"/corvella"_qs, "#!/bin/sh\n");
-    QFile::setPermissions(folder + u"/corvella"_qs, QFile::ReadOwner | QFile::ExeOwner);
-    WriteAll(folder + u"/corvella-program.so"_qs, "");
-    WriteAll(folder + u"/System4-BLACK2.skn"_qs, "skin");
+    WriteAll(folder + u"/corvella"_s, "#!/bin/sh\n");
+    QFile::setPermissions(folder + u"/corvella"_s, QFile::ReadOwner | QFile::ExeOwner);
+    WriteAll(folder + u"/corvella-program.so"_s, "");
+    WriteAll(folder + u"/System4-BLACK2.skn"_s, "skin");
 }
 
 } // namespace
@@ -170,30 +171,30 @@ void TestCorvellaIni::roundTrip_data() {
 void TestCorvellaIni::roundTrip() {
     QFETCH(QString, text);
     QFETCH(uint, codePage);
-    const QString path = dir_.filePath(u"round.ini"_qs);
+    const QString path = dir_.filePath(u"round.ini"_s);
     QFile::remove(path);
-    QCOMPARE(RunTool({u"new"_qs, path, u"--codepage"_qs, QString::number(codePage),
-                      u"title="_qs + text}),
-             0);
+    QCOMPARE(
+        RunTool({u"new"_s, path, u"--codepage"_s, QString::number(codePage), u"title="_s + text}),
+        0);
     // The program's own path from file to display text.
     const QString value =
-        *FindIniValue(IniFileText(ReadAll(path), codePage), u"config"_qs, u"title"_qs);
+        *FindIniValue(IniFileText(ReadAll(path), codePage), u"config"_s, u"title"_s);
     QCOMPARE(Base64DecodeText(DisplayToAnsi(value, codePage).bytes, codePage), text);
     if (codePage == 936) // the code page of this test's locale: ReadSetting's own path
-        QCOMPARE(ReadSettingFrom(path, u"title"_qs, QString()), text);
+        QCOMPARE(ReadSettingFrom(path, u"title"_s, QString()), text);
 }
 
 void TestCorvellaIni::unwritableCharacterRefusedFileUntouched() {
-    const QString path = dir_.filePath(u"keep.ini"_qs);
+    const QString path = dir_.filePath(u"keep.ini"_s);
     const QByteArray before = "; mine\r\n[config]\r\ntitle=eA==\r\n";
     WriteAll(path, before);
     QString output;
-    QCOMPARE(RunTool({u"set"_qs, path, u"p1=ok"_qs, u"title=smile 😀"_qs}, &output), 1);
+    QCOMPARE(RunTool({u"set"_s, path, u"p1=ok"_s, u"title=smile 😀"_s}, &output), 1);
     QVERIFY2(output.contains(u"title: the character \"😀\" (U+1f600) cannot be written in code "
-                             "page 936"_qs),
+                             "page 936"_s),
              qPrintable(output));
     QCOMPARE(ReadAll(path), before);
-    QCOMPARE(QDir(dir_.path()).entryList({u"keep.ini*"_qs}, QDir::Files | QDir::Hidden).size(), 1);
+    QCOMPARE(QDir(dir_.path()).entryList({u"keep.ini*"_s}, QDir::Files | QDir::Hidden).size(), 1);
 }
 
 void TestCorvellaIni::editKeepsEverythingElse_data() {
@@ -203,36 +204,36 @@ void TestCorvellaIni::editKeepsEverythingElse_data() {
     const QByteArray file = "; site A\r\n[other]\r\ntitle=keep\r\n\r\n[Config]\r\n  TITLE = "
                             "old \r\nwidth=ODM4\r\n; end\r\n[more]\r\nx=1\r\n";
     QTest::newRow("set an existing key in place")
-        << file << QStringList{u"set"_qs, u"title=A"_qs}
+        << file << QStringList{u"set"_s, u"title=A"_s}
         << QByteArray("; site A\r\n[other]\r\ntitle=keep\r\n\r\n[Config]\r\ntitle=QQ==\r\n"
                       "width=ODM4\r\n; end\r\n[more]\r\nx=1\r\n");
     QTest::newRow("add a key after the section's last key")
-        << file << QStringList{u"set"_qs, u"u=a"_qs}
+        << file << QStringList{u"set"_s, u"u=a"_s}
         << QByteArray("; site A\r\n[other]\r\ntitle=keep\r\n\r\n[Config]\r\n  TITLE = old \r\n"
                       "width=ODM4\r\nu=YQ==\r\n; end\r\n[more]\r\nx=1\r\n");
     QTest::newRow("remove a key")
-        << file << QStringList{u"remove"_qs, u"width"_qs}
+        << file << QStringList{u"remove"_s, u"width"_s}
         << QByteArray("; site A\r\n[other]\r\ntitle=keep\r\n\r\n[Config]\r\n  TITLE = old \r\n"
                       "; end\r\n[more]\r\nx=1\r\n");
     QTest::newRow("add the section when missing, LF file without final newline")
-        << QByteArray("[other]\nx=1") << QStringList{u"set"_qs, u"p1=a"_qs}
+        << QByteArray("[other]\nx=1") << QStringList{u"set"_s, u"p1=a"_s}
         << QByteArray("[other]\nx=1\n[config]\np1=YQ==\n");
     // Found by fuzzing: with only the first line gone, the program read the next one. (It
     // reads the first section of the name only: a repeated section's key stays.)
     QTest::newRow("remove takes every line the program could read as the key")
         << QByteArray("[config]\nwidth=MQ==\nwidth=Mg==\n[other]\nwidth=OQ==\n[config]\n"
                       "width=Mw==\nu=YQ==\n")
-        << QStringList{u"remove"_qs, u"width"_qs}
+        << QStringList{u"remove"_s, u"width"_s}
         << QByteArray("[config]\n[other]\nwidth=OQ==\n[config]\nwidth=Mw==\nu=YQ==\n");
     QTest::newRow("remove an absent key changes nothing")
-        << file << QStringList{u"remove"_qs, u"p4"_qs} << file;
+        << file << QStringList{u"remove"_s, u"p4"_s} << file;
 }
 
 void TestCorvellaIni::editKeepsEverythingElse() {
     QFETCH(QByteArray, before);
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, after);
-    const QString path = dir_.filePath(u"edit.ini"_qs);
+    const QString path = dir_.filePath(u"edit.ini"_s);
     WriteAll(path, before);
     arguments.insert(1, path);
     QCOMPARE(RunTool(arguments), 0);
@@ -244,76 +245,76 @@ void TestCorvellaIni::check_data() {
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QStringList>("findings");
     QTest::newRow("all good") << QByteArray("[config]\nwidth=ODM4\nu=YQ==\n") << 0
-                              << QStringList{u"width: \"838\""_qs, u"title: absent"_qs};
+                              << QStringList{u"width: \"838\""_s, u"title: absent"_s};
     QTest::newRow("plain text, not base64") << QByteArray("[config]\ntitle=Hello\nu=YQ==\n") << 1
-                                            << QStringList{u"not well-formed Base64"_qs};
+                                            << QStringList{u"not well-formed Base64"_s};
     QTest::newRow("invalid in the code page") << QByteArray("[config]\ntitle=gSA=\nu=YQ==\n") << 1
-                                              << QStringList{u"not valid text in code page 936"_qs};
+                                              << QStringList{u"not valid text in code page 936"_s};
     QTest::newRow("width not a number") << QByteArray("[config]\nwidth=MTIg\nu=YQ==\n") << 1
-                                        << QStringList{u"''12 '' is not a valid integer value"_qs};
+                                        << QStringList{u"''12 '' is not a valid integer value"_s};
     QTest::newRow("empty address")
-        << QByteArray("[config]\nu=\n") << 1 << QStringList{u"the address is empty"_qs};
-    QTest::newRow("no address at all") << QByteArray("[config]\n") << 1
-                                       << QStringList{u"u: absent"_qs, u"the address is empty"_qs};
+        << QByteArray("[config]\nu=\n") << 1 << QStringList{u"the address is empty"_s};
+    QTest::newRow("no address at all")
+        << QByteArray("[config]\n") << 1 << QStringList{u"u: absent"_s, u"the address is empty"_s};
     QTest::newRow("proxy and sites")
         << QByteArray(
                "[config]\nu=YQ==\nproxy=c29ja3M1Oi8vZ3c6MTA4MA==\nsites=aWRwLmV4YW1wbGUub3Jn\n")
-        << 0 << QStringList{u"proxy: \"socks5://gw:1080\""_qs, u"sites: \"idp.example.org\""_qs};
+        << 0 << QStringList{u"proxy: \"socks5://gw:1080\""_s, u"sites: \"idp.example.org\""_s};
     QTest::newRow("a proxy with a password")
         << QByteArray("[config]\nu=YQ==\nproxy=aHR0cDovL21lOnB3QGd3OjMxMjg=\n") << 1
-        << QStringList{u"holds a user name or password; leave them out"_qs};
+        << QStringList{u"holds a user name or password; leave them out"_s};
     QTest::newRow("sites that are addresses")
         << QByteArray("[config]\nu=YQ==\nsites=aHR0cHM6Ly9pZHAuZXhhbXBsZS5vcmcv\n") << 1
-        << QStringList{u"not host names: https://idp.example.org/"_qs};
+        << QStringList{u"not host names: https://idp.example.org/"_s};
 }
 
 void TestCorvellaIni::check() {
     QFETCH(QByteArray, content);
     QFETCH(int, exitCode);
     QFETCH(QStringList, findings);
-    const QString path = dir_.filePath(u"check.ini"_qs);
+    const QString path = dir_.filePath(u"check.ini"_s);
     WriteAll(path, content);
     QString output;
-    QCOMPARE(RunTool({u"check"_qs, path}, &output), exitCode);
+    QCOMPARE(RunTool({u"check"_s, path}, &output), exitCode);
     for (const QString& f : findings)
         QVERIFY2(output.contains(f), qPrintable(output));
 }
 
 void TestCorvellaIni::setRefusesWhatTheKeyDoesNotTake() {
-    const QString path = dir_.filePath(u"proxy.ini"_qs);
+    const QString path = dir_.filePath(u"proxy.ini"_s);
     const QByteArray before = "[config]\r\nu=YQ==\r\n";
     WriteAll(path, before);
     QString output;
-    QCOMPARE(RunTool({u"set"_qs, path, u"proxy=proxy.corp:3128"_qs}, &output), 1);
-    QVERIFY2(output.contains(u"proxy: \"proxy.corp:3128\" is not a proxy address"_qs),
+    QCOMPARE(RunTool({u"set"_s, path, u"proxy=proxy.corp:3128"_s}, &output), 1);
+    QVERIFY2(output.contains(u"proxy: \"proxy.corp:3128\" is not a proxy address"_s),
              qPrintable(output));
     QCOMPARE(ReadAll(path), before);
-    QCOMPARE(RunTool({u"set"_qs, path, u"proxy=direct"_qs, u"sites=idp.example.org"_qs}), 0);
-    QCOMPARE(ReadSettingFrom(path, u"proxy"_qs, QString()), u"direct"_qs);
+    QCOMPARE(RunTool({u"set"_s, path, u"proxy=direct"_s, u"sites=idp.example.org"_s}), 0);
+    QCOMPARE(ReadSettingFrom(path, u"proxy"_s, QString()), u"direct"_s);
 }
 
 void TestCorvellaIni::setOptionalKeys_data() {
     QTest::addColumn<QString>("assignment");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said"); // on a refusal
-    QTest::newRow("session kept") << u"session=keep"_qs << 0 << QString();
-    QTest::newRow("session ended") << u"session=end"_qs << 0 << QString();
+    QTest::newRow("session kept") << u"session=keep"_s << 0 << QString();
+    QTest::newRow("session ended") << u"session=end"_s << 0 << QString();
     QTest::newRow("session, another word")
-        << u"session=forever"_qs << 1
-        << u"session: \"forever\" is neither keep (sign-ins outlast the run) nor end"_qs;
-    QTest::newRow("negotiate hosts") << u"negotiate=*.corp.example, intranet"_qs << 0 << QString();
+        << u"session=forever"_s << 1
+        << u"session: \"forever\" is neither keep (sign-ins outlast the run) nor end"_s;
+    QTest::newRow("negotiate hosts") << u"negotiate=*.corp.example, intranet"_s << 0 << QString();
     QTest::newRow("negotiate, an address with a scheme")
-        << u"negotiate=https://intranet/"_qs << 1 << u"not host names: https://intranet/"_qs;
+        << u"negotiate=https://intranet/"_s << 1 << u"not host names: https://intranet/"_s;
     QTest::newRow("negotiate, a wildcard inside a name")
-        << u"negotiate=*corp.example"_qs << 1 << u"not host names: *corp.example"_qs;
-    QTest::newRow("an agent") << u"agent=Mozilla/5.0 (X11; Linux x86_64) Portal/2.0"_qs << 0
+        << u"negotiate=*corp.example"_s << 1 << u"not host names: *corp.example"_s;
+    QTest::newRow("an agent") << u"agent=Mozilla/5.0 (X11; Linux x86_64) Portal/2.0"_s << 0
                               << QString();
-    QTest::newRow("colors") << u"colors=dark"_qs << 0 << QString();
+    QTest::newRow("colors") << u"colors=dark"_s << 0 << QString();
     QTest::newRow("colors, another word")
-        << u"colors=night"_qs << 1 << u"colors: \"night\" is none of dark, light and desktop"_qs;
+        << u"colors=night"_s << 1 << u"colors: \"night\" is none of dark, light and desktop"_s;
     QTest::newRow("an agent of two lines")
-        << u"agent=Portal/2.0\r\nX-Injected: 1"_qs << 1
-        << u"agent: an agent is one line of printable characters"_qs;
+        << u"agent=Portal/2.0\r\nX-Injected: 1"_s << 1
+        << u"agent: an agent is one line of printable characters"_s;
 }
 
 // The optional keys take what the program reads, and nothing else is written.
@@ -321,11 +322,11 @@ void TestCorvellaIni::setOptionalKeys() {
     QFETCH(QString, assignment);
     QFETCH(int, exitCode);
     QFETCH(QString, said);
-    const QString path = dir_.filePath(u"signin.ini"_qs);
+    const QString path = dir_.filePath(u"signin.ini"_s);
     const QByteArray before = "[config]\r\nu=YQ==\r\n";
     WriteAll(path, before);
     QString output;
-    QCOMPARE(RunTool({u"set"_qs, path, assignment}, &output), exitCode);
+    QCOMPARE(RunTool({u"set"_s, path, assignment}, &output), exitCode);
     const QString key = assignment.section(u'=', 0, 0);
     if (exitCode != 0) {
         QVERIFY2(output.contains(said), qPrintable(output));
@@ -333,19 +334,18 @@ void TestCorvellaIni::setOptionalKeys() {
         return;
     }
     QCOMPARE(ReadSettingFrom(path, key, QString()), assignment.section(u'=', 1));
-    QCOMPARE(RunTool({u"check"_qs, path}, &output), 0);
-    QVERIFY2(output.contains(key + u": \""_qs + assignment.section(u'=', 1) + u'"'),
+    QCOMPARE(RunTool({u"check"_s, path}, &output), 0);
+    QVERIFY2(output.contains(key + u": \""_s + assignment.section(u'=', 1) + u'"'),
              qPrintable(output));
 }
 
 void TestCorvellaIni::trustListRemove() {
     QTemporaryDir deployment;
-    const QString pem = dir_.filePath(u"server.pem"_qs);
+    const QString pem = dir_.filePath(u"server.pem"_s);
     QProcess openssl;
-    openssl.start(u"openssl"_qs,
-                  {u"req"_qs, u"-x509"_qs, u"-newkey"_qs, u"rsa:2048"_qs, u"-nodes"_qs,
-                   u"-keyout"_qs, dir_.filePath(u"server.key"_qs), u"-out"_qs, pem, u"-days"_qs,
-                   u"30"_qs, u"-subj"_qs, u"/CN=intranet.corp.test"_qs});
+    openssl.start(u"openssl"_s, {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s,
+                                 u"-keyout"_s, dir_.filePath(u"server.key"_s), u"-out"_s, pem,
+                                 u"-days"_s, u"30"_s, u"-subj"_s, u"/CN=intranet.corp.test"_s});
     QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
     const QString fingerprint = QString::fromLatin1(QSslCertificate::fromPath(pem)
                                                         .value(0)
@@ -353,29 +353,28 @@ void TestCorvellaIni::trustListRemove() {
                                                         .toHex(':')
                                                         .toUpper());
     QString output;
-    QCOMPARE(RunTool({u"trust"_qs, deployment.path(), pem}, &output), 0);
+    QCOMPARE(RunTool({u"trust"_s, deployment.path(), pem}, &output), 0);
     QVERIFY2(output.contains(fingerprint), qPrintable(output));
     // For the user alone, whatever the umask (022 here, see main).
-    QCOMPARE(Mode(deployment.filePath(u"certificates"_qs)), 0700u);
+    QCOMPARE(Mode(deployment.filePath(u"certificates"_s)), 0700u);
     QCOMPARE(Listing(deployment.path()),
-             (QStringList{u"certificates"_qs,
-                          u"certificates/"_qs + fingerprint.toLower().remove(u':') + u".pem"_qs}));
+             (QStringList{u"certificates"_s,
+                          u"certificates/"_s + fingerprint.toLower().remove(u':') + u".pem"_s}));
     // Trusted again: the same one file.
-    QCOMPARE(RunTool({u"trust"_qs, deployment.path(), pem}), 0);
+    QCOMPARE(RunTool({u"trust"_s, deployment.path(), pem}), 0);
     QCOMPARE(Listing(deployment.path()).size(), 2);
-    QCOMPARE(RunTool({u"trust"_qs, deployment.path(), u"--list"_qs}, &output), 0);
-    QVERIFY2(output.contains(fingerprint) && output.contains(u"intranet.corp.test"_qs),
+    QCOMPARE(RunTool({u"trust"_s, deployment.path(), u"--list"_s}, &output), 0);
+    QVERIFY2(output.contains(fingerprint) && output.contains(u"intranet.corp.test"_s),
              qPrintable(output));
     // Not a certificate, not a fingerprint held: refused, nothing changes.
-    QCOMPARE(RunTool({u"trust"_qs, deployment.path(), dir_.filePath(u"server.key"_qs)}, &output),
-             1);
-    QCOMPARE(RunTool({u"trust"_qs, deployment.path(), u"--remove"_qs, u"AB:CD"_qs}), 1);
+    QCOMPARE(RunTool({u"trust"_s, deployment.path(), dir_.filePath(u"server.key"_s)}, &output), 1);
+    QCOMPARE(RunTool({u"trust"_s, deployment.path(), u"--remove"_s, u"AB:CD"_s}), 1);
     QCOMPARE(Listing(deployment.path()).size(), 2);
-    QCOMPARE(RunTool({u"trust"_qs, deployment.path(), u"--remove"_qs,
-                      fingerprint.toLower().remove(u':')}),
-             0);
-    QCOMPARE(Listing(deployment.path()), QStringList{u"certificates"_qs});
-    QCOMPARE(RunTool({u"trust"_qs, deployment.path() + u"/none"_qs, pem}), 3);
+    QCOMPARE(
+        RunTool({u"trust"_s, deployment.path(), u"--remove"_s, fingerprint.toLower().remove(u':')}),
+        0);
+    QCOMPARE(Listing(deployment.path()), QStringList{u"certificates"_s});
+    QCOMPARE(RunTool({u"trust"_s, deployment.path() + u"/none"_s, pem}), 3);
 }
 
 void TestCorvellaIni::installThenUninstall_data() {
@@ -397,13 +396,13 @@ void TestCorvellaIni::installThenUninstall_data() {
     QTest::newRow("program icon, empty folders beside its own")
         << ""
         << "48x48/apps" << false << false
-        << QStringList{u".local/share/icons/hicolor/22x22/apps"_qs,
-                       u".local/share/icons/hicolor/256x256"_qs, u".config/autostart"_qs};
+        << QStringList{u".local/share/icons/hicolor/22x22/apps"_s,
+                       u".local/share/icons/hicolor/256x256"_s, u".config/autostart"_s};
     QTest::newRow("SVG, autostart, empty folders beside and in its own")
         << "svg"
         << "scalable/apps" << true << false
-        << QStringList{u".local/share/icons/hicolor/48x48/apps"_qs,
-                       u".local/share/applications/kept"_qs, u".config/autostart/kept"_qs};
+        << QStringList{u".local/share/icons/hicolor/48x48/apps"_s,
+                       u".local/share/applications/kept"_s, u".config/autostart/kept"_s};
 }
 
 void TestCorvellaIni::installThenUninstall() {
@@ -413,14 +412,14 @@ void TestCorvellaIni::installThenUninstall() {
     QFETCH(bool, lived);
     QFETCH(QStringList, empty);
     QTemporaryDir home, site;
-    WriteAll(site.filePath(u"dat.ini"_qs), "[config]\ntitle=TXkgU2l0ZQ==\n"); // "My Site"
-    WriteAll(site.filePath(u"corvella"_qs), "#!/bin/sh\n");
-    QFile::setPermissions(site.filePath(u"corvella"_qs), QFile::ReadOwner | QFile::ExeOwner);
-    WriteAll(site.filePath(u"corvella-program.so"_qs), "");
+    WriteAll(site.filePath(u"dat.ini"_s), "[config]\ntitle=TXkgU2l0ZQ==\n"); // "My Site"
+    WriteAll(site.filePath(u"corvella"_s), "#!/bin/sh\n");
+    QFile::setPermissions(site.filePath(u"corvella"_s), QFile::ReadOwner | QFile::ExeOwner);
+    WriteAll(site.filePath(u"corvella-program.so"_s), "");
     if (lived) {
-        for (const QString& file : {u".local/share/applications/other.desktop"_qs,
-                                    u".local/share/icons/hicolor/48x48/apps/other.png"_qs,
-                                    u".config/autostart/other.desktop"_qs}) {
+        for (const QString& file : {u".local/share/applications/other.desktop"_s,
+                                    u".local/share/icons/hicolor/48x48/apps/other.png"_s,
+                                    u".config/autostart/other.desktop"_s}) {
             QDir().mkpath(QFileInfo(home.filePath(file)).absolutePath());
             WriteAll(home.filePath(file), "x");
         }
@@ -429,43 +428,43 @@ void TestCorvellaIni::installThenUninstall() {
         QVERIFY(QDir().mkpath(home.filePath(folder)));
     QString iconFile;
     if (icon == u"png") {
-        iconFile = site.filePath(u"icon.png"_qs);
+        iconFile = site.filePath(u"icon.png"_s);
         QImage image(100, 100, QImage::Format_ARGB32);
         image.fill(Qt::red);
         QVERIFY(image.save(iconFile));
     } else if (icon == u"svg") {
-        iconFile = site.filePath(u"icon.svg"_qs);
+        iconFile = site.filePath(u"icon.svg"_s);
         WriteAll(iconFile, "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\"/>");
     }
     const QStringList before = Listing(home.path());
 
-    QStringList arguments{u"install"_qs, site.path()};
+    QStringList arguments{u"install"_s, site.path()};
     if (!iconFile.isEmpty())
-        arguments << u"--icon"_qs << iconFile;
+        arguments << u"--icon"_s << iconFile;
     if (autostart)
-        arguments << u"--autostart"_qs;
+        arguments << u"--autostart"_s;
     QString output;
     QCOMPARE(RunTool(arguments, &output, home.path()), 0);
     const QStringList entries =
-        QDir(home.filePath(u".local/share/applications"_qs)).entryList({u"corvella-*"_qs});
+        QDir(home.filePath(u".local/share/applications"_s)).entryList({u"corvella-*"_s});
     QCOMPARE(entries.size(), 1);
     const QString app = entries[0].chopped(8); // ".desktop"
     QVERIFY2(output.contains(entries[0]), qPrintable(output));
-    QVERIFY(QFile::exists(home.filePath(u".local/share/icons/hicolor/"_qs + where + u'/' + app +
-                                        (icon == u"svg" ? u".svg"_qs : u".png"_qs))));
+    QVERIFY(QFile::exists(home.filePath(u".local/share/icons/hicolor/"_s + where + u'/' + app +
+                                        (icon == u"svg" ? u".svg"_s : u".png"_s))));
     if (icon == u"png")
-        QCOMPARE(QImage(home.filePath(u".local/share/icons/hicolor/"_qs + where + u'/' + app +
-                                      u".png"_qs))
-                     .size(),
-                 QSize(128, 128));
-    QCOMPARE(QFile::exists(home.filePath(u".config/autostart/"_qs + entries[0])), autostart);
-    QVERIFY(ReadAll(home.filePath(u".local/share/applications/"_qs + entries[0]))
+        QCOMPARE(
+            QImage(home.filePath(u".local/share/icons/hicolor/"_s + where + u'/' + app + u".png"_s))
+                .size(),
+            QSize(128, 128));
+    QCOMPARE(QFile::exists(home.filePath(u".config/autostart/"_s + entries[0])), autostart);
+    QVERIFY(ReadAll(home.filePath(u".local/share/applications/"_s + entries[0]))
                 .contains("\nName=My Site\n"));
 
-    QCOMPARE(RunTool({u"uninstall"_qs, site.path()}, &output, home.path()), 0);
+    QCOMPARE(RunTool({u"uninstall"_s, site.path()}, &output, home.path()), 0);
     QCOMPARE(Listing(home.path()), before);
     // Nothing left to remove.
-    QCOMPARE(RunTool({u"uninstall"_qs, site.path()}, &output, home.path()), 1);
+    QCOMPARE(RunTool({u"uninstall"_s, site.path()}, &output, home.path()), 1);
 }
 
 void TestCorvellaIni::siteIcons_data() {
@@ -474,21 +473,21 @@ void TestCorvellaIni::siteIcons_data() {
     QTest::newRow("quotes, case, several sizes")
         << QByteArray("<LINK REL='Shortcut Icon' HREF='/a.png' sizes='16x16 32x32'>"
                       "<link rel=\"icon\" href=\"b.png?v=1&amp;x=2\" sizes=\"64x64\">")
-        << QStringList{u"/app/b.png?v=1&x=2"_qs, u"/a.png"_qs, u"/favicon.ico"_qs};
+        << QStringList{u"/app/b.png?v=1&x=2"_s, u"/a.png"_s, u"/favicon.ico"_s};
     QTest::newRow("scalable first, then a touch icon's 180, then no size")
         << QByteArray("<link rel=icon href=/nosize.png><link rel=apple-touch-icon href=/t.png>"
                       "<link rel=icon type=image/svg+xml href=/logo>")
-        << QStringList{u"/logo"_qs, u"/t.png"_qs, u"/nosize.png"_qs, u"/favicon.ico"_qs};
+        << QStringList{u"/logo"_s, u"/t.png"_s, u"/nosize.png"_s, u"/favicon.ico"_s};
     QTest::newRow("a size that is not square counts as none, each address once")
         << QByteArray("<link rel=icon sizes=192x96 href=/wide.png><link rel=icon sizes=48x48 "
                       "href=/wide.png><link rel=stylesheet href=/style.css>")
-        << QStringList{u"/wide.png"_qs, u"/favicon.ico"_qs};
+        << QStringList{u"/wide.png"_s, u"/favicon.ico"_s};
 }
 
 void TestCorvellaIni::siteIcons() {
     QFETCH(QByteArray, head);
     QFETCH(QStringList, order);
-    const QUrl page(u"https://desk.example.com/app/"_qs);
+    const QUrl page(u"https://desk.example.com/app/"_s);
     QStringList tried;
     for (const SiteIdentity::Icon& icon :
          SiteIdentity::Ranked(SiteIdentity::FromPage(head, page).icons))
@@ -521,7 +520,7 @@ void TestCorvellaIni::fetchesOverHttpsOnly() {
     QFETCH(QString, page);
     QFETCH(QString, address);
     QFETCH(bool, fetched);
-    const SiteFetcher fetcher(QUrl(page), ProxySetting::Parse(u"direct"_qs), TrustedCertificates(),
+    const SiteFetcher fetcher(QUrl(page), ProxySetting::Parse(u"direct"_s), TrustedCertificates(),
                               {});
     QCOMPARE(fetcher.OfTheSite(QUrl(address)), fetched);
 }
@@ -627,8 +626,8 @@ void TestCorvellaIni::installFromSite() {
     QFETCH(QByteArray, logo);
     PageServer server;
     const QString port = server.Url(QString()).section(u':', 2).section(u'/', 0, 0);
-    server.SetPage(u"/desk/"_qs, "<!doctype html><html><head><title>Sign in</title>" + head +
-                                     "</head><body>Desk</body></html>");
+    server.SetPage(u"/desk/"_s, "<!doctype html><html><head><title>Sign in</title>" + head +
+                                    "</head><body>Desk</body></html>");
     auto serve = [&](const QString& path, const QByteArray& body, const QByteArray& type) {
         PageServer::Response response;
         response.headers = "Content-Type: " + type + "\r\n";
@@ -636,15 +635,15 @@ void TestCorvellaIni::installFromSite() {
         server.SetResponse(path, response);
     };
     if (!manifest.isEmpty())
-        serve(u"/app.webmanifest"_qs, QByteArray(manifest).replace("PORT", port.toLatin1()),
+        serve(u"/app.webmanifest"_s, QByteArray(manifest).replace("PORT", port.toLatin1()),
               "application/manifest+json");
     for (const int side : {48, 100, 192, 512})
-        serve(u"/icons/%1.png"_qs.arg(side), Png(side), "image/png");
-    serve(u"/touch.png"_qs, Png(180), "image/png");
+        serve(u"/icons/%1.png"_s.arg(side), Png(side), "image/png");
+    serve(u"/touch.png"_s, Png(180), "image/png");
     const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'/>";
-    serve(u"/icons/logo.svg"_qs, logo.isEmpty() ? svg : logo, "image/svg+xml");
-    serve(u"/icons/mask.svg"_qs, svg, "image/svg+xml");
-    serve(u"/elsewhere.svg"_qs, svg, "image/svg+xml");
+    serve(u"/icons/logo.svg"_s, logo.isEmpty() ? svg : logo, "image/svg+xml");
+    serve(u"/icons/mask.svg"_s, svg, "image/svg+xml");
+    serve(u"/elsewhere.svg"_s, svg, "image/svg+xml");
     if (favicon) {
         QImage image(64, 64, QImage::Format_ARGB32);
         image.fill(Qt::green);
@@ -652,84 +651,83 @@ void TestCorvellaIni::installFromSite() {
         QBuffer buffer(&ico);
         buffer.open(QIODevice::WriteOnly);
         QVERIFY(image.save(&buffer, "ICO"));
-        serve(u"/favicon.ico"_qs, ico, "image/x-icon");
+        serve(u"/favicon.ico"_s, ico, "image/x-icon");
     }
 
     QTemporaryDir home, site;
     MakeProgramFolder(site.path());
     // Through the proxy, the site's name reaches the server, which no resolver here knows.
-    const QString page = proxied ? u"http://desk.corp.test/desk/"_qs : server.Url(u"/desk/"_qs);
+    const QString page = proxied ? u"http://desk.corp.test/desk/"_s : server.Url(u"/desk/"_s);
     QByteArray settings = "[config]\nu=" + page.toUtf8().toBase64() + "\n";
     if (titled)
         settings += "title=" + QByteArray("My Desk").toBase64() + "\n";
     if (proxied)
-        settings += "proxy=" + u"http://127.0.0.1:%1"_qs.arg(port).toUtf8().toBase64() + "\n";
-    WriteAll(site.filePath(u"dat.ini"_qs), settings);
+        settings += "proxy=" + u"http://127.0.0.1:%1"_s.arg(port).toUtf8().toBase64() + "\n";
+    WriteAll(site.filePath(u"dat.ini"_s), settings);
 
     QString output;
-    QCOMPARE(RunToolServed({u"install"_qs, site.path(), u"--from-site"_qs}, &output, home.path()),
-             0);
+    QCOMPARE(RunToolServed({u"install"_s, site.path(), u"--from-site"_s}, &output, home.path()), 0);
     const QStringList entries =
-        QDir(home.filePath(u".local/share/applications"_qs)).entryList({u"corvella-*"_qs});
+        QDir(home.filePath(u".local/share/applications"_s)).entryList({u"corvella-*"_s});
     QCOMPARE(entries.size(), 1);
     const QString app = entries[0].chopped(8);
-    const QString icons = home.filePath(u".local/share/icons/hicolor/"_qs);
+    const QString icons = home.filePath(u".local/share/icons/hicolor/"_s);
     QVERIFY2(QFile::exists(icons + installed.arg(app)),
-             qPrintable(Listing(icons).join(u'\n') + u"\n"_qs + output));
-    if (installed.endsWith(u".svg"_qs))
+             qPrintable(Listing(icons).join(u'\n') + u"\n"_s + output));
+    if (installed.endsWith(u".svg"_s))
         QCOMPARE(ReadAll(icons + installed.arg(app)), logo.isEmpty() ? svg : logo);
     else if (!logo.isEmpty())
-        QVERIFY2(output.contains(u"the icon "_qs + server.Url(u"/icons/logo.svg"_qs) +
-                                 u" is left out: "_qs),
+        QVERIFY2(output.contains(u"the icon "_s + server.Url(u"/icons/logo.svg"_s) +
+                                 u" is left out: "_s),
                  qPrintable(output));
     // What the tool says is text: no character but the line's end is a control character.
     for (const QChar c : output)
         QVERIFY2(c == u'\n' || (c.category() != QChar::Other_Control &&
                                 c.direction() != QChar::DirRLO && c.direction() != QChar::DirLRO),
                  qPrintable(output));
-    QVERIFY2(ReadAll(home.filePath(u".local/share/applications/"_qs + entries[0]))
+    QVERIFY2(ReadAll(home.filePath(u".local/share/applications/"_s + entries[0]))
                  .contains("\nName=" + name.toUtf8() + "\n"),
              qPrintable(output));
-    if (installed.startsWith(u"48x48"_qs))
-        QVERIFY2(output.contains(u"the site has no icon; the program's own is installed"_qs),
+    if (installed.startsWith(u"48x48"_s))
+        QVERIFY2(output.contains(u"the site has no icon; the program's own is installed"_s),
                  qPrintable(output));
     // Nothing was asked of another host, and no icon past the one that was enough.
     for (const QString& request : server.Requests()) {
         if (proxied)
-            QVERIFY2(request.startsWith(u"http://desk.corp.test/"_qs), qPrintable(request));
-        QVERIFY2(!request.contains(u"elsewhere"_qs) && !request.contains(u"mask"_qs),
+            QVERIFY2(request.startsWith(u"http://desk.corp.test/"_s), qPrintable(request));
+        QVERIFY2(!request.contains(u"elsewhere"_s) && !request.contains(u"mask"_s),
                  qPrintable(request));
     }
-    for (const QByteArray& host : server.Headers(u"/icons/512.png"_qs, "Host"))
+    for (const QByteArray& host : server.Headers(u"/icons/512.png"_s, "Host"))
         QVERIFY(!host.startsWith("localhost"));
-    if (installed.endsWith(u".svg"_qs) || installed.startsWith(u"512"_qs))
-        QVERIFY(!server.Requested(u"/favicon.ico"_qs) && !server.Requested(u"/icons/48.png"_qs));
+    if (installed.endsWith(u".svg"_s) || installed.startsWith(u"512"_s))
+        QVERIFY(!server.Requested(u"/favicon.ico"_s) && !server.Requested(u"/icons/48.png"_s));
 }
 
 void TestCorvellaIni::installRefusesWhatIsNoDeployment() {
     QTemporaryDir home, site;
     QString output;
     // No program in the folder.
-    WriteAll(site.filePath(u"dat.ini"_qs), "[config]\n");
-    QCOMPARE(RunTool({u"install"_qs, site.path()}, &output, home.path()), 1);
-    QVERIFY2(output.contains(u"holds no corvella program"_qs), qPrintable(output));
+    WriteAll(site.filePath(u"dat.ini"_s), "[config]\n");
+    QCOMPARE(RunTool({u"install"_s, site.path()}, &output, home.path()), 1);
+    QVERIFY2(output.contains(u"holds no corvella program"_s), qPrintable(output));
     // A program without its library: copied alone.
-    WriteAll(site.filePath(u"corvella"_qs), "#!/bin/sh\n");
-    QFile::setPermissions(site.filePath(u"corvella"_qs), QFile::ReadOwner | QFile::ExeOwner);
-    QCOMPARE(RunTool({u"install"_qs, site.path()}, &output, home.path()), 1);
-    QVERIFY2(output.contains(u"without its library corvella-program.so"_qs), qPrintable(output));
+    WriteAll(site.filePath(u"corvella"_s), "#!/bin/sh\n");
+    QFile::setPermissions(site.filePath(u"corvella"_s), QFile::ReadOwner | QFile::ExeOwner);
+    QCOMPARE(RunTool({u"install"_s, site.path()}, &output, home.path()), 1);
+    QVERIFY2(output.contains(u"without its library corvella-program.so"_s), qPrintable(output));
     // A program, no settings.
-    QFile::remove(site.filePath(u"dat.ini"_qs));
-    WriteAll(site.filePath(u"corvella-program.so"_qs), "");
-    QCOMPARE(RunTool({u"install"_qs, site.path()}, &output, home.path()), 1);
-    QVERIFY2(output.contains(u"holds no dat.ini"_qs), qPrintable(output));
+    QFile::remove(site.filePath(u"dat.ini"_s));
+    WriteAll(site.filePath(u"corvella-program.so"_s), "");
+    QCOMPARE(RunTool({u"install"_s, site.path()}, &output, home.path()), 1);
+    QVERIFY2(output.contains(u"holds no dat.ini"_s), qPrintable(output));
     // An icon that is not one.
-    WriteAll(site.filePath(u"dat.ini"_qs), "[config]\n");
-    WriteAll(site.filePath(u"icon.png"_qs), "not an image");
-    QCOMPARE(RunTool({u"install"_qs, site.path(), u"--icon"_qs, site.filePath(u"icon.png"_qs)},
+    WriteAll(site.filePath(u"dat.ini"_s), "[config]\n");
+    WriteAll(site.filePath(u"icon.png"_s), "not an image");
+    QCOMPARE(RunTool({u"install"_s, site.path(), u"--icon"_s, site.filePath(u"icon.png"_s)},
                      &output, home.path()),
              3);
-    QVERIFY2(output.contains(u"is not an icon"_qs), qPrintable(output));
+    QVERIFY2(output.contains(u"is not an icon"_s), qPrintable(output));
     QCOMPARE(Listing(home.path()), QStringList());
 }
 
@@ -769,45 +767,45 @@ void TestCorvellaIni::installRefusesAFolderOthersCanChange() {
     if (where == u"home") {
         parent = home.path();
     } else if (where == u"tmp") {
-        inTmp = std::make_unique<QTemporaryDir>(u"/tmp/corvella-ini-XXXXXX"_qs);
+        inTmp = std::make_unique<QTemporaryDir>(u"/tmp/corvella-ini-XXXXXX"_s);
         parent = inTmp->path();
     } else {
-        parent = work.filePath(u"above"_qs);
+        parent = work.filePath(u"above"_s);
         QVERIFY(QDir().mkdir(parent));
         QVERIFY(chmod(QFile::encodeName(parent).constData(), above) == 0);
         if (where == u"owner" && chown(QFile::encodeName(parent).constData(), 4242, 4242) != 0)
             QSKIP("only the administrator gives a folder to another user");
     }
-    const QString site = parent + u"/site"_qs;
+    const QString site = parent + u"/site"_s;
     QVERIFY(QDir().mkdir(site));
     QVERIFY(chmod(QFile::encodeName(site).constData(), self) == 0);
-    WriteAll(site + u"/dat.ini"_qs, "[config]\ntitle=TXkgU2l0ZQ==\n");
-    WriteAll(site + u"/corvella"_qs, "#!/bin/sh\n");
-    QFile::setPermissions(site + u"/corvella"_qs, QFile::ReadOwner | QFile::ExeOwner);
-    WriteAll(site + u"/corvella-program.so"_qs, "");
+    WriteAll(site + u"/dat.ini"_s, "[config]\ntitle=TXkgU2l0ZQ==\n");
+    WriteAll(site + u"/corvella"_s, "#!/bin/sh\n");
+    QFile::setPermissions(site + u"/corvella"_s, QFile::ReadOwner | QFile::ExeOwner);
+    WriteAll(site + u"/corvella-program.so"_s, "");
     // /tmp is the folder above the temporary one: the refusal names the nearest.
-    const QString named = where == u"tmp" ? u"/tmp"_qs : where == u"home" ? site : parent;
+    const QString named = where == u"tmp" ? u"/tmp"_s : where == u"home" ? site : parent;
 
     QString output;
-    const int exitCode = RunTool({u"install"_qs, site, u"--autostart"_qs}, &output, home.path());
+    const int exitCode = RunTool({u"install"_s, site, u"--autostart"_s}, &output, home.path());
     const QStringList entries =
-        QDir(home.filePath(u".local/share/applications"_qs)).entryList({u"corvella-*"_qs});
+        QDir(home.filePath(u".local/share/applications"_s)).entryList({u"corvella-*"_s});
     if (why.isEmpty()) {
         QCOMPARE(exitCode, 0);
         QCOMPARE(entries.size(), 1);
         return;
     }
     QCOMPARE(exitCode, 1);
-    QVERIFY2(output.contains(u"corvella-ini: "_qs + site + u" is not installed: "_qs),
+    QVERIFY2(output.contains(u"corvella-ini: "_s + site + u" is not installed: "_s),
              qPrintable(output));
     if (named != site)
-        QVERIFY2(output.contains(u"as "_qs + named + u" is above it and "_qs + why),
+        QVERIFY2(output.contains(u"as "_s + named + u" is above it and "_s + why),
                  qPrintable(output));
     QVERIFY2(output.contains(why), qPrintable(output));
-    QVERIFY2(output.contains(u"under your home ("_qs + home.path() + u')'), qPrintable(output));
+    QVERIFY2(output.contains(u"under your home ("_s + home.path() + u')'), qPrintable(output));
     // No entry, no icon, no folder for them.
-    QVERIFY(!QFileInfo::exists(home.filePath(u".local"_qs)));
-    QVERIFY(!QFileInfo::exists(home.filePath(u".config"_qs)));
+    QVERIFY(!QFileInfo::exists(home.filePath(u".local"_s)));
+    QVERIFY(!QFileInfo::exists(home.filePath(u".config"_s)));
 }
 
 void TestCorvellaIni::installFailingHalfWayLeavesNothing_data() {
@@ -822,16 +820,16 @@ void TestCorvellaIni::installFailingHalfWayLeavesNothing_data() {
 void TestCorvellaIni::installFailingHalfWayLeavesNothing() {
     QFETCH(QString, blocker);
     QTemporaryDir home, site;
-    WriteAll(site.filePath(u"dat.ini"_qs), "[config]\n");
-    WriteAll(site.filePath(u"corvella"_qs), "#!/bin/sh\n");
-    QFile::setPermissions(site.filePath(u"corvella"_qs), QFile::ReadOwner | QFile::ExeOwner);
-    WriteAll(site.filePath(u"corvella-program.so"_qs), "");
+    WriteAll(site.filePath(u"dat.ini"_s), "[config]\n");
+    WriteAll(site.filePath(u"corvella"_s), "#!/bin/sh\n");
+    QFile::setPermissions(site.filePath(u"corvella"_s), QFile::ReadOwner | QFile::ExeOwner);
+    WriteAll(site.filePath(u"corvella-program.so"_s), "");
     QDir().mkpath(QFileInfo(home.filePath(blocker)).absolutePath());
     WriteAll(home.filePath(blocker), "x");
     const QStringList before = Listing(home.path());
     QString output;
-    QCOMPARE(RunTool({u"install"_qs, site.path(), u"--autostart"_qs}, &output, home.path()), 3);
-    QVERIFY2(output.contains(u"cannot make the folder of "_qs + home.filePath(blocker)),
+    QCOMPARE(RunTool({u"install"_s, site.path(), u"--autostart"_s}, &output, home.path()), 3);
+    QVERIFY2(output.contains(u"cannot make the folder of "_s + home.filePath(blocker)),
              qPrintable(output));
     QCOMPARE(Listing(home.path()), before);
 }
@@ -840,38 +838,38 @@ void TestCorvellaIni::usageErrors_data() {
     // The arguments, with DIR for a folder that holds a dat.ini; what the message names.
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
-    QTest::newRow("check --icon") << QStringList{u"check"_qs, u"DIR/dat.ini"_qs, u"--icon"_qs,
-                                                 u"x.png"_qs}
+    QTest::newRow("check --icon") << QStringList{u"check"_s, u"DIR/dat.ini"_s, u"--icon"_s,
+                                                 u"x.png"_s}
                                   << "check does not take --icon";
     QTest::newRow("install --force")
-        << QStringList{u"install"_qs, u"DIR"_qs, u"--force"_qs} << "install does not take --force";
+        << QStringList{u"install"_s, u"DIR"_s, u"--force"_s} << "install does not take --force";
     QTest::newRow("set --program")
-        << QStringList{u"set"_qs, u"DIR/dat.ini"_qs, u"--program"_qs, u"DIR"_qs, u"title=x"_qs}
+        << QStringList{u"set"_s, u"DIR/dat.ini"_s, u"--program"_s, u"DIR"_s, u"title=x"_s}
         << "set does not take --program";
     QTest::newRow("remove --codepage")
-        << QStringList{u"remove"_qs, u"DIR/dat.ini"_qs, u"--codepage"_qs, u"936"_qs, u"title"_qs}
+        << QStringList{u"remove"_s, u"DIR/dat.ini"_s, u"--codepage"_s, u"936"_s, u"title"_s}
         << "remove does not take --codepage";
     QTest::newRow("list --autostart")
-        << QStringList{u"list"_qs, u"--autostart"_qs} << "list does not take --autostart";
-    QTest::newRow("trust --icon") << QStringList{u"trust"_qs, u"DIR"_qs, u"--icon"_qs, u"x"_qs}
+        << QStringList{u"list"_s, u"--autostart"_s} << "list does not take --autostart";
+    QTest::newRow("trust --icon") << QStringList{u"trust"_s, u"DIR"_s, u"--icon"_s, u"x"_s}
                                   << "trust does not take --icon";
     QTest::newRow("trust two ways at once")
-        << QStringList{u"trust"_qs, u"DIR"_qs, u"--list"_qs, u"--remove"_qs, u"AB"_qs}
+        << QStringList{u"trust"_s, u"DIR"_s, u"--list"_s, u"--remove"_s, u"AB"_s}
         << "trust takes a folder and a file";
     QTest::newRow("passwords, neither way")
-        << QStringList{u"passwords"_qs, u"DIR"_qs} << "passwords takes --list or --forget HOST";
+        << QStringList{u"passwords"_s, u"DIR"_s} << "passwords takes --list or --forget HOST";
     QTest::newRow("passwords, both ways")
-        << QStringList{u"passwords"_qs, u"DIR"_qs, u"--list"_qs, u"--forget"_qs, u"x"_qs}
+        << QStringList{u"passwords"_s, u"DIR"_s, u"--list"_s, u"--forget"_s, u"x"_s}
         << "passwords takes --list or --forget HOST";
     QTest::newRow("set without keys")
-        << QStringList{u"set"_qs, u"DIR/dat.ini"_qs} << "usage: corvella-ini set FILE";
+        << QStringList{u"set"_s, u"DIR/dat.ini"_s} << "usage: corvella-ini set FILE";
     QTest::newRow("install two folders")
-        << QStringList{u"install"_qs, u"DIR"_qs, u"DIR"_qs} << "usage: corvella-ini install DIR";
+        << QStringList{u"install"_s, u"DIR"_s, u"DIR"_s} << "usage: corvella-ini install DIR";
     QTest::newRow("an option without its value")
-        << QStringList{u"new"_qs, u"DIR/other.ini"_qs, u"title=x"_qs, u"--codepage"_qs}
+        << QStringList{u"new"_s, u"DIR/other.ini"_s, u"title=x"_s, u"--codepage"_s}
         << "--codepage needs a value";
     QTest::newRow("an unknown command")
-        << QStringList{u"make"_qs, u"DIR"_qs} << "unknown command make";
+        << QStringList{u"make"_s, u"DIR"_s} << "unknown command make";
 }
 
 // A command takes its own options and operands; anything else is a usage error (2) that
@@ -880,15 +878,15 @@ void TestCorvellaIni::usageErrors() {
     QFETCH(QStringList, arguments);
     QFETCH(QString, message);
     QTemporaryDir home, dir;
-    WriteAll(dir.filePath(u"dat.ini"_qs), "[config]\ntitle=TXkgU2l0ZQ==\n");
+    WriteAll(dir.filePath(u"dat.ini"_s), "[config]\ntitle=TXkgU2l0ZQ==\n");
     for (QString& argument : arguments)
-        argument.replace(u"DIR"_qs, dir.path());
+        argument.replace(u"DIR"_s, dir.path());
     const QStringList before = Listing(dir.path());
     QString output;
     QCOMPARE(RunTool(arguments, &output, home.path()), 2);
     QVERIFY2(output.contains(message), qPrintable(output));
     QCOMPARE(Listing(dir.path()), before);
-    QCOMPARE(ReadAll(dir.filePath(u"dat.ini"_qs)), QByteArray("[config]\ntitle=TXkgU2l0ZQ==\n"));
+    QCOMPARE(ReadAll(dir.filePath(u"dat.ini"_s)), QByteArray("[config]\ntitle=TXkgU2l0ZQ==\n"));
     QCOMPARE(Listing(home.path()), QStringList());
 }
 
@@ -896,19 +894,19 @@ void TestCorvellaIni::helpShowsEachCommand_data() {
     // A command and the options it takes.
     QTest::addColumn<QString>("command");
     QTest::addColumn<QStringList>("options");
-    QTest::newRow("new") << "new" << QStringList{u"--codepage"_qs, u"--force"_qs};
-    QTest::newRow("set") << "set" << QStringList{u"--codepage"_qs};
+    QTest::newRow("new") << "new" << QStringList{u"--codepage"_s, u"--force"_s};
+    QTest::newRow("set") << "set" << QStringList{u"--codepage"_s};
     QTest::newRow("remove") << "remove" << QStringList();
-    QTest::newRow("check") << "check" << QStringList{u"--codepage"_qs};
-    QTest::newRow("site") << "site" << QStringList{u"--codepage"_qs, u"--program"_qs};
+    QTest::newRow("check") << "check" << QStringList{u"--codepage"_s};
+    QTest::newRow("site") << "site" << QStringList{u"--codepage"_s, u"--program"_s};
     QTest::newRow("install") << "install"
-                             << QStringList{u"--autostart"_qs, u"--from-site"_qs, u"--icon"_qs};
+                             << QStringList{u"--autostart"_s, u"--from-site"_s, u"--icon"_s};
     QTest::newRow("uninstall") << "uninstall" << QStringList();
     QTest::newRow("list") << "list" << QStringList();
     QTest::newRow("forget") << "forget" << QStringList();
-    QTest::newRow("trust") << "trust" << QStringList{u"--client"_qs, u"--list"_qs, u"--remove"_qs};
-    QTest::newRow("passwords") << "passwords" << QStringList{u"--forget"_qs, u"--list"_qs};
-    QTest::newRow("inject") << "inject" << QStringList{u"--list"_qs, u"--remove"_qs};
+    QTest::newRow("trust") << "trust" << QStringList{u"--client"_s, u"--list"_s, u"--remove"_s};
+    QTest::newRow("passwords") << "passwords" << QStringList{u"--forget"_s, u"--list"_s};
+    QTest::newRow("inject") << "inject" << QStringList{u"--list"_s, u"--remove"_s};
 }
 
 // --help gives every command a synopsis line naming the options it takes and a line under
@@ -918,30 +916,30 @@ void TestCorvellaIni::helpShowsEachCommand() {
     QFETCH(QString, command);
     QFETCH(QStringList, options);
     QString help;
-    QCOMPARE(RunTool({u"--help"_qs}, &help), 0);
-    QVERIFY2(help.startsWith(u"Usage:\n"_qs), qPrintable(help));
-    const QString synopses = help.section(u"\n\n"_qs, 0, 0);
+    QCOMPARE(RunTool({u"--help"_s}, &help), 0);
+    QVERIFY2(help.startsWith(u"Usage:\n"_s), qPrintable(help));
+    const QString synopses = help.section(u"\n\n"_s, 0, 0);
     QString synopsis;
     for (const QString& line : synopses.split(u'\n')) {
         const QString words = line.simplified();
-        if (words == u"corvella-ini "_qs + command ||
-            words.startsWith(u"corvella-ini "_qs + command + u' '))
+        if (words == u"corvella-ini "_s + command ||
+            words.startsWith(u"corvella-ini "_s + command + u' '))
             synopsis = words;
     }
     QVERIFY2(!synopsis.isEmpty(), qPrintable(synopses));
-    const QRegularExpression optionName(u"--[a-z-]+"_qs);
+    const QRegularExpression optionName(u"--[a-z-]+"_s);
     QStringList named;
     for (const QRegularExpressionMatch& match : optionName.globalMatch(synopsis))
         named << match.captured();
     named.removeDuplicates();
     named.sort();
     QCOMPARE(named, options);
-    const QString commands = help.section(u"\nCommands:\n"_qs, 1).section(u"\n\n"_qs, 0, 0);
+    const QString commands = help.section(u"\nCommands:\n"_s, 1).section(u"\n\n"_s, 0, 0);
     QVERIFY2(commands.contains(QRegularExpression(
-                 u"(^|\n)  "_qs + QRegularExpression::escape(command) + u" +\\S"_qs)),
+                 u"(^|\n)  "_s + QRegularExpression::escape(command) + u" +\\S"_s)),
              qPrintable(commands));
 
-    QStringList tried{u"--unknown"_qs};
+    QStringList tried{u"--unknown"_s};
     for (const QRegularExpressionMatch& match : optionName.globalMatch(synopses))
         tried << match.captured();
     tried.removeDuplicates();
@@ -949,40 +947,40 @@ void TestCorvellaIni::helpShowsEachCommand() {
     for (const QString& option : std::as_const(tried)) {
         QString output;
         QCOMPARE(RunTool({command, option}, &output, home.path()), 2);
-        const QString refusal = command + u" does not take "_qs + option + u"; usage: "_qs +
-                                synopsis + u" (see --help)"_qs;
+        const QString refusal = command + u" does not take "_s + option + u"; usage: "_s +
+                                synopsis + u" (see --help)"_s;
         QVERIFY2(output.contains(refusal) == !options.contains(option),
-                 qPrintable(option + u": "_qs + output));
+                 qPrintable(option + u": "_s + output));
     }
     QCOMPARE(Listing(home.path()), QStringList());
 }
 
 void TestCorvellaIni::siteLinksToTheProgram() {
     QTemporaryDir work;
-    const QString program = work.filePath(u"usr/lib/corvella"_qs);
+    const QString program = work.filePath(u"usr/lib/corvella"_s);
     MakeProgramFolder(program);
-    const QString site = work.filePath(u"sites/mail"_qs);
+    const QString site = work.filePath(u"sites/mail"_s);
     QString output;
-    QCOMPARE(RunTool({u"site"_qs, site, u"--program"_qs, program, u"title=Mail"_qs,
-                      u"u=https://mail.example.org/"_qs},
+    QCOMPARE(RunTool({u"site"_s, site, u"--program"_s, program, u"title=Mail"_s,
+                      u"u=https://mail.example.org/"_s},
                      &output),
              0);
-    const QFileInfo link(site + u"/corvella"_qs);
+    const QFileInfo link(site + u"/corvella"_s);
     QVERIFY(link.isSymLink());
-    QCOMPARE(link.symLinkTarget(), program + u"/corvella"_qs);
-    QCOMPARE(ReadAll(site + u"/System4-BLACK2.skn"_qs), QByteArray("skin"));
-    QVERIFY(QFileInfo(site + u"/corvella-launch"_qs).isExecutable());
+    QCOMPARE(link.symLinkTarget(), program + u"/corvella"_s);
+    QCOMPARE(ReadAll(site + u"/System4-BLACK2.skn"_s), QByteArray("skin"));
+    QVERIFY(QFileInfo(site + u"/corvella-launch"_s).isExecutable());
     QVERIFY(!(QFile::permissions(site) & (QFile::WriteGroup | QFile::WriteOther)));
-    QCOMPARE(ReadSettingFrom(site + u"/dat.ini"_qs, u"title"_qs, QString()), u"Mail"_qs);
+    QCOMPARE(ReadSettingFrom(site + u"/dat.ini"_s, u"title"_s, QString()), u"Mail"_s);
     // Made again after the program moved: linked anew, its own skin and settings kept.
-    WriteAll(site + u"/System4-BLACK2.skn"_qs, "its own skin");
-    const QString moved = work.filePath(u"opt/corvella"_qs);
+    WriteAll(site + u"/System4-BLACK2.skn"_s, "its own skin");
+    const QString moved = work.filePath(u"opt/corvella"_s);
     MakeProgramFolder(moved);
-    QCOMPARE(RunTool({u"site"_qs, site, u"--program"_qs, moved, u"p1=Sales"_qs}, &output), 0);
-    QCOMPARE(QFileInfo(site + u"/corvella"_qs).symLinkTarget(), moved + u"/corvella"_qs);
-    QCOMPARE(ReadAll(site + u"/System4-BLACK2.skn"_qs), QByteArray("its own skin"));
-    QCOMPARE(ReadSettingFrom(site + u"/dat.ini"_qs, u"title"_qs, QString()), u"Mail"_qs);
-    QCOMPARE(ReadSettingFrom(site + u"/dat.ini"_qs, u"p1"_qs, QString()), u"Sales"_qs);
+    QCOMPARE(RunTool({u"site"_s, site, u"--program"_s, moved, u"p1=Sales"_s}, &output), 0);
+    QCOMPARE(QFileInfo(site + u"/corvella"_s).symLinkTarget(), moved + u"/corvella"_s);
+    QCOMPARE(ReadAll(site + u"/System4-BLACK2.skn"_s), QByteArray("its own skin"));
+    QCOMPARE(ReadSettingFrom(site + u"/dat.ini"_s, u"title"_s, QString()), u"Mail"_s);
+    QCOMPARE(ReadSettingFrom(site + u"/dat.ini"_s, u"p1"_s, QString()), u"Sales"_s);
 }
 
 void TestCorvellaIni::siteRefuses_data() {
@@ -1002,85 +1000,84 @@ void TestCorvellaIni::siteRefuses() {
     QFETCH(QString, shape);
     QFETCH(QString, message);
     QTemporaryDir work;
-    QString program = work.filePath(u"program"_qs);
+    QString program = work.filePath(u"program"_s);
     MakeProgramFolder(program);
-    const QString site = work.filePath(u"site"_qs);
+    const QString site = work.filePath(u"site"_s);
     QDir().mkpath(site);
     if (shape == u"portable")
         MakeProgramFolder(site);
     else if (shape == u"group-writable")
         QFile::setPermissions(site, QFile::permissions(site) | QFile::WriteGroup);
     else if (shape == u"no program")
-        program = work.filePath(u"empty"_qs);
+        program = work.filePath(u"empty"_s);
     else if (shape == u"in the way")
-        WriteAll(site + u"/corvella"_qs, "a file");
+        WriteAll(site + u"/corvella"_s, "a file");
     const QStringList before = Listing(site);
     QString output;
-    QCOMPARE(RunTool({u"site"_qs, site, u"--program"_qs, program, u"title=X"_qs}, &output), 1);
+    QCOMPARE(RunTool({u"site"_s, site, u"--program"_s, program, u"title=X"_s}, &output), 1);
     QVERIFY2(output.contains(message), qPrintable(output));
     QCOMPARE(Listing(site), before);
 }
 
 void TestCorvellaIni::listAndForget() {
     QTemporaryDir work;
-    const QString home = work.filePath(u"home"_qs);
-    const QString runtime = work.filePath(u"runtime"_qs);
+    const QString home = work.filePath(u"home"_s);
+    const QString runtime = work.filePath(u"runtime"_s);
     QDir().mkpath(home);
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString program = work.filePath(u"program"_qs);
+    const QString program = work.filePath(u"program"_s);
     MakeProgramFolder(program);
-    const QString mail = work.filePath(u"sites/mail"_qs);
-    const QString crm = work.filePath(u"sites/crm"_qs);
+    const QString mail = work.filePath(u"sites/mail"_s);
+    const QString crm = work.filePath(u"sites/crm"_s);
     QString output;
-    QCOMPARE(RunTool({u"site"_qs, mail, u"--program"_qs, program, u"title=Mail"_qs,
-                      u"u=https://mail.example.org/"_qs},
+    QCOMPARE(RunTool({u"site"_s, mail, u"--program"_s, program, u"title=Mail"_s,
+                      u"u=https://mail.example.org/"_s},
                      &output, home, runtime),
              0);
-    QCOMPARE(RunTool({u"site"_qs, crm, u"--program"_qs, program, u"title=CRM"_qs}, &output, home,
-                     runtime),
-             0);
-    QCOMPARE(RunTool({u"install"_qs, mail, u"--autostart"_qs}, &output, home, runtime), 0);
+    QCOMPARE(
+        RunTool({u"site"_s, crm, u"--program"_s, program, u"title=CRM"_s}, &output, home, runtime),
+        0);
+    QCOMPARE(RunTool({u"install"_s, mail, u"--autostart"_s}, &output, home, runtime), 0);
     const QString mailName = Deployment::AppName(Deployment::Id(mail));
     const QString crmName = Deployment::AppName(Deployment::Id(crm));
     // Both ran once, as the program keeps its storage; mail runs now (its lock is held, as the
     // running program holds it), crm's folder is gone since.
-    const QString dataHome = home + u"/.local/share"_qs;
+    const QString dataHome = home + u"/.local/share"_s;
     QVERIFY(Deployment::RecordFolder(mailName, dataHome, mail));
     QVERIFY(Deployment::RecordFolder(crmName, dataHome, crm));
-    QDir().mkpath(home + u"/.cache/corvella/"_qs + crmName);
-    QLockFile running(runtime + u'/' + mailName + u".lock"_qs);
+    QDir().mkpath(home + u"/.cache/corvella/"_s + crmName);
+    QLockFile running(runtime + u'/' + mailName + u".lock"_s);
     QVERIFY(running.tryLock(0));
     QVERIFY(QDir(crm).removeRecursively());
 
-    QCOMPARE(RunTool({u"list"_qs}, &output, home, runtime), 0);
+    QCOMPARE(RunTool({u"list"_s}, &output, home, runtime), 0);
     const QString mailPart = output.section(mailName, 1).section(crmName, 0, 0);
     const QString crmPart = output.section(crmName, 1).section(mailName, 0, 0);
     for (const QString& line :
-         {u"folder:    "_qs + mail, u"title:     Mail"_qs,
-          u"address:   https://mail.example.org/"_qs,
-          u"program:   "_qs + program + u"/corvella (a site)"_qs,
-          u"launcher:  "_qs + dataHome + u"/applications/"_qs + mailName + u".desktop"_qs,
-          u"autostart: "_qs + home + u"/.config/autostart/"_qs + mailName + u".desktop"_qs,
-          u"running:   yes"_qs})
-        QVERIFY2(mailPart.contains(line + u'\n'), qPrintable(line + u"\n in \n"_qs + output));
-    for (const QString& line : {u"folder:    "_qs + crm + u"  (gone)"_qs, u"launcher:  none"_qs,
-                                u"running:   no"_qs, u"corvella-ini forget "_qs + crmName})
-        QVERIFY2(crmPart.contains(line), qPrintable(line + u"\n in \n"_qs + output));
+         {u"folder:    "_s + mail, u"title:     Mail"_s, u"address:   https://mail.example.org/"_s,
+          u"program:   "_s + program + u"/corvella (a site)"_s,
+          u"launcher:  "_s + dataHome + u"/applications/"_s + mailName + u".desktop"_s,
+          u"autostart: "_s + home + u"/.config/autostart/"_s + mailName + u".desktop"_s,
+          u"running:   yes"_s})
+        QVERIFY2(mailPart.contains(line + u'\n'), qPrintable(line + u"\n in \n"_s + output));
+    for (const QString& line : {u"folder:    "_s + crm + u"  (gone)"_s, u"launcher:  none"_s,
+                                u"running:   no"_s, u"corvella-ini forget "_s + crmName})
+        QVERIFY2(crmPart.contains(line), qPrintable(line + u"\n in \n"_s + output));
 
     // What is left of crm goes; mail's folder is there and it runs: it stays.
-    QCOMPARE(RunTool({u"forget"_qs, crmName}, &output, home, runtime), 0);
+    QCOMPARE(RunTool({u"forget"_s, crmName}, &output, home, runtime), 0);
     QVERIFY(!QFileInfo::exists(Deployment::DataFolderOf(crmName, dataHome)));
-    QVERIFY(!QFileInfo::exists(home + u"/.cache/corvella/"_qs + crmName));
-    QCOMPARE(RunTool({u"forget"_qs, mailName}, &output, home, runtime), 1);
-    QVERIFY2(output.contains(u"is running"_qs), qPrintable(output));
+    QVERIFY(!QFileInfo::exists(home + u"/.cache/corvella/"_s + crmName));
+    QCOMPARE(RunTool({u"forget"_s, mailName}, &output, home, runtime), 1);
+    QVERIFY2(output.contains(u"is running"_s), qPrintable(output));
     running.unlock();
-    QCOMPARE(RunTool({u"forget"_qs, mailName}, &output, home, runtime), 1);
-    QVERIFY2(output.contains(u"is still there"_qs), qPrintable(output));
-    QCOMPARE(RunTool({u"forget"_qs, u"../../home"_qs}, &output, home, runtime), 1);
-    QVERIFY2(output.contains(u"not the name of a deployment"_qs), qPrintable(output));
+    QCOMPARE(RunTool({u"forget"_s, mailName}, &output, home, runtime), 1);
+    QVERIFY2(output.contains(u"is still there"_s), qPrintable(output));
+    QCOMPARE(RunTool({u"forget"_s, u"../../home"_s}, &output, home, runtime), 1);
+    QVERIFY2(output.contains(u"not the name of a deployment"_s), qPrintable(output));
     QVERIFY(QFileInfo::exists(Deployment::DataFolderOf(mailName, dataHome)));
-    QCOMPARE(RunTool({u"list"_qs}, &output, home, runtime), 0);
+    QCOMPARE(RunTool({u"list"_s}, &output, home, runtime), 0);
     QVERIFY(output.contains(mailName));
     QVERIFY(!output.contains(crmName));
 }
@@ -1089,29 +1086,26 @@ void TestCorvellaIni::listAndForget() {
 // what is neither a style nor a script is refused, and changes nothing.
 void TestCorvellaIni::inject() {
     QTemporaryDir deployment, files;
-    const QString css = files.filePath(u"hide-banner.css"_qs);
-    const QString js = files.filePath(u"reload.js"_qs);
-    const QString txt = files.filePath(u"notes.txt"_qs);
+    const QString css = files.filePath(u"hide-banner.css"_s);
+    const QString js = files.filePath(u"reload.js"_s);
+    const QString txt = files.filePath(u"notes.txt"_s);
     WriteAll(css, "#banner { display: none }");
     WriteAll(js, "setTimeout(() => location.reload(), 600000);");
     WriteAll(txt, "notes");
     QString output;
-    QCOMPARE(RunTool({u"inject"_qs, deployment.path(), css}, &output), 0);
-    QCOMPARE(Mode(deployment.filePath(u"inject"_qs)), 0700u);
-    QCOMPARE(RunTool({u"inject"_qs, deployment.path(), js}, &output), 0);
-    QCOMPARE(ReadAll(deployment.filePath(u"inject/reload.js"_qs)),
+    QCOMPARE(RunTool({u"inject"_s, deployment.path(), css}, &output), 0);
+    QCOMPARE(Mode(deployment.filePath(u"inject"_s)), 0700u);
+    QCOMPARE(RunTool({u"inject"_s, deployment.path(), js}, &output), 0);
+    QCOMPARE(ReadAll(deployment.filePath(u"inject/reload.js"_s)),
              QByteArray("setTimeout(() => location.reload(), 600000);"));
-    QCOMPARE(RunTool({u"inject"_qs, deployment.path(), txt}, &output), 1);
-    QVERIFY2(output.contains(u"a style is a .css file, a script a .js file"_qs),
-             qPrintable(output));
-    QCOMPARE(RunTool({u"inject"_qs, deployment.path(), u"--list"_qs}, &output), 0);
-    QCOMPARE(output, u"hide-banner.css  25 bytes\nreload.js  44 bytes\n"_qs);
-    QCOMPARE(RunTool({u"inject"_qs, deployment.path(), u"--remove"_qs, u"../dat.ini"_qs}, &output),
-             1);
-    QCOMPARE(RunTool({u"inject"_qs, deployment.path(), u"--remove"_qs, u"reload.js"_qs}, &output),
-             0);
-    QCOMPARE(QDir(deployment.filePath(u"inject"_qs)).entryList(QDir::Files),
-             QStringList{u"hide-banner.css"_qs});
+    QCOMPARE(RunTool({u"inject"_s, deployment.path(), txt}, &output), 1);
+    QVERIFY2(output.contains(u"a style is a .css file, a script a .js file"_s), qPrintable(output));
+    QCOMPARE(RunTool({u"inject"_s, deployment.path(), u"--list"_s}, &output), 0);
+    QCOMPARE(output, u"hide-banner.css  25 bytes\nreload.js  44 bytes\n"_s);
+    QCOMPARE(RunTool({u"inject"_s, deployment.path(), u"--remove"_s, u"../dat.ini"_s}, &output), 1);
+    QCOMPARE(RunTool({u"inject"_s, deployment.path(), u"--remove"_s, u"reload.js"_s}, &output), 0);
+    QCOMPARE(QDir(deployment.filePath(u"inject"_s)).entryList(QDir::Files),
+             QStringList{u"hide-banner.css"_s});
 }
 
 // The test's folders are made where no other user may write (support/PrivateFolder.h).

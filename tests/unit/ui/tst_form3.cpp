@@ -4,6 +4,7 @@
 #include "platform/components/TrayIcon.h"
 #include "platform/components/WebBrowser.h"
 #include "platform/forms/Application.h"
+#include "platform/start/StringLiterals.h"
 #include "settings/SettingsFile.h"
 #include "ui/Unit3.h"
 
@@ -54,11 +55,11 @@ void TestForm3::initTestCase() {
 }
 
 void TestForm3::trayIconKeepsApplicationTitle() {
-    QCOMPARE(Form3->Caption(), u"配置的标题"_qs);
-    QCOMPARE(Form3->TrayIcon1->Hint(), u"Corvella"_qs);
+    QCOMPARE(Form3->Caption(), u"配置的标题"_s);
+    QCOMPARE(Form3->TrayIcon1->Hint(), u"Corvella"_s);
     auto* icon = Form3->TrayIcon1->findChild<QSystemTrayIcon*>();
     QVERIFY(icon);
-    QCOMPARE(icon->toolTip(), u"Corvella"_qs);
+    QCOMPARE(icon->toolTip(), u"Corvella"_s);
     QVERIFY(icon->isVisible());
     QCOMPARE(Form3->TrayIcon1->PopupMenu(), Form3->PopupMenu1);
 }
@@ -80,7 +81,7 @@ void TestForm3::progress_data() {
         << QList<QPoint>{{-1, 100}, {10, 100}} << false << 100 << 10 << QString();
     QTest::newRow("negative total: range error, bar unchanged")
         << QList<QPoint>{{30, 100}, {5, -1}} << true << 100 << 30
-        << u"Corvella|TProgressBar property out of range."_qs;
+        << u"Corvella|TProgressBar property out of range."_s;
 }
 
 void TestForm3::progress() {
@@ -134,7 +135,7 @@ void TestForm3::secondNavigationShowsNoBar() {
     const auto watch = connect(page, &QWebEnginePage::loadProgress, this,
                                [&] { everVisible = everVisible || bar->Visible(); });
     const auto done = connect(page, &QWebEnginePage::loadFinished, this, [&] { finished = true; });
-    Form3->WebBrowser1->Navigate(u"data:text/html,<p>second</p>"_qs);
+    Form3->WebBrowser1->Navigate(u"data:text/html,<p>second</p>"_s);
     QTRY_VERIFY_WITH_TIMEOUT(finished, 30000);
     QTest::qWait(200); // nothing more comes: the bar does not show after the load
     disconnect(watch);
@@ -169,7 +170,7 @@ int main(int argc, char** argv) {
     Application->Initialize();
     Application->Title = QStringLiteral("Corvella");
     // Settings beside this test program: a caption other than the title, no address.
-    QFile ini(QCoreApplication::applicationDirPath() + u"/dat.ini"_qs);
+    QFile ini(QCoreApplication::applicationDirPath() + u"/dat.ini"_s);
     if (!ini.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return 2;
     ini.write("[config]\r\ntitle=xeTWw7XEserM4g==\r\nu=\r\n");
