@@ -247,6 +247,11 @@ void TestMainWindow::pageShownWithEitherCompositing() {
     // Without GL the engine's complaints about it are not in the output.
     QVERIFY2(!s.run.ErrorOutput().contains(u"graphics backend"_s), qPrintable(s.run.ErrorOutput()));
     QVERIFY2(!s.run.ErrorOutput().contains(u"OpenGL context"_s), qPrintable(s.run.ErrorOutput()));
+    // Nor, in software, those of the engine's probe of the graphics card (Qt 6.8).
+    if (!engineGl)
+        for (const QString& probe :
+             {u"QRhiGles2"_s, u"offscreen surface"_s, u"Vulkan instance"_s, u"GPU vendor"_s})
+            QVERIFY2(!s.run.ErrorOutput().contains(probe), qPrintable(s.run.ErrorOutput()));
 }
 
 QTEST_GUILESS_MAIN(TestMainWindow)
