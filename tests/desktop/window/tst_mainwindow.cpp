@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrlQuery>
+#include <QtGlobal>
 
 namespace {
 
@@ -240,8 +241,11 @@ void TestMainWindow::pageShownWithEitherCompositing() {
              qPrintable(s.run.ErrorOutput()));
     QCOMPARE(BeaconSize(s.server), QSize(850, 560));
     QTRY_COMPARE_WITH_TIMEOUT(CentreColour(s.desktop, window), kPageColour, 5000);
-    QVERIFY2(s.run.WaitForErrorOutput(u"GL Type:"_s), qPrintable(s.run.ErrorOutput()));
-    QCOMPARE(!s.run.ErrorOutput().contains(u"GL Type: disabled"_s), engineGl);
+    // The engine's line that names its GL (Qt 6.8 renamed it).
+    const QString glLine =
+        QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) ? u"Chromium GL Backend:"_s : u"GL Type:"_s;
+    QVERIFY2(s.run.WaitForErrorOutput(glLine), qPrintable(s.run.ErrorOutput()));
+    QCOMPARE(!s.run.ErrorOutput().contains(glLine + u" disabled"_s), engineGl);
     QCOMPARE(s.run.Process().state(), QProcess::Running);
     QCOMPARE(GlDriverLoaded(s.run.Process().processId()), glLoaded);
     // Without GL the engine's complaints about it are not in the output.
