@@ -51,7 +51,7 @@ if [ "${1:-}" = tests ]; then
         # the sessions the language tests run the program in
         locales
         # fuzzing
-        clang libclang-rt-14-dev
+        clang libclang-rt-dev
         # the checks in a new, minimal Debian system (the demo command, the installed package),
         # which clone the project into it
         debootstrap git

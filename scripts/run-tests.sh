@@ -23,10 +23,12 @@ sanitized() {
     cmake --build "$top/build-fuzz"
     (cd "$top/build-fuzz" && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure)
     # Without the unity build (as a distribution's packaging builds): each file must include
-    # what it uses, which batches of files compiled together can hide.
+    # what it uses, which batches of files compiled together can hide. So the program, its
+    # libraries and corvella-ini are built here file by file, and a missing include fails the
+    # suite (the lifetime test alone needs most of them already).
     CC=clang CXX=clang++ cmake -S "$top" -B "$top/build-asan" -G Ninja -DCORVELLA_SANITIZE=ON \
         -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_UNITY_BUILD=OFF >/dev/null
-    cmake --build "$top/build-asan" --target tst_skinlife
+    cmake --build "$top/build-asan" --target corvella corvella_program corvella-ini tst_skinlife
     (cd "$top/build-asan" && ctest --output-on-failure -R '^tst_skinlife$')
 }
 sanitizedLog=$top/build/sanitized.log

@@ -443,6 +443,14 @@
         <translation>共享您的屏幕及其声音</translation>
     </message>
     <message>
+        <source>read and change your clipboard</source>
+        <translation>读取和更改您的剪贴板</translation>
+    </message>
+    <message>
+        <source>use the fonts installed on this computer</source>
+        <translation>使用此计算机上安装的字体</translation>
+    </message>
+    <message>
         <source>use a feature of this computer</source>
         <translation>使用此计算机的某项功能</translation>
     </message>

@@ -443,6 +443,14 @@
         <translation>分享您的螢幕及其聲音</translation>
     </message>
     <message>
+        <source>read and change your clipboard</source>
+        <translation>讀取和變更您的剪貼簿</translation>
+    </message>
+    <message>
+        <source>use the fonts installed on this computer</source>
+        <translation>使用此電腦上安裝的字型</translation>
+    </message>
+    <message>
         <source>use a feature of this computer</source>
         <translation>使用此電腦的某項功能</translation>
     </message>

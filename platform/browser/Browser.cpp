@@ -112,10 +112,7 @@ BrowserPage* Browser::MainPage(QWebEngineView* view) {
 }
 
 void Browser::Attach(BrowserPage* page, const QUrl& first) {
-    connect(page, &QWebEnginePage::featurePermissionRequested, permissions_.get(),
-            [this, page](const QUrl& origin, QWebEnginePage::Feature feature) {
-                permissions_->Request(page, origin, feature);
-            });
+    permissions_->Watch(page);
     page->Retries().SetProxy(proxy_.Server());
     page->Zoom().SetMemory(zoom_.get(), first);
     page->Certificates().SetCheck(CertificateCheck::For(settings_.folder, settings_.authorities,

@@ -13,23 +13,41 @@ namespace {
 // Made before the application object, when the display settled it.
 bool chosenBeforeApplication = false;
 
-// What the engine says at start when Qt has no GL: the share context it makes for itself
-// cannot be created, and its own GL set-up finds none (with a line break after it). Both only
-// repeat the choice made.
-constexpr QStringView NoGlComplaints[] = {
+// What Qt and the engine say at start when there is no GL or Vulkan for them, once the browser
+// composites in software: they only repeat the choice made. Qt 6.4's engine cannot make the
+// share context it makes for itself, and its own GL set-up finds none (with a line break after
+// it). Qt 6.8's engine asks the graphics card's maker at every start whatever the compositing,
+// by making a GL and then a Vulkan device through Qt's rendering interface (RHI): each attempt
+// that fails says so, and then that the maker is unknown.
+constexpr QStringView NoGpuComplaints[] = {
     u"QXcbIntegration: Cannot create platform OpenGL context, neither GLX nor EGL are enabled",
     u"No suitable graphics backend found",
+    u"QRhiGles2: Failed to create temporary context",
+    u"QXcbIntegration: Cannot create platform offscreen surface, neither GLX nor EGL are enabled",
+    u"QRhiGles2: Failed to create context",
+    u"Failed to create platform Vulkan instance",
+    u"Unable to detect GPU vendor.",
 };
-QtMessageHandler forwardedHandler = nullptr;
+// Followed by the Vulkan loader's error code.
+constexpr QStringView NoVulkanInstance = u"Failed to create Vulkan instance: ";
 
-void LeaveOutNoGlComplaints(QtMsgType type, const QMessageLogContext& context,
-                            const QString& message) {
-    if (type == QtWarningMsg &&
-        std::find(std::begin(NoGlComplaints), std::end(NoGlComplaints),
-                  QStringView(message).trimmed()) != std::end(NoGlComplaints))
+QtMessageHandler forwardedHandler = nullptr;
+bool leavingOut = false;
+
+void LeaveOutNoGpuComplaints(QtMsgType type, const QMessageLogContext& context,
+                             const QString& message) {
+    if (type == QtWarningMsg && Compositing::IsNoGpuComplaint(message))
         return;
     if (forwardedHandler)
         forwardedHandler(type, context, message);
+}
+
+// From now on, for the rest of the run.
+void LeaveOutComplaints() {
+    if (leavingOut)
+        return;
+    forwardedHandler = qInstallMessageHandler(&LeaveOutNoGpuComplaints);
+    leavingOut = true;
 }
 
 // Whether Qt will try its X11 plugin first: nothing asked for, or "xcb" asked first.
@@ -74,6 +92,18 @@ bool IsSoftwareRenderer(const QString& renderer) {
     return name.startsWith(u"SWR ") || name == u"SWR";
 }
 
+bool IsNoGpuComplaint(const QString& message) {
+    const QStringView line = QStringView(message).trimmed();
+    if (std::find(std::begin(NoGpuComplaints), std::end(NoGpuComplaints), line) !=
+        std::end(NoGpuComplaints))
+        return true;
+    if (!line.startsWith(NoVulkanInstance))
+        return false;
+    bool number = false;
+    (void)line.sliced(NoVulkanInstance.size()).toInt(&number);
+    return number;
+}
+
 void ChooseBeforeApplication(const QStringList& arguments) {
     if (qEnvironmentVariableIsSet("QT_QUICK_BACKEND") ||
         qEnvironmentVariableIsSet("QMLSCENE_DEVICE") ||
@@ -87,7 +117,7 @@ void ChooseBeforeApplication(const QStringList& arguments) {
         return;
     ProcessEnvironment::Set("QT_XCB_GL_INTEGRATION", "none");
     QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
-    forwardedHandler = qInstallMessageHandler(&LeaveOutNoGlComplaints);
+    LeaveOutComplaints();
     chosenBeforeApplication = true;
 }
 
@@ -95,8 +125,11 @@ void Choose() {
     if (chosenBeforeApplication || qEnvironmentVariableIsSet("QT_QUICK_BACKEND") ||
         qEnvironmentVariableIsSet("QMLSCENE_DEVICE"))
         return;
-    if (IsSoftwareRenderer(SharedContextRenderer()))
+    if (IsSoftwareRenderer(SharedContextRenderer())) {
         QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+        // A CPU rasteriser's GL tells the engine no maker either, and it then tries Vulkan.
+        LeaveOutComplaints();
+    }
 }
 
 } // namespace Compositing

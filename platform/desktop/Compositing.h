@@ -23,6 +23,11 @@ namespace Compositing {
 // True for a GL_RENDERER string of a CPU rasteriser, and for none at all (no usable GL).
 bool IsSoftwareRenderer(const QString& renderer);
 
+// True for a line Qt or the browser engine prints at start only because it finds no GL or
+// Vulkan to draw with (Qt 6.4 and 6.8 print different ones). Once the browser composites in
+// software these say nothing but the choice made, and the program leaves them out of its output.
+bool IsNoGpuComplaint(const QString& message);
+
 // Each platform's file: which of `extensions` the display the program is about to connect to
 // offers; nothing when that cannot be told (no X display, no connection).
 std::optional<QStringList> OfferedByDisplay(const QStringList& extensions);
@@ -34,13 +39,13 @@ std::optional<QStringList> OfferedByDisplay(const QStringList& extensions);
 // Leaves everything to Choose() when the user set QT_QUICK_BACKEND (or QMLSCENE_DEVICE) or
 // QT_XCB_GL_INTEGRATION, when another plugin than X11's comes first (the environment, or a
 // -platform argument), and when a preloaded library may bring a GL of its own (LD_PRELOAD). The
-// engine's two complaints that it finds no GL are then left out of the output: they say only what
-// was chosen.
+// complaints IsNoGpuComplaint() knows are then left out of the output.
 void ChooseBeforeApplication(const QStringList& arguments);
 
 // Picks the browser's compositing for this system, unless ChooseBeforeApplication() did. Call
 // once the application object exists and before the first browser is made. An explicit
-// QT_QUICK_BACKEND (or QMLSCENE_DEVICE) in the environment is left to decide on its own.
+// QT_QUICK_BACKEND (or QMLSCENE_DEVICE) in the environment is left to decide on its own. When
+// this chooses software, the complaints IsNoGpuComplaint() knows are left out from then on.
 void Choose();
 
 } // namespace Compositing

@@ -8,6 +8,7 @@
 #include <QHideEvent>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
+#include <QtGlobal>
 #include <utility>
 
 void TForm::SetWindowState(TWindowState state) {
@@ -95,8 +96,14 @@ bool TForm::eventFilter(QObject* watched, QEvent* event) {
 // Qt's widgets, which forgot their active window as it was hidden, are never told it is active
 // again when it comes back: no widget of it had the keyboard, and a page in it took no key.
 void TForm::TakeKeyboardBack() {
-    if (QGuiApplication::focusWindow() == windowHandle() && !isActiveWindow())
+    // Qt 6.8 deprecates this for activateWindow(), which asks the window system: it already
+    // gave this window the focus, and only Qt's widgets are to be told.
+    if (QGuiApplication::focusWindow() == windowHandle() && !isActiveWindow()) {
+        QT_WARNING_PUSH
+        QT_WARNING_DISABLE_DEPRECATED
         QApplication::setActiveWindow(this);
+        QT_WARNING_POP
+    }
 }
 
 void TForm::changeEvent(QEvent* event) {

@@ -1,4 +1,5 @@
 #include "platform/start/DeploymentFolder.h"
+#include "platform/start/StringLiterals.h"
 
 #include "platform/start/ProgramFile.h"
 #include "platform/start/StringLiterals.h"

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QtGlobal>
 
 namespace {
 
@@ -69,6 +70,12 @@ std::unique_ptr<QWebEngineProfile> BrowserProfile::Make(const ProgramSettings& s
     if (const QString languages = AcceptLanguage::For(QLocale::system().uiLanguages());
         !languages.isEmpty())
         profile->setHttpAcceptLanguage(languages);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // What the user allowed a site holds for this run only (SitePermissions): the engine keeps
+    // its answers in memory, never in the storage (its own choice for a named profile).
+    profile->setPersistentPermissionsPolicy(
+        QWebEngineProfile::PersistentPermissionsPolicy::StoreInMemory);
+#endif
     // Pages may ask for full screen (a video's button); BrowserPage grants it.
     profile->settings()->setAttribute(QWebEngineSettings::FullScreenSupportEnabled, true);
     // A video call may share the screen: the page's request comes to SitePermissions as the

@@ -8,42 +8,75 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWebEngineView>
+#include <utility>
 
 QString SitePermissions::Site(const QUrl& origin) {
     return origin.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
                            QUrl::RemoveFragment | QUrl::StripTrailingSlash);
 }
 
-QString SitePermissions::FeatureText(QWebEnginePage::Feature feature) {
+QString SitePermissions::FeatureText(Feature feature) {
     switch (feature) {
-    case QWebEnginePage::Notifications:
+    case Feature::Notifications:
         return tr("show notifications");
-    case QWebEnginePage::Geolocation:
+    case Feature::Geolocation:
         return tr("know your location");
-    case QWebEnginePage::MediaAudioCapture:
+    case Feature::MediaAudioCapture:
         return tr("use your microphone");
-    case QWebEnginePage::MediaVideoCapture:
+    case Feature::MediaVideoCapture:
         return tr("use your camera");
-    case QWebEnginePage::MediaAudioVideoCapture:
+    case Feature::MediaAudioVideoCapture:
         return tr("use your camera and microphone");
-    case QWebEnginePage::MouseLock:
+    case Feature::MouseLock:
         return tr("hide and lock your mouse pointer");
-    case QWebEnginePage::DesktopVideoCapture:
+    case Feature::DesktopVideoCapture:
         return tr("share your screen");
-    case QWebEnginePage::DesktopAudioVideoCapture:
+    case Feature::DesktopAudioVideoCapture:
         return tr("share your screen and its sound");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    case Feature::ClipboardReadWrite:
+        return tr("read and change your clipboard");
+    case Feature::LocalFontsAccess:
+        return tr("use the fonts installed on this computer");
+    case Feature::Unsupported:
+        break;
+#endif
     }
     return tr("use a feature of this computer");
 }
 
-void SitePermissions::Request(QWebEnginePage* page, const QUrl& origin,
-                              QWebEnginePage::Feature feature) {
+void SitePermissions::Watch(QWebEnginePage* page) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    connect(page, &QWebEnginePage::permissionRequested, this,
+            [this, page](QWebEnginePermission permission) {
+                Request(page, permission.origin(), permission.permissionType(),
+                        [permission](bool allowed) {
+                            if (allowed)
+                                permission.grant();
+                            else
+                                permission.deny();
+                        });
+            });
+#else
+    connect(page, &QWebEnginePage::featurePermissionRequested, this,
+            [this, page](const QUrl& origin, Feature feature) {
+                Request(page, origin, feature, [page, origin, feature](bool allowed) {
+                    page->setFeaturePermission(origin, feature,
+                                               allowed ? QWebEnginePage::PermissionGrantedByUser
+                                                       : QWebEnginePage::PermissionDeniedByUser);
+                });
+            });
+#endif
+}
+
+void SitePermissions::Request(QWebEnginePage* page, const QUrl& origin, Feature feature,
+                              std::function<void(bool allowed)> answer) {
     QPointer<QWebEnginePage> guard(page);
-    QTimer::singleShot(0, this, [this, guard, origin, feature] {
+    QTimer::singleShot(0, this, [this, guard, origin, feature, answer = std::move(answer)] {
         if (!guard)
             return;
         const QString site = Site(origin);
-        const QString key = site + u' ' + QString::number(feature);
+        const QString key = site + u' ' + QString::number(static_cast<int>(feature));
         auto known = answers_.constFind(key);
         bool allowed;
         if (known != answers_.cend()) {
@@ -54,14 +87,11 @@ void SitePermissions::Request(QWebEnginePage* page, const QUrl& origin,
             answers_.insert(key, allowed);
         }
         if (guard)
-            guard->setFeaturePermission(origin, feature,
-                                        allowed ? QWebEnginePage::PermissionGrantedByUser
-                                                : QWebEnginePage::PermissionDeniedByUser);
+            answer(allowed);
     });
 }
 
-bool SitePermissions::Ask(QWidget* owner, const QString& site,
-                          QWebEnginePage::Feature feature) const {
+bool SitePermissions::Ask(QWidget* owner, const QString& site, Feature feature) const {
     QMessageBox box(owner);
     box.setIcon(QMessageBox::Question);
     box.setWindowTitle(tr("Permission"));

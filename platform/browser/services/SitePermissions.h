@@ -7,16 +7,30 @@
 #include <QHash>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QWebEnginePage>
+#include <QtGlobal>
+#include <functional>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEnginePermission>
+#endif
 
 class SitePermissions : public QObject {
     Q_OBJECT
   public:
+    // What a site asks for, by the engine's names: Qt 6.8 gave the requests a class of their
+    // own (with the clipboard and the local fonts among them) and deprecated the page's.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    using Feature = QWebEnginePermission::PermissionType;
+#else
+    using Feature = QWebEnginePage::Feature;
+#endif
+
     explicit SitePermissions(QObject* parent) : QObject(parent) {}
 
-    // Answers the page's request, asking the user when this run has no answer yet. The answer
+    // Answers the page's requests, asking the user when this run has no answer yet. The answer
     // goes to the page later, from the event loop, never from inside the engine's call.
-    void Request(QWebEnginePage* page, const QUrl& origin, QWebEnginePage::Feature feature);
+    void Watch(QWebEnginePage* page);
 
     // Whether the user allowed `origin`'s site `feature` in this run.
     bool Allowed(const QUrl& origin, QWebEnginePage::Feature feature) const {
@@ -26,10 +40,12 @@ class SitePermissions : public QObject {
     // The site as the box names it: scheme, host and a port other than the scheme's own.
     static QString Site(const QUrl& origin);
     // What the site wants, as the box says it ("show notifications", ...).
-    static QString FeatureText(QWebEnginePage::Feature feature);
+    static QString FeatureText(Feature feature);
 
   private:
-    bool Ask(QWidget* owner, const QString& site, QWebEnginePage::Feature feature) const;
+    void Request(QWebEnginePage* page, const QUrl& origin, Feature feature,
+                 std::function<void(bool allowed)> answer);
+    bool Ask(QWidget* owner, const QString& site, Feature feature) const;
 
     QHash<QString, bool> answers_; // "<site> <feature>" -> allowed
 };

@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QUrlQuery>
+#include <QtGlobal>
 
 namespace {
 
@@ -240,13 +241,21 @@ void TestMainWindow::pageShownWithEitherCompositing() {
              qPrintable(s.run.ErrorOutput()));
     QCOMPARE(BeaconSize(s.server), QSize(850, 560));
     QTRY_COMPARE_WITH_TIMEOUT(CentreColour(s.desktop, window), kPageColour, 5000);
-    QVERIFY2(s.run.WaitForErrorOutput(u"GL Type:"_s), qPrintable(s.run.ErrorOutput()));
-    QCOMPARE(!s.run.ErrorOutput().contains(u"GL Type: disabled"_s), engineGl);
+    // The engine's line that names its GL (Qt 6.8 renamed it).
+    const QString glLine =
+        QT_VERSION >= QT_VERSION_CHECK(6, 8, 0) ? u"Chromium GL Backend:"_s : u"GL Type:"_s;
+    QVERIFY2(s.run.WaitForErrorOutput(glLine), qPrintable(s.run.ErrorOutput()));
+    QCOMPARE(!s.run.ErrorOutput().contains(glLine + u" disabled"_s), engineGl);
     QCOMPARE(s.run.Process().state(), QProcess::Running);
     QCOMPARE(GlDriverLoaded(s.run.Process().processId()), glLoaded);
     // Without GL the engine's complaints about it are not in the output.
     QVERIFY2(!s.run.ErrorOutput().contains(u"graphics backend"_s), qPrintable(s.run.ErrorOutput()));
     QVERIFY2(!s.run.ErrorOutput().contains(u"OpenGL context"_s), qPrintable(s.run.ErrorOutput()));
+    // Nor, in software, those of the engine's probe of the graphics card (Qt 6.8).
+    if (!engineGl)
+        for (const QString& probe :
+             {u"QRhiGles2"_s, u"offscreen surface"_s, u"Vulkan instance"_s, u"GPU vendor"_s})
+            QVERIFY2(!s.run.ErrorOutput().contains(probe), qPrintable(s.run.ErrorOutput()));
 }
 
 QTEST_GUILESS_MAIN(TestMainWindow)

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 #include <QUrl>
 
 namespace {
@@ -411,11 +412,11 @@ void TestNetworkRules::trustedCertificates_data() {
     QTest::newRow("a name only ending alike")
         << QStringList{"ca"} << QStringList{"leaf"} << "xintranet.corp.test" << now << V::WrongHost;
     QTest::newRow("expired") << QStringList{"ca"} << QStringList{"leaf"} << "intranet.corp.test"
-                             << QDateTime(QDate(2100, 1, 1), QTime(0, 0), Qt::UTC)
+                             << QDateTime(QDate(2100, 1, 1), QTime(0, 0), QTimeZone::utc())
                              << V::NotValidNow;
     QTest::newRow("not valid yet")
         << QStringList{"self"} << QStringList{"self"} << "self.corp.test"
-        << QDateTime(QDate(2001, 1, 1), QTime(0, 0), Qt::UTC) << V::NotValidNow;
+        << QDateTime(QDate(2001, 1, 1), QTime(0, 0), QTimeZone::utc()) << V::NotValidNow;
     QTest::newRow("another authority") << QStringList{"ca"} << QStringList{"otherleaf"}
                                        << "intranet.corp.test" << now << V::NotTrusted;
     QTest::newRow("the other authority sent along, not trusted")
