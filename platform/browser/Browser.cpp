@@ -105,7 +105,7 @@ BrowserPage* Browser::MainPage(QWebEngineView* view) {
         page, SleepRules::For(settings_.sleepMinutes),
         [this, page] {
             return settings_.counter ||
-                   permissions_->Allowed(page->url(), QWebEnginePage::Notifications);
+                   permissions_->Allowed(page->url(), SitePermissions::Feature::Notifications);
         },
         [this] { return downloads_->Running() || QApplication::activeModalWidget(); });
     return page;

@@ -33,8 +33,9 @@ class SitePermissions : public QObject {
     void Watch(QWebEnginePage* page);
 
     // Whether the user allowed `origin`'s site `feature` in this run.
-    bool Allowed(const QUrl& origin, QWebEnginePage::Feature feature) const {
-        return answers_.value(Site(origin) + u' ' + QString::number(feature), false);
+    bool Allowed(const QUrl& origin, Feature feature) const {
+        return answers_.value(Site(origin) + u' ' + QString::number(static_cast<int>(feature)),
+                              false);
     }
 
     // The site as the box names it: scheme, host and a port other than the scheme's own.
