@@ -42,7 +42,10 @@ if [ "${1:-}" = inside ]; then
     step "package (cpack -G DEB)" sh -c 'cd build && cpack -G DEB'
     cp build/corvella_*_arm64.deb /root/out/
     if [ -x scripts/bundle.sh ]; then
-        step "self-contained folder (scripts/bundle.sh)" sh -c 'scripts/bundle.sh >/root/out/bundle.out'
+        # The build above, packed as it is (without --built the script would build again,
+        # tests included).
+        step "the self-contained folder's packages" scripts/install-deps.sh bundle
+        step "self-contained folder (scripts/bundle.sh)" sh -c 'scripts/bundle.sh --built >/root/out/bundle.out'
         cp "$(tail -n 1 /root/out/bundle.out)" /root/out/
     fi
     exit 0
