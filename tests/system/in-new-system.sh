@@ -11,7 +11,8 @@
 #                              organisation's policies, an upgrade of corvella reaches it,
 #                              its removal leaves the users' storage
 #   in-new-system.sh demo      the .deb (of any architecture: an arm64 one under emulation
-#                              too) installed with apt, its folder given the demo's settings:
+#                              too) installed with apt, or the self-contained folder unpacked
+#                              when /root/in holds one, its folder given the demo's settings:
 #                              the window, the demo page in it and the tray icon; the
 #                              program's log and a screenshot left in /root/out
 set -euo pipefail
@@ -296,14 +297,26 @@ PY
     echo "removed: menu entry gone, both users' storage kept"
     ;;
 demo)
-    apt install /root/in/corvella_*.deb
-    echo "installed: $(dpkg-query -W -f='${Package} ${Version} ${Architecture}' corvella) on $(uname -m)"
+    # The .deb installed with apt, or the self-contained folder unpacked (no Qt installed).
+    bundle=$(ls /root/in/corvella-*-bundle.tar.gz 2>/dev/null | head -n 1 || true)
+    if [ -n "$bundle" ]; then
+        mkdir -p /root/apps
+        tar xzf "$bundle" -C /root/apps
+        folder=$(ls -d /root/apps/corvella-*)
+        ini=$folder/corvella-ini
+        echo "unpacked: $(basename "$bundle") on $(uname -m) into $folder"
+    else
+        apt install /root/in/corvella_*.deb
+        folder=/usr/lib/corvella
+        ini=corvella-ini
+        echo "installed: $(dpkg-query -W -f='${Package} ${Version} ${Architecture}' corvella) on $(uname -m)"
+    fi
     apt install --no-install-recommends imagemagick
     mkdir -p /root/out
     shot=/root/out/screenshot.png
-    cp demo/dat.ini /usr/lib/corvella/dat.ini
+    cp demo/dat.ini "$folder/dat.ini"
     demo_port=$(free_port)
-    corvella-ini set /usr/lib/corvella/dat.ini u="http://127.0.0.1:$demo_port/index.html"
+    "$ini" set "$folder/dat.ini" u="http://127.0.0.1:$demo_port/index.html"
     python3 -m http.server "$demo_port" --bind 127.0.0.1 --directory demo/site >"$site/demo.log" 2>&1 &
     demo_server=$!
     trap 'kill $server $demo_server 2>/dev/null; corvella_stop_desktop' EXIT
@@ -322,7 +335,7 @@ demo)
     }
     begun=$(date +%s)
     # The log says how the engine draws as well (its compositing and GL).
-    (cd /usr/lib/corvella && QT_LOGGING_RULES='qt.webenginecontext.info=true' exec ./corvella) \
+    (cd "$folder" && QT_LOGGING_RULES='qt.webenginecontext.info=true' exec ./corvella) \
         >/root/out/corvella.log 2>&1 &
     PID=$!
     # Emulated, the engine takes minutes rather than a second: waited for up to ten.
@@ -361,7 +374,7 @@ demo)
     stop "$PID"
     ;;
 *)
-    sed -n '2,17p' "$0" >&2
+    sed -n '2,18p' "$0" >&2
     exit 2
     ;;
 esac
