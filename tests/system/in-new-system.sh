@@ -304,6 +304,9 @@ demo)
         tar xzf "$bundle" -C /root/apps
         folder=$(ls -d /root/apps/corvella-*)
         ini=$folder/corvella-ini
+        # The fonts are the system's (the folder carries none): one with Chinese, as the
+        # demo's caption and page have it.
+        apt install --no-install-recommends fonts-wqy-microhei
         echo "unpacked: $(basename "$bundle") on $(uname -m) into $folder"
     else
         apt install /root/in/corvella_*.deb

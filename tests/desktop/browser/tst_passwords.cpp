@@ -124,29 +124,6 @@ QString Fields(const PageServer& server, int from = 0) {
     return last;
 }
 
-// Types a sign-in as a user does, once the page of `server` takes input: the user's name into
-// the field that has the keyboard, the password into the next, then Return.
-bool SignIn(BrowserSession& s, const PageServer& server, const QString& user = u"alice"_s) {
-    if (!s.desktop.Activate(s.window))
-        return false;
-    const int before = static_cast<int>(server.Requests().count(u"/pointer"_s));
-    if (!QTest::qWaitFor(
-            [&] {
-                s.desktop.X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, s.window, u"650"_s,
-                                           QString::number(440 + before % 2)});
-                s.desktop.X(u"xdotool"_s,
-                            {u"mousemove"_s, u"--window"_s, s.window, u"651"_s, u"450"_s});
-                return server.Requests().count(u"/pointer"_s) > before;
-            },
-            20000))
-        return false;
-    s.desktop.X(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, user});
-    s.desktop.X(u"xdotool"_s, {u"key"_s, u"Tab"_s});
-    s.desktop.X(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, Password});
-    s.desktop.X(u"xdotool"_s, {u"key"_s, u"Return"_s});
-    return QTest::qWaitFor([&] { return server.Requested(u"/sent"_s); }, 10000);
-}
-
 // Waits until the page of `server` sees the pointer over the window: it has painted and takes
 // input.
 bool PagePointed(BrowserSession& s, const PageServer& server) {
@@ -162,6 +139,18 @@ bool PagePointed(BrowserSession& s, const PageServer& server) {
             return server.Requests().count(u"/pointer"_s) > before;
         },
         20000);
+}
+
+// Types a sign-in as a user does, once the page of `server` takes input: the user's name into
+// the field that has the keyboard, the password into the next, then Return.
+bool SignIn(BrowserSession& s, const PageServer& server, const QString& user = u"alice"_s) {
+    if (!PagePointed(s, server))
+        return false;
+    s.desktop.X(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, user});
+    s.desktop.X(u"xdotool"_s, {u"key"_s, u"Tab"_s});
+    s.desktop.X(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"40"_s, Password});
+    s.desktop.X(u"xdotool"_s, {u"key"_s, u"Return"_s});
+    return QTest::qWaitFor([&] { return server.Requested(u"/sent"_s); }, 10000);
 }
 
 // The user presses Return in the sign-in form's field that has the keyboard.
