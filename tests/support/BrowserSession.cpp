@@ -33,12 +33,14 @@ bool BrowserSession::Start(const QByteArray& page, const QString& title) {
     server.SetPage(u"/main"_s, page);
     server.SetPage(u"/child"_s, ChildPage);
     QDir(run.Folder()).mkpath(u"bin"_s);
-    const QString opener = run.Folder() + u"/bin/xdg-open"_s;
-    QFile script(opener);
-    script.open(QIODevice::WriteOnly);
-    script.write("#!/bin/sh\necho \"$@\" >> \"" + run.Folder().toUtf8() + "/opened\"\n");
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    // The desktop's openers, for addresses and for mail.
+    for (const QString& name : {u"xdg-open"_s, u"xdg-email"_s}) {
+        QFile script(run.Folder() + u"/bin/"_s + name);
+        script.open(QIODevice::WriteOnly);
+        script.write("#!/bin/sh\necho \"$@\" >> \"" + run.Folder().toUtf8() + "/opened\"\n");
+        script.close();
+        script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
+    }
     run.SetEnvironment(u"PATH"_s, run.Folder() + u"/bin:"_s + qEnvironmentVariable("PATH"));
     QDir(run.Home()).mkpath(u"Downloads"_s);
     window = run.StartOn(server.Url(u"/main"_s, host), title, QSize(700, 500));

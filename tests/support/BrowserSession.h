@@ -1,5 +1,5 @@
 // A run of the real program in front of a page from a local server, on a desktop of its own,
-// with the desktop's opener (xdg-open) replaced by a stand-in that records what it was asked
+// with the desktop's openers (xdg-open, xdg-email) replaced by a stand-in that records what it was asked
 // to open.
 #pragma once
 

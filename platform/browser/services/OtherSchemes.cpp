@@ -2,11 +2,11 @@
 
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/page/BrowserPage.h"
-#include "platform/desktop/DesktopOpener.h"
 #include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
 #include "platform/start/StringLiterals.h"
 
+#include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -56,5 +56,6 @@ void OtherSchemes::Asked(BrowserPage* page, const QUrl& url, const InputFrame::P
     }
     qCInfo(lcBrowser).noquote() << u"a %1: address handed to the desktop (asked by %2): %3"_s.arg(
         scheme, site, url.toDisplayString());
-    DesktopOpener::Open(url);
+    // Qt's own opener: xdg-open (xdg-email for mail), the address its one argument, no shell.
+    QDesktopServices::openUrl(url);
 }

@@ -1,6 +1,6 @@
 // Addresses of schemes the program does not show (smb:, ssh:, an application's own), which a
 // page's link or script asks for after the user's click or key (BrowserPage::OtherSchemeAsked).
-// They go to the desktop's application for the scheme (DesktopOpener) only when the user's
+// They go to the desktop's application for the scheme (QDesktopServices: xdg-open) only when the user's
 // input was in the page's top document or in a frame of the deployment's own sites (the site
 // of its address, or a host its "sites" setting names): from a frame of any other site (an
 // advertisement's) nothing opens. Mail and telephone addresses and the schemes the deployment
