@@ -1,6 +1,6 @@
 // A run of the real program in front of a page from a local server, on a desktop of its own,
-// with the desktop's openers (xdg-open, xdg-email) replaced by a stand-in that records what it was asked
-// to open.
+// with the desktop's openers (xdg-open, xdg-email) replaced by stand-ins that record what they
+// were asked to open.
 #pragma once
 
 #include "platform/start/StringLiterals.h"

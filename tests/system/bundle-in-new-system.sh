@@ -385,13 +385,10 @@ for _ in $(seq 300); do
     sleep 0.1
 done
 [ -n "$WINDOW" ] || { cat "$work/out-user" >&2; fail "no window for a normal user"; }
-seccomp=""
-for p in $(pgrep -u "$user" -f QtWebEngineProcess); do
-    parent=$(awk '/^PPid:/ {print $2}' "/proc/$p/status" 2>/dev/null || true)
-    [ -n "$parent" ] && grep -q QtWebEngineProcess "/proc/$parent/cmdline" 2>/dev/null || continue
-    seccomp="$seccomp $(awk '/^Seccomp:/ {print $2}' "/proc/$p/status")"
-done
-echo "normal user: renderer seccomp modes:$seccomp"
+# shellcheck source=renderers.sh
+. tests/system/renderers.sh
+seccomp=$(renderer_seccomp_modes "$user")
+echo "normal user: renderer seccomp modes: $seccomp"
 kill "$(xdotool getwindowpid "$WINDOW")"
 grep -qw 2 <<<"$seccomp" || { cat "$work/out-user" >&2; fail "no renderer in the sandbox"; }
 if grep -q -i sandbox "$work/out-user"; then

@@ -27,6 +27,8 @@ apt install --no-install-recommends xvfb xauth openbox trayer xdotool x11-utils 
     x11-xserver-utils procps
 # shellcheck source=../../scripts/desktop-env.sh
 . scripts/desktop-env.sh
+# shellcheck source=renderers.sh
+. tests/system/renderers.sh
 corvella_quiet_env
 corvella_start_desktop 50
 
@@ -257,14 +259,7 @@ PY
     done
     # Their renderers run sandboxed (seccomp filtering, mode 2).
     for user in ana ben; do
-        # A renderer is a process of the engine that the engine's zygote made.
-        modes=""
-        for p in $(pgrep -u "$user" -f QtWebEngineProcess); do
-            parent=$(awk '/^PPid:/ {print $2}' "/proc/$p/status" 2>/dev/null || true)
-            [ -n "$parent" ] && grep -q QtWebEngineProcess "/proc/$parent/cmdline" 2>/dev/null ||
-                continue
-            modes="$modes $(awk '/^Seccomp:/ {print $2}' "/proc/$p/status")"
-        done
+        modes=$(renderer_seccomp_modes "$user")
         grep -qw 2 <<<"$modes" || fail "$user's renderers are not sandboxed ($modes)"
     done
     echo "two users: pids ${pids[*]}, each with storage in their home, through the proxy, sandboxed"

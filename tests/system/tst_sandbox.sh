@@ -46,15 +46,10 @@ done
 [ -n "$window" ] || { cat "$work/output" >&2; fail "no window"; }
 sleep 2
 
-# The renderers are the engine's processes forked by its zygote: a QtWebEngineProcess whose
-# parent is another one.
-seccomp=""
-for p in $(pgrep -u "$user" -f QtWebEngineProcess); do
-    parent=$(awk '/^PPid:/ {print $2}' "/proc/$p/status" 2>/dev/null || true)
-    [ -n "$parent" ] && grep -q QtWebEngineProcess "/proc/$parent/cmdline" 2>/dev/null || continue
-    seccomp="$seccomp $(awk '/^Seccomp:/ {print $2}' "/proc/$p/status")"
-done
-echo "renderer seccomp modes:$seccomp"
+# shellcheck source=renderers.sh
+. "$(dirname "$0")/renderers.sh"
+seccomp=$(renderer_seccomp_modes "$user")
+echo "renderer seccomp modes: $seccomp"
 # No zygote for unsandboxed children: the engine runs those inside the program.
 for p in $(pgrep -u "$user" -f QtWebEngineProcess); do
     if tr '\0' ' ' <"/proc/$p/cmdline" | grep -q -e '--no-zygote-sandbox'; then
