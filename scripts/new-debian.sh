@@ -130,19 +130,28 @@ start=$(date +%s)
 rc=0
 # The new system is the root of a mount namespace of its own rather than a chroot, in which
 # the kernel would refuse user namespaces (the browser engine's sandbox for a normal user).
-# Its processes are told by that namespace (cleanup).
-unshare --mount --propagation private -- /bin/bash -c '
-    set -e
-    readlink /proc/self/ns/mnt >"$1/run/new-debian-namespace"
-    cd "$1"
-    mkdir -p .old-root
-    pivot_root . .old-root
-    umount -l /.old-root
-    rmdir /.old-root
-    shift
-    exec /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+# Its processes are told by that namespace (cleanup). Where this machine is itself a chroot
+# (its root no mount point, so no namespace can take another root), the new system is a
+# chroot too, and says so in CORVELLA_NEW_SYSTEM_CHROOT=1: checks of the sandbox skip there.
+if ! mountpoint -q /; then
+    echo "new-debian: this machine is a chroot: so is the new system (no user namespaces)" >&2
+    chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 CORVELLA_NEW_SYSTEM_CHROOT=1 \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-        /bin/bash -c "cd /root/project && \"\$@\"" new-debian "$@"' enter "$root" "$@" || rc=$?
+        /bin/bash -c 'cd /root/project && "$@"' new-debian "$@" || rc=$?
+else
+    unshare --mount --propagation private -- /bin/bash -c '
+        set -e
+        readlink /proc/self/ns/mnt >"$1/run/new-debian-namespace"
+        cd "$1"
+        mkdir -p .old-root
+        pivot_root . .old-root
+        umount -l /.old-root
+        rmdir /.old-root
+        shift
+        exec /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+            PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+            /bin/bash -c "cd /root/project && \"\$@\"" new-debian "$@"' enter "$root" "$@" || rc=$?
+fi
 echo "new-debian: exit code $rc after $(($(date +%s) - start)) s" >&2
 set -- "${takes[@]}"
 while [ $# -gt 0 ]; do

@@ -367,7 +367,13 @@ expected="others may write to it"
 refused /root/sites/mail/corvella
 chmod g-w /root/sites/mail
 
-# 6. A normal user: the engine's renderer runs in its sandbox.
+# 6. A normal user: the engine's renderer runs in its sandbox (not where the new system is a
+# chroot, which gives no user namespaces: new-debian.sh says so).
+if [ -n "${CORVELLA_NEW_SYSTEM_CHROOT:-}" ]; then
+    echo "sandbox not checked: the new system is a chroot"
+    echo "checks passed"
+    exit 0
+fi
 user=corvella-user
 useradd --create-home "$user"
 mkdir -p "$work/runtime"

@@ -207,9 +207,11 @@ PY
     run_as() {
         local user=$1
         shift
-        # A user as on any desktop: the engine's renderers in their sandbox.
+        # A user as on any desktop: the engine's renderers in their sandbox (which a chroot
+        # cannot give them: new-debian.sh says when the system is one).
         runuser -u "$user" -- env -i HOME="/home/$user" USER="$user" DISPLAY="$DISPLAY" \
             PATH=/usr/bin:/bin XDG_RUNTIME_DIR="/run/user-$user" LANG=C.UTF-8 \
+            ${CORVELLA_NEW_SYSTEM_CHROOT:+QTWEBENGINE_DISABLE_SANDBOX=1} \
             QTWEBENGINE_CHROMIUM_FLAGS="--host-resolver-rules=MAP *.corp.test 127.0.0.1" "$@"
     }
     xhost +local: >/dev/null
@@ -259,6 +261,7 @@ PY
     done
     # Their renderers run sandboxed (seccomp filtering, mode 2).
     for user in ana ben; do
+        [ -z "${CORVELLA_NEW_SYSTEM_CHROOT:-}" ] || { echo "sandbox not checked: a chroot"; break; }
         modes=$(renderer_seccomp_modes "$user")
         grep -qw 2 <<<"$modes" || fail "$user's renderers are not sandboxed ($modes)"
     done
