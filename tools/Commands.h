@@ -1,7 +1,7 @@
 // corvella-ini's commands, each with its own options: what a command was given, and the
-// commands themselves, in the files of their kind (SettingsCommands.cpp, DeploymentCommands.cpp,
-// TrustCommand.cpp, PasswordsCommand.cpp, InjectCommand.cpp). corvella-ini.cpp holds the table that
-// names them.
+// commands themselves, in the files of their kind (SettingsCommands.cpp, KeysCommand.cpp,
+// DeploymentCommands.cpp, PackageCommand.cpp, TrustCommand.cpp, PasswordsCommand.cpp,
+// InjectCommand.cpp). CommandTable.cpp holds the table that names them.
 #pragma once
 
 #include <QHash>
@@ -23,6 +23,8 @@ int New(const Invocation& call);
 int Set(const Invocation& call);
 int Remove(const Invocation& call);
 int Check(const Invocation& call);
+// The settings' table of keys: keys.
+int Keys(const Invocation& call);
 // Deployments: site, install, uninstall, list, forget.
 int Site(const Invocation& call);
 int Install(const Invocation& call);

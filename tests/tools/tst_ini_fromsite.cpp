@@ -1,0 +1,201 @@
+// install --from-site: the site's own name and icon, from a local server.
+#include "ToolRun.h"
+
+#include "platform/start/StringLiterals.h"
+#include "support/PageServer.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestIniFromSite : public QObject {
+    Q_OBJECT
+  private slots:
+    void installFromSite_data();
+    void installFromSite();
+};
+
+void TestIniFromSite::installFromSite_data() {
+    QTest::addColumn<QByteArray>("head");     // the page's head
+    QTest::addColumn<QByteArray>("manifest"); // served as /app.webmanifest; empty: none
+    QTest::addColumn<bool>("favicon");        // a /favicon.ico of 64 px
+    QTest::addColumn<bool>("titled");         // the deployment has a title of its own
+    QTest::addColumn<bool>("proxied");        // reached through the deployment's proxy only
+    QTest::addColumn<QString>("installed");   // the icon installed, under the hicolor theme
+    QTest::addColumn<QString>("name");        // the menu entry's name
+    QTest::addColumn<QByteArray>("logo");     // /icons/logo.svg; empty: a plain drawing
+    const QByteArray manifestLink = "<link rel=manifest href=/app.webmanifest>";
+    // Icons of 48, 192 and 512 px and an SVG; one more SVG, first in the list, on another host.
+    const QByteArray full = R"({"name": "Ticket Desk", "short_name": "Tickets", "icons": [
+        {"src": "http://localhost:PORT/elsewhere.svg", "sizes": "any", "type": "image/svg+xml"},
+        {"src": "/icons/48.png", "sizes": "48x48", "type": "image/png"},
+        {"src": "icons/192.png", "sizes": "192x192", "type": "image/png"},
+        {"src": "/icons/512.png", "sizes": "512x512", "type": "image/png"},
+        {"src": "/icons/mask.svg", "sizes": "any", "purpose": "maskable"},
+        {"src": "/icons/logo.svg", "sizes": "any", "type": "image/svg+xml"}]})";
+    QByteArray pngsOnly = full;
+    pngsOnly.replace(R"({"src": "/icons/logo.svg", "sizes": "any", "type": "image/svg+xml"})",
+                     R"({"src": "/icons/100.png", "sizes": "100x100"})");
+    QTest::newRow("manifest with an SVG, no title")
+        << manifestLink << full << true << false << false << "scalable/apps/%1.svg"
+        << "Ticket Desk" << QByteArray();
+    QTest::newRow("manifest with PNGs, a title of its own")
+        << manifestLink << pngsOnly << false << true << false << "512x512/apps/%1.png"
+        << "My Desk" << QByteArray();
+    QTest::newRow("a touch icon, smaller than the manifest's")
+        << manifestLink + "<link rel=apple-touch-icon href=/touch.png>" << pngsOnly << false
+        << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk" << QByteArray();
+    QTest::newRow("only a favicon")
+        << QByteArray() << QByteArray() << true << false << false << "64x64/apps/%1.png"
+        << "Corvella" << QByteArray();
+    QTest::newRow("no icon at all")
+        << QByteArray("<link rel=icon href=/missing.png>") << QByteArray() << false << false
+        << false << "48x48/apps/%1.png"
+        << "Corvella" << QByteArray();
+    QTest::newRow("behind the deployment's proxy")
+        << QByteArray("<meta name=application-name content='Portal'>"
+                      "<link rel=icon sizes=192x192 href=/icons/192.png>")
+        << QByteArray() << false << false << true << "192x192/apps/%1.png"
+        << "Portal" << QByteArray();
+    // What a site names itself is text, and nothing a terminal or a launcher takes for more.
+    QByteArray escapes = full;
+    escapes.replace(R"("name": "Ticket Desk")",
+                    R"("name": "\u001b]0;owned\u0007Ticket\u009b2J \u202eDesk\u007f")");
+    QTest::newRow("a name with terminal escapes and a direction mark")
+        << manifestLink << escapes << true << false << false << "scalable/apps/%1.svg"
+        << "]0;ownedTicket2J Desk" << QByteArray();
+    QTest::newRow("an application name with control characters")
+        << QByteArray("<meta name=application-name content='Por&#9;tal\x1b[31m'>"
+                      "<link rel=icon sizes=192x192 href=/icons/192.png>")
+        << QByteArray() << false << false << false << "192x192/apps/%1.png"
+        << "Por&#9;tal[31m" << QByteArray();
+    // A scalable icon that is more than a drawing is left out: the next one is taken.
+    const QByteArray svgOpen = "<svg xmlns='http://www.w3.org/2000/svg' "
+                               "xmlns:xlink='http://www.w3.org/1999/xlink' viewBox='0 0 8 8'>";
+    QTest::newRow("a drawing with inner references")
+        << manifestLink << full << false << false << false << "scalable/apps/%1.svg"
+        << "Ticket Desk"
+        << svgOpen + "<defs><circle id='c' r='2'/></defs><use xlink:href='#c'/>"
+                     "<image href='data:image/png;base64,AAAA'/></svg>";
+    QTest::newRow("a scalable icon with a script")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk" << svgOpen + "<script>alert(1)</script></svg>";
+    QTest::newRow("a scalable icon with an event attribute")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk" << svgOpen + "<rect width='8' height='8' onLoad='alert(1)'/></svg>";
+    QTest::newRow("a scalable icon that draws another file")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk" << svgOpen + "<image xlink:href='file:///etc/passwd'/></svg>";
+    QTest::newRow("a scalable icon with an external entity")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk"
+        << QByteArray("<?xml version='1.0'?><!DOCTYPE svg [<!ENTITY x SYSTEM "
+                      "'file:///etc/passwd'>]>") +
+               svgOpen + "<text>&x;</text></svg>";
+    QTest::newRow("a scalable icon that is HTML")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk"
+        << QByteArray("<html><body><svg xmlns='http://www.w3.org/2000/svg'/></body></html>");
+    QTest::newRow("a scalable icon that is not XML")
+        << manifestLink << full << false << false << false << "512x512/apps/%1.png"
+        << "Ticket Desk" << svgOpen + "<rect width='8'></svg>";
+}
+
+// The site's own icon and name, read as the deployment reaches the site and asked of no other
+// host: a scalable icon first, else the largest square one, the favicon last, the program's
+// own when there is none.
+void TestIniFromSite::installFromSite() {
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, manifest);
+    QFETCH(bool, favicon);
+    QFETCH(bool, titled);
+    QFETCH(bool, proxied);
+    QFETCH(QString, installed);
+    QFETCH(QString, name);
+    QFETCH(QByteArray, logo);
+    PageServer server;
+    const QString port = server.Url(QString()).section(u':', 2).section(u'/', 0, 0);
+    server.SetPage(u"/desk/"_s, "<!doctype html><html><head><title>Sign in</title>" + head +
+                                    "</head><body>Desk</body></html>");
+    auto serve = [&](const QString& path, const QByteArray& body, const QByteArray& type) {
+        PageServer::Response response;
+        response.headers = "Content-Type: " + type + "\r\n";
+        response.body = body;
+        server.SetResponse(path, response);
+    };
+    if (!manifest.isEmpty())
+        serve(u"/app.webmanifest"_s, QByteArray(manifest).replace("PORT", port.toLatin1()),
+              "application/manifest+json");
+    for (const int side : {48, 100, 192, 512})
+        serve(u"/icons/%1.png"_s.arg(side), Png(side), "image/png");
+    serve(u"/touch.png"_s, Png(180), "image/png");
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 8 8'/>";
+    serve(u"/icons/logo.svg"_s, logo.isEmpty() ? svg : logo, "image/svg+xml");
+    serve(u"/icons/mask.svg"_s, svg, "image/svg+xml");
+    serve(u"/elsewhere.svg"_s, svg, "image/svg+xml");
+    if (favicon) {
+        QImage image(64, 64, QImage::Format_ARGB32);
+        image.fill(Qt::green);
+        QByteArray ico;
+        QBuffer buffer(&ico);
+        buffer.open(QIODevice::WriteOnly);
+        QVERIFY(image.save(&buffer, "ICO"));
+        serve(u"/favicon.ico"_s, ico, "image/x-icon");
+    }
+
+    QTemporaryDir home, site;
+    MakeProgramFolder(site.path());
+    // Through the proxy, the site's name reaches the server, which no resolver here knows.
+    const QString page = proxied ? u"http://desk.corp.test/desk/"_s : server.Url(u"/desk/"_s);
+    QByteArray settings = "[config]\nu=" + page.toUtf8().toBase64() + "\n";
+    if (titled)
+        settings += "title=" + QByteArray("My Desk").toBase64() + "\n";
+    if (proxied)
+        settings += "proxy=" + u"http://127.0.0.1:%1"_s.arg(port).toUtf8().toBase64() + "\n";
+    WriteAll(site.filePath(u"dat.ini"_s), settings);
+
+    QString output;
+    QCOMPARE(RunToolServed({u"install"_s, site.path(), u"--from-site"_s}, &output, home.path()), 0);
+    const QStringList entries =
+        QDir(home.filePath(u".local/share/applications"_s)).entryList({u"corvella-*"_s});
+    QCOMPARE(entries.size(), 1);
+    const QString app = entries[0].chopped(8);
+    const QString icons = home.filePath(u".local/share/icons/hicolor/"_s);
+    QVERIFY2(QFile::exists(icons + installed.arg(app)),
+             qPrintable(Listing(icons).join(u'\n') + u"\n"_s + output));
+    if (installed.endsWith(u".svg"_s))
+        QCOMPARE(ReadAll(icons + installed.arg(app)), logo.isEmpty() ? svg : logo);
+    else if (!logo.isEmpty())
+        QVERIFY2(output.contains(u"the icon "_s + server.Url(u"/icons/logo.svg"_s) +
+                                 u" is left out: "_s),
+                 qPrintable(output));
+    // What the tool says is text: no character but the line's end is a control character.
+    for (const QChar c : output)
+        QVERIFY2(c == u'\n' || (c.category() != QChar::Other_Control &&
+                                c.direction() != QChar::DirRLO && c.direction() != QChar::DirLRO),
+                 qPrintable(output));
+    QVERIFY2(ReadAll(home.filePath(u".local/share/applications/"_s + entries[0]))
+                 .contains("\nName=" + name.toUtf8() + "\n"),
+             qPrintable(output));
+    if (installed.startsWith(u"48x48"_s))
+        QVERIFY2(output.contains(u"the site has no icon; the program's own is installed"_s),
+                 qPrintable(output));
+    // Nothing was asked of another host, and no icon past the one that was enough.
+    for (const QString& request : server.Requests()) {
+        if (proxied)
+            QVERIFY2(request.startsWith(u"http://desk.corp.test/"_s), qPrintable(request));
+        QVERIFY2(!request.contains(u"elsewhere"_s) && !request.contains(u"mask"_s),
+                 qPrintable(request));
+    }
+    for (const QByteArray& host : server.Headers(u"/icons/512.png"_s, "Host"))
+        QVERIFY(!host.startsWith("localhost"));
+    if (installed.endsWith(u".svg"_s) || installed.startsWith(u"512"_s))
+        QVERIFY(!server.Requested(u"/favicon.ico"_s) && !server.Requested(u"/icons/48.png"_s));
+}
+
+CORVELLA_TOOL_TEST_MAIN(TestIniFromSite)
+#include "tst_ini_fromsite.moc"

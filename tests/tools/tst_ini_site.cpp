@@ -1,0 +1,86 @@
+// site: a site folder linked to an installed program, and the folders it refuses.
+#include "ToolRun.h"
+
+#include "platform/start/StringLiterals.h"
+#include "settings/SettingsFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestIniSite : public QObject {
+    Q_OBJECT
+  private slots:
+    void siteLinksToTheProgram();
+    void siteRefuses_data();
+    void siteRefuses();
+};
+
+void TestIniSite::siteLinksToTheProgram() {
+    QTemporaryDir work;
+    const QString program = work.filePath(u"usr/lib/corvella"_s);
+    MakeProgramFolder(program);
+    const QString site = work.filePath(u"sites/mail"_s);
+    QString output;
+    QCOMPARE(RunTool({u"site"_s, site, u"--program"_s, program, u"title=Mail"_s,
+                      u"u=https://mail.example.org/"_s},
+                     &output),
+             0);
+    const QFileInfo link(site + u"/corvella"_s);
+    QVERIFY(link.isSymLink());
+    QCOMPARE(link.symLinkTarget(), program + u"/corvella"_s);
+    QCOMPARE(ReadAll(site + u"/System4-BLACK2.skn"_s), QByteArray("skin"));
+    QVERIFY(QFileInfo(site + u"/corvella-launch"_s).isExecutable());
+    QVERIFY(!(QFile::permissions(site) & (QFile::WriteGroup | QFile::WriteOther)));
+    QCOMPARE(ReadSettingFrom(site + u"/dat.ini"_s, u"title"_s, QString()), u"Mail"_s);
+    // Made again after the program moved: linked anew, its own skin and settings kept.
+    WriteAll(site + u"/System4-BLACK2.skn"_s, "its own skin");
+    const QString moved = work.filePath(u"opt/corvella"_s);
+    MakeProgramFolder(moved);
+    QCOMPARE(RunTool({u"site"_s, site, u"--program"_s, moved, u"p1=Sales"_s}, &output), 0);
+    QCOMPARE(QFileInfo(site + u"/corvella"_s).symLinkTarget(), moved + u"/corvella"_s);
+    QCOMPARE(ReadAll(site + u"/System4-BLACK2.skn"_s), QByteArray("its own skin"));
+    QCOMPARE(ReadSettingFrom(site + u"/dat.ini"_s, u"title"_s, QString()), u"Mail"_s);
+    QCOMPARE(ReadSettingFrom(site + u"/dat.ini"_s, u"p1"_s, QString()), u"Sales"_s);
+}
+
+void TestIniSite::siteRefuses_data() {
+    QTest::addColumn<QString>("shape");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a folder with a program of its own") << "portable"
+                                                        << "a program of its own";
+    QTest::newRow("a folder others may write to") << "group-writable"
+                                                  << "others may write";
+    QTest::newRow("no program to link to") << "no program"
+                                           << "holds no corvella program";
+    QTest::newRow("a file where the link goes") << "in the way"
+                                                << "is in the way";
+}
+
+void TestIniSite::siteRefuses() {
+    QFETCH(QString, shape);
+    QFETCH(QString, message);
+    QTemporaryDir work;
+    QString program = work.filePath(u"program"_s);
+    MakeProgramFolder(program);
+    const QString site = work.filePath(u"site"_s);
+    QDir().mkpath(site);
+    if (shape == u"portable")
+        MakeProgramFolder(site);
+    else if (shape == u"group-writable")
+        QFile::setPermissions(site, QFile::permissions(site) | QFile::WriteGroup);
+    else if (shape == u"no program")
+        program = work.filePath(u"empty"_s);
+    else if (shape == u"in the way")
+        WriteAll(site + u"/corvella"_s, "a file");
+    const QStringList before = Listing(site);
+    QString output;
+    QCOMPARE(RunTool({u"site"_s, site, u"--program"_s, program, u"title=X"_s}, &output), 1);
+    QVERIFY2(output.contains(message), qPrintable(output));
+    QCOMPARE(Listing(site), before);
+}
+
+CORVELLA_TOOL_TEST_MAIN(TestIniSite)
+#include "tst_ini_site.moc"
