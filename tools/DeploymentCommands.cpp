@@ -11,6 +11,7 @@
 #include "tools/Deployments.h"
 #include "tools/FromSite.h"
 #include "tools/Launcher.h"
+#include "tools/OwnPath.h"
 #include "tools/SiteFolder.h"
 #include "tools/SitePackage.h"
 #include "tools/ToolOutput.h"
@@ -77,20 +78,15 @@ QByteArray ListJson(const QList<DeploymentTrace>& traces) {
 }
 
 // Why a launcher must not start the deployment in `canonical`, empty when it may: another user
-// could change the folder or any folder above it, sticky or not (in /tmp anybody may put a
-// folder of the same name there once it is gone), and so what the launcher starts.
+// could change the folder or any folder above it, sticky or not (OwnPath), and so what the
+// launcher starts.
 QString NotToLaunch(const QString& canonical) {
-    const QString instead = QStringLiteral("move it to a folder of your own under your home "
-                                           "(%1) and install it from there")
-                                .arg(QDir::homePath());
-    if (const QString why = DeploymentFolder::OthersCanChange(canonical); !why.isEmpty())
-        return QStringLiteral("%1 is not installed: %2; %3").arg(canonical, why, instead);
-    const DeploymentFolder::Changeable above = DeploymentFolder::ChangeableAbove(canonical, false);
-    if (above.folder.isEmpty())
+    const QString why = OwnPath::OthersCanChange(canonical);
+    if (why.isEmpty())
         return QString();
-    return QStringLiteral("%1 is not installed: another user could replace it, as %2 is above "
-                          "it and %3; %4")
-        .arg(canonical, above.folder, above.why, instead);
+    return QStringLiteral("%1 is not installed: %2; move it to a folder of your own under your "
+                          "home (%3) and install it from there")
+        .arg(canonical, why, QDir::homePath());
 }
 
 } // namespace
@@ -199,6 +195,12 @@ int Install(const Invocation& call) {
         return Fail(Problems, QStringLiteral("%1 holds the corvella program without its library "
                                              "%2: copy the program's whole folder")
                                   .arg(dir, library));
+    // What the launcher starts, at every login with --autostart: the program the site links to
+    // (or its own), held to the rule its folder is.
+    if (const QString why = SiteFolder::OthersCanChangeProgram(
+            QFileInfo(program.canonicalFilePath()).absolutePath());
+        !why.isEmpty())
+        return Fail(Problems, QStringLiteral("%1 is not installed: %2").arg(canonical, why));
     if (!QFileInfo::exists(canonical + u"/dat.ini"_s))
         return Fail(Problems, QStringLiteral("%1 holds no dat.ini: write one first with "
                                              "\"corvella-ini new %1/dat.ini ...\"")

@@ -4,6 +4,7 @@
 #include "platform/network/SiteRule.h"
 #include "platform/start/StringLiterals.h"
 #include "settings/SettingsFile.h"
+#include "tools/PlainText.h"
 #include "tools/SafeSvg.h"
 #include "tools/SiteFetcher.h"
 #include "tools/SiteIdentity.h"
@@ -45,17 +46,12 @@ QImage LargestSquare(const QByteArray& data) {
 }
 
 // A name as a site gives it, without what a terminal or a launcher would take for more than
-// text: control characters (C0, DEL, C1) and the marks that turn the direction of what follows.
+// text (PlainText::IsControl).
 QString TextOnly(const QString& name) {
     QString text;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        const bool control = u < 0x20 || (u >= 0x7f && u <= 0x9f);
-        const bool direction = u == 0x061c || u == 0x200e || u == 0x200f ||
-                               (u >= 0x202a && u <= 0x202e) || (u >= 0x2066 && u <= 0x2069);
-        if (!control && !direction)
+    for (const QChar c : name)
+        if (!PlainText::IsControl(c))
             text += c;
-    }
     return text.trimmed();
 }
 

@@ -44,6 +44,8 @@ int Package(const Invocation& call) {
         return Fail(Problems, QStringLiteral("%1 holds no dat.ini: write one first with "
                                              "\"corvella-ini new %1/dat.ini ...\"")
                                   .arg(dir));
+    if (const QString refusal = SitePackage::Refusal(folder); !refusal.isEmpty())
+        return Fail(Problems, refusal + u"; no package was made"_s);
     SitePackage::Options options;
     options.folder = folder;
     options.version = call.Has(u"--version"_s) ? call.Value(u"--version"_s) : u"1.0"_s;

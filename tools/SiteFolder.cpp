@@ -2,6 +2,7 @@
 
 #include "platform/start/ProgramPart.h"
 #include "platform/start/StringLiterals.h"
+#include "tools/OwnPath.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,12 +38,32 @@ QString InstalledProgram(const QString& toolFolder) {
     return QString();
 }
 
+QString OthersCanChangeProgram(const QString& programFolder) {
+    const QString library = QString::fromLatin1(ProgramPart::FileName);
+    // In a folder that carries its own libraries, "corvella" is the launcher of lib/corvella.
+    QStringList parts{programFolder};
+    for (const QString& part : {ProgramName, library, u"lib/"_s + ProgramName, u"lib/"_s + library})
+        if (QFileInfo::exists(programFolder + u'/' + part))
+            parts << programFolder + u'/' + part;
+    for (const QString& part : std::as_const(parts))
+        if (const QString why = OwnPath::OthersCanChange(part); !why.isEmpty())
+            return QStringLiteral("another user could change the program: %1: %2").arg(part, why);
+    return QString();
+}
+
 Result Make(const QString& dir, const QString& programFolder, const QByteArray& launchScript) {
     Result result;
     const QString program = QFileInfo(programFolder).canonicalFilePath();
     if (program.isEmpty() || !HoldsProgram(program)) {
         result.error =
             QStringLiteral("%1 holds no corvella program with its library").arg(programFolder);
+        return result;
+    }
+    if (const QString why = OthersCanChangeProgram(program); !why.isEmpty()) {
+        result.error = QStringLiteral("%1 is not linked to: %2; a site starts it for you (and "
+                                      "at every login once installed with --autostart): link to "
+                                      "a program only you or the administrator can change")
+                           .arg(program, why);
         return result;
     }
     const bool existed = QFileInfo(dir).isDir();

@@ -21,6 +21,12 @@ QString InstalledProgram(const QString& toolFolder);
 // program's launcher and lib/ with the program and its library (a self-contained folder).
 bool HoldsProgram(const QString& folder);
 
+// Empty when only this user and the administrator can change the program in `programFolder`
+// (canonical): the folder (and every folder above it), the program and its library (OwnPath);
+// else why not, naming what another user could change. A site, and a launcher of it, start
+// that program.
+QString OthersCanChangeProgram(const QString& programFolder);
+
 struct Result {
     QStringList made;
     QString error;
@@ -28,7 +34,8 @@ struct Result {
 // Makes `dir` (when missing) a site of the program in `programFolder`: the link to its
 // program (replacing an earlier link, never a program), its skin and corvella-launch when the
 // site has none. `launchScript` is corvella-launch's text. A folder that holds a program, or
-// that others may write to, is refused.
+// that others may write to, is refused, and so is a program another user could change
+// (OthersCanChangeProgram).
 Result Make(const QString& dir, const QString& programFolder, const QByteArray& launchScript);
 
 } // namespace SiteFolder

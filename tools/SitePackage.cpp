@@ -5,6 +5,8 @@
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
 #include "tools/Launcher.h"
+#include "tools/OwnPath.h"
+#include "tools/PlainText.h"
 
 #include <QDate>
 #include <QDir>
@@ -14,6 +16,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <sys/stat.h>
+#include <utility>
 
 namespace SitePackage {
 
@@ -44,32 +48,92 @@ bool Copy(const QString& from, const QString& to, QFile::Permissions mode, Resul
     return Write(to, file.readAll(), mode, result);
 }
 
-// The files of `sub` in the site (inject/, certificates/), each readable by every user; the
-// client certificates are each user's own (their keys with them) and stay out.
-bool CopyFolder(const QString& site, const QString& sub, const QString& into, Result& result) {
-    const QString from = site + u'/' + sub;
-    if (!QFileInfo(from).isDir())
-        return true;
-    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        const QString relative = QDir(site).relativeFilePath(path);
-        if (relative.startsWith(u"certificates/client/")) {
-            result.notes << QStringLiteral("%1 is left out: a client certificate and its key are "
-                                           "one user's own, not every user's")
-                                .arg(path);
-            continue;
-        }
-        if (!Copy(path, into + u'/' + relative, Readable, result))
-            return false;
+// Why `path` (in the site, or the icon) is not packed, empty when it is: it must be a regular
+// file or a folder that only the packager and the administrator can change (OwnPath), and a
+// symbolic link is refused, whatever it leads to, as the package would hold a file of the
+// packager's machine that may not be the site's (or, packed as a link, one of each machine
+// it is installed on).
+QString NotToPack(const QString& path) {
+    struct stat info {};
+    if (lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return QStringLiteral("%1 cannot be read").arg(path);
+    if (S_ISLNK(info.st_mode))
+        return QStringLiteral("%1 is a symbolic link (to %2): a package takes files only, never "
+                              "what a link leads to; put the file itself there")
+            .arg(path, QFileInfo(path).symLinkTarget());
+    if (!S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode))
+        return QStringLiteral("%1 is not a regular file: a package takes files only").arg(path);
+    if (const QString why = OwnPath::OthersCanChange(path); !why.isEmpty())
+        return QStringLiteral("%1 is not packed: %2; what a package holds is in every user's "
+                              "signed-in pages on every machine it is installed on")
+            .arg(path, why);
+    return QString();
+}
+
+// The files of the site the package takes, relative to it: dat.ini, the skins, and the files of
+// inject/ and certificates/ but the client certificates, which are each user's own (their keys
+// with them) and stay out (a note says so). Every one of them, and the folders they are in, as
+// NotToPack holds; the first that is not is the error.
+QStringList Contents(const QString& site, Result& result) {
+    if (const QString why = NotToPack(site); !why.isEmpty()) {
+        result.error = why;
+        return {};
     }
-    return true;
+    QStringList files{u"dat.ini"_s};
+    files << QDir(site).entryList({u"*.skn"_s}, QDir::Files | QDir::System);
+    for (const QString& sub : {u"inject"_s, u"certificates"_s}) {
+        const QString from = site + u'/' + sub;
+        if (!QFileInfo(from).isSymLink() && !QFileInfo(from).isDir())
+            continue;
+        if (const QString why = NotToPack(from); !why.isEmpty()) {
+            result.error = why;
+            return {};
+        }
+        // A folder linked to elsewhere is listed, not entered (NotToPack refuses it).
+        QDirIterator it(from, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString path = it.next();
+            const QString relative = QDir(site).relativeFilePath(path);
+            if (relative == u"certificates/client"_s ||
+                relative.startsWith(u"certificates/client/")) {
+                if (!it.fileInfo().isDir() || it.fileInfo().isSymLink())
+                    result.notes << QStringLiteral("%1 is left out: a client certificate and its "
+                                                   "key are one user's own, not every user's")
+                                        .arg(path);
+                continue;
+            }
+            if (const QString why = NotToPack(path); !why.isEmpty()) {
+                result.error = why;
+                return {};
+            }
+            if (!it.fileInfo().isDir())
+                files << relative;
+        }
+    }
+    for (const QString& file : std::as_const(files))
+        if (const QString why = NotToPack(site + u'/' + file); !why.isEmpty()) {
+            result.error = why;
+            return {};
+        }
+    return files;
+}
+
+// Empty when every value the control file takes from outside is text, else why not: a line
+// break there would start a field of its own, and an escape would reach the terminal of whoever
+// lists the package.
+QString ControlTextError(const QList<std::pair<QString, QString>>& values) {
+    for (const auto& [name, value] : values)
+        if (const QChar c = PlainText::FirstControl(value); !c.isNull())
+            return QStringLiteral("%1 holds a control character (U+%2), which the package's "
+                                  "control file does not take: write it without one")
+                .arg(name, QString::number(c.unicode(), 16).rightJustified(4, u'0').toUpper());
+    return QString();
 }
 
 QByteArray Control(const QString& name, const Options& options, const QString& title,
                    const QString& address, qint64 sizeKiB) {
-    QString description = QStringLiteral("%1 as an application of its own").arg(title);
-    description.replace(QRegularExpression(u"[\\x00-\\x1f\\x7f]"_s), u" "_s);
+    const QString description = QStringLiteral("%1 as an application of its own").arg(title);
     QString text = QStringLiteral("Package: %1\nVersion: %2\nArchitecture: all\nMaintainer: %3\n"
                                   "Installed-Size: %4\nDepends: corvella\nSection: web\n"
                                   "Priority: optional\nDescription: %5\n")
@@ -130,23 +194,40 @@ bool IsVersion(const QString& version) {
     return form.match(version).hasMatch() && !version.endsWith(u'-');
 }
 
+QString Refusal(const QString& folder) {
+    Result result;
+    Contents(folder, result);
+    return result.error;
+}
+
 Result Build(const Options& options, const QString& stage) {
     Result result;
     const QString name = PackageName(options.folder);
     const QString slug = name.mid(QStringLiteral("corvella-site-").size());
     const QString installed = SitesRoot.toString() + u'/' + slug;
     const QString site = stage + installed;
+    // What the package takes is checked before any of it is read.
+    const QStringList files = Contents(options.folder, result);
+    if (!result.error.isEmpty())
+        return result;
+    if (!options.iconFile.isEmpty())
+        if (const QString why = NotToPack(options.iconFile); !why.isEmpty()) {
+            result.error = why;
+            return result;
+        }
     const QString settings = options.folder + u"/dat.ini"_s;
     const QString title = ReadSettingFrom(settings, u"title"_s, SettingDefault(u"title"_s));
     const QString address = ReadSettingFrom(settings, u"u"_s, QString());
-    if (!Copy(settings, site + u"/dat.ini"_s, Readable, result))
+    result.error =
+        ControlTextError({{u"the title of "_s + settings, title},
+                          {u"the address (u) of "_s + settings, address},
+                          {u"the maintainer (DEBFULLNAME, DEBEMAIL)"_s, options.maintainer}});
+    if (!result.error.isEmpty())
         return result;
-    for (const QString& file : QDir(options.folder).entryList({u"*.skn"_s}, QDir::Files))
+    for (const QString& file : files)
         if (!Copy(options.folder + u'/' + file, site + u'/' + file, Readable, result))
             return result;
-    if (!CopyFolder(options.folder, u"inject"_s, site, result) ||
-        !CopyFolder(options.folder, u"certificates"_s, site, result) ||
-        !Write(site + u"/corvella-launch"_s, options.launchScript, Runnable, result))
+    if (!Write(site + u"/corvella-launch"_s, options.launchScript, Runnable, result))
         return result;
     // Relative, as packages link: ../../corvella/corvella from /usr/lib/corvella-sites/NAME.
     if (!QFile::link(QDir(installed).relativeFilePath(ProgramPath.toString()),

@@ -38,7 +38,16 @@ QString PackageName(const QString& folder);
 // Whether `version` is a Debian version a package may have.
 bool IsVersion(const QString& version);
 
-// Stages the package's files in `stage` and builds the .deb with dpkg-deb.
+// Why the site in `folder` (canonical) is not packaged, empty when it may be: the folder,
+// every folder above it and everything the package takes from it must be a folder or a
+// regular file that only the packager and the administrator can change (OwnPath, the rule
+// "corvella-ini install" holds a deployment to); a symbolic link is refused, whatever it leads
+// to.
+QString Refusal(const QString& folder);
+
+// Stages the package's files in `stage` and builds the .deb with dpkg-deb; refuses what Refusal
+// does, and a title, address or maintainer with a control character (PlainText::IsControl),
+// which would be more than text in the package's control file.
 Result Build(const Options& options, const QString& stage);
 
 } // namespace SitePackage

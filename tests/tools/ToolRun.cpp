@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 int RunTool(const QStringList& arguments, QString* output, const QString& home,
             const QString& runtime) {
@@ -91,6 +93,12 @@ void MakeProgramFolder(const QString& folder) {
     WriteAll(folder + u"/corvella-program.so"_s, "");
     WriteAll(folder + u"/System4-BLACK2.skn"_s, "skin");
     WriteAll(folder + u"/corvella-version"_s, "9.8.7\n");
+}
+
+bool GiveToAnotherUser(const QString& path) {
+    const passwd* nobody = getpwnam("nobody");
+    return nobody && nobody->pw_uid != geteuid() &&
+           lchown(QFile::encodeName(path).constData(), nobody->pw_uid, nobody->pw_gid) == 0;
 }
 
 void PrepareToolTests() {

@@ -26,6 +26,10 @@ QStringList Listing(const QString& root);
 // A program folder as the package installs one: the program, its library and its skin.
 void MakeProgramFolder(const QString& folder);
 
+// Gives `path` to another user ("nobody"), as another user's file or folder is; false when
+// this test may not (only the administrator gives a file away).
+bool GiveToAnotherUser(const QString& path);
+
 // Before the first test: the test's folders are made where no other user may write
 // (support/PrivateFolder.h), and the usual umask is set, which the tool inherits: what it makes
 // more private is its own doing.

@@ -16,6 +16,8 @@ class TestIniFromSite : public QObject {
   private slots:
     void installFromSite_data();
     void installFromSite();
+    void installFromSiteSaysTextOnly_data();
+    void installFromSiteSaysTextOnly();
 };
 
 void TestIniFromSite::installFromSite_data() {
@@ -174,10 +176,14 @@ void TestIniFromSite::installFromSite() {
                                  u" is left out: "_s),
                  qPrintable(output));
     // What the tool says is text: no character but the line's end is a control character.
-    for (const QChar c : output)
-        QVERIFY2(c == u'\n' || (c.category() != QChar::Other_Control &&
-                                c.direction() != QChar::DirRLO && c.direction() != QChar::DirLRO),
+    // No control character but the line's end, no mark that turns the direction.
+    for (const QChar c : output) {
+        const char16_t u = c.unicode();
+        QVERIFY2(u == u'\n' ||
+                     (c.category() != QChar::Other_Control && u != 0x061c && u != 0x200e &&
+                      u != 0x200f && (u < 0x202a || u > 0x202e) && (u < 0x2066 || u > 0x2069)),
                  qPrintable(output));
+    }
     QVERIFY2(ReadAll(home.filePath(u".local/share/applications/"_s + entries[0]))
                  .contains("\nName=" + name.toUtf8() + "\n"),
              qPrintable(output));
@@ -195,6 +201,55 @@ void TestIniFromSite::installFromSite() {
         QVERIFY(!host.startsWith("localhost"));
     if (installed.endsWith(u".svg"_s) || installed.startsWith(u"512"_s))
         QVERIFY(!server.Requested(u"/favicon.ico"_s) && !server.Requested(u"/icons/48.png"_s));
+}
+
+void TestIniFromSite::installFromSiteSaysTextOnly_data() {
+    QTest::addColumn<QString>("hostile"); // the path whose answer holds the escapes
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("shown"); // the text the escapes are shown as
+    // A window title, a bell, an erase of the line and CSI as one C1 byte (taken as Latin-1).
+    const QString replied = u"server replied: \\u001b]0;owned\\u0007Bad\\u001b[2K\\u009b31m"_s;
+    QTest::newRow("the page's reason phrase") << "/desk/" << 1 << replied;
+    QTest::newRow("the manifest's reason phrase") << "/app.webmanifest" << 0 << replied;
+    QTest::newRow("an icon's reason phrase") << "/icons/192.png" << 0 << replied;
+    QTest::newRow("a manifest address with a direction mark")
+        << "/app\u202e.webmanifest" << 0 << "/app\\u202e.webmanifest is left out";
+}
+
+// What the site gives (a reason phrase, an address) reaches the administrator's terminal as
+// text: its escapes are shown, never done.
+void TestIniFromSite::installFromSiteSaysTextOnly() {
+    QFETCH(QString, hostile);
+    QFETCH(int, exitCode);
+    QFETCH(QString, shown);
+    PageServer server;
+    const QString manifest = hostile.contains(u'\u202e') ? hostile : u"/app.webmanifest"_s;
+    server.SetPage(u"/desk/"_s, "<!doctype html><html><head><link rel=manifest href=\"" +
+                                    manifest.toUtf8() +
+                                    "\"><link rel=icon sizes=192x192 href=/icons/192.png>"
+                                    "</head><body>Desk</body></html>");
+    PageServer::Response icon;
+    icon.headers = "Content-Type: image/png\r\n";
+    icon.body = Png(192);
+    server.SetResponse(u"/icons/192.png"_s, icon);
+    PageServer::Response refused;
+    refused.status = "500 \x1b]0;owned\x07"
+                     "Bad\x1b[2K\x9b"
+                     "31m";
+    server.SetResponse(hostile, refused);
+    QTemporaryDir home, site;
+    MakeProgramFolder(site.path());
+    WriteAll(site.filePath(u"dat.ini"_s),
+             "[config]\nu=" + server.Url(u"/desk/"_s).toUtf8().toBase64() + "\n");
+
+    QString output;
+    QCOMPARE(RunToolServed({u"install"_s, site.path(), u"--from-site"_s}, &output, home.path()),
+             exitCode);
+    QVERIFY2(output.contains(shown), qPrintable(output));
+    for (const QChar c : output)
+        QVERIFY2(c == u'\n' ||
+                     (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format),
+                 qPrintable(output));
 }
 
 CORVELLA_TOOL_TEST_MAIN(TestIniFromSite)

@@ -22,6 +22,8 @@ class TestIniInstall : public QObject {
     void installRefusesWhatIsNoDeployment();
     void installRefusesAFolderOthersCanChange_data();
     void installRefusesAFolderOthersCanChange();
+    void installRefusesAProgramOthersCanChange_data();
+    void installRefusesAProgramOthersCanChange();
     void installFailingHalfWayLeavesNothing_data();
     void installFailingHalfWayLeavesNothing();
 };
@@ -216,6 +218,62 @@ void TestIniInstall::installRefusesAFolderOthersCanChange() {
     QVERIFY2(output.contains(why), qPrintable(output));
     QVERIFY2(output.contains(u"under your home ("_s + home.path() + u')'), qPrintable(output));
     // No entry, no icon, no folder for them.
+    QVERIFY(!QFileInfo::exists(home.filePath(u".local"_s)));
+    QVERIFY(!QFileInfo::exists(home.filePath(u".config"_s)));
+}
+
+void TestIniInstall::installRefusesAProgramOthersCanChange_data() {
+    QTest::addColumn<QString>("shape");
+    // What the refusal says after "SITE is not installed: another user could change the
+    // program: " (PROGRAM the program's folder); "": installed.
+    QTest::addColumn<QString>("why");
+    QTest::newRow("linked to the user's own program") << "linked"
+                                                      << "";
+    QTest::newRow("linked to a program of another user")
+        << "linked, another user's"
+        << "PROGRAM/corvella: it belongs to another user";
+    QTest::newRow("linked to a program in a folder others may write to")
+        << "linked, folder writable"
+        << "PROGRAM: others may write to it";
+    QTest::newRow("its own program, another user's") << "own, another user's"
+                                                     << "SITE/corvella: it belongs to another user";
+}
+
+// The launcher starts the program the site links to (or the folder's own), at every login with
+// --autostart: it is held to the rule the site's folder is.
+void TestIniInstall::installRefusesAProgramOthersCanChange() {
+    QFETCH(QString, shape);
+    QFETCH(QString, why);
+    QTemporaryDir home, work;
+    const QString program = work.filePath(u"program"_s);
+    const QString site = work.filePath(u"site"_s);
+    QString output;
+    if (shape.startsWith(u"linked"_s)) {
+        MakeProgramFolder(program);
+        QCOMPARE(RunTool({u"site"_s, site, u"--program"_s, program, u"title=Desk"_s}, &output), 0);
+    } else {
+        MakeProgramFolder(site);
+        WriteAll(site + u"/dat.ini"_s, "[config]\ntitle=RGVzaw==\n");
+    }
+    // Changed after the site was made: another user's since, or opened to others.
+    if (shape == u"linked, another user's" && !GiveToAnotherUser(program + u"/corvella"_s))
+        QSKIP("only the administrator gives a file to another user");
+    if (shape == u"own, another user's" && !GiveToAnotherUser(site + u"/corvella"_s))
+        QSKIP("only the administrator gives a file to another user");
+    if (shape == u"linked, folder writable")
+        QVERIFY(chmod(QFile::encodeName(program).constData(), 0777) == 0);
+
+    const int exitCode = RunTool({u"install"_s, site, u"--autostart"_s}, &output, home.path());
+    if (why.isEmpty()) {
+        QCOMPARE(exitCode, 0);
+        QVERIFY(QFileInfo::exists(home.filePath(u".config/autostart"_s)));
+        return;
+    }
+    QCOMPARE(exitCode, 1);
+    why.replace(u"PROGRAM"_s, program).replace(u"SITE"_s, site);
+    QVERIFY2(output.contains(u"corvella-ini: "_s + site +
+                             u" is not installed: another user could change the program: "_s + why),
+             qPrintable(output));
     QVERIFY(!QFileInfo::exists(home.filePath(u".local"_s)));
     QVERIFY(!QFileInfo::exists(home.filePath(u".config"_s)));
 }

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 class TestIniSite : public QObject {
     Q_OBJECT
@@ -57,13 +58,30 @@ void TestIniSite::siteRefuses_data() {
                                            << "holds no corvella program";
     QTest::newRow("a file where the link goes") << "in the way"
                                                 << "is in the way";
+    // The site starts the program it links to, and at every login once installed with
+    // --autostart: no other user may be able to change it (PROGRAM is its folder).
+    QTest::newRow("a program of another user")
+        << "program of another user"
+        << "PROGRAM is not linked to: another user could change the program: PROGRAM: it "
+           "belongs to another user";
+    QTest::newRow("a program folder others may write to")
+        << "program writable"
+        << "the program: PROGRAM: others may write to it";
+    QTest::newRow("a program's library others may write to")
+        << "library writable"
+        << "the program: PROGRAM/corvella-program.so: others may write to it";
+    QTest::newRow("a program in a folder every user may write to")
+        << "program in shared"
+        << "the program: PROGRAM: another user could replace it, as WORK/shared is above it and "
+           "every user may write to it";
 }
 
 void TestIniSite::siteRefuses() {
     QFETCH(QString, shape);
     QFETCH(QString, message);
     QTemporaryDir work;
-    QString program = work.filePath(u"program"_s);
+    QString program =
+        work.filePath(shape == u"program in shared" ? u"shared/program"_s : u"program"_s);
     MakeProgramFolder(program);
     const QString site = work.filePath(u"site"_s);
     QDir().mkpath(site);
@@ -75,6 +93,16 @@ void TestIniSite::siteRefuses() {
         program = work.filePath(u"empty"_s);
     else if (shape == u"in the way")
         WriteAll(site + u"/corvella"_s, "a file");
+    else if (shape == u"program of another user" && !GiveToAnotherUser(program))
+        QSKIP("only the administrator gives a folder to another user");
+    else if (shape == u"program writable")
+        QVERIFY(chmod(QFile::encodeName(program).constData(), 0777) == 0);
+    else if (shape == u"library writable")
+        QVERIFY(chmod(QFile::encodeName(program + u"/corvella-program.so"_s).constData(), 0664) ==
+                0);
+    else if (shape == u"program in shared")
+        QVERIFY(chmod(QFile::encodeName(work.filePath(u"shared"_s)).constData(), 0777) == 0);
+    message.replace(u"PROGRAM"_s, program).replace(u"WORK"_s, work.path());
     const QStringList before = Listing(site);
     QString output;
     QCOMPARE(RunTool({u"site"_s, site, u"--program"_s, program, u"title=X"_s}, &output), 1);
