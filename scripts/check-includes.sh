@@ -17,11 +17,11 @@ cd "$top"
 # The layers, lowest first (each folder is one CMake library, which the build also holds to
 # these rules: a library sees only its own headers and those of the layers it links). tools/
 # stands beside the window code: the window-free ones only.
-layers=(platform/start platform/core platform/network platform/keyring settings
+layers=(platform/literals platform/start platform/core platform/network platform/keyring settings
         platform/browser/logic platform/browser/engine platform/desktop platform/forms
         platform/browser/windows platform/browser/page platform/browser/services platform/browser
         platform/components platform/skin ui app)
-windowFree=(platform/start platform/core platform/network platform/keyring settings
+windowFree=(platform/literals platform/start platform/core platform/network platform/keyring settings
             platform/browser/logic platform/browser/engine tools)
 rank_of() {
     local i

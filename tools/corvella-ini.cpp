@@ -5,8 +5,8 @@
 // made from that table.
 
 #include "platform/core/AnsiCodePage.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/ProgramFile.h"
-#include "platform/start/StringLiterals.h"
 #include "settings/OrganisationPolicy.h"
 #include "settings/SettingKeys.h"
 #include "tools/Commands.h"

@@ -9,7 +9,7 @@
 #include "platform/forms/CustomForm.h"
 #include "platform/forms/FormGeometry.h"
 #include "platform/forms/MainFormOwner.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QHash>
 #include <QPointer>

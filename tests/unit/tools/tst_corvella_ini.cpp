@@ -2,7 +2,7 @@
 // without touching anything else, and the check command finds what the program would hit.
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/IniFile.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/Base64.h"
 #include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
