@@ -1,7 +1,7 @@
 // The settings work of window creation alone: the ten reads of a full dat.ini, and of one
 // whose address is 1 MB long.
 #include "platform/core/StrToInt.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/SettingsFile.h"
 
 #include <QTemporaryDir>

@@ -2,8 +2,8 @@
 // CORVELLA_TIMELINE set it marks the same steps as the program (bench/timeline). With
 // CORVELLA_FLOOR_PROFILE=DIR its page keeps its storage in DIR, as the program's does (a
 // named profile), instead of the engine's default profile, which keeps nothing.
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/StartupTimeline.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QApplication>
 #include <QUrl>

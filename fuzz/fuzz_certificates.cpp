@@ -2,9 +2,9 @@
 // corvella-ini and the program read its folder) and its client certificates (PKCS#12 or PEM,
 // read without a password). Whatever a file holds, reading it ends with an answer, and so does
 // checking what it holds as a server's chain against itself.
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/ClientIdentity.h"
 #include "platform/network/TrustedCertificates.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // The host lists of dat.ini ("sites", "negotiate") and the site rule: whatever the text, what
 // is taken is host names in their one form, the same when read again, and the engine's switch
 // holds nothing but them.
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/NegotiateHosts.h"
 #include "platform/network/SiteRule.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QString>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // The unread count read from a page's title: whatever a site puts there, the count is 0 or
 // what the title shows (at most "9999+"), and a count the title starts with is the one read.
 #include "platform/browser/logic/UnreadCount.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QString>
 #include <cstdlib>

@@ -2,8 +2,8 @@
 // sign-ins outlast a run ("session") and the minutes before a hidden site sleeps ("sleep").
 // Whatever the text, a zoom or a sleep taken is in its range, an agent is one line, and a
 // value is refused with a reason or taken.
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/UserAgent.h"
-#include "platform/start/StringLiterals.h"
 #include "settings/SessionSetting.h"
 #include "settings/SleepSetting.h"
 #include "settings/ZoomSetting.h"

@@ -3,7 +3,7 @@
 // memory, a zoom read from it is one the program offers, and a zoom the user then chooses is
 // kept without changing any other host's.
 #include "platform/browser/logic/ZoomMemory.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QDir>
 #include <QFile>

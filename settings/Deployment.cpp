@@ -1,6 +1,6 @@
 #include "settings/Deployment.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "settings/OrganisationPolicy.h"
 
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/DeploymentFolder.h"
-#include "platform/start/StringLiterals.h"
 #include "settings/SettingKeys.h"
 
 #include <QDir>

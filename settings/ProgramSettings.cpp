@@ -1,10 +1,10 @@
 #include "settings/ProgramSettings.h"
 
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/AddressAllowList.h"
 #include "platform/network/NegotiateHosts.h"
 #include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
-#include "platform/start/StringLiterals.h"
 #include "settings/EffectiveSettings.h"
 #include "settings/SessionSetting.h"
 #include "settings/SettingsFile.h"

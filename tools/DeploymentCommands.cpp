@@ -1,9 +1,9 @@
 // corvella-ini's commands on deployments: site, install, uninstall, list, forget.
 
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/DeploymentFolder.h"
 #include "platform/start/ProgramFile.h"
 #include "platform/start/ProgramPart.h"
-#include "platform/start/StringLiterals.h"
 #include "settings/Deployment.h"
 #include "settings/OrganisationPolicy.h"
 #include "settings/SettingsFile.h"

@@ -1,7 +1,7 @@
 #include "tools/Deployments.h"
 
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/DeploymentName.h"
-#include "platform/start/StringLiterals.h"
 #include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
 #include "tools/Launcher.h"

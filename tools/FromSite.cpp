@@ -1,8 +1,8 @@
 #include "tools/FromSite.h"
 
 #include "platform/core/AnsiCodePage.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/SiteRule.h"
-#include "platform/start/StringLiterals.h"
 #include "settings/SettingsFile.h"
 #include "tools/PlainText.h"
 #include "tools/SafeSvg.h"

@@ -2,7 +2,7 @@
 // "inject" of its folder, which the program reads at start and applies in name order.
 
 #include "platform/core/OwnFolder.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "tools/Commands.h"
 #include "tools/ToolOutput.h"
 

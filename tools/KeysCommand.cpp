@@ -1,5 +1,5 @@
 // keys: every key of the settings' table, where it is set, what it takes and means.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/SettingKeys.h"
 #include "tools/Commands.h"
 #include "tools/ToolOutput.h"

@@ -1,6 +1,6 @@
 #include "tools/Launcher.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/Deployment.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"

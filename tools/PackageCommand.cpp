@@ -1,7 +1,7 @@
 // corvella-ini package: a site folder as a Debian package every user of a machine gets.
 
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/DeploymentName.h"
-#include "platform/start/StringLiterals.h"
 #include "settings/Deployment.h"
 #include "settings/SettingsFile.h"
 #include "tools/Commands.h"

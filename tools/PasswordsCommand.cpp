@@ -2,8 +2,8 @@
 // user to see and forget. How they are kept is PasswordKeyring's to know.
 
 #include "platform/keyring/PasswordKeyring.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/DeploymentName.h"
-#include "platform/start/StringLiterals.h"
 #include "tools/Commands.h"
 #include "tools/ToolOutput.h"
 

@@ -1,6 +1,6 @@
 #include "tools/SafeSvg.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QXmlStreamReader>
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/IniFile.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/OrganisationPolicy.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"

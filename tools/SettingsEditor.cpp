@@ -3,7 +3,7 @@
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/IniFile.h"
 #include "platform/core/IniScanner.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/Base64.h"
 #include "settings/EffectiveSettings.h"
 #include "settings/SettingKeys.h"

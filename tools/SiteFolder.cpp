@@ -1,7 +1,7 @@
 #include "tools/SiteFolder.h"
 
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/ProgramPart.h"
-#include "platform/start/StringLiterals.h"
 #include "tools/OwnPath.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "tools/SiteIdentity.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

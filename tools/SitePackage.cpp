@@ -1,7 +1,7 @@
 #include "tools/SitePackage.h"
 
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/DeploymentName.h"
-#include "platform/start/StringLiterals.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
 #include "tools/Launcher.h"

@@ -1,7 +1,7 @@
 #include "tools/ToolHelp.h"
 
 #include "platform/core/AnsiCodePage.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/OrganisationPolicy.h"
 #include "settings/SettingKeys.h"
 

@@ -3,9 +3,9 @@
 // ClientIdentity's to know.
 
 #include "platform/core/OwnFolder.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/ClientIdentity.h"
 #include "platform/network/TrustedCertificates.h"
-#include "platform/start/StringLiterals.h"
 #include "tools/Commands.h"
 #include "tools/ToolOutput.h"
 

@@ -5,8 +5,8 @@
 // and the command run with them.
 
 #include "platform/core/AnsiCodePage.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/ProgramFile.h"
-#include "platform/start/StringLiterals.h"
 #include "tools/CommandTable.h"
 #include "tools/Commands.h"
 #include "tools/SiteFolder.h"

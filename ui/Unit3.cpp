@@ -11,10 +11,10 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/ComponentFactories.h"
 #include "platform/forms/DescriptionReader.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/skin/SkinClasses.h"
 #include "platform/skin/SkinData.h"
 #include "platform/start/StartupTimeline.h"
-#include "platform/start/StringLiterals.h"
 #include "settings/SettingKeys.h"
 #include "ui/OpenSettings.h"
 

@@ -18,7 +18,7 @@ class TForm3 : public TForm {
     Q_OBJECT
   public:
     // Sets `reference` first, then builds the window from its description, its page in
-    // `browser`, and runs FormCreate.
+    // `browser`; FormCreate (its OnCreate) runs once it is built (TApplication::CreateForm).
     TForm3(TForm3** reference, Browser& browser);
 
     TWebBrowser* WebBrowser1 = nullptr;

@@ -1,6 +1,6 @@
 #include "platform/components/CountBadge.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QFont>
 #include <QFontMetricsF>

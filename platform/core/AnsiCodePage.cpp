@@ -1,6 +1,6 @@
 #include "platform/core/AnsiCodePage.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QHash>
 #include <QSysInfo>

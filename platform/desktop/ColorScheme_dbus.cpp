@@ -1,5 +1,5 @@
 #include "platform/desktop/ColorScheme.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>

@@ -1,5 +1,5 @@
 #include "platform/desktop/LauncherEntry.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QCryptographicHash>
 #include <QDBusConnection>

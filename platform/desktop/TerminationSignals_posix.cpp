@@ -1,7 +1,7 @@
 #include "platform/desktop/TerminationSignals.h"
 
 #include "platform/desktop/DesktopLog.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QSocketNotifier>
 #include <array>

@@ -130,6 +130,10 @@ void TApplication::Minimize() {
     minimizeListeners_.NotifyNewestFirst([this](const auto& call) { Dispatch(call); });
 }
 
+void TApplication::MainFormMinimized() {
+    QMetaObject::invokeMethod(this, &TApplication::Minimize, Qt::QueuedConnection);
+}
+
 void TApplication::Dispatch(const std::function<void()>& handler) {
     try {
         handler();

@@ -7,6 +7,7 @@
 
 #include "platform/forms/CustomForm.h"
 #include "platform/forms/ListenerList.h"
+#include "platform/forms/MainFormOwner.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -19,7 +20,7 @@ class Exception;
 class QApplication;
 class TerminationSignals;
 
-class TApplication : public QObject {
+class TApplication : public QObject, private TMainFormOwner {
     Q_OBJECT
   public:
     TApplication(int& argc, char** argv);
@@ -35,8 +36,9 @@ class TApplication : public QObject {
     // The main form's window; nullptr before the first form exists.
     QWidget* MainForm() const { return mainForm_ ? mainForm_->Window() : nullptr; }
 
-    // Creates a form from `reference` and `args`; the first form created becomes the main
-    // form. A failure during the form's construction propagates to the caller.
+    // Creates a form from `reference` and `args`, then runs its OnCreate (an exception from
+    // it goes to the standard error box, and the form stays); the first form created becomes
+    // the main form. A failure during the form's construction propagates to the caller.
     template <class Form, class... Args> void CreateForm(Form** reference, Args&&... args) {
         Form* form = nullptr;
         try {
@@ -45,8 +47,11 @@ class TApplication : public QObject {
             *reference = nullptr;
             throw;
         }
-        if (!mainForm_)
+        Dispatch([form] { form->DoCreate(); });
+        if (!mainForm_) {
             mainForm_ = form;
+            form->BecomeMainForm(*this);
+        }
     }
 
     // Keeps `object` (the browser the forms share) until the end: it goes after every form and
@@ -69,9 +74,6 @@ class TApplication : public QObject {
     // marks it, minimises the main form, then notifies OnMinimize listeners, the most
     // recently registered first.
     void Minimize();
-    // The main form is back on screen: the application no longer counts as minimised, even
-    // where the window system did not make it active.
-    void MainFormRestored() { minimized_ = false; }
     // Brings the main form back as a click on the tray icon does, and gives it the focus: for
     // a request that came from elsewhere (another start, a desktop notification).
     // `startupId` is the requester's startup-notification id, if it has one.
@@ -94,6 +96,13 @@ class TApplication : public QObject {
 
   private:
     bool event(QEvent* e) override;
+    // What the main form reports. Its close ends the program (through Terminate); once back
+    // on screen the application no longer counts as minimised, even where the window system
+    // did not make it active; a minimise the window system reports goes through Minimize,
+    // once, outside the form's event.
+    void MainFormClosed() override { Terminate(); }
+    void MainFormRestored() override { minimized_ = false; }
+    void MainFormMinimized() override;
 
     std::unique_ptr<QApplication> app_;
     std::unique_ptr<TerminationSignals> terminationSignals_;

@@ -93,5 +93,4 @@ void DescriptionReader::Load(const QString& resource) {
     for (TComponent* component : components)
         component->Loaded();
     form_.Loaded();
-    form_.DoCreate();
 }

@@ -25,7 +25,8 @@ class DescriptionReader {
         : form_(form), classes_(classes) {}
 
     // Builds the window's components from a description resource, binds them to the window's
-    // published fields, resolves references between them, then runs the window's OnCreate.
+    // published fields and resolves references between them. The window's OnCreate is its
+    // creator's to run (TForm::DoCreate).
     void Load(const QString& resource);
 
   private:

@@ -1,7 +1,7 @@
 #include "platform/forms/Dialogs.h"
 
 #include "platform/forms/FormsLog.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 void MessageBox(QWidget* owner, const QString& text, const QString& caption,
                 QMessageBox::Icon icon) {

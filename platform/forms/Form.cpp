@@ -2,7 +2,6 @@
 
 #include "platform/desktop/WindowFrame.h"
 #include "platform/forms/Align.h"
-#include "platform/forms/Application.h"
 #include "platform/forms/FormsLog.h"
 
 #include <QAccessibleWidget>
@@ -105,7 +104,7 @@ void TForm::ApplyWindowFlags() {
 
 void TForm::DoCreate() {
     if (onCreate_)
-        Application->Dispatch([this] { onCreate_(this); });
+        onCreate_(this);
 }
 
 void TForm::CentreOnScreen() {
@@ -140,16 +139,12 @@ void TForm::UpdateSystemFrame() {
         CentreOnScreen();
 }
 
-bool TForm::IsMainForm() const {
-    return Application && Application->MainForm() == this;
-}
-
 void TForm::closeEvent(QCloseEvent* event) {
     if (IsMainForm()) {
         // Closing the main form ends the application; the window stays until the loop takes
         // the quit message.
         qCDebug(lcForms) << "main form closed: ending the program";
-        Application->Terminate();
+        mainFormOwner_->MainFormClosed();
         event->ignore();
         return;
     }

@@ -8,7 +8,8 @@
 #include "platform/forms/Component.h"
 #include "platform/forms/CustomForm.h"
 #include "platform/forms/FormGeometry.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/forms/MainFormOwner.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QHash>
 #include <QPointer>
@@ -46,7 +47,8 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
     QWidget* Window() override { return this; }
     // Whether this is the application's main form: its close ends the program and its
     // minimise is the application's.
-    bool IsMainForm() const;
+    bool IsMainForm() const { return mainFormOwner_ != nullptr; }
+    void BecomeMainForm(TMainFormOwner& owner) override { mainFormOwner_ = &owner; }
     void ShowAtStart(TWindowState state) override;
 
     // The frame drawn around the client area by a skin; none by default.
@@ -70,7 +72,8 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
     const FieldSetter* Field(const QString& name) const;
     const TEventHandler* Handler(const QString& name) const;
 
-    // Runs the OnCreate handler: the window's components are all built by then.
+    // Runs the OnCreate handler, if the description set one: its creator calls it once the
+    // form is built (TApplication::CreateForm), and reports what the handler throws.
     void DoCreate();
 
     template <class T> static FieldSetter FieldOf(T*& member) {
@@ -105,6 +108,8 @@ class TForm : public QWidget, public TComponent, public TCustomForm {
     void TakeKeyboardBack();
 
     QWidget* client_;
+    // Set once the form is the application's main form.
+    TMainFormOwner* mainFormOwner_ = nullptr;
     FormGeometry geometry_;
     TBorderStyle borderStyle_ = bsSizeable;
     QStringList borderIcons_ = {u"biSystemMenu"_s, u"biMinimize"_s, u"biMaximize"_s};

@@ -1,7 +1,7 @@
 #include "platform/forms/Form.h"
 
 #include "platform/forms/ProgramIcon.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 void TForm::SetEvent(const QString& event, const TEventHandler& handler) {
     if (event == u"OnCreate") {

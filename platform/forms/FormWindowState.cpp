@@ -1,6 +1,5 @@
 #include "platform/forms/Form.h"
 
-#include "platform/forms/Application.h"
 #include "platform/start/StartupTimeline.h"
 
 #include <QApplication>
@@ -58,7 +57,7 @@ void TForm::ShowAtStart(TWindowState state) {
 void TForm::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     if (IsMainForm() && !isMinimized())
-        Application->MainFormRestored();
+        mainFormOwner_->MainFormRestored();
     if (shownOnce_)
         return;
     shownOnce_ = true;
@@ -118,9 +117,9 @@ void TForm::changeEvent(QEvent* event) {
         return;
     }
     if (isMinimized() && !(old & Qt::WindowMinimized) && IsMainForm()) {
-        // The window manager reports a minimise after the fact. Route it through the
-        // application's minimise operation once, outside this event.
-        QMetaObject::invokeMethod(Application, &TApplication::Minimize, Qt::QueuedConnection);
+        // The window manager reports a minimise after the fact: the application's minimise
+        // operation carries it out.
+        mainFormOwner_->MainFormMinimized();
     }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/forms/Translations.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -1,6 +1,6 @@
 #include "platform/network/ClientIdentity.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QDir>
 #include <QFile>

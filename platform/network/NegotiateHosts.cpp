@@ -1,7 +1,7 @@
 #include "platform/network/NegotiateHosts.h"
 
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/SiteRule.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QRegularExpression>
 

@@ -1,6 +1,6 @@
 #include "platform/network/ProxySetting.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QUrl>
 

@@ -1,9 +1,9 @@
 #include "platform/network/TrustedCertificates.h"
 
 #include "platform/core/OwnFolder.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/CryptoLibrary.h"
 #include "platform/start/DeploymentFolder.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QDir>
 #include <QFile>

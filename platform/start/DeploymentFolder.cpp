@@ -1,7 +1,7 @@
 #include "platform/start/DeploymentFolder.h"
 
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/ProgramFile.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QDir>
 #include <QFileInfo>

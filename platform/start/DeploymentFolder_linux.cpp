@@ -1,8 +1,8 @@
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/DeploymentFolder.h"
-#include "platform/start/StringLiterals.h"
 
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/ProgramFile.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QByteArray>
 #include <QByteArrayList>

@@ -1,8 +1,8 @@
 #include "platform/start/LaterStarts.h"
 
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/HandOverMessages.h"
 #include "platform/start/StartLog.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QLocalServer>
 #include <QLocalSocket>

@@ -1,6 +1,6 @@
 #include "platform/start/Logging.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "platform/start/ProgramFile.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QCoreApplication>
 #include <QDir>

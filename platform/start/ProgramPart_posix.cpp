@@ -1,7 +1,7 @@
 #include "platform/start/ProgramPart.h"
 
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/StartLog.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QDir>
 #include <QFile>

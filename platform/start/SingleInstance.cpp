@@ -1,8 +1,8 @@
 #include "platform/start/SingleInstance.h"
 
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/HandOverMessages.h"
 #include "platform/start/StartLog.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

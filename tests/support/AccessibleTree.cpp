@@ -1,6 +1,6 @@
 #include "support/AccessibleTree.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

@@ -1,6 +1,6 @@
 #include "support/BrowserReading.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
 #include "support/PageReader.h"
 

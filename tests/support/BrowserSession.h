@@ -3,7 +3,7 @@
 // were asked to open.
 #pragma once
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 

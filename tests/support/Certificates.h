@@ -7,7 +7,7 @@
 // Each NAME has NAME.pem and NAME.key.
 #pragma once
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,6 @@
 #include "support/Desktop.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QDeadlineTimer>
 #include <QRegularExpression>

@@ -2,7 +2,7 @@
 // a press of the mouse in it starts dragging what the one argument names (a file's path or a
 // web address) as a list of addresses, as file managers and browsers offer it. When the drag
 // ends it prints what the target did with it ("copy", "link", "move" or "none") and ends.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QApplication>
 #include <QDrag>

@@ -1,6 +1,6 @@
 #include "support/KerberosRealm.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QFile>
 #include <QTcpServer>

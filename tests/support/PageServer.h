@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QHash>
 #include <QList>

@@ -1,7 +1,7 @@
 #include "support/PrivateFolder.h"
 
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/DeploymentFolder.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "support/ScreenReader.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/ProgramRun.h"
 
 ScreenReader::ScreenReader(const QString& display)

@@ -1,6 +1,6 @@
 #include "support/SessionBus.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QProcess>
 #include <csignal>

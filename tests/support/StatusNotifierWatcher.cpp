@@ -1,6 +1,6 @@
 #include "support/StatusNotifierWatcher.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>

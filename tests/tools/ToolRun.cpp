@@ -1,6 +1,6 @@
 #include "ToolRun.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/PrivateFolder.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 // install --from-site: the site's own name and icon, from a local server.
 #include "ToolRun.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/PageServer.h"
 
 #include <QBuffer>

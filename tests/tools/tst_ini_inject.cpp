@@ -1,7 +1,7 @@
 // inject: the styles and scripts a deployment adds to its pages.
 #include "ToolRun.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // not at all, for a folder no other user can change, and taken away to the last folder.
 #include "ToolRun.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QDir>
 #include <QFile>

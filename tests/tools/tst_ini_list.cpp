@@ -1,7 +1,7 @@
 // list and forget: the deployments the user ran, what is left of them, and what goes.
 #include "ToolRun.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/Deployment.h"
 
 #include <QDir>

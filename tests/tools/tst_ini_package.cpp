@@ -1,7 +1,7 @@
 // package: a site folder as a Debian package for every user.
 #include "ToolRun.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/Deployment.h"
 
 #include <QDir>

@@ -5,7 +5,7 @@
 
 #include "platform/core/AnsiCodePage.h"
 #include "platform/core/IniFile.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/Base64.h"
 #include "settings/SettingsFile.h"
 

@@ -1,7 +1,7 @@
 // site: a site folder linked to an installed program, and the folders it refuses.
 #include "ToolRun.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/SettingsFile.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // trust: the certificates a deployment trusts, kept in its folder.
 #include "ToolRun.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QCryptographicHash>
 #include <QProcess>

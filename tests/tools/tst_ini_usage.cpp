@@ -2,7 +2,7 @@
 // the guides name.
 #include "ToolRun.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QRegularExpression>
 #include <QTemporaryDir>

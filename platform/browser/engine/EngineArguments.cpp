@@ -1,11 +1,11 @@
 #include "platform/browser/engine/EngineArguments.h"
 
 #include "platform/browser/logic/BrowserLog.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/NegotiateHosts.h"
 #include "platform/network/ProxySetting.h"
 #include "platform/start/DeploymentFolder.h"
 #include "platform/start/ProcessEnvironment.h"
-#include "platform/start/StringLiterals.h"
 #include "settings/Deployment.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/browser/engine/Spelling.h"
 
 #include "platform/browser/logic/BrowserLog.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "platform/browser/logic/UnreadCount.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QRegularExpression>
 

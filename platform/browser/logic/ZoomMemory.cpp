@@ -2,7 +2,7 @@
 
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/core/IniScanner.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QDir>
 #include <QFile>

@@ -8,8 +8,8 @@
 #include "platform/browser/page/PagePrinter.h"
 #include "platform/browser/windows/FullScreenWindow.h"
 #include "platform/browser/windows/LoginDialog.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/SchemeList.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QAuthenticator>
 #include <QElapsedTimer>

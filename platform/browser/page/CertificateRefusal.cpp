@@ -2,7 +2,7 @@
 
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/page/OwnPages.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QCoreApplication>
 #include <QWebEngineCertificateError>

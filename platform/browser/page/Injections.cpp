@@ -1,8 +1,8 @@
 #include "platform/browser/page/Injections.h"
 
 #include "platform/browser/logic/BrowserLog.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/start/DeploymentFolder.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QDir>
 #include <QFile>

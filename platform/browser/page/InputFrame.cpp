@@ -1,6 +1,6 @@
 #include "platform/browser/page/InputFrame.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QVariantMap>
 #include <QWebEnginePage>

@@ -1,6 +1,6 @@
 #include "platform/browser/page/OwnPages.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QCoreApplication>
 #include <QFile>

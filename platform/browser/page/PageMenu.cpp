@@ -3,7 +3,7 @@
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/page/DesktopBrowser.h"
 #include "platform/browser/page/PagePrinter.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QAction>
 #include <QMenu>

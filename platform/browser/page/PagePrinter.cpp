@@ -1,7 +1,7 @@
 #include "platform/browser/page/PagePrinter.h"
 
 #include "platform/browser/logic/SavedFiles.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/logic/LoadRetry.h"
 #include "platform/browser/page/OwnPages.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/ProxySetting.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QProcessEnvironment>
 #include <QWebEnginePage>

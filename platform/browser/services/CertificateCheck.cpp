@@ -1,9 +1,9 @@
 #include "platform/browser/services/CertificateCheck.h"
 
 #include "platform/browser/logic/BrowserLog.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/SiteRule.h"
 #include "platform/network/TrustedCertificates.h"
-#include "platform/start/StringLiterals.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "platform/browser/services/ClientCertificates.h"
 
 #include "platform/browser/logic/BrowserLog.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/ClientIdentity.h"
 #include "platform/network/SiteRule.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QFileInfo>
 #include <QInputDialog>

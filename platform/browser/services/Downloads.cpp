@@ -5,7 +5,7 @@
 #include "platform/browser/logic/SavedFiles.h"
 #include "platform/browser/services/MainView.h"
 #include "platform/browser/windows/DownloadsWindow.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QFile>
 #include <QFileDialog>

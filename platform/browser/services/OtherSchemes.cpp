@@ -2,9 +2,9 @@
 
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/page/BrowserPage.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QDesktopServices>
 #include <QMessageBox>

@@ -3,7 +3,7 @@
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/logic/MemoryPressure.h"
 #include "platform/browser/page/BrowserPage.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QFile>
 #include <utility>

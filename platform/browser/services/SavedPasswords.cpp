@@ -5,8 +5,8 @@
 #include "platform/browser/page/PageScripts.h"
 #include "platform/browser/windows/LoginDialog.h"
 #include "platform/keyring/PasswordKeyring.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/SiteRule.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QAuthenticator>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "platform/browser/services/SitePermissions.h"
 
 #include "platform/browser/logic/BrowserLog.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QMessageBox>
 #include <QPointer>

@@ -5,8 +5,8 @@
 #include "platform/browser/page/BrowserWindow.h"
 #include "platform/browser/page/DesktopBrowser.h"
 #include "platform/browser/services/MainView.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/SiteRule.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>

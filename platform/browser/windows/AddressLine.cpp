@@ -1,6 +1,6 @@
 #include "platform/browser/windows/AddressLine.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

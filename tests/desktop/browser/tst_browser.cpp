@@ -1,7 +1,7 @@
 // The browser as real sites need it, driven as a user would on the test desktop against
 // pages from a local server: windows that pages open, links to elsewhere, downloads and
 // printing.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
 
 #include <QCryptographicHash>

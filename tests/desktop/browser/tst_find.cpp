@@ -1,7 +1,7 @@
 // Find in the page, in the real program on the test desktop: the bar counts the matches in the
 // user's language and goes through them, Esc gives the page the keyboard back, and a page that
 // takes Ctrl+F keeps it.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/BrowserReading.h"
 #include "support/BrowserSession.h"
 #include "support/PageReader.h"

@@ -1,7 +1,7 @@
 // A page's life in the real program: its renderer killed and started again, the browser's
 // keys and mouse buttons, full screen, and site notifications on the desktop's notification
 // service.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
 #include "support/SessionBus.h"
 

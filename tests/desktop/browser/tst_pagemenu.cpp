@@ -1,7 +1,7 @@
 // The page's menu in the real program on the test desktop: what an app's user needs, in the
 // user's language, the first item doing what it says; and the spelling suggestions it offers
 // in a field.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/BrowserReading.h"
 #include "support/BrowserSession.h"
 #include "support/PageReader.h"

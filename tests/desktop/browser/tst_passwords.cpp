@@ -1,7 +1,7 @@
 // Passwords a user keeps for a deployment's sign-in form, in the desktop's keyring: a real
 // Secret Service (GNOME Keyring, unlocked with a password of the test's own) on a session bus
 // of the test's own, the real program, sign-in pages from a local server.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/AccessibleTree.h"
 #include "support/BrowserSession.h"
 #include "support/Certificates.h"

@@ -1,6 +1,6 @@
 // What a page asks of the user, answered on the test desktop as a user would: sign-in
 // prompts, certificate errors, permission requests, script dialogs and file choosers.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
 
 #include <QDir>

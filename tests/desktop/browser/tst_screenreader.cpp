@@ -1,5 +1,5 @@
 // What a screen reader reads of the real program on the test desktop, through AT-SPI.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/BrowserReading.h"
 #include "support/BrowserSession.h"
 #include "support/PageReader.h"

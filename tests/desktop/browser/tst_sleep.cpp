@@ -5,7 +5,7 @@
 // period, and a message that comes while it sleeps reaches the tray or the desktop within it; under
 // memory pressure (the program's CORVELLA_MEMORY_PRESSURE file in place of the kernel's) the
 // sleeping page gives its renderer back and comes back at its address, signed in, at its zoom.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
 #include "support/SessionBus.h"
 #include "support/StatusNotifierWatcher.h"

@@ -2,7 +2,7 @@
 // the launcher for a deployment that asks for it, from the page's title or its Badging API;
 // and nothing a page's script or another site's frame does otherwise reaches the badge or the
 // zoom.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/BrowserReading.h"
 #include "support/BrowserSession.h"
 #include "support/PageReader.h"

@@ -1,7 +1,7 @@
 // Zoom in the real program on the test desktop: the user's zoom of a site is kept for its next
 // run, from the first frame of its pages, and Ctrl with the wheel over a frame zooms the page
 // only for a frame of its own.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/BrowserReading.h"
 #include "support/BrowserSession.h"
 #include "support/PageReader.h"

@@ -1,7 +1,7 @@
 // An organisation's own web systems in the real program, on the test desktop, against local
 // servers under host names of their own: sign-in windows on other sites, the user's and the
 // deployment's proxy, certificates of the organisation's own.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
 #include "support/Certificates.h"
 #include "support/PageReader.h"

@@ -1,7 +1,7 @@
 // A page that cannot be loaded because of the network, on the real program: a page of the
 // program's own in place of the engine's, tries again by itself (backing off) until the
 // server is back, also while hidden in the tray; HTTP errors are pages; Esc stops a load.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/PageReader.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"

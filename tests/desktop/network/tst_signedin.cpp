@@ -1,7 +1,7 @@
 // What keeps a user signed in: the keyboard in the sign-in field from the first key, session
 // cookies a deployment keeps to the next start, the Windows domain's sign-in, and a user agent
 // that sites do not refuse.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
 #include "support/KerberosRealm.h"
 

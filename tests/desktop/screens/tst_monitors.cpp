@@ -1,6 +1,6 @@
 // The main window on two monitors side by side (one X screen split into two monitors, the
 // left one primary, the tray host's panel only on the right one).
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/ProgramRun.h"
 
 #include <QTest>

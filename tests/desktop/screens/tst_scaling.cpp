@@ -1,7 +1,7 @@
 // The main window on scaled screens: 150 % and 200 % from the desktop's Xft.dpi, and
 // QT_SCALE_FACTOR. Sizes in dat.ini are logical pixels, frame included; the window manager's
 // frame is reported in device pixels.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 

@@ -2,7 +2,7 @@
 // X11 through XWayland, with or without Qt's Wayland plugin installed, and keeps its size,
 // minimise-to-tray and the tray's click, on an embedding tray and on a StatusNotifierItem
 // tray. A native Wayland run is only what the user asks for.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 #include "support/StatusNotifierWatcher.h"

@@ -1,7 +1,7 @@
 // Several deployments on one machine, and a deployment started again: each keeps its own
 // browser storage and window class, a second start brings the running window back and ends,
 // and nothing of a killed program stands in the way of the next start.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/PrivateFolder.h"
 #include "support/ProgramRun.h"

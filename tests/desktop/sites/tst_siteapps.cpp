@@ -1,7 +1,7 @@
 // What makes a wrapped site feel like an app: a video call that shares the screen, and the
 // deployment's own styles and scripts, on the real program and engine with pages from a local
 // server.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
 #include "support/SessionBus.h"
 

@@ -1,7 +1,7 @@
 // What the sites stored is there at the next start, however the program was ended: two
 // deployments of different sites store a cookie and a local-storage value, and are ended
 // together shortly after, each way a user or the desktop ends them.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 

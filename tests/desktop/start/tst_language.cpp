@@ -1,7 +1,7 @@
 // The program in its user's language: its own boxes and windows, Qt's dialogs and the
 // languages sites are told, in Chinese (simplified and traditional), English and German (no
 // catalogue: English); the texts fixed by the program's design stay as they are.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
 
 #include <QTest>

@@ -1,7 +1,7 @@
 // Start-up and shutdown of the real program: the missing-settings warning, a program folder
 // without the program's library, the last-resort error path, the environment it sets up and the
 // libraries it leaves until they are needed.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 

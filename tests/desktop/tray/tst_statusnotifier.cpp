@@ -1,7 +1,7 @@
 // The tray icon on a StatusNotifierItem tray (a watcher and host on the session bus, no
 // embedding tray): what the host sees of the item and what its clicks and menu do. The
 // watcher and host are the test's own, speaking the protocol over a private session bus.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/ProgramRun.h"
 #include "support/SessionBus.h"
 #include "support/StatusNotifierWatcher.h"

@@ -1,6 +1,6 @@
 // The tray icon, minimise-to-tray and exit, driven as a user would on a desktop with a window
 // manager (openbox) and a tray host (trayer).
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/ProgramRun.h"
 
 #include <QDebug>

@@ -1,6 +1,6 @@
 // Bad input and faults against the real program: each case ends in its documented outcome,
 // never in a crash or a hang.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 

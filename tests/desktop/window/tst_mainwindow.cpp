@@ -1,6 +1,6 @@
 // The main window against the real program: settings applied to caption, sizes and status
 // bar, centring, the embedded browser really showing a page, and the bad-size error path.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 

@@ -1,6 +1,6 @@
 // The skin file against the real program: which file is read, what each kind of bad file
 // does, and the skinned frame's look and caption buttons.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "support/ProgramRun.h"
 
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "platform/browser/logic/UnreadCount.h"
 #include "platform/browser/logic/ZoomMemory.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/ZoomSetting.h"
 
 #include <QFile>

@@ -3,7 +3,7 @@
 // web channel of this Qt takes.
 #include "platform/browser/page/PageBridge.h"
 #include "platform/browser/page/PageScripts.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QJSEngine>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 #include "platform/browser/logic/MemoryPressure.h"
 #include "platform/browser/logic/SleepRules.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/SleepSetting.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // Names proposed from outside (a server's name for a download) made into plain file names.
 #include "platform/core/FileNames.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QTest>
 

@@ -1,5 +1,5 @@
 #include "platform/core/IniFile.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QTemporaryDir>
 #include <QTest>

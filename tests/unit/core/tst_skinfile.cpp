@@ -1,5 +1,5 @@
 #include "platform/core/SkinFile.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/StrToInt.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QTest>
 

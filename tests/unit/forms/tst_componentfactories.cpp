@@ -2,7 +2,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/forms/Component.h"
 #include "platform/forms/ComponentFactories.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QTest>
 #include <memory>

@@ -1,5 +1,6 @@
 // The rules of the network the pages use: which addresses are one site, the deployment's
 // proxy, the certificates it trusts, the schemes that leave the program.
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/ClientIdentity.h"
 #include "platform/network/NegotiateHosts.h"
 #include "platform/network/ProxySetting.h"
@@ -7,7 +8,6 @@
 #include "platform/network/SiteRule.h"
 #include "platform/network/TrustedCertificates.h"
 #include "platform/network/UserAgent.h"
-#include "platform/start/StringLiterals.h"
 #include "support/Certificates.h"
 
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/Base64.h"
 
 #include <QTest>

@@ -1,6 +1,6 @@
 // What tells deployments apart, where each keeps its browser storage, how the storage an
 // earlier version shared is taken over, and how a launcher names the program.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/Deployment.h"
 #include "tools/Launcher.h"
 

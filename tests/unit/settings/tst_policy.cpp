@@ -1,7 +1,7 @@
 // The organisation's policies over a deployment's dat.ini: which value holds and where it came
 // from, which files count, and the typed values the program is handed.
+#include "platform/literals/StringLiterals.h"
 #include "platform/network/AddressAllowList.h"
-#include "platform/start/StringLiterals.h"
 #include "settings/EffectiveSettings.h"
 #include "settings/OrganisationPolicy.h"
 #include "settings/ProgramSettings.h"

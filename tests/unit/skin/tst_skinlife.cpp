@@ -5,9 +5,9 @@
 #include "platform/forms/ComponentFactories.h"
 #include "platform/forms/DescriptionReader.h"
 #include "platform/forms/Form.h"
+#include "platform/literals/StringLiterals.h"
 #include "platform/skin/SkinClasses.h"
 #include "platform/skin/SkinData.h"
-#include "platform/start/StringLiterals.h"
 
 #include <QAbstractButton>
 #include <QApplication>

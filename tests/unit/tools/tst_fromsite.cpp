@@ -1,6 +1,6 @@
 // What install --from-site reads of a site, in the test's own process: the icons a page
 // names, in the order they are tried, and the addresses that may be fetched.
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "tools/SiteFetcher.h"
 #include "tools/SiteIdentity.h"
 

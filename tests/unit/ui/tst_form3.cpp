@@ -4,7 +4,7 @@
 #include "platform/components/TrayIcon.h"
 #include "platform/components/WebBrowser.h"
 #include "platform/forms/Application.h"
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 #include "settings/OrganisationPolicy.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsFile.h"
