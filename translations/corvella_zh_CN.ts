@@ -378,6 +378,13 @@
     </message>
 </context>
 <context>
+    <name>PageView</name>
+    <message>
+        <source>Page</source>
+        <translation>页面</translation>
+    </message>
+</context>
+<context>
     <name>SavedPasswords</name>
     <message>
         <source>Save password</source>
@@ -508,13 +515,6 @@
 The window keeps the standard look.</source>
         <translation>无法使用皮肤文件“%1”：%2。
 窗口保持标准外观。</translation>
-    </message>
-</context>
-<context>
-    <name>TWebBrowser</name>
-    <message>
-        <source>Page</source>
-        <translation>页面</translation>
     </message>
 </context>
 </TS>

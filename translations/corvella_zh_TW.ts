@@ -378,6 +378,13 @@
     </message>
 </context>
 <context>
+    <name>PageView</name>
+    <message>
+        <source>Page</source>
+        <translation>頁面</translation>
+    </message>
+</context>
+<context>
     <name>SavedPasswords</name>
     <message>
         <source>Save password</source>
@@ -508,13 +515,6 @@
 The window keeps the standard look.</source>
         <translation>無法使用面板檔案「%1」：%2。
 視窗保持標準外觀。</translation>
-    </message>
-</context>
-<context>
-    <name>TWebBrowser</name>
-    <message>
-        <source>Page</source>
-        <translation>頁面</translation>
     </message>
 </context>
 </TS>

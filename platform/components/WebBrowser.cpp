@@ -1,10 +1,8 @@
 #include "platform/components/WebBrowser.h"
 
 #include "platform/browser/Browser.h"
-#include "platform/browser/page/BrowserKeys.h"
 #include "platform/browser/page/BrowserPage.h"
-#include "platform/browser/page/PageMenu.h"
-#include "platform/browser/windows/InnerWindow.h"
+#include "platform/browser/page/PageView.h"
 #include "platform/components/BrowserControlState.h"
 #include "platform/forms/Application.h"
 #include "platform/start/StartupTimeline.h"
@@ -12,7 +10,6 @@
 #include <QScreen>
 #include <QUrl>
 #include <QWebEnginePage>
-#include <QWebEngineView>
 #include <cmath>
 
 namespace {
@@ -25,16 +22,11 @@ double ScreenPixelsPerInch(const QWidget* widget) {
 } // namespace
 
 TWebBrowser::TWebBrowser(QWidget* parent, Browser& browser)
-    : QWidget(parent), view_(new QWebEngineView(this)), page_(browser.MainPage(view_)) {
-    view_->setPage(page_);
+    : QWidget(parent), view_(browser.MainPageView(this)), page_(view_->Page()) {
     // The control's keyboard focus is the page's: when its window is shown, brought back or
     // activated, Qt gives the focus back to the control, and the page's own focused element
     // (an autofocus sign-in field) takes the keys.
     setFocusProxy(view_);
-    InnerWindow::KeepFromScreenReaders(view_);
-    view_->setAccessibleName(tr("Page"));
-    new BrowserKeys(view_, &page_->Zoom());
-    new PageMenu(view_);
     // A click on a site's notification brings the window back as a click on the tray icon
     // does.
     connect(&browser, &Browser::NotificationClicked, this, [] { Application->BringBack(); });

@@ -7,6 +7,7 @@
 // takes a desktop browser's keys.
 #pragma once
 
+#include "platform/browser/page/PageView.h"
 #include "platform/forms/Component.h"
 
 #include <QByteArray>
@@ -20,7 +21,7 @@ class QWebEngineView;
 class TWebBrowser : public QWidget, public TComponent {
     Q_OBJECT
   public:
-    // Its page is the main page of `browser`.
+    // Its view is the main page's view, which `browser` makes.
     TWebBrowser(QWidget* parent, Browser& browser);
 
     void SetProperty(const QString& property, const QJsonValue& value) override;
@@ -55,7 +56,7 @@ class TWebBrowser : public QWidget, public TComponent {
     bool SetControlExtent(const QSize& extent);
     void EnsureStateLoaded();
 
-    QWebEngineView* view_;
+    PageView* view_;
     BrowserPage* page_;
     QSize extent_;
     QByteArray controlData_;

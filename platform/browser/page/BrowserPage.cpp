@@ -1,7 +1,7 @@
 #include "platform/browser/page/BrowserPage.h"
 
 #include "platform/browser/logic/BrowserLog.h"
-#include "platform/browser/page/DesktopBrowser.h"
+#include "platform/browser/page/DesktopOpener.h"
 #include "platform/browser/page/Injections.h"
 #include "platform/browser/page/OwnPages.h"
 #include "platform/browser/page/PageBridge.h"
@@ -38,6 +38,13 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     connect(this, &QWebEnginePage::proxyAuthenticationRequired, this,
             [this](const QUrl&, QAuthenticator* authenticator, const QString& proxyHost) {
                 LoginDialog::Ask(authenticator, proxyHost, true, Owner());
+            });
+    connect(this, &QWebEnginePage::authenticationRequired, this,
+            [this](const QUrl& url, QAuthenticator* authenticator) {
+                if (signIn_)
+                    signIn_(url, authenticator);
+                else
+                    LoginDialog::Ask(authenticator, url.host(), false, Owner());
             });
     connect(this, &QWebEnginePage::fullScreenRequested, this,
             [this](QWebEngineFullScreenRequest request) {
@@ -150,7 +157,7 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     }
     // An address the organisation does not let the window show opens in the desktop's browser.
     if (isMainFrame && addressRule_ && !addressRule_(url)) {
-        DesktopBrowser::Open(url);
+        DesktopOpener::Open(url);
         return false;
     }
     const bool accepted = QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);

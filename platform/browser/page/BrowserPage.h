@@ -1,8 +1,8 @@
 // The page of every browser view of the program: what a desktop browser does for its pages,
 // each job a part of its own the page owns.
 // - Proxy authentication asks the user (LoginDialog); nothing is sent that the user did not
-//   type, and Cancel sends nothing more. (A site's own sign-in box, HTTP authentication, is
-//   answered by the Browser that made the page: the user's kept sign-in, else LoginDialog.)
+//   type, and Cancel sends nothing more. A site's own sign-in box (HTTP authentication) is
+//   answered by whoever keeps the user's sign-ins (SetSignIn), else it is LoginDialog, empty.
 // - Full screen is granted and shown in a FullScreenWindow. (Permission requests are
 //   answered by the Browser that made the page.)
 // - window.print() opens the print dialog (PagePrinter).
@@ -31,6 +31,7 @@
 
 class FullScreenWindow;
 class PageBridge;
+class QAuthenticator;
 
 class BrowserPage : public QWebEnginePage {
     Q_OBJECT
@@ -45,6 +46,10 @@ class BrowserPage : public QWebEnginePage {
     // The addresses the page may show in its window: any other its main frame goes to opens
     // in the desktop's browser instead. None: every address.
     void SetAddressRule(std::function<bool(const QUrl&)> rule) { addressRule_ = std::move(rule); }
+    // Who answers the sign-in boxes of the page's sites (HTTP authentication) instead of an
+    // empty LoginDialog: the user's kept sign-ins.
+    using SignIn = std::function<void(const QUrl& url, QAuthenticator* authenticator)>;
+    void SetSignIn(SignIn answer) { signIn_ = std::move(answer); }
 
     // Whether the page's script asked for a window at `url` and keeps it as its opener
     // (window.open without "noopener"), as the last such request not yet taken. A link, even
@@ -81,6 +86,7 @@ class BrowserPage : public QWebEnginePage {
 
     RendererRecovery recovery_;
     std::function<bool(const QUrl&)> addressRule_;
+    SignIn signIn_;
     QUrl lastAddress_;
     // The main frame's navigation that has not yet brought its address; empty when none.
     QUrl goingTo_;

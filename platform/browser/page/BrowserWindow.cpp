@@ -1,26 +1,21 @@
 #include "platform/browser/page/BrowserWindow.h"
 
-#include "platform/browser/page/BrowserKeys.h"
 #include "platform/browser/page/BrowserPage.h"
-#include "platform/browser/page/PageMenu.h"
 #include "platform/browser/windows/AddressLine.h"
-#include "platform/browser/windows/InnerWindow.h"
 
 #include <QGuiApplication>
 #include <QScreen>
 #include <QVBoxLayout>
 #include <QWebEnginePage>
-#include <QWebEngineView>
 
 namespace {
 // A window that asks for no size gets this much, within the work area.
 const QSize DefaultSize(800, 600);
 } // namespace
 
-BrowserWindow::BrowserWindow(QWebEngineProfile* profile, const QIcon& programIcon)
-    : QWidget(nullptr, Qt::Window), view_(new QWebEngineView(this)),
-      page_(new BrowserPage(profile, view_)), address_(new AddressLine(this)),
-      programIcon_(programIcon) {
+BrowserWindow::BrowserWindow(const PageView::Maker& make, const QIcon& programIcon)
+    : QWidget(nullptr, Qt::Window), view_(make(this)), page_(view_->Page()),
+      address_(new AddressLine(this)), programIcon_(programIcon) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowIcon(programIcon_);
     auto* layout = new QVBoxLayout(this);
@@ -28,10 +23,6 @@ BrowserWindow::BrowserWindow(QWebEngineProfile* profile, const QIcon& programIco
     layout->setSpacing(0);
     layout->addWidget(address_);
     layout->addWidget(view_);
-    view_->setPage(page_);
-    InnerWindow::KeepFromScreenReaders(view_);
-    new BrowserKeys(view_, &page_->Zoom());
-    new PageMenu(view_);
     // Where the page is, always in view: the address line and the host in the caption.
     const auto where = [this] {
         address_->Show(page_->url());

@@ -5,18 +5,19 @@
 // window.close() closes it; closing it deletes it.
 #pragma once
 
+#include "platform/browser/page/PageView.h"
+
 #include <QIcon>
 #include <QWidget>
 
 class AddressLine;
 class BrowserPage;
-class QWebEngineProfile;
-class QWebEngineView;
 
 class BrowserWindow : public QWidget {
     Q_OBJECT
   public:
-    BrowserWindow(QWebEngineProfile* profile, const QIcon& programIcon);
+    // Its page view is made by `make` (the Browser's, as every page view is).
+    BrowserWindow(const PageView::Maker& make, const QIcon& programIcon);
 
     BrowserPage* Page() const { return page_; }
 
@@ -25,7 +26,7 @@ class BrowserWindow : public QWidget {
     void Place(const QRect& requested, const QWidget* near);
 
   private:
-    QWebEngineView* view_;
+    PageView* view_;
     BrowserPage* page_;
     AddressLine* address_;
     QIcon programIcon_;

@@ -1,7 +1,7 @@
 #include "platform/browser/page/PageMenu.h"
 
 #include "platform/browser/logic/BrowserLog.h"
-#include "platform/browser/page/DesktopBrowser.h"
+#include "platform/browser/page/DesktopOpener.h"
 #include "platform/browser/page/PagePrinter.h"
 #include "platform/literals/StringLiterals.h"
 
@@ -65,8 +65,8 @@ void PageMenu::Show(const QPoint& at) {
         menu->addSeparator();
     }
     if (const QUrl link = request->linkUrl(); link.isValid()) {
-        if (DesktopBrowser::Takes(link))
-            add(tr("Open link in browser"), true, [link] { DesktopBrowser::Open(link); });
+        if (DesktopOpener::Takes(link))
+            add(tr("Open link in browser"), true, [link] { DesktopOpener::Open(link); });
         add(tr("Copy link address"), true, pageAction(QWebEnginePage::CopyLinkToClipboard));
         menu->addSeparator();
     }

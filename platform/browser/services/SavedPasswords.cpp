@@ -74,10 +74,10 @@ void SavedPasswords::Watch(BrowserPage* page) {
             });
     connect(page, &BrowserPage::PasswordFieldSeen, this,
             [this, page](const QString& origin) { Seen(page, origin); });
-    connect(page, &QWebEnginePage::authenticationRequired, this,
-            [this, page](const QUrl& url, QAuthenticator* authenticator) {
-                SignInBox(page, url, authenticator);
-            });
+    page->SetSignIn([guard = QPointer(this), page](const QUrl& url, QAuthenticator* authenticator) {
+        if (guard)
+            guard->SignInBox(page, url, authenticator);
+    });
 }
 
 QString SavedPasswords::OriginOf(const QUrl& url) {

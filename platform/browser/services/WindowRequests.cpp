@@ -3,16 +3,18 @@
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/page/BrowserPage.h"
 #include "platform/browser/page/BrowserWindow.h"
-#include "platform/browser/page/DesktopBrowser.h"
+#include "platform/browser/page/DesktopOpener.h"
 #include "platform/browser/services/MainView.h"
 #include "platform/literals/StringLiterals.h"
 #include "platform/network/SiteRule.h"
 
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
+#include <utility>
 
-WindowRequests::WindowRequests(const MainView& main, const QStringList& ownHosts, QObject* parent)
-    : QObject(parent), main_(main), ownHosts_(ownHosts) {}
+WindowRequests::WindowRequests(const MainView& main, const QStringList& ownHosts,
+                               PageView::Maker make, QObject* parent)
+    : QObject(parent), main_(main), ownHosts_(ownHosts), make_(std::move(make)) {}
 
 WindowRequests::~WindowRequests() {
     for (const auto& window : windows_)
@@ -28,9 +30,9 @@ void WindowRequests::Open(QWebEngineNewWindowRequest& request, BrowserPage* open
     const QUrl url = request.requestedUrl();
     // Taken whatever the outcome, so that a mark never stands for a later request.
     const bool keepsOpener = opener->TakeScriptedOpen(url);
-    if (request.isUserInitiated() && !keepsOpener && DesktopBrowser::Takes(url) &&
+    if (request.isUserInitiated() && !keepsOpener && DesktopOpener::Takes(url) &&
         SiteRule::Leaves(url, opener->url(), ownHosts_)) {
-        DesktopBrowser::Open(url);
+        DesktopOpener::Open(url);
         return;
     }
     windows_.removeAll(nullptr);
@@ -40,9 +42,8 @@ void WindowRequests::Open(QWebEngineNewWindowRequest& request, BrowserPage* open
                    QString::number(MaxWindows), url.toDisplayString());
         return;
     }
-    auto* window = new BrowserWindow(opener->profile(), main_.Icon());
+    auto* window = new BrowserWindow(make_, main_.Icon());
     windows_ << window;
-    emit PageOpened(window->Page());
     window->Place(request.requestedGeometry(), main_.Window());
     request.openIn(window->Page());
     window->show();

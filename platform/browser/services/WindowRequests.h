@@ -12,8 +12,11 @@
 //   opens a BrowserWindow;
 // - at most MaxWindows program windows are open at a time: a page that opens more gets none.
 // The windows go near the main view's window, with its icon, and with this object, which the
-// program's Browser holds; the Browser gives each window's page its share (PageOpened).
+// program's Browser holds; each window's page view is made by the Browser, as every page view
+// is (the maker it hands in).
 #pragma once
+
+#include "platform/browser/page/PageView.h"
 
 #include <QList>
 #include <QObject>
@@ -30,21 +33,20 @@ class WindowRequests : public QObject {
   public:
     static constexpr int MaxWindows = 20;
 
-    // `ownHosts`: the hosts the deployment names as its own (SiteRule::ParseHosts).
-    WindowRequests(const MainView& main, const QStringList& ownHosts, QObject* parent);
+    // `ownHosts`: the hosts the deployment names as its own (SiteRule::ParseHosts); `make`
+    // makes the page view of each window.
+    WindowRequests(const MainView& main, const QStringList& ownHosts, PageView::Maker make,
+                   QObject* parent);
     ~WindowRequests() override;
 
     // Handles the new-window requests of a page.
     void Watch(BrowserPage* page);
-
-  signals:
-    // A program window was made for a page's request; its page loads once this returns.
-    void PageOpened(BrowserPage* page);
 
   private:
     void Open(QWebEngineNewWindowRequest& request, BrowserPage* opener);
 
     const MainView& main_;
     const QStringList ownHosts_;
+    const PageView::Maker make_;
     QList<QPointer<BrowserWindow>> windows_;
 };

@@ -1,4 +1,4 @@
-#include "platform/browser/services/UnreadWatch.h"
+#include "platform/browser/page/UnreadWatch.h"
 
 #include "platform/browser/logic/UnreadCount.h"
 #include "platform/browser/page/BrowserPage.h"

@@ -1,8 +1,8 @@
-#include "platform/browser/page/DesktopBrowser.h"
+#include "platform/browser/page/DesktopOpener.h"
 
 #include <QDesktopServices>
 
-namespace DesktopBrowser {
+namespace DesktopOpener {
 
 bool Takes(const QUrl& url) {
     return url.isValid() && (url.scheme() == u"http" || url.scheme() == u"https") &&
@@ -13,4 +13,4 @@ bool Open(const QUrl& url) {
     return Takes(url) && QDesktopServices::openUrl(url);
 }
 
-} // namespace DesktopBrowser
+} // namespace DesktopOpener

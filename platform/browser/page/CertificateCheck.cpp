@@ -1,4 +1,4 @@
-#include "platform/browser/services/CertificateCheck.h"
+#include "platform/browser/page/CertificateCheck.h"
 
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/literals/StringLiterals.h"

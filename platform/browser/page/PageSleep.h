@@ -3,9 +3,9 @@
 // notify, and discarded when the machine runs short of memory or after a long sleep. Shown
 // again, the engine makes it active at once; a discarded page loads its address again, with
 // its cookies and storage as they were and its host's zoom.
-// The machine's memory pressure is read from /proc/pressure/memory and /proc/meminfo
-// (MemoryPressure) while the page is frozen; CORVELLA_MEMORY_PRESSURE names a file to read
-// instead of the first (the same format), for tests.
+// While a download of the run goes on or a box of the program's is open, it is held awake.
+// The machine's memory pressure is read from the system (SystemMemory) and judged
+// (MemoryPressure) while the page is frozen.
 #pragma once
 
 #include "platform/browser/logic/SleepRules.h"
@@ -17,14 +17,16 @@
 #include <functional>
 
 class BrowserPage;
+class QUrl;
 
 class PageSleep : public QObject {
     Q_OBJECT
   public:
-    // `wakes`: whether the page must keep counting or notifying; `held`: whether something of
-    // the program's needs it awake now (a download running, a box open). Owned by the page.
-    PageSleep(BrowserPage* page, const SleepRules::Timing& timing, std::function<bool()> wakes,
-              std::function<bool()> held);
+    // `counts`: the page counts unread messages ("counter"); `notifies`: whether the site of
+    // an address may notify (the user allowed it in this run); `downloading`: whether a
+    // download of the run goes on. Owned by the page.
+    PageSleep(BrowserPage* page, const SleepRules::Timing& timing, bool counts,
+              std::function<bool(const QUrl&)> notifies, std::function<bool()> downloading);
 
   private:
     void Look();
@@ -32,7 +34,9 @@ class PageSleep : public QObject {
 
     BrowserPage* page_;
     const SleepRules::Timing timing_;
-    std::function<bool()> wakes_, held_;
+    const bool counts_;
+    std::function<bool(const QUrl&)> notifies_;
+    std::function<bool()> downloading_;
     QTimer next_;
     QElapsedTimer clock_;
     qint64 hiddenAt_ = -1;

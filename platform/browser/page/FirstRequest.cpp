@@ -1,8 +1,15 @@
-#include "platform/browser/services/FirstRequest.h"
+#include "platform/browser/page/FirstRequest.h"
 
 #include "platform/start/StartupTimeline.h"
 
+#include <QUrl>
 #include <QWebEnginePage>
+
+FirstRequest* FirstRequest::For(QWebEnginePage* page, const QUrl& first) {
+    if (first.scheme() != u"http" && first.scheme() != u"https")
+        return nullptr;
+    return new FirstRequest(page);
+}
 
 FirstRequest::FirstRequest(QWebEnginePage* page)
     : QWebEngineUrlRequestInterceptor(page), page_(page) {

@@ -1,21 +1,17 @@
-#include "platform/browser/services/PageSleep.h"
+#include "platform/browser/page/PageSleep.h"
 
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/logic/MemoryPressure.h"
 #include "platform/browser/page/BrowserPage.h"
+#include "platform/desktop/SystemMemory.h"
 #include "platform/literals/StringLiterals.h"
 
-#include <QFile>
+#include <QApplication>
 #include <utility>
 
 namespace {
 
 using Lifecycle = QWebEnginePage::LifecycleState;
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 SleepRules::State StateOf(Lifecycle state) {
     switch (state) {
@@ -31,10 +27,10 @@ SleepRules::State StateOf(Lifecycle state) {
 
 } // namespace
 
-PageSleep::PageSleep(BrowserPage* page, const SleepRules::Timing& timing,
-                     std::function<bool()> wakes, std::function<bool()> held)
-    : QObject(page), page_(page), timing_(timing), wakes_(std::move(wakes)),
-      held_(std::move(held)) {
+PageSleep::PageSleep(BrowserPage* page, const SleepRules::Timing& timing, bool counts,
+                     std::function<bool(const QUrl&)> notifies, std::function<bool()> downloading)
+    : QObject(page), page_(page), timing_(timing), counts_(counts), notifies_(std::move(notifies)),
+      downloading_(std::move(downloading)) {
     clock_.start();
     if (timing_.sleepAfter == 0)
         return;
@@ -52,10 +48,7 @@ PageSleep::PageSleep(BrowserPage* page, const SleepRules::Timing& timing,
 }
 
 bool PageSleep::MemoryShort() const {
-    const QString pressure = qEnvironmentVariable("CORVELLA_MEMORY_PRESSURE");
-    return MemoryPressure::Short(
-        ReadAll(pressure.isEmpty() ? u"/proc/pressure/memory"_s : pressure),
-        ReadAll(u"/proc/meminfo"_s));
+    return MemoryPressure::Short(SystemMemory::Pressure(), SystemMemory::Counts());
 }
 
 void PageSleep::Look() {
@@ -83,9 +76,9 @@ void PageSleep::Look() {
     state.sinceChange = now - changedAt_;
     state.woken = woken_;
     state.engineAllows = page_->recommendedState() != Lifecycle::Active;
-    state.held = held_();
+    state.held = downloading_() || QApplication::activeModalWidget();
     state.sinceSound = page_->recentlyAudible() ? 0 : soundAt_ < 0 ? -1 : now - soundAt_;
-    state.wakes = wakes_();
+    state.wakes = counts_ || notifies_(page_->url());
     if (state.state == SleepRules::State::Frozen) {
         if (!MemoryShort())
             shortSince_ = -1;
