@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <sched.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,8 +23,7 @@ std::optional<long> ReadNumber(const char* path) {
     return ok ? std::optional<long>(value) : std::nullopt;
 }
 
-// In the child: writes `text` to `path`; the errno when refused, else 0. Only system calls
-// here: the child is a copy of a process that may have threads.
+// In the child: writes `text` to `path`; the errno when refused, else 0.
 int WriteAll(const char* path, const char* text) {
     const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
     if (fd < 0)
@@ -35,34 +34,44 @@ int WriteAll(const char* path, const char* text) {
     return error;
 }
 
+struct Maps {
+    char uid[32];
+    char gid[32];
+};
+
+// The child, in its new namespaces: sets its maps as the engine's sandbox does. Where AppArmor
+// restricts user namespaces without refusing them, the namespace comes without capabilities,
+// and setting its maps is what is refused. It ends with the errno of the refused step.
+int Child(void* argument) {
+    const auto* maps = static_cast<const Maps*>(argument);
+    int error = WriteAll("/proc/self/setgroups", "deny");
+    if (error == 0 || error == ENOENT)
+        error = WriteAll("/proc/self/uid_map", maps->uid);
+    if (error == 0)
+        error = WriteAll("/proc/self/gid_map", maps->gid);
+    ::_exit(error & 0xff);
+}
+
 } // namespace
 
 namespace UserNamespaces {
 
 std::optional<int> Refusal() {
-    // The child's maps, written before it is made: it only makes system calls.
-    char uidMap[32];
-    char gidMap[32];
-    std::snprintf(uidMap, sizeof uidMap, "0 %u 1\n", static_cast<unsigned>(::geteuid()));
-    std::snprintf(gidMap, sizeof gidMap, "0 %u 1\n", static_cast<unsigned>(::getegid()));
-    // As the engine makes its sandbox: clone, not unshare, so that a refusal is the parent's
-    // own answer; no handlers of fork run for a child that only sets its maps and ends.
-    const long pid = ::syscall(SYS_clone, CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET | SIGCHLD,
-                               nullptr, nullptr, nullptr, nullptr);
+    Maps maps{};
+    std::snprintf(maps.uid, sizeof maps.uid, "0 %u 1\n", static_cast<unsigned>(::geteuid()));
+    std::snprintf(maps.gid, sizeof maps.gid, "0 %u 1\n", static_cast<unsigned>(::getegid()));
+    // The namespaces the engine's sandbox makes. The child shares this process's memory and
+    // this one waits until it ends (as posix_spawn does): a copy of the program's memory would
+    // cost milliseconds, the namespaces about half of one. It makes system calls only.
+    constexpr std::size_t StackSize = 64 * 1024;
+    const auto stack = std::make_unique<char[]>(StackSize);
+    const int pid = ::clone(
+        Child, stack.get() + StackSize,
+        CLONE_VM | CLONE_VFORK | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET | SIGCHLD, &maps);
     if (pid < 0)
         return errno;
-    if (pid == 0) {
-        // Where AppArmor restricts user namespaces without refusing them, the namespace comes
-        // without capabilities, and setting its maps is what is refused.
-        int error = WriteAll("/proc/self/setgroups", "deny");
-        if (error == 0 || error == ENOENT)
-            error = WriteAll("/proc/self/uid_map", uidMap);
-        if (error == 0)
-            error = WriteAll("/proc/self/gid_map", gidMap);
-        ::_exit(error & 0xff);
-    }
     int status = 0;
-    while (::waitpid(static_cast<pid_t>(pid), &status, 0) < 0)
+    while (::waitpid(pid, &status, 0) < 0)
         if (errno != EINTR)
             return std::nullopt; // the child is not ours to wait for: nothing known
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
