@@ -3,7 +3,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -62,16 +61,17 @@ std::optional<int> Refusal() {
     std::snprintf(maps.gid, sizeof maps.gid, "0 %u 1\n", static_cast<unsigned>(::getegid()));
     // The namespaces the engine's sandbox makes. The child shares this process's memory and
     // this one waits until it ends (as posix_spawn does): a copy of the program's memory would
-    // cost milliseconds, the namespaces about half of one. It makes system calls only.
+    // cost milliseconds, the namespaces about half of one. It makes system calls only, and
+    // sends no signal as it ends (none of the program's handlers hears of it).
     constexpr std::size_t StackSize = 64 * 1024;
     const auto stack = std::make_unique<char[]>(StackSize);
-    const int pid = ::clone(
-        Child, stack.get() + StackSize,
-        CLONE_VM | CLONE_VFORK | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET | SIGCHLD, &maps);
+    const int pid =
+        ::clone(Child, stack.get() + StackSize,
+                CLONE_VM | CLONE_VFORK | CLONE_NEWUSER | CLONE_NEWPID | CLONE_NEWNET, &maps);
     if (pid < 0)
         return errno;
     int status = 0;
-    while (::waitpid(pid, &status, 0) < 0)
+    while (::waitpid(pid, &status, __WALL) < 0)
         if (errno != EINTR)
             return std::nullopt; // the child is not ours to wait for: nothing known
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
