@@ -412,10 +412,6 @@
         <translation>管理员可以加载本程序的配置文件：apparmor_parser -r %1</translation>
     </message>
     <message>
-        <source>An administrator can add a profile for it to /etc/apparmor.d/ (as the package&apos;s %1, with this program&apos;s path) and load it with apparmor_parser -r.</source>
-        <translation>管理员可以在 /etc/apparmor.d/ 中为它添加配置文件（参照软件包的 %1，改用本程序的路径），并用 apparmor_parser -r 加载。</translation>
-    </message>
-    <message>
         <source>The system refuses this program a user namespace (%1).</source>
         <translation>系统拒绝为本程序创建用户命名空间（%1）。</translation>
     </message>
@@ -426,6 +422,10 @@
     <message>
         <source>The browser engine cannot start its sandbox, so no page can be shown.</source>
         <translation>浏览器引擎无法启动其沙箱，因此无法显示页面。</translation>
+    </message>
+    <message>
+        <source>An administrator can add a profile that allows it user namespaces to /etc/apparmor.d/ (the packages carry one, %1; for another path, change the path it names) and load it with apparmor_parser -r.</source>
+        <translation>管理员可以在 /etc/apparmor.d/ 中添加允许它使用用户命名空间的配置文件（软件包自带一份：%1；程序在其他路径时，改为该路径），并用 apparmor_parser -r 加载。</translation>
     </message>
 </context>
 <context>

@@ -412,10 +412,6 @@
         <translation>管理員可以載入本程式的設定檔：apparmor_parser -r %1</translation>
     </message>
     <message>
-        <source>An administrator can add a profile for it to /etc/apparmor.d/ (as the package&apos;s %1, with this program&apos;s path) and load it with apparmor_parser -r.</source>
-        <translation>管理員可以在 /etc/apparmor.d/ 中為它新增設定檔（參照套件的 %1，改用本程式的路徑），並用 apparmor_parser -r 載入。</translation>
-    </message>
-    <message>
         <source>The system refuses this program a user namespace (%1).</source>
         <translation>系統拒絕為本程式建立使用者命名空間（%1）。</translation>
     </message>
@@ -426,6 +422,10 @@
     <message>
         <source>The browser engine cannot start its sandbox, so no page can be shown.</source>
         <translation>瀏覽器引擎無法啟動其沙箱，因此無法顯示頁面。</translation>
+    </message>
+    <message>
+        <source>An administrator can add a profile that allows it user namespaces to /etc/apparmor.d/ (the packages carry one, %1; for another path, change the path it names) and load it with apparmor_parser -r.</source>
+        <translation>管理員可以在 /etc/apparmor.d/ 中新增允許它使用使用者命名空間的設定檔（套件自帶一份：%1；程式在其他路徑時，改為該路徑），並用 apparmor_parser -r 載入。</translation>
     </message>
 </context>
 <context>

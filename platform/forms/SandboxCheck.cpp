@@ -13,6 +13,8 @@ namespace {
 
 // Where the packages install the program's AppArmor profile.
 constexpr auto ProfilePath = "/etc/apparmor.d/corvella";
+// The profile the packages carry, which their postinst installs there where AppArmor reads it.
+constexpr auto ShippedProfilePath = "/usr/share/corvella/apparmor/corvella";
 
 } // namespace
 
@@ -70,10 +72,11 @@ QString Message(Cause cause, const UserNamespaces::KernelSettings& settings, int
                                .arg(QString::fromLatin1(ProfilePath))
                          : QCoreApplication::translate(
                                "SandboxCheck",
-                               "An administrator can add a profile for it to /etc/apparmor.d/ "
-                               "(as the package's %1, with this program's path) and load it "
-                               "with apparmor_parser -r.")
-                               .arg(QString::fromLatin1(ProfilePath));
+                               "An administrator can add a profile that allows it user "
+                               "namespaces to /etc/apparmor.d/ (the packages carry one, %1; "
+                               "for another path, change the path it names) and load it with "
+                               "apparmor_parser -r.")
+                               .arg(QString::fromLatin1(ShippedProfilePath));
         break;
     case Cause::System:
         why = QCoreApplication::translate("SandboxCheck",

@@ -95,8 +95,8 @@ void TestSandboxCheck::messageNamesTheRemedy_data() {
     QTest::newRow("AppArmor, the package's profile")
         << Cause::AppArmor << KernelSettings{{}, 60000, 1} << true
         << "apparmor_parser -r /etc/apparmor.d/corvella";
-    QTest::newRow("AppArmor, no profile")
-        << Cause::AppArmor << KernelSettings{{}, 60000, 1} << false << "/usr/lib/corvella/corvella";
+    QTest::newRow("AppArmor, no profile") << Cause::AppArmor << KernelSettings{{}, 60000, 1}
+                                          << false << "/usr/share/corvella/apparmor/corvella";
     QTest::newRow("refused otherwise")
         << Cause::System << KernelSettings{1, 60000, 0} << false << "Operation not permitted";
 }
