@@ -7,6 +7,7 @@
 #include "platform/forms/Application.h"
 #include "platform/forms/ErrorBox.h"
 #include "platform/forms/FirstShowHold.h"
+#include "platform/forms/SandboxCheck.h"
 #include "platform/start/LaterStarts.h"
 #include "platform/start/ProgramFile.h"
 #include "platform/start/ProgramPart.h"
@@ -45,6 +46,11 @@ extern "C" Q_DECL_EXPORT int corvella_program_main(int argc, char** argv,
     laterStarts.Listen();
     Application->MainFormOnTaskBar = true;
     Application->Title = QStringLiteral("Corvella");
+    // Where the kernel refuses the engine's sandbox the page would stay blank: the box says
+    // why, before any window.
+    if (!SandboxCheck::EngineSandboxStarts(arguments.Count(), arguments.Values(),
+                                           Application->Title))
+        return 1;
     try {
         // The browser every page of the run shares. It goes after the window and every page,
         // before the application object.

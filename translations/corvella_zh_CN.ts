@@ -385,6 +385,57 @@
     </message>
 </context>
 <context>
+    <name>SandboxCheck</name>
+    <message>
+        <source>This system does not let users make user namespaces (kernel.unprivileged_userns_clone is 0).</source>
+        <translation>本系统不允许用户创建用户命名空间（kernel.unprivileged_userns_clone 为 0）。</translation>
+    </message>
+    <message>
+        <source>An administrator can allow them: sysctl -w kernel.unprivileged_userns_clone=1, and the same setting in a file of /etc/sysctl.d/ to keep it.</source>
+        <translation>管理员可以允许它：sysctl -w kernel.unprivileged_userns_clone=1，并在 /etc/sysctl.d/ 下的文件中写入同一设置以长期保留。</translation>
+    </message>
+    <message>
+        <source>This system allows no user namespaces (user.max_user_namespaces is 0).</source>
+        <translation>本系统不允许任何用户命名空间（user.max_user_namespaces 为 0）。</translation>
+    </message>
+    <message>
+        <source>An administrator can allow them: sysctl -w user.max_user_namespaces=10000, and the same setting in a file of /etc/sysctl.d/ to keep it.</source>
+        <translation>管理员可以允许它：sysctl -w user.max_user_namespaces=10000，并在 /etc/sysctl.d/ 下的文件中写入同一设置以长期保留。</translation>
+    </message>
+    <message>
+        <source>The system&apos;s limit of user namespaces is reached (user.max_user_namespaces is %1).</source>
+        <translation>系统的用户命名空间数量已达上限（user.max_user_namespaces 为 %1）。</translation>
+    </message>
+    <message>
+        <source>An administrator can raise it: sysctl -w user.max_user_namespaces=%1, and the same setting in a file of /etc/sysctl.d/ to keep it.</source>
+        <translation>管理员可以提高上限：sysctl -w user.max_user_namespaces=%1，并在 /etc/sysctl.d/ 下的文件中写入同一设置以长期保留。</translation>
+    </message>
+    <message>
+        <source>AppArmor restricts user namespaces (kernel.apparmor_restrict_unprivileged_userns is 1) and no profile allows them to %1.</source>
+        <translation>AppArmor 限制了用户命名空间（kernel.apparmor_restrict_unprivileged_userns 为 1），且没有配置文件允许 %1 使用它。</translation>
+    </message>
+    <message>
+        <source>An administrator can load the program&apos;s profile: apparmor_parser -r %1</source>
+        <translation>管理员可以加载本程序的配置文件：apparmor_parser -r %1</translation>
+    </message>
+    <message>
+        <source>The system refuses this program a user namespace (%1).</source>
+        <translation>系统拒绝为本程序创建用户命名空间（%1）。</translation>
+    </message>
+    <message>
+        <source>An administrator must allow users to make user namespaces (in a container: the container too).</source>
+        <translation>管理员须允许用户创建用户命名空间（在容器中：容器也须允许）。</translation>
+    </message>
+    <message>
+        <source>The browser engine cannot start its sandbox, so no page can be shown.</source>
+        <translation>浏览器引擎无法启动其沙箱，因此无法显示页面。</translation>
+    </message>
+    <message>
+        <source>An administrator can add a profile that allows it user namespaces to /etc/apparmor.d/ (the packages carry one, %1; for another path, change the path it names) and load it with apparmor_parser -r.</source>
+        <translation>管理员可以在 /etc/apparmor.d/ 中添加允许它使用用户命名空间的配置文件（软件包自带一份：%1；程序在其他路径时，改为该路径），并用 apparmor_parser -r 加载。</translation>
+    </message>
+</context>
+<context>
     <name>SavedPasswords</name>
     <message>
         <source>Save password</source>

@@ -385,6 +385,57 @@
     </message>
 </context>
 <context>
+    <name>SandboxCheck</name>
+    <message>
+        <source>This system does not let users make user namespaces (kernel.unprivileged_userns_clone is 0).</source>
+        <translation>本系統不允許使用者建立使用者命名空間（kernel.unprivileged_userns_clone 為 0）。</translation>
+    </message>
+    <message>
+        <source>An administrator can allow them: sysctl -w kernel.unprivileged_userns_clone=1, and the same setting in a file of /etc/sysctl.d/ to keep it.</source>
+        <translation>管理員可以允許它：sysctl -w kernel.unprivileged_userns_clone=1，並在 /etc/sysctl.d/ 下的檔案中寫入同一設定以長期保留。</translation>
+    </message>
+    <message>
+        <source>This system allows no user namespaces (user.max_user_namespaces is 0).</source>
+        <translation>本系統不允許任何使用者命名空間（user.max_user_namespaces 為 0）。</translation>
+    </message>
+    <message>
+        <source>An administrator can allow them: sysctl -w user.max_user_namespaces=10000, and the same setting in a file of /etc/sysctl.d/ to keep it.</source>
+        <translation>管理員可以允許它：sysctl -w user.max_user_namespaces=10000，並在 /etc/sysctl.d/ 下的檔案中寫入同一設定以長期保留。</translation>
+    </message>
+    <message>
+        <source>The system&apos;s limit of user namespaces is reached (user.max_user_namespaces is %1).</source>
+        <translation>系統的使用者命名空間數量已達上限（user.max_user_namespaces 為 %1）。</translation>
+    </message>
+    <message>
+        <source>An administrator can raise it: sysctl -w user.max_user_namespaces=%1, and the same setting in a file of /etc/sysctl.d/ to keep it.</source>
+        <translation>管理員可以提高上限：sysctl -w user.max_user_namespaces=%1，並在 /etc/sysctl.d/ 下的檔案中寫入同一設定以長期保留。</translation>
+    </message>
+    <message>
+        <source>AppArmor restricts user namespaces (kernel.apparmor_restrict_unprivileged_userns is 1) and no profile allows them to %1.</source>
+        <translation>AppArmor 限制了使用者命名空間（kernel.apparmor_restrict_unprivileged_userns 為 1），且沒有設定檔允許 %1 使用它。</translation>
+    </message>
+    <message>
+        <source>An administrator can load the program&apos;s profile: apparmor_parser -r %1</source>
+        <translation>管理員可以載入本程式的設定檔：apparmor_parser -r %1</translation>
+    </message>
+    <message>
+        <source>The system refuses this program a user namespace (%1).</source>
+        <translation>系統拒絕為本程式建立使用者命名空間（%1）。</translation>
+    </message>
+    <message>
+        <source>An administrator must allow users to make user namespaces (in a container: the container too).</source>
+        <translation>管理員須允許使用者建立使用者命名空間（在容器中：容器也須允許）。</translation>
+    </message>
+    <message>
+        <source>The browser engine cannot start its sandbox, so no page can be shown.</source>
+        <translation>瀏覽器引擎無法啟動其沙箱，因此無法顯示頁面。</translation>
+    </message>
+    <message>
+        <source>An administrator can add a profile that allows it user namespaces to /etc/apparmor.d/ (the packages carry one, %1; for another path, change the path it names) and load it with apparmor_parser -r.</source>
+        <translation>管理員可以在 /etc/apparmor.d/ 中新增允許它使用使用者命名空間的設定檔（套件自帶一份：%1；程式在其他路徑時，改為該路徑），並用 apparmor_parser -r 載入。</translation>
+    </message>
+</context>
+<context>
     <name>SavedPasswords</name>
     <message>
         <source>Save password</source>

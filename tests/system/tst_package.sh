@@ -19,7 +19,8 @@ for f in ./usr/lib/corvella/corvella ./usr/lib/corvella/corvella-program.so \
     ./usr/lib/corvella/System4-BLACK2.skn \
     ./usr/lib/corvella/dat.ini.sample ./usr/lib/corvella/corvella-launch ./usr/bin/corvella-ini \
     ./usr/share/applications/corvella.desktop \
-    ./usr/lib/corvella/qtwebengine_dictionaries/en-US.bdic; do
+    ./usr/lib/corvella/qtwebengine_dictionaries/en-US.bdic \
+    ./usr/share/corvella/apparmor/corvella; do
     grep -qx "$f" <<<"$contents" || fail "$f missing from the .deb"
 done
 for size in 16 32 48 64 72 96 128; do
@@ -37,6 +38,14 @@ desktop="$work/deb/usr/share/applications/corvella.desktop"
 grep -qx 'Path=/usr/lib/corvella' "$desktop" || fail "desktop entry without working directory"
 grep -qx 'Exec=/usr/lib/corvella/corvella' "$desktop" || fail "desktop entry Exec"
 grep -qx 'StartupWMClass=corvella-corvella-[0-9a-f]\{8\}' "$desktop" || fail "desktop entry class"
+# The AppArmor profile allows the installed program user namespaces, and the postinst puts it
+# where AppArmor reads it; the package's removal takes it away again.
+grep -qx 'profile corvella /usr/lib/corvella/corvella flags=(unconfined) {' \
+    "$work/deb/usr/share/corvella/apparmor/corvella" || fail "no AppArmor profile for the program"
+grep -qx '  userns,' "$work/deb/usr/share/corvella/apparmor/corvella" || fail "profile without userns"
+dpkg-deb -e "$deb" "$work/control"
+grep -q '/etc/apparmor.d/corvella' "$work/control/postinst" || fail "the postinst installs no profile"
+grep -q '/etc/apparmor.d/corvella' "$work/control/postrm" || fail "the postrm keeps the profile"
 
 # The portable archive, unpacked and configured with its own tool, starts from any directory.
 tar xzf "$tgz" -C "$work"

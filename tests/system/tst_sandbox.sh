@@ -1,11 +1,16 @@
 #!/bin/bash
 # The engine's sandbox is on when the program runs as a normal user: the page's renderer runs
 # with seccomp filtering ("Seccomp: 2"), the program itself never switches the sandbox off,
-# and the engine starts no zygote for unsandboxed children (it runs none). Making the user
-# needs root (CI runs as root); elsewhere the test is skipped (77).
-#   tst_sandbox.sh PROGRAM
+# and the engine starts no zygote for unsandboxed children (it runs none). Where the kernel
+# refuses the user namespaces the sandbox needs (REFUSE_USERNS runs the program so), the
+# program shows one box that says why, in the user's language, writes it on standard error and
+# ends with exit code 1, and no window of the page shows. Making the user needs root (CI runs
+# as root); elsewhere the test is skipped (77). With CORVELLA_SANDBOX_BOX_SHOT set, the box's
+# desktop is saved there (PNG).
+#   tst_sandbox.sh PROGRAM REFUSE_USERNS
 set -euo pipefail
 program=$1
+refuse=$2
 here=$(cd "$(dirname "$0")" && pwd)
 [ "$(id -u)" = 0 ] || { echo "skipped: making a user for the test needs root"; exit 77; }
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -24,17 +29,63 @@ chown "$user" "$work/home" "$work/runtime"
 chmod 700 "$work/runtime"
 cp "$program" "$work/site/corvella"
 cp "$(dirname "$program")/corvella-program.so" "$work/site/"
+cp "$refuse" "$work/site/refuse-userns"
 printf '[config]\r\ntitle=%s\r\n' "$(printf Sandboxed | base64)" >"$work/site/dat.ini"
 chmod -R a+rX "$work/site"
 
 # shellcheck source=../../scripts/desktop-env.sh
 . "$here/../../scripts/desktop-env.sh"
 corvella_start_desktop 430
-trap 'kill "$pid" 2>/dev/null || true; corvella_stop_desktop; rm -rf "$work"' EXIT
+pid=""
+trap '[ -z "$pid" ] || kill "$pid" 2>/dev/null || true; corvella_stop_desktop; rm -rf "$work"' EXIT
 
-runuser -u "$user" -- env -i DISPLAY="$DISPLAY" HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime" \
-    LANG=C.UTF-8 PATH=/usr/bin:/bin QT_LOGGING_RULES=qt.webenginecontext.info=false \
-    bash -c "cd '$work/site' && exec ./corvella" >"$work/output" 2>&1 &
+# Starts the program as the user, QTWEBENGINE_DISABLE_SANDBOX unset (env -i), with LANG $1,
+# through the command that follows, if any.
+as_user() {
+    local lang=$1
+    shift
+    runuser -u "$user" -- "$@" env -i DISPLAY="$DISPLAY" HOME="$work/home" \
+        XDG_RUNTIME_DIR="$work/runtime" LANG="$lang" PATH=/usr/bin:/bin \
+        QT_LOGGING_RULES=qt.webenginecontext.info=false \
+        bash -c "cd '$work/site' && exec ./corvella"
+}
+viewable() {
+    local w
+    for w in $(xdotool search --name "$1" 2>/dev/null); do
+        xwininfo -id "$w" 2>/dev/null | grep -q IsViewable && { echo "$w"; return 0; }
+    done
+    return 1
+}
+
+# A kernel that refuses user namespaces: the box, in the user's language, naming the cause.
+as_user zh_CN.UTF-8 "$work/site/refuse-userns" >"$work/refused" 2>&1 &
+pid=$!
+box=""
+for _ in $(seq 300); do
+    box=$(viewable '^Corvella$') && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+[ -n "$box" ] || { cat "$work/refused" >&2; fail "no box where user namespaces are refused"; }
+if viewable '^Sandboxed$' >/dev/null; then fail "the page's window showed beside the box"; fi
+[ -z "${CORVELLA_SANDBOX_BOX_SHOT:-}" ] || import -window root "$CORVELLA_SANDBOX_BOX_SHOT"
+xdotool windowfocus --sync "$box"
+# The box can close on the key's press: the release then finds no window.
+xdotool key --window "$box" Return 2>/dev/null || true
+for _ in $(seq 300); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$pid" 2>/dev/null && fail "the box did not end the program"
+status=0
+wait "$pid" || status=$?
+pid=""
+echo "refused: exit code $status; $(grep -c . "$work/refused") lines on standard error"
+[ "$status" = 1 ] || { cat "$work/refused" >&2; fail "exit code $status where user namespaces are refused"; }
+grep -q '^corvella: \[Corvella\] 浏览器引擎无法启动其沙箱' "$work/refused" ||
+    { cat "$work/refused" >&2; fail "the box is not on standard error"; }
+grep -q '系统拒绝为本程序创建用户命名空间' "$work/refused" ||
+    { cat "$work/refused" >&2; fail "the box does not name the cause"; }
+
+# The same user without the filter: the page, its renderers in their sandbox.
+as_user C.UTF-8 >"$work/output" 2>&1 &
 pid=$!
 window=""
 for _ in $(seq 300); do
