@@ -19,6 +19,15 @@ bool Set(const char* name, const QByteArray& value) {
     return qputenv(name, value);
 }
 
+bool Unset(const char* name) {
+    if (closed) {
+        qCCritical(lcStart) << "the environment was changed after the first thread (" << name
+                            << "); left as it was";
+        return false;
+    }
+    return qunsetenv(name);
+}
+
 bool SetUnlessSet(const char* name, const QByteArray& value) {
     return qEnvironmentVariableIsSet(name) || Set(name, value);
 }

@@ -14,6 +14,8 @@ namespace ProcessEnvironment {
 bool Set(const char* name, const QByteArray& value);
 // Sets it only where the user has not.
 bool SetUnlessSet(const char* name, const QByteArray& value);
+// Removes `name`; false, and said, once the environment is closed.
+bool Unset(const char* name);
 // No more changes: the application object is about to make the first thread.
 void Close();
 

@@ -1,5 +1,6 @@
 #include "platform/browser/engine/EngineArguments.h"
 
+#include "platform/browser/engine/UserSwitches.h"
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/network/NegotiateHosts.h"
 #include "platform/network/ProxySetting.h"
@@ -8,9 +9,59 @@
 #include "platform/start/StringLiterals.h"
 #include "settings/Deployment.h"
 
+#include <unistd.h>
+
 namespace {
 constexpr const char* FlagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
+constexpr const char* EngineArgs = "--webEngineArgs";
 } // namespace
+
+void EngineArguments::KeepToThePolicy(const QStringList& managed, const QStringList& own,
+                                      bool root) {
+    const QString keys = managed.join(u", "_s);
+    const auto leftOut = [&keys](const QString& what, const QString& why) {
+        qCWarning(lcBrowser).noquote()
+            << u"the organisation manages %1: %2 is left out (%3)"_s.arg(keys, what, why);
+    };
+    const auto switchOf = [](const QString& engineSwitch, const QString& from) {
+        return u"the engine switch %1 of %2"_s.arg(engineSwitch, from);
+    };
+    // The user's switches: after --webEngineArgs on the command line, and the engine's
+    // variable (which the engine reads alone where it is set).
+    QStringList given;
+    const auto engineArgs = std::find(arguments_.begin(), arguments_.end(), QByteArray(EngineArgs));
+    if (engineArgs != arguments_.end()) {
+        for (auto it = engineArgs + 1; it != arguments_.end(); ++it) {
+            const QString engineSwitch = QString::fromLocal8Bit(*it);
+            if (UserSwitches::KeptUnderPolicy(engineSwitch, root))
+                given << engineSwitch;
+            else
+                leftOut(switchOf(engineSwitch, u"the command line"_s),
+                        UserSwitches::WhyLeftOut(engineSwitch));
+        }
+        arguments_.erase(engineArgs, arguments_.end());
+    }
+    if (qEnvironmentVariableIsSet(FlagsVariable)) {
+        for (const QString& engineSwitch : UserSwitches::Split(qgetenv(FlagsVariable))) {
+            if (UserSwitches::KeptUnderPolicy(engineSwitch, root))
+                given << engineSwitch;
+            else
+                leftOut(switchOf(engineSwitch, QString::fromLatin1(FlagsVariable)),
+                        UserSwitches::WhyLeftOut(engineSwitch));
+        }
+        ProcessEnvironment::Unset(FlagsVariable);
+    }
+    for (const auto& [variable, touches] : UserSwitches::VariablesLeftOut(root)) {
+        if (!qEnvironmentVariableIsSet(variable))
+            continue;
+        leftOut(u"the variable "_s + QString::fromLatin1(variable), u"it touches "_s + touches);
+        ProcessEnvironment::Unset(variable);
+    }
+    // The user's that are kept, then the program's own, which win over them.
+    arguments_.emplace_back(EngineArgs);
+    for (const QString& engineSwitch : given + own)
+        arguments_.push_back(engineSwitch.toUtf8());
+}
 
 bool EngineArguments::DesktopColors(const ProgramSettings& settings) {
     return settings.colors == ProgramSettings::Colors::Desktop;
@@ -39,15 +90,17 @@ EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& s
              Deployment::AppName(Deployment::Id(DeploymentFolder::OfThisStart().folder)),
              Deployment::DataHome()) == u"dark"))
         switches << u"--force-dark-mode"_s;
-    if (!switches.isEmpty() && qEnvironmentVariableIsSet(FlagsVariable)) {
+    if (!settings.managed.isEmpty()) {
+        KeepToThePolicy(settings.managed, switches, geteuid() == 0);
+    } else if (!switches.isEmpty() && qEnvironmentVariableIsSet(FlagsVariable)) {
         // With the engine's variable set, the engine reads its switches there only.
         ProcessEnvironment::Set(FlagsVariable,
                                 qgetenv(FlagsVariable) + ' ' + switches.join(u' ').toUtf8());
     } else if (!switches.isEmpty()) {
         // The engine takes the switches that follow this one.
-        if (std::find(arguments_.begin(), arguments_.end(), QByteArray("--webEngineArgs")) ==
+        if (std::find(arguments_.begin(), arguments_.end(), QByteArray(EngineArgs)) ==
             arguments_.end())
-            arguments_.emplace_back("--webEngineArgs");
+            arguments_.emplace_back(EngineArgs);
         for (const QString& engineSwitch : switches)
             arguments_.push_back(engineSwitch.toUtf8());
     }
