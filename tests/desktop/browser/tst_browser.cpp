@@ -3,6 +3,7 @@
 // printing.
 #include "platform/start/StringLiterals.h"
 #include "support/BrowserSession.h"
+#include "support/ScreenReader.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -70,6 +71,7 @@ class TestBrowser : public QObject {
     void stalledDownloadFailsAndIsTriedAgain();
     void hostileNamesStayInDownloads_data();
     void hostileNamesStayInDownloads();
+    void downloadNameIsText();
     void printToPdf_data();
     void printToPdf();
 };
@@ -502,6 +504,42 @@ void TestBrowser::hostileNamesStayInDownloads() {
     for (const QString& entry : QDir::temp().entryList(QDir::AllEntries | QDir::Hidden))
         QVERIFY2(tmp.contains(entry) || !(entry == u"x" || entry == u"b" || entry == u"x.desktop"),
                  qPrintable(entry));
+}
+
+// The server's name for a download is text in the downloads window, whatever it holds: the
+// row shows it as it is, never as markup (large red text).
+void TestBrowser::downloadNameIsText() {
+    BrowserSession s;
+    ScreenReader screenReader(s.desktop.Display());
+    QVERIFY(screenReader.Ready(s.run));
+    PageServer::Response response;
+    response.headers = "Content-Type: application/octet-stream\r\nContent-Disposition: "
+                       "attachment; filename=\"<font color=red size=7>BIG.txt\"\r\n";
+    response.generatedSize = 1000;
+    s.server.SetResponse(u"/file"_s, response);
+    QVERIFY(s.Start(PageWith("<a href='/file'>get</a>")));
+    QVERIFY(s.ClickControl());
+    QVERIFY(s.Answer(u"^Save File$"_s, {u"Return"_s}));
+    QVERIFY2(s.run.WaitForErrorOutput(u"download finished"_s, 30000),
+             qPrintable(s.run.ErrorOutput()));
+    const QStringList saved = Listing(s.run.Home() + u"/Downloads"_s);
+    QCOMPARE(saved.size(), 1);
+    const QString name = saved[0];
+    QVERIFY2(name.startsWith(u"<font"_s), qPrintable(name));
+    // A label read as rich text would be read as its text alone, "BIG.txt".
+    QString dump;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     dump.clear();
+                     bool found = false;
+                     for (const AccessibleTree::Node& n : screenReader.tree.Read(u"corvella"_s)) {
+                         dump += QString(n.depth * 2, u' ') + n.role + u": "_s + n.name + u'\n';
+                         found = found || (n.role == u"label" && n.name == name);
+                     }
+                     return found;
+                 },
+                 20000),
+             qPrintable(name + u"\nnot in\n"_s + dump));
 }
 
 namespace {
