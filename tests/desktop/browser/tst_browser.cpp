@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
@@ -61,6 +62,8 @@ class TestBrowser : public QObject {
     void scriptClosesItsWindow();
     void linksToElsewhereGoToTheDesktop_data();
     void linksToElsewhereGoToTheDesktop();
+    void openerGetsNoConvertersOfTheFolder_data();
+    void openerGetsNoConvertersOfTheFolder();
     void otherSchemes_data();
     void otherSchemes();
     void windowLoopIsBounded();
@@ -183,6 +186,36 @@ void TestBrowser::linksToElsewhereGoToTheDesktop() {
     QTest::qWait(1000); // nothing more comes: no window of the program's
     QVERIFY(s.Windows(u"^Child"_s).isEmpty());
     QVERIFY(!s.server.Requested(u"/child"_s));
+}
+
+void TestBrowser::openerGetsNoConvertersOfTheFolder_data() {
+    QTest::addColumn<QString>("converters"); // GCONV_PATH, in the program's folder
+    QTest::addColumn<bool>("passedOn");
+    // As the launcher of the self-contained folder sets it: the folder's own C library's.
+    QTest::newRow("the folder's converters") << "gconv" << false;
+    // Control: a folder of the user's own goes on as before.
+    QTest::newRow("converters of the user's") << "mine" << true;
+}
+
+// The programs the program starts, the desktop's opener and the browser it starts among them,
+// get their system's code-page converters, never those of the folder's own C library.
+void TestBrowser::openerGetsNoConvertersOfTheFolder() {
+    QFETCH(QString, converters);
+    QFETCH(bool, passedOn);
+    BrowserSession s;
+    const QString folder = s.run.Folder() + u'/' + converters;
+    QVERIFY(QDir().mkpath(folder));
+    s.run.SetEnvironment(u"GCONV_PATH"_s, folder);
+    const QString url = u"http://localhost:%1/child?elsewhere"_s.arg(s.server.serverPort());
+    QVERIFY(s.Start(PageWith("<a href='" + url.toUtf8() + "' target='_blank'>go</a>")));
+    QVERIFY(s.ClickControl());
+    QVERIFY(QTest::qWaitFor([&] { return !s.Opened().isEmpty(); }, 10000));
+    QCOMPARE(s.Opened(), url);
+    const QStringList environment = s.OpenerEnvironment();
+    QVERIFY(!environment.isEmpty());
+    QCOMPARE(environment.contains(u"GCONV_PATH="_s + folder), passedOn);
+    QVERIFY2(passedOn || environment.filter(QRegularExpression(u"^GCONV_PATH="_s)).isEmpty(),
+             qPrintable(environment.join(u'\n')));
 }
 
 void TestBrowser::otherSchemes_data() {
