@@ -66,6 +66,7 @@ class TestBrowser : public QObject {
     void openerGetsNoConvertersOfTheFolder();
     void otherSchemes_data();
     void otherSchemes();
+    void otherSchemeQuestionShowsDirectionMarksEscaped();
     void windowLoopIsBounded();
     void download_data();
     void download();
@@ -331,6 +332,35 @@ void TestBrowser::otherSchemes() {
     if (answer.isEmpty())
         QVERIFY(s.Windows(u"^Open with the desktop$"_s).isEmpty());
     QVERIFY(!s.run.ErrorOutput().contains(u"unasked.example.org"_s));
+}
+
+// The question before an address of another scheme shows the characters that turn the text's
+// direction as they are encoded: a right-to-left override makes "fdp.exe" read "exe.pdf".
+void TestBrowser::otherSchemeQuestionShowsDirectionMarksEscaped() {
+    BrowserSession s;
+    ScreenReader screenReader(s.desktop.Display());
+    QVERIFY(screenReader.Ready(s.run));
+    QVERIFY(s.Start(PageWith("<a href='smb://files.example.org/share/%E2%80%AEfdp.exe'>go</a>")));
+    QVERIFY(s.ClickControl());
+    QVERIFY(!s.run.WaitForWindow(u"^Open with the desktop$"_s, 20000).isEmpty());
+    const QString shown = u"smb://files.example.org/share/%E2%80%AEfdp.exe"_s;
+    QString dump;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     dump.clear();
+                     bool found = false;
+                     for (const AccessibleTree::Node& n : screenReader.tree.Read(u"corvella"_s)) {
+                         dump += QString(n.depth * 2, u' ') + n.role + u": "_s + n.name + u'\n';
+                         found = found || (n.role == u"label" && n.name.contains(shown));
+                     }
+                     return found;
+                 },
+                 20000),
+             qPrintable(shown + u"\nnot in\n"_s + dump));
+    QVERIFY2(!dump.contains(QChar(0x202E)), qPrintable(dump));
+    QVERIFY(s.Answer(u"^Open with the desktop$"_s, {u"Escape"_s}));
+    QVERIFY(s.run.WaitForErrorOutput(u"the user said no"_s));
+    QCOMPARE(s.Opened(), QString());
 }
 
 void TestBrowser::windowLoopIsBounded() {
