@@ -1,8 +1,16 @@
 #include "platform/browser/logic/MemoryPressure.h"
 
+#include "platform/browser/logic/BrowserLog.h"
+
+#include <QFile>
 #include <QList>
 #include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace MemoryPressure {
 
@@ -50,6 +58,38 @@ bool Short(const QByteArray& pressure, const QByteArray& meminfo) {
     const auto stalled = StalledShare(pressure);
     const auto available = AvailableFraction(meminfo);
     return (stalled && *stalled >= StallShare) || (available && *available < AvailableShare);
+}
+
+QByteArray Read(const QString& path, qint64 limit) {
+    // Without blocking: opening a FIFO for reading otherwise waits for a writer, and reading
+    // it for the writer's next bytes.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return {};
+    QByteArray text;
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+        text.resize(limit);
+        qint64 got = 0;
+        while (got < limit) {
+            const ssize_t n = ::read(fd, text.data() + got, static_cast<size_t>(limit - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        text.truncate(got);
+    } else {
+        static std::atomic<bool> said{false};
+        if (!said.exchange(true))
+            qCWarning(lcBrowser).noquote()
+                << QStringLiteral(
+                       "%1 is not a regular file: the memory pressure is not read from it")
+                       .arg(path);
+    }
+    ::close(fd);
+    return text;
 }
 
 } // namespace MemoryPressure

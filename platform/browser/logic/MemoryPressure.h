@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 #include <optional>
 
 namespace MemoryPressure {
@@ -19,5 +20,11 @@ std::optional<double> StalledShare(const QByteArray& pressure);
 // MemAvailable / MemTotal of a meminfo text; nothing when the text lacks either.
 std::optional<double> AvailableFraction(const QByteArray& meminfo);
 bool Short(const QByteArray& pressure, const QByteArray& meminfo);
+
+// At most the first `limit` bytes of the regular file at `path` (the kernel's files are
+// regular), read without waiting: a path that names something else (a FIFO, a device) is
+// opened without blocking and left unread, said once in the log. Empty when it cannot be read.
+inline constexpr qint64 ReadLimit = 64 * 1024;
+QByteArray Read(const QString& path, qint64 limit = ReadLimit);
 
 } // namespace MemoryPressure

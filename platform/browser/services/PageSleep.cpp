@@ -5,17 +5,11 @@
 #include "platform/browser/page/BrowserPage.h"
 #include "platform/start/StringLiterals.h"
 
-#include <QFile>
 #include <utility>
 
 namespace {
 
 using Lifecycle = QWebEnginePage::LifecycleState;
-
-QByteArray ReadAll(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 SleepRules::State StateOf(Lifecycle state) {
     switch (state) {
@@ -54,8 +48,8 @@ PageSleep::PageSleep(BrowserPage* page, const SleepRules::Timing& timing,
 bool PageSleep::MemoryShort() const {
     const QString pressure = qEnvironmentVariable("CORVELLA_MEMORY_PRESSURE");
     return MemoryPressure::Short(
-        ReadAll(pressure.isEmpty() ? u"/proc/pressure/memory"_s : pressure),
-        ReadAll(u"/proc/meminfo"_s));
+        MemoryPressure::Read(pressure.isEmpty() ? u"/proc/pressure/memory"_s : pressure),
+        MemoryPressure::Read(u"/proc/meminfo"_s));
 }
 
 void PageSleep::Look() {

@@ -5,7 +5,8 @@
 // its cookies and storage as they were and its host's zoom.
 // The machine's memory pressure is read from /proc/pressure/memory and /proc/meminfo
 // (MemoryPressure) while the page is frozen; CORVELLA_MEMORY_PRESSURE names a file to read
-// instead of the first (the same format), for tests.
+// instead of the first (the same format), for tests; MemoryPressure::Read reads them without
+// waiting.
 #pragma once
 
 #include "platform/browser/logic/SleepRules.h"
