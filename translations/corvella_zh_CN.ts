@@ -184,6 +184,13 @@
     </message>
 </context>
 <context>
+    <name>FullScreenWindow</name>
+    <message>
+        <source>Press Esc to leave full screen</source>
+        <translation>按 Esc 退出全屏</translation>
+    </message>
+</context>
+<context>
     <name>FindBar</name>
     <message>
         <source>Find in page</source>
