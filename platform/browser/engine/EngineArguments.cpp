@@ -9,11 +9,21 @@
 #include "platform/start/StringLiterals.h"
 #include "settings/Deployment.h"
 
+#include <algorithm>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 constexpr const char* FlagsVariable = "QTWEBENGINE_CHROMIUM_FLAGS";
 constexpr const char* EngineArgs = "--webEngineArgs";
+
+// Where the engine's switches start on the command line: the engine takes the first
+// --webEngineArgs in any case of its letters.
+std::vector<QByteArray>::iterator EngineArgsIn(std::vector<QByteArray>& arguments) {
+    return std::find_if(arguments.begin(), arguments.end(), [](const QByteArray& argument) {
+        return argument.compare(EngineArgs, Qt::CaseInsensitive) == 0;
+    });
+}
 } // namespace
 
 void EngineArguments::KeepToThePolicy(const QStringList& managed, const QStringList& own,
@@ -29,7 +39,7 @@ void EngineArguments::KeepToThePolicy(const QStringList& managed, const QStringL
     // The user's switches: after --webEngineArgs on the command line, and the engine's
     // variable (which the engine reads alone where it is set).
     QStringList given;
-    const auto engineArgs = std::find(arguments_.begin(), arguments_.end(), QByteArray(EngineArgs));
+    const auto engineArgs = EngineArgsIn(arguments_);
     if (engineArgs != arguments_.end()) {
         for (auto it = engineArgs + 1; it != arguments_.end(); ++it) {
             const QString engineSwitch = QString::fromLocal8Bit(*it);
@@ -98,8 +108,7 @@ EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& s
                                 qgetenv(FlagsVariable) + ' ' + switches.join(u' ').toUtf8());
     } else if (!switches.isEmpty()) {
         // The engine takes the switches that follow this one.
-        if (std::find(arguments_.begin(), arguments_.end(), QByteArray(EngineArgs)) ==
-            arguments_.end())
+        if (EngineArgsIn(arguments_) == arguments_.end())
             arguments_.emplace_back(EngineArgs);
         for (const QString& engineSwitch : switches)
             arguments_.push_back(engineSwitch.toUtf8());

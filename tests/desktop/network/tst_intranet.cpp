@@ -341,6 +341,10 @@ void TestIntranet::managedProxyHoldsOverTheUsersSwitches_data() {
         << true << QString() << QStringList{u"--webEngineArgs"_s, u"--no-proxy-server"_s}
         << QString() << "the engine switch --no-proxy-server of the command line is left out"
         << "proxy";
+    QTest::newRow("on the command line, after --WEBENGINEARGS")
+        << true << QString() << QStringList{u"--WEBENGINEARGS"_s, u"--no-proxy-server"_s}
+        << QString() << "the engine switch --no-proxy-server of the command line is left out"
+        << "proxy";
     // Control: the proxy of the deployment's own dat.ini, no key managed: the user's switch
     // holds, as it always did.
     QTest::newRow("nothing managed: the user's switch holds")
