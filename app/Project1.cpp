@@ -9,6 +9,7 @@
 #include "platform/forms/FirstShowHold.h"
 #include "platform/forms/SandboxCheck.h"
 #include "platform/start/LaterStarts.h"
+#include "platform/start/ProcessEnvironment.h"
 #include "platform/start/ProgramFile.h"
 #include "platform/start/ProgramPart.h"
 #include "settings/OrganisationPolicy.h"
@@ -29,6 +30,7 @@ extern "C" Q_DECL_EXPORT int corvella_program_main(int argc, char** argv,
                                                    const char* laterStartsSocket) {
     static_assert(std::is_same_v<decltype(corvella_program_main), ProgramPart::Entry>);
     // Before the first thread (EngineEnvironment says why).
+    ProcessEnvironment::KeepOwnConverters(ProgramFile::Folder());
     EngineEnvironment::Prepare(ProgramFile::Folder());
     // The program's own keys of the deployment's dat.ini, read once.
     const ProgramSettings settings =

@@ -55,7 +55,9 @@ int main(int argc, char** argv) {
         errno = ENAMETOOLONG;
         return fail("cannot name the folder of", self);
     }
-    /* The C library's converters of code pages must be the folder's, as its C library is. */
+    /* The C library's converters of code pages must be the folder's, as its C library is. The
+     * program takes the variable out once its C library has read it, so the programs it
+     * starts (the desktop's browser, xdg-open) get their system's. */
     if (access(gconv, R_OK) == 0)
         setenv("GCONV_PATH", gconv, 1);
 

@@ -23,6 +23,8 @@ ProgramSettings ProgramSettings::From(const QList<EffectiveSetting>& settings,
         const QString& key = setting.key;
         const QString& text = setting.text;
         const QString word = text.trimmed().toLower();
+        if (setting.source == SettingSource::Managed)
+            typed.managed << key;
         if (key == u"proxy")
             typed.proxy = ProxySetting::Parse(text);
         else if (key == u"sites")

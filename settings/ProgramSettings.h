@@ -34,7 +34,8 @@ struct ProgramSettings {
     // handler reads for itself; the browser needs it before, to give the main page its host's
     // zoom before the page is in its view.
     QString firstAddress;
-    QString folder; // the deployment's folder, the settings file's
+    QString folder;      // the deployment's folder, the settings file's
+    QStringList managed; // the keys the organisation manages, in the table's order
 
     // The values that hold for the deployment whose settings file is `path`
     // (SettingsFilePath()), under the organisation's policies in `policyRoot`; what is left

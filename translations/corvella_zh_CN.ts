@@ -219,6 +219,13 @@
     </message>
 </context>
 <context>
+    <name>FullScreenWindow</name>
+    <message>
+        <source>Press Esc to leave full screen</source>
+        <translation>按 Esc 退出全屏</translation>
+    </message>
+</context>
+<context>
     <name>LoadRetry</name>
     <message>
         <source>The server&apos;s name could not be found.</source>

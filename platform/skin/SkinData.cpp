@@ -8,9 +8,11 @@
 #include "platform/forms/Form.h"
 #include "platform/skin/SkinCaption.h"
 #include "platform/skin/SkinFramePainter.h"
+#include "platform/start/DeploymentFolder.h"
 #include "platform/start/StartupTimeline.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -62,11 +64,19 @@ void TSkinData::Loaded() {
 // - a file that is not a skin: a warning naming the file and what is wrong, then the
 //   standard look.
 void TSkinData::LoadSkinFile() {
-    // The bare name is looked up in the current working directory.
-    const QFileInfo info(SkinFile);
+    // The bare name is looked up in the working directory where that is the deployment's
+    // folder (the launchers and the desktop entries start the program there); from anywhere
+    // else, in the deployment's folder: a file of that name where the user happens to start the
+    // program (/tmp, a folder of another user's) neither changes nor stops the window.
+    // A start whose folder cannot be told keeps the standard look.
+    const QString folder = DeploymentFolder::OfThisStart().folder;
+    if (folder.isEmpty() && QFileInfo(SkinFile).isRelative())
+        return;
+    const QString path = QDir(folder).filePath(SkinFile);
+    const QFileInfo info(path);
     if (!info.exists())
         return;
-    QFile file(SkinFile);
+    QFile file(path);
     if (info.isDir() || !file.open(QIODevice::ReadOnly))
         throw EFOpenError(QStringLiteral("Cannot open file \"%1\". %2")
                               .arg(info.absoluteFilePath(), info.isDir()

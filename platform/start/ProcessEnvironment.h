@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QString>
 
 namespace ProcessEnvironment {
 
@@ -14,6 +15,14 @@ namespace ProcessEnvironment {
 bool Set(const char* name, const QByteArray& value);
 // Sets it only where the user has not.
 bool SetUnlessSet(const char* name, const QByteArray& value);
+// Removes `name`; false, and said, once the environment is closed.
+bool Unset(const char* name);
+// Where the launcher of a folder that carries its own C library set GCONV_PATH to that
+// folder's converters (`programFolder`/gconv): the C library reads the variable once, at the
+// first conversion, which is made here; the variable then goes, so this process keeps the
+// folder's converters and the programs it starts (the desktop's browser, xdg-open) get their
+// system's. Any other GCONV_PATH stays. True when it went.
+bool KeepOwnConverters(const QString& programFolder);
 // No more changes: the application object is about to make the first thread.
 void Close();
 

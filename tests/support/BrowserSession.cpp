@@ -37,7 +37,9 @@ bool BrowserSession::Start(const QByteArray& page, const QString& title) {
     for (const QString& name : {u"xdg-open"_s, u"xdg-email"_s}) {
         QFile script(run.Folder() + u"/bin/"_s + name);
         script.open(QIODevice::WriteOnly);
-        script.write("#!/bin/sh\necho \"$@\" >> \"" + run.Folder().toUtf8() + "/opened\"\n");
+        script.write("#!/bin/sh\nenv > \"" + run.Folder().toUtf8() +
+                     "/opener-environment\"\necho \"$@\" >> \"" + run.Folder().toUtf8() +
+                     "/opened\"\n");
         script.close();
         script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
     }
@@ -100,6 +102,13 @@ QStringList BrowserSession::Windows(const QString& pattern) const {
 QString BrowserSession::Opened() const {
     QFile file(run.Folder() + u"/opened"_s);
     return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).trimmed() : QString();
+}
+
+QStringList BrowserSession::OpenerEnvironment() const {
+    QFile file(run.Folder() + u"/opener-environment"_s);
+    return file.open(QIODevice::ReadOnly)
+               ? QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts)
+               : QStringList();
 }
 
 bool BrowserSession::Answer(const QString& title, const QStringList& keys) {

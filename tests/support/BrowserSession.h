@@ -40,5 +40,7 @@ class BrowserSession {
     bool Answer(const QString& title, const QStringList& keys);
     QStringList Windows(const QString& pattern) const;
     QString Opened() const;
+    // The environment the desktop's opener was last started with, NAME=VALUE a line.
+    QStringList OpenerEnvironment() const;
     bool Running() { return run.Process().state() == QProcess::Running; }
 };

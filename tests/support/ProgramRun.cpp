@@ -108,7 +108,20 @@ void ProgramRun::Start() {
     process_.setProcessEnvironment(Environment());
     process_.setWorkingDirectory(workingDirectory_);
     process_.setStandardOutputFile(QProcess::nullDevice());
-    process_.start(folder_.filePath(u"corvella"_s), arguments_);
+    if (etc_.isEmpty()) {
+        process_.start(folder_.filePath(u"corvella"_s), arguments_);
+    } else {
+        // unshare and sh each run the next in their place: the process is the program's.
+        etcWork_ = std::make_unique<QTemporaryDir>();
+        process_.start(u"unshare"_s, QStringList{u"--mount"_s, u"--propagation"_s, u"private"_s,
+                                                 u"/bin/sh"_s, u"-c"_s,
+                                                 u"mount -t overlay overlay -o "
+                                                 u"lowerdir=/etc,upperdir=\"$1\",workdir=\"$2\" "
+                                                 u"/etc && shift 2 && exec \"$@\""_s,
+                                                 u"sh"_s, etc_, etcWork_->path(),
+                                                 folder_.filePath(u"corvella"_s)} +
+                                         arguments_);
+    }
     process_.waitForStarted();
 }
 

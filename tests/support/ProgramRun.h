@@ -34,6 +34,10 @@ class ProgramRun {
     void SetEnvironment(const QString& name, const QString& value) { extraEnv_[name] = value; }
     // Command-line arguments (the engine's switches, which may hold spaces).
     void SetArguments(const QStringList& arguments) { arguments_ = arguments; }
+    // The program sees the files of `folder` laid over /etc (the organisation's policies in
+    // corvella/managed/, a hosts file): it runs in a mount namespace of its own, so the
+    // machine's /etc stays as it is. Root only (unshare, mount); Start fails otherwise.
+    void LayOverEtc(const QString& folder) { etc_ = folder; }
 
     void Start();
     // More keys for the dat.ini StartOn writes.
@@ -74,6 +78,8 @@ class ProgramRun {
     QString workingDirectory_;
     QHash<QString, QString> extraEnv_;
     QStringList arguments_;
+    QString etc_;
+    std::unique_ptr<QTemporaryDir> etcWork_;
     QList<std::pair<QString, QString>> moreSettings_;
     QProcess process_;
     QString errorOutput_;

@@ -5,12 +5,17 @@
 // inherits them. Where the user set the engine's variable of switches (QTWEBENGINE_CHROMIUM_FLAGS),
 // the engine reads that alone, so they are added there (an existing variable, so the value is
 // replaced in place; see EngineEnvironment).
+// While the organisation manages any key, the engine's switches are the user's that
+// UserSwitches keeps and the program's own, all on the command line: the engine's variable of
+// switches, its variable of remote debugging and (but for root) its variable that turns the
+// sandbox off are taken out of the environment, and each switch left out is logged.
 #pragma once
 
 #include "platform/network/ProxySetting.h"
 #include "settings/ProgramSettings.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <algorithm>
 #include <vector>
 
@@ -27,6 +32,10 @@ class EngineArguments {
     static bool DesktopColors(const ProgramSettings& settings);
 
   private:
+    // The user's switches as the organisation's policy (managing `managed`) keeps them, then
+    // `own`; for a start as `root` or not.
+    void KeepToThePolicy(const QStringList& managed, const QStringList& own, bool root);
+
     std::vector<QByteArray> arguments_;
     std::vector<char*> values_;
     int count_ = 0;

@@ -4,7 +4,8 @@
 // again, the engine makes it active at once; a discarded page loads its address again, with
 // its cookies and storage as they were and its host's zoom.
 // While a download of the run goes on or a box of the program's is open, it is held awake.
-// The machine's memory pressure is read from the system (SystemMemory) and judged
+// The machine's memory pressure is read from the system (SystemMemory: the kernel's files, or
+// the file CORVELLA_MEMORY_PRESSURE names for tests, read without waiting) and judged
 // (MemoryPressure) while the page is frozen.
 #pragma once
 

@@ -9,6 +9,28 @@
 #include <QDesktopServices>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QString>
+
+namespace {
+
+// An address as the question shows it: decoded for reading, but for the characters that turn
+// the direction of the text around them (the embeddings, overrides and isolates, the marks),
+// which could make it read as another address (a file "fdp.exe" shown as "exe.pdf"): those
+// stay percent-encoded.
+QString Shown(const QString& decoded) {
+    QString shown;
+    for (const QChar c : decoded) {
+        const char16_t u = c.unicode();
+        if (u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x202A && u <= 0x202E) ||
+            (u >= 0x2066 && u <= 0x2069))
+            shown += QString::fromLatin1(QUrl::toPercentEncoding(QString(c)));
+        else
+            shown += c;
+    }
+    return shown;
+}
+
+} // namespace
 
 OtherSchemes::OtherSchemes(const QUrl& address, const QStringList& ownHosts,
                            const QStringList& listed, QObject* parent)
@@ -36,11 +58,12 @@ void OtherSchemes::Asked(BrowserPage* page, const QUrl& url, const InputFrame::P
     const QString site =
         where.address.host().isEmpty() ? where.address.toDisplayString() : where.address.host();
     if (!SchemeList::GoesWithoutAsking(scheme, listed_)) {
-        // The address as the page wrote it, as plain text: never markup of the page's.
+        // The address as the page wrote it, as plain text: never markup of the page's, nor a
+        // turn of the text's direction.
         QMessageBox box(QMessageBox::Question, tr("Open with the desktop"),
                         tr("Open this %1: address with the desktop's application?\n\n%2 asks to "
                            "open %3")
-                            .arg(scheme, site, url.toDisplayString().left(300)),
+                            .arg(scheme, Shown(site), Shown(url.toDisplayString()).left(300)),
                         QMessageBox::NoButton, page->Owner());
         box.setTextFormat(Qt::PlainText);
         QPushButton* open = box.addButton(tr("&Open"), QMessageBox::AcceptRole);

@@ -2,6 +2,7 @@
 
 #include "platform/browser/logic/DownloadOutcome.h"
 #include "platform/browser/logic/SavedFiles.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -26,7 +27,11 @@ DownloadItem::DownloadItem(QWebEngineDownloadRequest* download, QWidget* parent)
     grid->addWidget(open_, 2, 1);
     grid->addWidget(folder_, 2, 2);
     grid->addWidget(retry_, 2, 2);
-    name_->setToolTip(SavedFiles::PathOf(download));
+    // The name is the server's: text, never markup of its own (a tooltip that starts with a
+    // tag is read as rich text, so the path goes in escaped).
+    name_->setTextFormat(Qt::PlainText);
+    name_->setToolTip(u"<p style='white-space:pre'>"_s +
+                      SavedFiles::PathOf(download).toHtmlEscaped() + u"</p>"_s);
     connect(retry_, &QPushButton::clicked, this, [this] {
         retry_->setEnabled(false); // once: the new try has a row of its own
         emit Retry(download_);

@@ -3,12 +3,21 @@
 #include "platform/browser/windows/InnerWindow.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWebEngineView>
 
+namespace {
+// How long the notice stays on the page.
+constexpr int NoticeMs = 4000;
+} // namespace
+
 FullScreenWindow::FullScreenWindow(QWebEngineView* from)
-    : QWidget(nullptr, Qt::Window), view_(new QWebEngineView(this)), from_(from) {
+    : QWidget(nullptr, Qt::Window), view_(new QWebEngineView(this)),
+      notice_(new QLabel(tr("Press Esc to leave full screen"), this)), from_(from) {
     setWindowTitle(from->window()->windowTitle());
     setWindowIcon(from->window()->windowIcon());
     auto* layout = new QVBoxLayout(this);
@@ -23,11 +32,32 @@ FullScreenWindow::FullScreenWindow(QWebEngineView* from)
     addAction(leave);
     view_->setPage(from->page());
     InnerWindow::KeepFromScreenReaders(view_);
+    // Over the page, not in the layout: the page keeps the whole screen.
+    notice_->setTextFormat(Qt::PlainText);
+    notice_->setAlignment(Qt::AlignCenter);
+    notice_->setMargin(12);
+    notice_->setStyleSheet(
+        QStringLiteral("QLabel { color: white; background: rgba(32, 32, 32, 220); "
+                       "border-radius: 6px; font-size: 16px; }"));
+    notice_->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QTimer::singleShot(NoticeMs, notice_, &QWidget::hide);
     if (QScreen* screen = from->screen())
         setGeometry(screen->geometry());
     showFullScreen();
+    PlaceNotice();
     activateWindow();
     view_->setFocus();
+}
+
+void FullScreenWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceNotice();
+}
+
+void FullScreenWindow::PlaceNotice() {
+    notice_->adjustSize();
+    notice_->move((width() - notice_->width()) / 2, 40);
+    notice_->raise();
 }
 
 FullScreenWindow::~FullScreenWindow() {

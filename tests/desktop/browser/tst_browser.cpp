@@ -3,11 +3,13 @@
 // printing.
 #include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
+#include "support/ScreenReader.h"
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
@@ -60,8 +62,11 @@ class TestBrowser : public QObject {
     void scriptClosesItsWindow();
     void linksToElsewhereGoToTheDesktop_data();
     void linksToElsewhereGoToTheDesktop();
+    void openerGetsNoConvertersOfTheFolder_data();
+    void openerGetsNoConvertersOfTheFolder();
     void otherSchemes_data();
     void otherSchemes();
+    void otherSchemeQuestionShowsDirectionMarksEscaped();
     void windowLoopIsBounded();
     void download_data();
     void download();
@@ -70,6 +75,7 @@ class TestBrowser : public QObject {
     void stalledDownloadFailsAndIsTriedAgain();
     void hostileNamesStayInDownloads_data();
     void hostileNamesStayInDownloads();
+    void downloadNameIsText();
     void printToPdf_data();
     void printToPdf();
 };
@@ -181,6 +187,36 @@ void TestBrowser::linksToElsewhereGoToTheDesktop() {
     QTest::qWait(1000); // nothing more comes: no window of the program's
     QVERIFY(s.Windows(u"^Child"_s).isEmpty());
     QVERIFY(!s.server.Requested(u"/child"_s));
+}
+
+void TestBrowser::openerGetsNoConvertersOfTheFolder_data() {
+    QTest::addColumn<QString>("converters"); // GCONV_PATH, in the program's folder
+    QTest::addColumn<bool>("passedOn");
+    // As the launcher of the self-contained folder sets it: the folder's own C library's.
+    QTest::newRow("the folder's converters") << "gconv" << false;
+    // Control: a folder of the user's own goes on as before.
+    QTest::newRow("converters of the user's") << "mine" << true;
+}
+
+// The programs the program starts, the desktop's opener and the browser it starts among them,
+// get their system's code-page converters, never those of the folder's own C library.
+void TestBrowser::openerGetsNoConvertersOfTheFolder() {
+    QFETCH(QString, converters);
+    QFETCH(bool, passedOn);
+    BrowserSession s;
+    const QString folder = s.run.Folder() + u'/' + converters;
+    QVERIFY(QDir().mkpath(folder));
+    s.run.SetEnvironment(u"GCONV_PATH"_s, folder);
+    const QString url = u"http://localhost:%1/child?elsewhere"_s.arg(s.server.serverPort());
+    QVERIFY(s.Start(PageWith("<a href='" + url.toUtf8() + "' target='_blank'>go</a>")));
+    QVERIFY(s.ClickControl());
+    QVERIFY(QTest::qWaitFor([&] { return !s.Opened().isEmpty(); }, 10000));
+    QCOMPARE(s.Opened(), url);
+    const QStringList environment = s.OpenerEnvironment();
+    QVERIFY(!environment.isEmpty());
+    QCOMPARE(environment.contains(u"GCONV_PATH="_s + folder), passedOn);
+    QVERIFY2(passedOn || environment.filter(QRegularExpression(u"^GCONV_PATH="_s)).isEmpty(),
+             qPrintable(environment.join(u'\n')));
 }
 
 void TestBrowser::otherSchemes_data() {
@@ -296,6 +332,35 @@ void TestBrowser::otherSchemes() {
     if (answer.isEmpty())
         QVERIFY(s.Windows(u"^Open with the desktop$"_s).isEmpty());
     QVERIFY(!s.run.ErrorOutput().contains(u"unasked.example.org"_s));
+}
+
+// The question before an address of another scheme shows the characters that turn the text's
+// direction as they are encoded: a right-to-left override makes "fdp.exe" read "exe.pdf".
+void TestBrowser::otherSchemeQuestionShowsDirectionMarksEscaped() {
+    BrowserSession s;
+    ScreenReader screenReader(s.desktop.Display());
+    QVERIFY(screenReader.Ready(s.run));
+    QVERIFY(s.Start(PageWith("<a href='smb://files.example.org/share/%E2%80%AEfdp.exe'>go</a>")));
+    QVERIFY(s.ClickControl());
+    QVERIFY(!s.run.WaitForWindow(u"^Open with the desktop$"_s, 20000).isEmpty());
+    const QString shown = u"smb://files.example.org/share/%E2%80%AEfdp.exe"_s;
+    QString dump;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     dump.clear();
+                     bool found = false;
+                     for (const AccessibleTree::Node& n : screenReader.tree.Read(u"corvella"_s)) {
+                         dump += QString(n.depth * 2, u' ') + n.role + u": "_s + n.name + u'\n';
+                         found = found || (n.role == u"label" && n.name.contains(shown));
+                     }
+                     return found;
+                 },
+                 20000),
+             qPrintable(shown + u"\nnot in\n"_s + dump));
+    QVERIFY2(!dump.contains(QChar(0x202E)), qPrintable(dump));
+    QVERIFY(s.Answer(u"^Open with the desktop$"_s, {u"Escape"_s}));
+    QVERIFY(s.run.WaitForErrorOutput(u"the user said no"_s));
+    QCOMPARE(s.Opened(), QString());
 }
 
 void TestBrowser::windowLoopIsBounded() {
@@ -502,6 +567,42 @@ void TestBrowser::hostileNamesStayInDownloads() {
     for (const QString& entry : QDir::temp().entryList(QDir::AllEntries | QDir::Hidden))
         QVERIFY2(tmp.contains(entry) || !(entry == u"x" || entry == u"b" || entry == u"x.desktop"),
                  qPrintable(entry));
+}
+
+// The server's name for a download is text in the downloads window, whatever it holds: the
+// row shows it as it is, never as markup (large red text).
+void TestBrowser::downloadNameIsText() {
+    BrowserSession s;
+    ScreenReader screenReader(s.desktop.Display());
+    QVERIFY(screenReader.Ready(s.run));
+    PageServer::Response response;
+    response.headers = "Content-Type: application/octet-stream\r\nContent-Disposition: "
+                       "attachment; filename=\"<font color=red size=7>BIG.txt\"\r\n";
+    response.generatedSize = 1000;
+    s.server.SetResponse(u"/file"_s, response);
+    QVERIFY(s.Start(PageWith("<a href='/file'>get</a>")));
+    QVERIFY(s.ClickControl());
+    QVERIFY(s.Answer(u"^Save File$"_s, {u"Return"_s}));
+    QVERIFY2(s.run.WaitForErrorOutput(u"download finished"_s, 30000),
+             qPrintable(s.run.ErrorOutput()));
+    const QStringList saved = Listing(s.run.Home() + u"/Downloads"_s);
+    QCOMPARE(saved.size(), 1);
+    const QString name = saved[0];
+    QVERIFY2(name.startsWith(u"<font"_s), qPrintable(name));
+    // A label read as rich text would be read as its text alone, "BIG.txt".
+    QString dump;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     dump.clear();
+                     bool found = false;
+                     for (const AccessibleTree::Node& n : screenReader.tree.Read(u"corvella"_s)) {
+                         dump += QString(n.depth * 2, u' ') + n.role + u": "_s + n.name + u'\n';
+                         found = found || (n.role == u"label" && n.name == name);
+                     }
+                     return found;
+                 },
+                 20000),
+             qPrintable(name + u"\nnot in\n"_s + dump));
 }
 
 namespace {

@@ -3,6 +3,7 @@
 // service.
 #include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
+#include "support/ScreenReader.h"
 #include "support/SessionBus.h"
 
 #include <QDBusConnection>
@@ -102,6 +103,8 @@ class TestPageLife : public QObject {
     void keys();
     void fullScreen_data();
     void fullScreen();
+    void fullScreenSaysHowToLeave_data();
+    void fullScreenSaysHowToLeave();
     void notifications();
     void notificationText_data();
     void notificationText();
@@ -274,6 +277,49 @@ void TestPageLife::fullScreen() {
     QTRY_COMPARE_WITH_TIMEOUT(s.desktop.FrameGeometry(s.window), before, 5000);
     QVERIFY(s.desktop.IsViewable(s.window));
     QCOMPARE(s.Windows(u"^Browser$"_s).size(), 1);
+}
+
+void TestPageLife::fullScreenSaysHowToLeave_data() {
+    QTest::addColumn<QString>("lang");
+    QTest::addColumn<QString>("notice");
+    QTest::newRow("English") << "C.UTF-8"
+                             << "Press Esc to leave full screen";
+    QTest::newRow("zh_CN") << "zh_CN.UTF-8"
+                           << "按 Esc 退出全屏";
+    QTest::newRow("zh_TW") << "zh_TW.UTF-8"
+                           << "按 Esc 離開全螢幕";
+}
+
+// Entering full screen, the page's screen comes with a notice of how to leave it, in the
+// user's language.
+void TestPageLife::fullScreenSaysHowToLeave() {
+    QFETCH(QString, lang);
+    QFETCH(QString, notice);
+    BrowserSession s;
+    ScreenReader screenReader(s.desktop.Display());
+    QVERIFY(screenReader.Ready(s.run));
+    s.run.SetEnvironment(u"LANG"_s, lang);
+    s.server.SetPage(u"/fs"_s, "");
+    QVERIFY(s.Start(
+        PageWith("<button onclick=\"document.documentElement.requestFullscreen()\">full</button>",
+                 "<script>document.addEventListener('fullscreenchange', () => fetch('/fs?' + "
+                 "(document.fullscreenElement ? 'on' : 'off')))</script>")));
+    QVERIFY(s.ClickControl());
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/fs?on"_s); }, 20000),
+             qPrintable(s.server.Requests().join(u' ')));
+    QString dump;
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     dump.clear();
+                     bool found = false;
+                     for (const AccessibleTree::Node& n : screenReader.tree.Read(u"corvella"_s)) {
+                         dump += QString(n.depth * 2, u' ') + n.role + u": "_s + n.name + u'\n';
+                         found = found || (n.role == u"label" && n.name == notice);
+                     }
+                     return found;
+                 },
+                 20000),
+             qPrintable(notice + u"\nnot in\n"_s + dump));
 }
 
 // Allowed, shown on the desktop with title, body and the program icon; the service's close

@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,6 +86,7 @@ class TestSleep : public QObject {
     void messageWhileAsleep_data();
     void messageWhileAsleep();
     void discardedComesBackSignedIn();
+    void pressureFileThatWouldBlock();
 
   private:
     QList<int> counts_;
@@ -291,6 +293,32 @@ void TestSleep::discardedComesBackSignedIn() {
     QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(u"/tick?1&zoom=110"_s) == 1; },
                              10000),
              qPrintable(s.server.Requests().join(u' ')));
+}
+
+// A pressure file that is a FIFO nobody writes to is not waited for: the sleeping page's
+// window still answers, and comes back from the tray with its page.
+void TestSleep::pressureFileThatWouldBlock() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString fifo = folder.filePath(u"memory"_s);
+    QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    BrowserSession s;
+    s.run.SetEnvironment(u"CORVELLA_MEMORY_PRESSURE"_s, fifo);
+    s.run.AddSetting(u"sleep"_s, u"0.05"_s);
+    QVERIFY(s.Start("<!doctype html><title>Main</title>" + Ticking));
+    QVERIFY(QTest::qWaitFor([&] { return LastTick(s.server) >= 1; }, 20000));
+    QVERIFY(s.desktop.HideToTray(s.window));
+    QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the hidden page sleeps"_s) == 1; }, 20000));
+    // The program looks at the pressure while the page sleeps: it says it left the FIFO
+    // unread (asserted after the window answered, which shows a hang first).
+    const bool said = s.run.WaitForErrorOutput(fifo + u" is not a regular file"_s, 20000);
+    const int shown = int(s.server.Requests().count(u"/shown"_s));
+    QVERIFY(s.desktop.RestoreFromTray(s.window));
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(u"/shown"_s) > shown; }, 20000),
+             qPrintable(s.run.ErrorOutput()));
+    const int ticks = LastTick(s.server);
+    QVERIFY(QTest::qWaitFor([&] { return LastTick(s.server) > ticks; }, 10000));
+    QVERIFY2(said, qPrintable(s.run.ErrorOutput()));
 }
 
 QTEST_MAIN(TestSleep)

@@ -9,10 +9,13 @@
 #include "support/SessionBus.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <unistd.h>
 
 namespace {
 
@@ -52,6 +55,8 @@ class TestIntranet : public QObject {
     void openedWindowShowsWhereItIs();
     void proxies_data();
     void proxies();
+    void managedProxyHoldsOverTheUsersSwitches_data();
+    void managedProxyHoldsOverTheUsersSwitches();
     void certificates_data();
     void certificates();
     void clientCertificates_data();
@@ -298,6 +303,137 @@ void TestIntranet::proxies() {
         QVERIFY(sent.contains("Basic " + QByteArray("staff:wrong").toBase64()));
         QVERIFY(!s.run.ErrorOutput().contains(u"secret"_s));
     }
+}
+
+void TestIntranet::managedProxyHoldsOverTheUsersSwitches_data() {
+    // %P the test's proxy, %O another proxy, %R a port for remote debugging.
+    QTest::addColumn<bool>("managed");          // the proxy is the organisation's, else dat.ini's
+    QTest::addColumn<QString>("flags");         // QTWEBENGINE_CHROMIUM_FLAGS, when not empty
+    QTest::addColumn<QStringList>("arguments"); // the command line
+    QTest::addColumn<QString>("variable");      // NAME=VALUE, when not empty
+    QTest::addColumn<QString>("leftOut");       // what the log says is left out
+    QTest::addColumn<QString>("via");           // proxy or direct
+    const QStringList none;
+    QTest::newRow("no proxy server") << true << "--no-proxy-server" << none << QString()
+                                     << "the engine switch --no-proxy-server of "
+                                        "QTWEBENGINE_CHROMIUM_FLAGS is left out (it touches "
+                                        "the proxy)"
+                                     << "proxy";
+    QTest::newRow("every host bypasses the proxy")
+        << true << "--disable-smooth-scrolling --proxy-bypass-list=*" << none << QString()
+        << "the engine switch --proxy-bypass-list=* of QTWEBENGINE_CHROMIUM_FLAGS is left out"
+        << "proxy";
+    QTest::newRow("another proxy")
+        << true << "--proxy-server=http://127.0.0.1:%O" << none << QString()
+        << "the engine switch --proxy-server=http://127.0.0.1:%O of "
+           "QTWEBENGINE_CHROMIUM_FLAGS is left out"
+        << "proxy";
+    QTest::newRow("remote debugging") << true << "--remote-debugging-port=%R" << none << QString()
+                                      << "the engine switch --remote-debugging-port=%R of "
+                                         "QTWEBENGINE_CHROMIUM_FLAGS is left out (it touches "
+                                         "remote debugging)"
+                                      << "proxy";
+    QTest::newRow("the variable of remote debugging")
+        << true << QString() << none << "QTWEBENGINE_REMOTE_DEBUGGING=%R"
+        << "the variable QTWEBENGINE_REMOTE_DEBUGGING is left out"
+        << "proxy";
+    QTest::newRow("on the command line")
+        << true << QString() << QStringList{u"--webEngineArgs"_s, u"--no-proxy-server"_s}
+        << QString() << "the engine switch --no-proxy-server of the command line is left out"
+        << "proxy";
+    QTest::newRow("on the command line, after --WEBENGINEARGS")
+        << true << QString() << QStringList{u"--WEBENGINEARGS"_s, u"--no-proxy-server"_s}
+        << QString() << "the engine switch --no-proxy-server of the command line is left out"
+        << "proxy";
+    // Control: the proxy of the deployment's own dat.ini, no key managed: the user's switch
+    // holds, as it always did.
+    QTest::newRow("nothing managed: the user's switch holds")
+        << false << "--no-proxy-server" << none << QString() << QString() << "direct";
+}
+
+// The organisation's proxy holds whatever engine switches the user gives, in the environment
+// or on the command line, and the log names each one left out. The program sees a policy
+// folder and a hosts file of the test's own laid over /etc (root only).
+void TestIntranet::managedProxyHoldsOverTheUsersSwitches() {
+    QFETCH(bool, managed);
+    QFETCH(QString, flags);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, variable);
+    QFETCH(QString, leftOut);
+    QFETCH(QString, via);
+    if (getuid() != 0)
+        QSKIP("the policies are laid over /etc in a mount namespace, which takes root");
+    BrowserSession s;
+    QVERIFY(s.desktop.Ready());
+    PageServer proxy, other;
+    QTcpServer debugging;
+    QVERIFY(debugging.listen(QHostAddress::LocalHost));
+    const quint16 debuggingPort = debugging.serverPort();
+    debugging.close();
+    const auto fill = [&](QString text) {
+        return text.replace(u"%P"_s, QString::number(proxy.serverPort()))
+            .replace(u"%O"_s, QString::number(other.serverPort()))
+            .replace(u"%R"_s, QString::number(debuggingPort));
+    };
+    // Each page tells the server that showed it that it was shown.
+    const QByteArray shown = "<script>fetch('/shown')</script>";
+    s.server.SetPage(u"/main"_s, "<!doctype html><title>Site</title>" + shown);
+    for (PageServer* server : {&proxy, &other}) {
+        server->SetPage(u"/main"_s, "<!doctype html><title>Proxied</title>" + shown);
+        server->SetPage(u"/shown"_s, "");
+    }
+    s.server.SetPage(u"/shown"_s, "");
+    // /etc as the program sees it: the site's name in hosts, and the organisation's proxy.
+    QTemporaryDir etc;
+    QVERIFY(etc.isValid());
+    QVERIFY(QFile::setPermissions(etc.path(), QFile::permissions(u"/etc"_s)));
+    QFile machineHosts(u"/etc/hosts"_s), hosts(etc.filePath(u"hosts"_s));
+    QVERIFY(machineHosts.open(QIODevice::ReadOnly) && hosts.open(QIODevice::WriteOnly));
+    hosts.write(machineHosts.readAll() + "\n127.0.0.1 app.corp.test\n");
+    hosts.close();
+    const QString proxyAddress = fill(u"http://127.0.0.1:%P"_s);
+    if (managed) {
+        QVERIFY(QDir(etc.path()).mkpath(u"corvella/managed"_s));
+        QFile policy(etc.filePath(u"corvella/managed/10-corp.ini"_s));
+        QVERIFY(policy.open(QIODevice::WriteOnly));
+        policy.write("proxy=" + proxyAddress.toUtf8() + "\n");
+    } else {
+        s.run.AddSetting(u"proxy"_s, proxyAddress);
+    }
+    s.run.LayOverEtc(etc.path());
+    if (!flags.isEmpty())
+        s.run.SetEnvironment(u"QTWEBENGINE_CHROMIUM_FLAGS"_s, fill(flags));
+    if (!variable.isEmpty())
+        s.run.SetEnvironment(variable.section(u'=', 0, 0), fill(variable.section(u'=', 1)));
+    s.run.SetArguments(arguments);
+    const QString address = s.server.Url(u"/main"_s, u"app.corp.test"_s);
+    s.window = s.run.StartOn(address, u"Proxy"_s, QSize(700, 500));
+    QVERIFY2(!s.window.isEmpty(), qPrintable(s.run.ErrorOutput()));
+    const QString shownAt = s.server.Url(u"/shown"_s, u"app.corp.test"_s);
+    QVERIFY2(QTest::qWaitFor(
+                 [&] {
+                     return s.server.Requested(u"/shown"_s) || proxy.Requested(shownAt) ||
+                            other.Requested(shownAt);
+                 },
+                 20000),
+             qPrintable(s.run.ErrorOutput() + u"\nproxy: "_s + proxy.Requests().join(u' ')));
+    // Only the way it should have gone.
+    QCOMPARE(proxy.Requested(address), via == u"proxy");
+    QCOMPARE(proxy.Requested(shownAt), via == u"proxy");
+    QCOMPARE(s.server.Requested(u"/main"_s), via == u"direct");
+    QCOMPARE(other.Connections(), 0);
+    const QString log = s.run.ErrorOutput();
+    if (leftOut.isEmpty()) {
+        QVERIFY2(!log.contains(u"is left out"_s), qPrintable(log));
+    } else {
+        QVERIFY2(log.contains(u"the organisation manages proxy: "_s + fill(leftOut)),
+                 qPrintable(log));
+        QVERIFY2(log.contains(u"pages go through the proxy "_s + proxyAddress), qPrintable(log));
+    }
+    // No debugger listens where the user asked for one.
+    QTcpSocket debugger;
+    debugger.connectToHost(QHostAddress::LocalHost, debuggingPort);
+    QVERIFY(!debugger.waitForConnected(5000));
 }
 
 void TestIntranet::certificates_data() {

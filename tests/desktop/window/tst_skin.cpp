@@ -16,36 +16,45 @@ class TestSkin : public QObject {
 };
 
 void TestSkin::skinFile_data() {
-    QTest::addColumn<QString>("file");  // what stands at System4-BLACK2.skn
-    QTest::addColumn<QString>("where"); // "cwd" or "exe" (the working directory is elsewhere)
-    QTest::addColumn<QString>("box");   // stderr line of a box shown before the window
-    QTest::addColumn<int>("exitCode");  // -1: the program keeps running
+    QTest::addColumn<QString>("file"); // what stands at System4-BLACK2.skn
+    // "here": in the working directory, which is the deployment's folder; "deployment": in the
+    // deployment's folder, the program started from another; "elsewhere": in the working
+    // directory, which is not the deployment's folder (that has none).
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("box");  // stderr line of a box shown before the window
+    QTest::addColumn<int>("exitCode"); // -1: the program keeps running
     QTest::addColumn<bool>("skinned");
-    QTest::newRow("good skin in the working directory") << "good"
-                                                        << "cwd"
-                                                        << "" << -1 << true;
-    QTest::newRow("good skin only beside the program") << "good"
-                                                       << "exe"
-                                                       << "" << -1 << false;
+    QTest::newRow("good skin, started in the deployment's folder") << "good"
+                                                                   << "here"
+                                                                   << "" << -1 << true;
+    QTest::newRow("good skin in the deployment's folder, started elsewhere") << "good"
+                                                                             << "deployment"
+                                                                             << "" << -1 << true;
+    QTest::newRow("good skin only in a working directory elsewhere") << "good"
+                                                                     << "elsewhere"
+                                                                     << "" << -1 << false;
+    QTest::newRow("a folder of its name in a working directory elsewhere") << "directory"
+                                                                           << "elsewhere"
+                                                                           << "" << -1 << false;
     QTest::newRow("missing") << "none"
-                             << "cwd"
+                             << "here"
                              << "" << -1 << false;
     QTest::newRow("other version")
         << "{\"format\": \"corvella-skin\", \"version\": 0}"
-        << "cwd"
+        << "here"
         << "[Corvella] This is Older Skin File Please update to new version !" << -1 << false;
     QTest::newRow("empty") << ""
-                           << "cwd"
+                           << "here"
                            << "[Corvella] The skin file" << -1 << false;
     QTest::newRow("truncated") << "{\"format\": \"corvella-skin\", \"version\": 1, \"fra"
-                               << "cwd"
+                               << "here"
                                << "[Corvella] The skin file" << -1 << false;
     QTest::newRow("a directory") << "directory"
-                                 << "cwd"
+                                 << "here"
                                  << "[Application Error] Exception EFOpenError" << 1 << false;
     if (getuid() != 0) // permissions do not hold for root
         QTest::newRow("unreadable") << "mode000"
-                                    << "cwd"
+                                    << "here"
                                     << "[Application Error] Exception EFOpenError" << 1 << false;
 }
 
@@ -59,10 +68,10 @@ void TestSkin::skinFile() {
     Desktop desktop;
     QVERIFY(desktop.Ready());
     ProgramRun run(desktop);
-    QTemporaryDir cwd;
-    run.SetWorkingDirectory(cwd.path());
+    QTemporaryDir elsewhere;
+    run.SetWorkingDirectory(where == u"here" ? run.Folder() : elsewhere.path());
     run.WriteSettings({{u"title"_s, u"皮肤"_s}});
-    const QString folder = where == u"cwd" ? cwd.path() : run.Folder();
+    const QString folder = where == u"elsewhere" ? elsewhere.path() : run.Folder();
     const QString path = folder + u"/System4-BLACK2.skn"_s;
     if (file == u"good") {
         run.InstallSkin(folder);

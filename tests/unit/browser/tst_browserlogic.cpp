@@ -1,7 +1,9 @@
 // The browser's window-free decisions: when a crashed page is loaded again, which failed
 // loads are tried again and how soon, zoom steps and what is kept of them, which spelling
-// dictionaries serve the user's languages, and what a download is first called.
+// dictionaries serve the user's languages, what a download is first called, and which of the
+// user's engine switches a managed policy keeps.
 #include "platform/browser/engine/Spelling.h"
+#include "platform/browser/engine/UserSwitches.h"
 #include "platform/browser/logic/LoadRetry.h"
 #include "platform/browser/logic/RendererRecovery.h"
 #include "platform/browser/logic/SavedFiles.h"
@@ -38,6 +40,10 @@ class TestBrowserLogic : public QObject {
     void retriesBackOff();
     void downloadSuggestion_data();
     void downloadSuggestion();
+    void userSwitchesUnderPolicy_data();
+    void userSwitchesUnderPolicy();
+    void variablesUnderPolicy();
+    void flagsSplitAsTheEngineSplits();
 };
 
 void TestBrowserLogic::recovery_data() {
@@ -286,6 +292,67 @@ void TestBrowserLogic::downloadSuggestion() {
     QCOMPARE(QFileInfo(suggested).absolutePath(),
              QFileInfo(SavedFiles::Folder()).absoluteFilePath());
     QCOMPARE(QFileInfo(suggested).fileName(), name);
+}
+
+void TestBrowserLogic::userSwitchesUnderPolicy_data() {
+    QTest::addColumn<QString>("engineSwitch");
+    QTest::addColumn<bool>("root");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<QString>("why"); // the log's reason when left out
+    const QString notListed = u"not on the list of switches kept"_s;
+    QTest::newRow("drawing") << "--disable-gpu" << false << true << QString();
+    QTest::newRow("scale, with a value")
+        << "--force-device-scale-factor=2" << false << true << QString();
+    QTest::newRow("no proxy") << "--no-proxy-server" << false << false << "it touches the proxy";
+    QTest::newRow("a bypass list")
+        << "--proxy-bypass-list=*" << false << false << "it touches the proxy";
+    QTest::newRow("a PAC file") << "--proxy-pac-url=http://x/p.pac" << false << false
+                                << "it touches the proxy";
+    QTest::newRow("host names remapped")
+        << "--host-resolver-rules=MAP * 10.0.0.1" << false << false << "it touches the proxy";
+    QTest::newRow("certificate errors")
+        << "--ignore-certificate-errors" << false << false << "it touches the certificates";
+    QTest::newRow("remote debugging")
+        << "--remote-debugging-port=9222" << false << false << "it touches remote debugging";
+    QTest::newRow("no sandbox, a user")
+        << "--no-sandbox" << false << false << "it touches the sandbox";
+    QTest::newRow("the GPU's sandbox, a user")
+        << "--disable-gpu-sandbox" << false << false << "it touches the sandbox";
+    QTest::newRow("no sandbox, root") << "--no-sandbox" << true << true << QString();
+    QTest::newRow("a listed name spelled with one dash")
+        << "-disable-gpu" << false << true << QString();
+    QTest::newRow("a switch not on the list")
+        << "--enable-features=X" << false << false << notListed;
+    QTest::newRow("a word that is no switch") << "http://x/" << false << false << notListed;
+}
+
+void TestBrowserLogic::userSwitchesUnderPolicy() {
+    QFETCH(QString, engineSwitch);
+    QFETCH(bool, root);
+    QFETCH(bool, kept);
+    QFETCH(QString, why);
+    QCOMPARE(UserSwitches::KeptUnderPolicy(engineSwitch, root), kept);
+    if (!kept)
+        QCOMPARE(UserSwitches::WhyLeftOut(engineSwitch), why);
+}
+
+// The engine's variable that turns its sandbox off holds for root only; the one of remote
+// debugging for nobody.
+void TestBrowserLogic::variablesUnderPolicy() {
+    const auto names = [](bool root) {
+        QStringList names;
+        for (const auto& [variable, touches] : UserSwitches::VariablesLeftOut(root))
+            names << QString::fromLatin1(variable);
+        return names;
+    };
+    QCOMPARE(names(false),
+             (QStringList{u"QTWEBENGINE_REMOTE_DEBUGGING"_s, u"QTWEBENGINE_DISABLE_SANDBOX"_s}));
+    QCOMPARE(names(true), QStringList{u"QTWEBENGINE_REMOTE_DEBUGGING"_s});
+}
+
+void TestBrowserLogic::flagsSplitAsTheEngineSplits() {
+    QCOMPARE(UserSwitches::Split(R"(  --a  "--b=x y"  --c="1 2"3 "")"),
+             (QStringList{u"--a"_s, u"--b=x y"_s, u"--c=1 23"_s}));
 }
 
 QTEST_APPLESS_MAIN(TestBrowserLogic)
