@@ -78,7 +78,10 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
             [this](BrowserPage* page) { Attach(page); });
 }
 
-Browser::~Browser() = default;
+Browser::~Browser() {
+    // Every page is gone; the profile goes next.
+    BrowserProfile::End(*profile_);
+}
 
 BrowserPage* Browser::MainPage(QWebEngineView* view) {
     main_.Set(view);
