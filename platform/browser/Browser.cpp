@@ -87,7 +87,10 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
     PagePrinter::SetAllowed(settings.printing);
 }
 
-Browser::~Browser() = default;
+Browser::~Browser() {
+    // Every page is gone; the profile goes next.
+    BrowserProfile::End(*profile_);
+}
 
 PageView* Browser::MainPageView(QWidget* parent) {
     // Before the first load: a site that asks for one finds them there.

@@ -207,6 +207,12 @@ void ProgramRun::Dismiss(const QString& window) {
     desktop_.X(u"xdotool"_s, {u"key"_s, u"--window"_s, window, u"Return"_s});
 }
 
+void ProgramRun::SetSetting(const QString& key, const QString& value) {
+    moreSettings_.removeIf(
+        [&](const std::pair<QString, QString>& kept) { return kept.first == key; });
+    moreSettings_ << std::pair(key, value);
+}
+
 QString ProgramRun::StartOn(const QString& url, const QString& title, const QSize& size) {
     QList<std::pair<QString, QString>> values{{u"title"_s, title}};
     if (size.isValid())

@@ -44,6 +44,8 @@ class ProgramRun {
     void AddSetting(const QString& key, const QString& value) {
         moreSettings_ << std::pair(key, value);
     }
+    // The key's value in the dat.ini StartOn writes from now on, in place of what it had.
+    void SetSetting(const QString& key, const QString& value);
     // The usual start: dat.ini with `title`, the address `url` and, when given, the outer
     // `size`; then the program, and its window. Returns the window's id, empty when none came
     // (ErrorOutput says why).

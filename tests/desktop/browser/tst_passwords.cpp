@@ -13,8 +13,8 @@
 #include <QDBusReply>
 #include <QDeadlineTimer>
 #include <QDirIterator>
+#include <QPoint>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -26,22 +26,27 @@ namespace {
 
 const QString Password = u"s3cret-of-alice"_s;
 
-// A sign-in form that takes the keyboard; what its fields hold is reported as
-// /fields?<user>|<password> at each change, the form's sending as /sent.
-const QByteArray SignInPage =
-    "<!doctype html><title>Sign in</title><form onsubmit=\"event.preventDefault();"
-    " fetch('/sent')\"><input id=user name=user autofocus><input id=pw type=password"
-    " name=pw><button>Sign in</button></form><script>"
-    "const report = () => fetch('/fields?' + encodeURIComponent(user.value + '|' + pw.value));"
-    "user.addEventListener('input', report); pw.addEventListener('input', report);"
-    "addEventListener('pointermove', () => fetch('/pointer'));"
-    "</script>";
-
-// A page of another origin with the sign-in page of the main origin in a frame.
-QByteArray FramingPage(const QString& frame) {
-    return "<!doctype html><title>Portal</title><iframe src='" + frame.toUtf8() +
-           "' width=600 height=300></iframe>";
+// Sign-in pages as web systems write them, laid out where the test clicks: the user's name
+// at (200, 80) of the window, the password at (200, 180), the button at (200, 280), a link at
+// (200, 380). Each move of the pointer is reported as /pointer, the field that takes the
+// keyboard as /focus?<id>.
+QByteArray Laid(const QByteArray& body) {
+    return "<!doctype html><title>Sign in</title><style>body{margin:0}"
+           "#user,#pw,#go,#help{position:absolute;left:0;width:400px;height:80px;margin:0;"
+           "font-size:30px;box-sizing:border-box}#user{top:40px}#pw{top:140px}#go{top:240px}"
+           "#help{top:340px}</style>" +
+           body +
+           "<script>addEventListener('pointermove', () => fetch('/pointer'));"
+           "addEventListener('focusin', e => fetch('/focus?' + e.target.id));</script>";
 }
+// A sign-in form laid out so, whose name's field takes the keyboard; what its fields hold is
+// reported as /fields?<user>|<password> at each change, the form's sending as /sent.
+const QByteArray SignInPage =
+    Laid("<form onsubmit=\"event.preventDefault(); fetch('/sent')\"><input id=user name=user"
+         " autofocus><input id=pw type=password name=pw><button id=go>Sign in</button></form>"
+         "<script>const report = () => fetch('/fields?' + encodeURIComponent(user.value + '|' +"
+         " pw.value)); user.addEventListener('input', report);"
+         " pw.addEventListener('input', report);</script>");
 
 // The desktop's keyring on `bus`: GNOME Keyring's secrets, its login keyring unlocked, its
 // files in a folder of its own.
@@ -188,19 +193,6 @@ void Click(BrowserSession& s, int x, int y) {
                                QString::number(y), u"click"_s, u"1"_s});
 }
 
-// Sign-in pages as web systems write them, laid out where the test clicks: the user's name
-// at (200, 80) of the window, the password at (200, 180), the button at (200, 280), a link at
-// (200, 380). Each move of the pointer is reported as /pointer, the field that takes the
-// keyboard as /focus?<id>.
-QByteArray Laid(const QByteArray& body) {
-    return "<!doctype html><title>Sign in</title><style>body{margin:0}"
-           "#user,#pw,#go,#help{position:absolute;left:0;width:400px;height:80px;margin:0;"
-           "font-size:30px;box-sizing:border-box}#user{top:40px}#pw{top:140px}#go{top:240px}"
-           "#help{top:340px}</style>" +
-           body +
-           "<script>addEventListener('pointermove', () => fetch('/pointer'));"
-           "addEventListener('focusin', e => fetch('/focus?' + e.target.id));</script>";
-}
 const QByteArray TwoFields = "<input id=user name=user><input id=pw name=pw type=password>";
 // What a page's script sends of the two fields.
 const QByteArray Query = "new URLSearchParams({user: user.value, pw: pw.value})";
@@ -259,6 +251,8 @@ class TestPasswords : public QObject {
     void signInsOffered();
     void passwordOnlyOnTheUsersAction_data();
     void passwordOnlyOnTheUsersAction();
+    void passwordOnlyForTheFieldActedOn_data();
+    void passwordOnlyForTheFieldActedOn();
     void boxShowsTheUserAsTyped_data();
     void boxShowsTheUserAsTyped();
     void httpSignIn();
@@ -359,27 +353,26 @@ void TestPasswords::keep() {
     if (next == u"other origin") {
         address = s.server.Url(u"/main"_s, u"localhost"_s);
     } else if (next == u"framed") {
-        s.server.SetPage(u"/portal"_s, FramingPage(address));
+        s.server.SetPage(u"/portal"_s, Portal(address));
         address = s.server.Url(u"/portal"_s, u"localhost"_s);
     }
     QVERIFY(!(s.window = s.run.StartOn(address, u"Sign in"_s)).isEmpty());
     QVERIFY(QTest::qWaitFor(
         [&] { return s.server.Requests().mid(reportsBefore).contains(u"/main"_s); }, 20000));
-    if (filled) {
-        // The user's name as the page loads; the password once the user acts on the form.
-        QVERIFY2(
-            QTest::qWaitFor([&] { return Fields(s.server, reportsBefore) == u"alice|"_s; }, 10000),
-            qPrintable(Fields(s.server, reportsBefore) + s.run.ErrorOutput()));
-        QVERIFY(ReturnInForm(s, s.server));
-        QVERIFY2(
-            QTest::qWaitFor(
-                [&] { return Fields(s.server, reportsBefore) == u"alice|"_s + Password; }, 10000),
-            qPrintable(Fields(s.server, reportsBefore)));
+    // The user clicks into the name's field and presses Return: the kept sign-in goes into the
+    // form then, never before (passwordOnlyOnTheUsersAction).
+    // (The field has the keyboard from the page's autofocus, which a frame of another site
+    // does not get: there, until the click gives it.)
+    if (next == u"framed") {
+        QVERIFY(Focus(s, 200, 80, u"user"_s));
     } else {
-        QTest::qWait(3000); // nothing comes: the form is not filled
-        QVERIFY2(!s.server.Requests().mid(reportsBefore).join(u' ').contains(u"/fields?"_s),
-                 qPrintable(Fields(s.server)));
+        QVERIFY(s.PointAt(200, 80));
+        Click(s, 200, 80);
     }
+    s.desktop.X(u"xdotool"_s, {u"key"_s, u"Return"_s});
+    QVERIFY(QTest::qWaitFor(
+        [&] { return s.server.Requests().mid(reportsBefore).contains(u"/sent"_s); }, 20000));
+    QCOMPARE(Fields(s.server, reportsBefore), filled ? u"alice|"_s + Password : QString());
 }
 
 void TestPasswords::signInsOffered_data() {
@@ -523,40 +516,49 @@ void TestPasswords::passwordOnlyOnTheUsersAction_data() {
     QTest::addColumn<QString>("action");        // the form's; %1: the server's port
     QTest::addColumn<QString>("passwordStyle"); // of its password field
     QTest::addColumn<QString>("keptFor");       // the host whose origin keeps the sign-in
-    QTest::addColumn<bool>("userAtLoad");       // the user's name is filled as the page loads
-    QTest::addColumn<QString>("sent");          // the password the form sends after the user acts
+    QTest::addColumn<QString>("user");          // the name the form sends after the user acts
+    QTest::addColumn<QString>("sent");          // and the password
     QTest::newRow("the top document") << ""
                                       << "/app"
                                       << ""
-                                      << "127.0.0.1" << true << Password;
+                                      << "127.0.0.1"
+                                      << "alice" << Password;
     QTest::newRow("a frame of its origin") << "127.0.0.1"
                                            << "/app"
                                            << ""
-                                           << "127.0.0.1" << true << Password;
+                                           << "127.0.0.1"
+                                           << "alice" << Password;
     QTest::newRow("a hidden password field") << ""
                                              << "/app"
                                              << "display:none"
-                                             << "127.0.0.1" << false << "";
+                                             << "127.0.0.1"
+                                             << ""
+                                             << "";
     QTest::newRow("a frame of another origin") << "localhost"
                                                << "/app"
                                                << ""
-                                               << "localhost" << false << "";
+                                               << "localhost"
+                                               << ""
+                                               << "";
     QTest::newRow("a form that posts to another site") << ""
                                                        << "http://localhost:%1/app"
                                                        << ""
-                                                       << "127.0.0.1" << true << "";
+                                                       << "127.0.0.1"
+                                                       << ""
+                                                       << "";
 }
 
-// A kept password reaches the page only when the user acts on its form: a script of the page
-// that reads the fields at once and for 2 s after the load sees no password; after the user's
-// click and Return the form's own submission carries it, but never from a hidden field, a
-// frame of another origin, or a form that sends to another site.
+// A kept sign-in reaches the page only when the user acts on its form: a script of the page
+// that reads the fields at once and for 2 s after the load sees neither the name nor the
+// password; after the user's click into the name's field and Return the form's own submission
+// carries them, but never from a hidden field, a frame of another origin, or a form that sends
+// to another site.
 void TestPasswords::passwordOnlyOnTheUsersAction() {
     QFETCH(QString, frameHost);
     QFETCH(QString, action);
     QFETCH(QString, passwordStyle);
     QFETCH(QString, keptFor);
-    QFETCH(bool, userAtLoad);
+    QFETCH(QString, user);
     QFETCH(QString, sent);
     KeyringSession session;
     QVERIFY(session.Ready());
@@ -592,16 +594,9 @@ void TestPasswords::passwordOnlyOnTheUsersAction() {
                 seen << QUrl::fromPercentEncoding(request.mid(5).toUtf8());
         return seen;
     };
-    QVERIFY(QTest::qWaitFor(
-        [&] {
-            return s.server.Requests().mid(before).contains(u"/polled"_s) &&
-                   (!userAtLoad || !saw().filter(QRegularExpression(u"^alice\\|"_s)).isEmpty());
-        },
-        20000));
-    for (const QString& seen : saw()) {
-        QVERIFY2(!seen.contains(Password), qPrintable(seen));
-        QVERIFY2(userAtLoad || seen == u"|"_s, qPrintable(seen));
-    }
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().mid(before).contains(u"/polled"_s); },
+                            20000));
+    QCOMPARE(saw(), QStringList{u"|"_s});
 
     // The user clicks into the name's field and presses Return.
     QVERIFY(s.PointAt(200, 80));
@@ -611,8 +606,95 @@ void TestPasswords::passwordOnlyOnTheUsersAction() {
         QTest::qWaitFor([&] { return LastQuery(s.server, u"/app"_s, before).has_value(); }, 20000),
         qPrintable(s.server.Requests().mid(before).join(u' ')));
     const QUrlQuery query = *LastQuery(s.server, u"/app"_s, before);
-    QCOMPARE(query.queryItemValue(u"user"_s), userAtLoad ? u"alice"_s : QString());
+    QCOMPARE(query.queryItemValue(u"user"_s), user);
     QCOMPARE(query.queryItemValue(u"pw"_s), sent);
+}
+
+void TestPasswords::passwordOnlyForTheFieldActedOn_data() {
+    // The page's body (laid out by Laid); a frame's, covering the page, in `frame`; %1 in `page`:
+    // the frame's address.
+    QTest::addColumn<QByteArray>("page");
+    QTest::addColumn<QByteArray>("frame");
+    QTest::addColumn<QPoint>("click"); // where the user clicks; none: the user presses Tab
+    QTest::addColumn<bool>("filled");  // the name and the password are in the fields then
+    const QByteArray text = "<p id=text style='position:absolute;left:0;top:40px;width:400px;"
+                            "height:80px;margin:0;font-size:30px'>Welcome to the portal</p>";
+    const QByteArray visible = "<form onsubmit='event.preventDefault()'>" + TwoFields +
+                               "<button id=go>Sign in</button><p id=help>Forgot your password?"
+                               "</p></form>";
+    const QByteArray tiny = "style='position:absolute;left:600px;top:400px;width:1px;height:1px;"
+                            "opacity:0.01'";
+    QTest::newRow("text in a form of almost invisible fields, clicked")
+        << "<form onsubmit='event.preventDefault()'>" + text + "<input id=user name=user " + tiny +
+               "><input id=pw name=pw type=password " + tiny + "></form>"
+        << QByteArray() << QPoint(200, 80) << false;
+    QTest::newRow("an almost invisible form over the text, clicked")
+        << text + "<form style='opacity:0.01' onsubmit='event.preventDefault()'>" + TwoFields +
+               "</form>"
+        << QByteArray() << QPoint(200, 80) << false;
+    QTest::newRow("an almost invisible frame over the text, clicked")
+        << text + "<iframe src='%1' style='position:absolute;left:0;top:0;width:100%;"
+                  "height:100%;border:0;opacity:0.01'></iframe>"
+        << visible << QPoint(200, 80) << false;
+    QTest::newRow("a visible form, its text clicked")
+        << visible << QByteArray() << QPoint(200, 380) << false;
+    QTest::newRow("a visible form, the password field clicked")
+        << visible << QByteArray() << QPoint(200, 180) << true;
+    QTest::newRow("a visible form, the name's field clicked")
+        << visible << QByteArray() << QPoint(200, 80) << true;
+    QTest::newRow("a visible form, its button clicked")
+        << visible << QByteArray() << QPoint(200, 280) << true;
+    QTest::newRow("a visible form, Tab into the password field")
+        << QByteArray(visible).replace("<input id=user name=user>",
+                                       "<input id=user name=user autofocus>")
+        << QByteArray() << QPoint() << true;
+}
+
+// The kept sign-in goes into a form only from the user's own click or key on its password
+// field, its name's field or its button, plainly there: the page reports what its fields hold
+// as it sees the click or the key. A page that covers itself with an almost invisible form, or
+// frame, gets nothing from a click on its text; nor does a click on a visible form's text.
+void TestPasswords::passwordOnlyForTheFieldActedOn() {
+    QFETCH(QByteArray, page);
+    QFETCH(QByteArray, frame);
+    QFETCH(QPoint, click);
+    QFETCH(bool, filled);
+    KeyringSession session;
+    QVERIFY(session.Ready());
+    BrowserSession& s = session.s;
+    QVERIFY(KeepSignIn(session, u"127.0.0.1"_s));
+
+    // The document with the fields reports them as /acted?<user>|<password> at each click or
+    // key that reaches it.
+    const QByteArray report =
+        "<script>const acted = () => fetch('/acted?' + encodeURIComponent(user.value + '|' +"
+        " pw.value)); addEventListener('click', acted); addEventListener('keyup', acted);"
+        "</script>";
+    if (frame.isEmpty()) {
+        page += report;
+    } else {
+        s.server.SetPage(u"/form"_s, Laid(frame + report));
+        page.replace("%1", s.server.Url(u"/form"_s).toUtf8());
+    }
+    const int before = static_cast<int>(s.server.Requests().size());
+    QVERIFY(s.Start(Laid(page), u"Sign in"_s));
+    const auto acted = [&] {
+        std::optional<QString> last;
+        for (const QString& request : s.server.Requests().mid(before))
+            if (request.startsWith(u"/acted?"))
+                last = QUrl::fromPercentEncoding(request.mid(7).toUtf8());
+        return last;
+    };
+    if (click.isNull()) {
+        QVERIFY(s.PointAt(600, 450));
+        s.desktop.X(u"xdotool"_s, {u"key"_s, u"Tab"_s});
+    } else {
+        QVERIFY(s.PointAt(click.x(), click.y()));
+        Click(s, click.x(), click.y());
+    }
+    QVERIFY2(QTest::qWaitFor([&] { return acted().has_value(); }, 20000),
+             qPrintable(s.server.Requests().mid(before).join(u' ')));
+    QCOMPARE(*acted(), filled ? u"alice|"_s + Password : u"|"_s);
 }
 
 void TestPasswords::boxShowsTheUserAsTyped_data() {
@@ -841,7 +923,9 @@ void TestPasswords::httpsNotIntoHttp() {
     const QString plain = u"http://intranet.corp.test:%1/main"_s.arg(s.server.serverPort());
     QVERIFY(!(s.window = s.run.StartOn(plain, u"Sign in"_s)).isEmpty());
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/main"_s); }, 20000));
-    QTest::qWait(3000); // nothing comes: the form is not filled
+    // The user presses Return in the form: it goes out empty.
+    QVERIFY(ReturnInForm(s, s.server));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/sent"_s); }, 20000));
     QCOMPARE(Fields(s.server), QString());
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);
@@ -849,8 +933,8 @@ void TestPasswords::httpsNotIntoHttp() {
     // Over https again: filled.
     const int before = static_cast<int>(https.Requests().size());
     QVERIFY(!(s.window = s.run.StartOn(secure, u"Sign in"_s)).isEmpty());
-    QVERIFY2(QTest::qWaitFor([&] { return Fields(https, before) == u"alice|"_s; }, 20000),
-             qPrintable(Fields(https, before) + s.run.ErrorOutput()));
+    QVERIFY(
+        QTest::qWaitFor([&] { return https.Requests().mid(before).contains(u"/main"_s); }, 20000));
     QVERIFY(ReturnInForm(s, https));
     QVERIFY2(
         QTest::qWaitFor([&] { return Fields(https, before) == u"alice|"_s + Password; }, 20000),
@@ -912,7 +996,10 @@ void TestPasswords::lockedKeyring() {
     QVERIFY(!(s.window = s.run.StartOn(s.server.Url(u"/main"_s), u"Sign in"_s)).isEmpty());
     QVERIFY(QTest::qWaitFor(
         [&] { return s.server.Requests().mid(reportsBefore).contains(u"/main"_s); }, 20000));
-    QTest::qWait(3000); // nothing comes: the form is not filled
+    // The user presses Return in the form: it goes out empty.
+    QVERIFY(ReturnInForm(s, s.server));
+    QVERIFY(QTest::qWaitFor(
+        [&] { return s.server.Requests().mid(reportsBefore).contains(u"/sent"_s); }, 20000));
     QVERIFY2(!s.server.Requests().mid(reportsBefore).join(u' ').contains(u"/fields?"_s),
              qPrintable(Fields(s.server)));
     // Save: the keyring asks to be opened in a prompt of its own; the user says no.

@@ -6,10 +6,14 @@
 #include "support/KerberosRealm.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QTest>
 #include <QUrlQuery>
 
@@ -99,6 +103,60 @@ QByteArray HeaderOf(const PageServer& server, const QString& path, const QByteAr
     return index < 0 ? all.constLast() : all.value(index);
 }
 
+// The cookies in the cookie files of the profiles under `home`, as "name=value"; a file that
+// cannot be read says so in the list.
+QStringList CookiesOnDisk(const QString& home) {
+    QStringList cookies;
+    QDirIterator files(home, {u"Cookies"_s}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, path);
+            db.setDatabaseName(path);
+            db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
+            if (!db.open())
+                cookies << path + u": "_s + db.lastError().text();
+            QSqlQuery query(u"SELECT name, value FROM cookies"_s, db);
+            while (query.next())
+                cookies << query.value(0).toString() + u'=' + query.value(1).toString();
+        }
+        QSqlDatabase::removeDatabase(path);
+    }
+    return cookies;
+}
+
+// Puts a session cookie `name`=`value` of the host into the cookie file under `home`, as a run
+// the system killed leaves one there (beside the host's cookie "remember"); what went wrong,
+// empty when it is there.
+QString LeaveSessionCookie(const QString& home, const QString& name, const QString& value) {
+    QDirIterator files(home, {u"Cookies"_s}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    if (!files.hasNext())
+        return u"no cookie file under "_s + home;
+    const QString path = files.next();
+    QString problem;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, path);
+        db.setDatabaseName(path);
+        if (!db.open())
+            return path + u": "_s + db.lastError().text();
+        QSqlQuery query(db);
+        // A copy of the row of "remember", whatever columns the engine's version has.
+        for (const QString& statement :
+             {u"CREATE TEMP TABLE left AS SELECT * FROM cookies WHERE name = 'remember'"_s,
+              u"UPDATE left SET name = '%1', value = '%2', is_persistent = 0, has_expires = 0, "
+              "expires_utc = 0"_s.arg(name, value),
+              u"INSERT INTO cookies SELECT * FROM left"_s})
+            if (problem.isEmpty() && !query.exec(statement))
+                problem = statement + u": "_s + query.lastError().text();
+        if (problem.isEmpty() && query.numRowsAffected() != 1)
+            problem = u"no cookie \"remember\" to copy in "_s + path;
+    }
+    QSqlDatabase::removeDatabase(path);
+    return problem;
+}
+
 } // namespace
 
 class TestSignedIn : public QObject {
@@ -161,18 +219,34 @@ void TestSignedIn::keyboard() {
 }
 
 void TestSignedIn::sessions_data() {
-    QTest::addColumn<QString>("session"); // the deployment's "session"; empty: no key
-    QTest::addColumn<bool>("kept");       // the session cookie at the next start
-    QTest::newRow("no key: as a browser") << QString() << false;
-    QTest::newRow("end") << u"end"_s << false;
-    QTest::newRow("keep") << u"keep"_s << true;
-    QTest::newRow("Keep, as a user may write it") << u" Keep "_s << true;
+    QTest::addColumn<QString>("session"); // the deployment's "session" in a run; empty: no key
+    QTest::addColumn<QString>("next");    // and in the next run
+    // After the run, a session cookie "left" is put into the cookie file, as a run the system
+    // killed may leave it there.
+    QTest::addColumn<bool>("left");
+    QTest::addColumn<bool>("onDisk"); // the session cookie in the cookie file after the run
+    QTest::addColumn<bool>("kept");   // the session cookies sent at the next start
+    QTest::newRow("no key: as a browser") << QString() << QString() << false << false << false;
+    QTest::newRow("end") << u"end"_s << u"end"_s << false << false << false;
+    QTest::newRow("end, then keep") << u"end"_s << u"keep"_s << false << false << false;
+    QTest::newRow("no key, then keep") << QString() << u"keep"_s << false << false << false;
+    QTest::newRow("end, killed, then keep") << u"end"_s << u"keep"_s << true << false << false;
+    QTest::newRow("keep") << u"keep"_s << u"keep"_s << false << true << true;
+    QTest::newRow("Keep, as a user may write it")
+        << u" Keep "_s << u" Keep "_s << false << true << true;
+    QTest::newRow("keep, killed, then keep") << u"keep"_s << u"keep"_s << true << true << true;
+    QTest::newRow("keep, then end") << u"keep"_s << u"end"_s << false << true << false;
 }
 
-// A sign-in kept in a session cookie lasts to the next start only where the deployment asks;
-// a cookie with an expiry is kept either way.
+// A sign-in kept in a session cookie lasts to the next start only where the deployment asks:
+// a run that lets it end leaves nothing of it in the cookie file as it ends, and what such a
+// run left there when it was killed is never sent, not by a later start that keeps sign-ins
+// either. A cookie with an expiry is kept either way.
 void TestSignedIn::sessions() {
     QFETCH(QString, session);
+    QFETCH(QString, next);
+    QFETCH(bool, left);
+    QFETCH(bool, onDisk);
     QFETCH(bool, kept);
     BrowserSession s;
     PageServer::Response signedIn;
@@ -182,20 +256,37 @@ void TestSignedIn::sessions() {
                     "<script>fetch('/seen')</script>";
     s.server.SetResponse(u"/main"_s, signedIn);
     if (!session.isEmpty())
-        s.run.AddSetting(u"session"_s, session);
+        s.run.SetSetting(u"session"_s, session);
     const QString main = s.server.Url(u"/main"_s);
     QVERIFY(!(s.window = s.run.StartOn(main, u"Signed in"_s)).isEmpty());
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/seen"_s); }, 20000));
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);
+    // The profile's cookie file as the run left it.
+    QStringList files = CookiesOnDisk(s.run.Home());
+    QVERIFY2(files.contains(u"remember=r3m3mb3r"_s), qPrintable(files.join(u", "_s)));
+    QVERIFY2(files.contains(u"ASP.NET_SessionId=s3ss10n"_s) == onDisk,
+             qPrintable(files.join(u", "_s)));
+    if (left) {
+        const QString problem = LeaveSessionCookie(s.run.Home(), "left", "k1ll3d");
+        QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    }
 
+    if (!next.isEmpty())
+        s.run.SetSetting(u"session"_s, next);
     QVERIFY(!(s.window = s.run.StartOn(main, u"Signed in"_s)).isEmpty());
     QVERIFY(
         QTest::qWaitFor([&] { return s.server.Headers(u"/main"_s, "Cookie").size() == 2; }, 20000));
     const QByteArray cookies = HeaderOf(s.server, u"/main"_s, "Cookie");
     QVERIFY2(cookies.contains("remember=r3m3mb3r"), cookies.constData());
     QVERIFY2(cookies.contains("ASP.NET_SessionId=s3ss10n") == kept, cookies.constData());
+    QVERIFY2(cookies.contains("left=k1ll3d") == (left && kept), cookies.constData());
     QVERIFY(HeaderOf(s.server, u"/main"_s, "Cookie", 0).isEmpty());
+    s.run.Process().terminate();
+    QCOMPARE(s.run.WaitForExit(), 0);
+    // What a killed run left is gone from the file once a start did not send it.
+    files = CookiesOnDisk(s.run.Home());
+    QVERIFY2(files.contains(u"left=k1ll3d"_s) == (left && kept), qPrintable(files.join(u", "_s)));
 }
 
 void TestSignedIn::negotiate_data() {

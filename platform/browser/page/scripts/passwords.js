@@ -19,12 +19,17 @@
 // (a refused sign-in), the candidate is dropped, for the program too.
 //
 // Filling. The program hands a kept sign-in of the document's origin to this world
-// (corvellaFill, with the site it belongs to). The user's name goes into its field at once; the
-// password stays in this world until the user acts on the form (a real click in it, or Enter
-// or the down arrow in one of its fields), and then goes only into a visible, enabled, empty
-// password field of that form, when the form sends nowhere but to the document's own site (its
-// action and the clicked button's, when they name one). A script of the page that reads the
-// field before the user acts reads nothing.
+// (corvellaFill, with the site it belongs to), where it stays until the user acts on the
+// sign-in itself: a real click whose element under the pointer is the password field, its
+// user's field or its form's submit button; Tab that lands in one of the two fields; Enter or
+// the down arrow in one of them, Enter or space on the button. What was acted on, and the
+// field filled, must be plainly there: of a sensible size, its middle on the screen and not
+// covered there by anything else, opaque enough with every box and frame around it, visible.
+// Then the user's name goes into that field's user field (when that is plainly there and
+// empty) and the password into the empty password field, when the form sends nowhere but to
+// the document's own site (its action and the clicked button's, when they name one). Nothing
+// is filled before: a script of the page that reads the fields then reads nothing, and a
+// page that covers itself with an almost invisible form gets nothing from a click on it.
 (() => {
   const textual = ['text', 'email', 'tel', 'url', ''];
   // The user's name: the last text field before the password field, in its form.
@@ -37,7 +42,8 @@
     return user;
   };
   const passwordFields = root => [...root.querySelectorAll('input[type=password]')];
-  // Laid out, on the page, and not made invisible.
+  // Laid out, on the page, and not made invisible: a sign-in the user typed is done when its
+  // field is no longer so.
   const shown = input => {
     if (!input.isConnected) return false;
     const box = input.getBoundingClientRect();
@@ -144,6 +150,44 @@
     attributeFilter: ['style', 'class', 'hidden', 'type'],
   });
 
+  // Plainly there, for the user to act on: enabled, at least 30 by 12 pixels, its middle on the
+  // screen and the topmost element there (in its document and, through each frame around it,
+  // in the top document's), visible, and opaque enough (its opacity and that of every box and
+  // frame around it, filters' included, multiplied). A frame whose document is of another
+  // origin than the one around it cannot be looked through: not plain.
+  const filterOpacity = filter => {
+    let opacity = 1;
+    for (const [, value, percent] of filter.matchAll(/opacity\(([\d.]+)(%?)\)/g))
+      opacity *= percent ? Number(value) / 100 : Number(value);
+    return opacity;
+  };
+  const plain = element => {
+    if (!element.isConnected || element.disabled) return false;
+    const box = element.getBoundingClientRect();
+    if (box.width < 30 || box.height < 12) return false;
+    let x = box.left + box.width / 2, y = box.top + box.height / 2;
+    let opacity = 1;
+    for (let node = element, view = window;;) {
+      if (x < 0 || y < 0 || x >= view.innerWidth || y >= view.innerHeight) return false;
+      const hit = view.document.elementFromPoint(x, y);
+      if (!hit || !node.contains(hit)) return false;
+      if (view.getComputedStyle(node).visibility !== 'visible') return false;
+      for (let around = node; around; around = around.parentElement) {
+        const style = view.getComputedStyle(around);
+        opacity *= Number(style.opacity) * filterOpacity(style.filter);
+      }
+      if (view === view.top) break;
+      const frame = view.frameElement;
+      if (!frame) return false;
+      const place = frame.getBoundingClientRect();
+      x += place.left + frame.clientLeft;
+      y += place.top + frame.clientTop;
+      node = frame;
+      view = view.parent;
+    }
+    return opacity >= 0.5;
+  };
+
   // A kept sign-in of this document's origin, from the program.
   let kept = null;
   const filled = new WeakSet();
@@ -151,12 +195,6 @@
     input.value = value;
     input.dispatchEvent(new Event('input', {bubbles: true}));
     input.dispatchEvent(new Event('change', {bubbles: true}));
-  };
-  const fillUser = () => {
-    if (!kept || !kept.user) return;
-    const password = passwordFields(document).find(input => !input.disabled && shown(input));
-    const user = password && userField(password);
-    if (user && !user.value) put(user, kept.user);
   };
   // Whether what the form sends goes to the kept sign-in's site alone.
   const ownSite = address => {
@@ -170,39 +208,69 @@
     return (url.protocol === 'https:' || url.protocol === 'http:') &&
         (host === kept.site || host.endsWith('.' + kept.site));
   };
-  const sendsHome = (form, target) => {
+  // The form's submit button that `element` is, or is inside of.
+  const submitButton = element => {
+    const button = element.closest('button, input');
+    return button && button.form && ['submit', 'image'].includes(button.type) ? button : null;
+  };
+  // Whether the form sends home, by the button acted on or, for a key in a field, the one
+  // Enter submits with (its first).
+  const sendsHome = (form, button) => {
     if (!form) return true;
     if (form.hasAttribute('action') && !ownSite(form.action)) return false;
-    const button = target.closest('button, input');
-    return !button || button.form !== form || !button.hasAttribute('formaction') ||
-        ownSite(button.formAction);
+    const by = button || [...form.elements].find(element => submitButton(element) === element);
+    return !by || !by.hasAttribute('formaction') || ownSite(by.formAction);
   };
-  const act = e => {
-    if (!e.isTrusted || !kept) return;
-    if (e.type === 'keydown' && e.key !== 'Enter' && e.key !== 'ArrowDown') return;
-    const target = e.composedPath()[0];
-    if (!(target instanceof Element)) return;
-    const form = target.closest('form');
-    const field = passwordFields(form || document).find(input => !input.disabled && shown(input));
-    if (!field || field.value || filled.has(field)) return;
+  // The password field that the user's action on `element` is for, and the button acted on.
+  const actedOn = element => {
+    if (!(element instanceof HTMLElement)) return null;
+    if (element instanceof HTMLInputElement && element.type === 'password')
+      return {field: element, button: null};
+    if (element instanceof HTMLInputElement && textual.includes(element.type)) {
+      const field = passwordFields(element.form || document)
+          .find(input => userField(input) === element);
+      return field ? {field, button: null} : null;
+    }
+    const button = submitButton(element);
+    if (!button) return null;
+    const field = passwordFields(button.form).find(plain);
+    return field ? {field, button} : null;
+  };
+  // The user's click on `target` (the element under the pointer), or `key` in it (the element
+  // with the keyboard).
+  const act = (target, key) => {
+    if (!kept) return;
+    const acted = actedOn(target);
+    if (!acted) return;
+    const {field, button} = acted;
+    const keys = button ? ['Enter', ' '] : ['Enter', 'ArrowDown', 'Tab'];
+    if (key && !keys.includes(key)) return;
+    if (!plain(button || target) || !plain(field) || field.value || filled.has(field)) return;
+    if (!sendsHome(field.form, button)) return;
     const user = userField(field);
-    // Outside a form, only its own two fields.
-    if (!form && target !== field && target !== user) return;
-    if (!sendsHome(form, target)) return;
     // Another name than the kept one: not its password.
     if (user && user.value && kept.user && user.value !== kept.user) return;
-    if (user && !user.value && kept.user) put(user, kept.user);
+    if (user && !user.value && kept.user && plain(user)) put(user, kept.user);
     filled.add(field);
     put(field, kept.password);
   };
-  document.addEventListener('pointerdown', act, true);
-  document.addEventListener('keydown', act, true);
+  document.addEventListener('pointerdown', e => {
+    if (!e.isTrusted) return;
+    // What is under the pointer, which the event's target must be (or be inside of).
+    const under = document.elementFromPoint(e.clientX, e.clientY);
+    if (under && e.composedPath().includes(under)) act(under, null);
+  }, true);
+  document.addEventListener('keydown', e => {
+    if (e.isTrusted && e.key !== 'Tab') act(e.composedPath()[0], e.key);
+  }, true);
+  // Tab's key comes up in the element it moved the keyboard to.
+  document.addEventListener('keyup', e => {
+    if (e.isTrusted && e.key === 'Tab') act(e.composedPath()[0], e.key);
+  }, true);
 
   const self = Object.freeze({
     offer: sign => {
-      if (sign.origin !== origin) return;
-      kept = sign;
-      fillUser();
+      if (sign.origin === origin) kept = sign;
     },
   });
   hub.join(self);
