@@ -149,8 +149,8 @@ const QList<SettingKey>& SettingKeyTable() {
          "0: it never sleeps (none: 10)"_s},
         // For staying signed in.
         {u"session"_s, Deployment, u"keep or end"_s, QString(), SessionSetting::Problem,
-         u"keep: sign-ins kept in session cookies outlast the run; end: they end with it "
-         "(none: end)"_s},
+         u"keep: sign-ins kept in session cookies outlast the run; end: they end with it, "
+         "and none is left on the disk (none: end)"_s},
         {u"negotiate"_s, Deployment, u"host names"_s, QString(), Negotiate,
          u"hosts that may sign the user in with the Windows domain's ticket, such as "
          "*.corp.example, separated by commas (none: no host)"_s},
