@@ -44,22 +44,20 @@ QList<EffectiveSetting> ResolveSettings(const QMap<QString, QString>& deployment
                                      .arg(key.name, problem, datIni);
             }
         }
-        if (managed) {
-            setting.text = managed->text;
-            setting.source = SettingSource::Managed;
-            setting.file = managed->file;
-            setting.value = managed->value;
-        } else if (ownTaken) {
-            setting.text = *own;
-            setting.source = SettingSource::Deployment;
-            setting.file = datIni;
-            setting.value = setting.own.value;
-        } else if (recommended) {
-            setting.text = recommended->text;
-            setting.source = SettingSource::Recommended;
-            setting.file = recommended->file;
-            setting.value = recommended->value;
-        }
+        const auto holds = [&setting](SettingSource source, const QString& text,
+                                      const QString& file, const QVariant& value) {
+            setting.source = source;
+            setting.text = text;
+            setting.file = file;
+            setting.value = value;
+        };
+        if (managed)
+            holds(SettingSource::Managed, managed->text, managed->file, managed->value);
+        else if (ownTaken)
+            holds(SettingSource::Deployment, *own, datIni, setting.own.value);
+        else if (recommended)
+            holds(SettingSource::Recommended, recommended->text, recommended->file,
+                  recommended->value);
         settings << setting;
     }
     return settings;
