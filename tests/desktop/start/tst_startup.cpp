@@ -81,7 +81,7 @@ void TestStartup::missingProgramLibraryIsReported() {
     run.Start();
     QCOMPARE(run.WaitForExit(), 1);
     const QString output = run.ErrorOutput();
-    QVERIFY2(output.contains(u"corvella: the program's library cannot be loaded ("_s +
+    QVERIFY2(output.contains(u"corvella: critical: the program's library cannot be loaded ("_s +
                              run.Folder() + u"/corvella-program.so"_s),
              qPrintable(output));
     QVERIFY(desktop.SearchName(u"^Alone$"_s).isEmpty());
