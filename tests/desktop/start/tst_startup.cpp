@@ -77,6 +77,7 @@ void TestStartup::missingProgramLibraryIsReported() {
     QVERIFY(desktop.Ready());
     ProgramRun run(desktop);
     run.WriteSettings({{u"title"_s, u"Alone"_s}});
+    run.AllowWarning(u"^corvella: critical: the program's library cannot be loaded"_s);
     QVERIFY(QFile::remove(run.Folder() + u"/corvella-program.so"_s));
     run.Start();
     QCOMPARE(run.WaitForExit(), 1);
