@@ -111,9 +111,10 @@ QProcessEnvironment ProgramRun::Environment() const {
 
 void ProgramRun::Start() {
     const QProcessEnvironment environment = Environment();
-    // Qt says so as a warning.
+    // Qt says so as a warning, and (6.8) that it let web sockets of any origin in.
     if (environment.contains(u"QTWEBENGINE_REMOTE_DEBUGGING"_s))
-        warnings_.Allow(u"^Qt warning: Remote debugging server started successfully"_s);
+        warnings_.Allow(u"^Qt warning: (Remote debugging server started successfully|"
+                        "Added \\{--remote-allow-origins=\\*\\} to command-line arguments)"_s);
     process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(workingDirectory_);
     process_.setStandardOutputFile(QProcess::nullDevice());
