@@ -1,6 +1,6 @@
 #include "support/ProgramWarnings.h"
 
-#include "platform/start/StringLiterals.h"
+#include "platform/literals/StringLiterals.h"
 
 #include <algorithm>
 
