@@ -74,6 +74,7 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     });
     // What the program's scripts in the page tell the program.
     auto* bridge = bridge_ = PageBridge::Open(this);
+    input_ = new InputFrame(this, bridge);
     connect(bridge, &PageBridge::Opened, this, [this](const QUrl& url) {
         scriptedOpens_ << url;
         // A request the engine refused leaves its word behind: only the newest few count.
@@ -149,10 +150,8 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     }
     // Never the engine's own hand-over to the desktop, which would open it at once.
     if (SchemeList::LeavesTheProgram(url.scheme())) {
-        InputFrame::Find(this, [page = QPointer(this), url](const InputFrame::Place& where) {
-            if (page)
-                emit page->OtherSchemeAsked(url, where);
-        });
+        input_->Find(
+            [this, url](const InputFrame::Place& where) { emit OtherSchemeAsked(url, where); });
         return false;
     }
     // An address the organisation does not let the window show opens in the desktop's browser.

@@ -93,6 +93,7 @@ class BrowserPage : public QWebEnginePage {
     bool showingStopped_ = false;
     QPointer<FullScreenWindow> fullScreen_;
     PageBridge* bridge_ = nullptr;
+    InputFrame* input_ = nullptr;
     CertificateRefusal certificates_;
     PageRetries* retries_;
     PageZoom* zoom_;

@@ -9,10 +9,12 @@
 // methods below are the messages the scripts send, the signals what the program makes of them.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringView>
 #include <QUrl>
+#include <QVariantList>
 #include <optional>
 
 class QWebEnginePage;
@@ -42,6 +44,9 @@ class PageBridge : public QObject {
     Q_INVOKABLE void signInDone(const QString& origin, const QString& user,
                                 const QString& password);
     Q_INVOKABLE void passwordFieldFound(const QString& origin);
+    // Where the user's input is, for the program's question `id` (PageScripts::FindCall): the
+    // documents that hold it, from the top document down (where.js).
+    Q_INVOKABLE void inputFound(double id, const QVariantList& documents);
 
     // The page's main frame goes to another document: the sign-in the user typed there and did
     // not send is done.
@@ -59,6 +64,9 @@ class PageBridge : public QObject {
     void SignInDone(const QString& origin, const QString& user, const QString& password);
     // The main frame's document of `origin` has a password field.
     void PasswordFieldSeen(const QString& origin);
+    // The answer to the question `id`: the documents that hold the user's input, from the top
+    // document down, each by its address or its origin; empty where one could not tell.
+    void InputFound(int id, const QList<QUrl>& documents);
 
   private:
     struct SignIn {

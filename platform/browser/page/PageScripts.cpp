@@ -25,6 +25,8 @@ QString Declarations() {
         {QStringLiteral("turn"), PageScripts::Turn.toString()},
         {QStringLiteral("fill"), PageScripts::Fill.toString()},
         {QStringLiteral("passwords"), PageScripts::Passwords.toString()},
+        {QStringLiteral("where"), PageScripts::Where.toString()},
+        {QStringLiteral("place"), PageScripts::Place.toString()},
         {QStringLiteral("opener"), PageScripts::OpenerEvent.toString()},
         {QStringLiteral("badge"), PageScripts::BadgeEvent.toString()},
     };
@@ -69,11 +71,18 @@ QString PageScripts::Source(const QString& name) {
 void PageScripts::Add(QWebEngineProfile* profile, bool badge, bool passwords) {
     Insert(profile, QStringLiteral("bridge.js"), QWebEngineScript::ApplicationWorld, false);
     Insert(profile, QStringLiteral("frames.js"), QWebEngineScript::ApplicationWorld, true);
+    Insert(profile, QStringLiteral("where.js"), QWebEngineScript::ApplicationWorld, true);
     Insert(profile, QStringLiteral("opener.js"), QWebEngineScript::MainWorld, true);
     if (badge)
         Insert(profile, QStringLiteral("badge.js"), QWebEngineScript::MainWorld, false);
     if (passwords)
         Insert(profile, QStringLiteral("passwords.js"), QWebEngineScript::ApplicationWorld, true);
+}
+
+QString PageScripts::FindCall(int id) {
+    const QString array = Json(QJsonDocument(QJsonArray{Where.toString()}));
+    return QStringLiteral("window[%1](%2)")
+        .arg(array.mid(1, array.size() - 2), QString::number(id));
 }
 
 QString PageScripts::FillCall(const QString& origin, const QString& site, const QString& user,
