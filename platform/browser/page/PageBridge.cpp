@@ -22,6 +22,12 @@ void PageBridge::windowOpened(const QString& url) {
         emit Opened(address);
 }
 
+void PageBridge::windowOpenedWithoutOpener(const QString& url) {
+    const QUrl address(url);
+    if (address.isValid())
+        emit OpenedWithoutOpener(address);
+}
+
 void PageBridge::wheelTurned(const QString& direction) {
     if (direction == u"in" || direction == u"out")
         emit ZoomStep(direction == u"in");

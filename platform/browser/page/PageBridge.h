@@ -34,6 +34,7 @@ class PageBridge : public QObject {
     // Called by the program's script of the main frame through the channel; each checks what
     // it is given, and emits the signal below when it holds.
     Q_INVOKABLE void windowOpened(const QString& url);
+    Q_INVOKABLE void windowOpenedWithoutOpener(const QString& url);
     Q_INVOKABLE void wheelTurned(const QString& direction);
     Q_INVOKABLE void badgeChanged(double count);
     // The user typed this password (and this name is beside it) into a document of `origin`:
@@ -53,8 +54,10 @@ class PageBridge : public QObject {
     void Leaving();
 
   signals:
-    // The page's script asked for a window at `url` that keeps it as its opener.
+    // The page's script (of the top document or a frame of its origin) asked for a window at
+    // `url` that keeps it as its opener; one that does not.
     void Opened(const QUrl& url);
+    void OpenedWithoutOpener(const QUrl& url);
     // The user turned the wheel with Ctrl over the page: a step in or out.
     void ZoomStep(bool in);
     // The page set its badge: a count, 0 to clear it, -1 for one without a number.

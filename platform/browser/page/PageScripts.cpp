@@ -28,6 +28,7 @@ QString Declarations() {
         {QStringLiteral("where"), PageScripts::Where.toString()},
         {QStringLiteral("place"), PageScripts::Place.toString()},
         {QStringLiteral("opener"), PageScripts::OpenerEvent.toString()},
+        {QStringLiteral("noOpener"), PageScripts::NoOpenerEvent.toString()},
         {QStringLiteral("badge"), PageScripts::BadgeEvent.toString()},
     };
     QJsonObject methods;

@@ -31,9 +31,10 @@ inline constexpr QStringView Where = u"\u2063corvellaWhere";
 inline constexpr QStringView Place = u"\u2063corvellaPlace";
 // What passwords.js of the main frame shares with its copies in frames of the same origin.
 inline constexpr QStringView Passwords = u"\u2063corvellaPasswords";
-// The events of the page's world for bridge.js: a window.open that keeps its opener
-// (opener.js), the page's badge (badge.js).
+// The events of the page's world for bridge.js: a window.open that keeps its opener, one that
+// does not (opener.js), the page's badge (badge.js).
 inline constexpr QStringView OpenerEvent = u"\u2063corvella-opener";
+inline constexpr QStringView NoOpenerEvent = u"\u2063corvella-noopener";
 inline constexpr QStringView BadgeEvent = u"\u2063corvella-badge";
 
 // The channel's methods: PageBridge's invokable methods, in their order.

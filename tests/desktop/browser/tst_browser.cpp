@@ -64,6 +64,8 @@ class TestBrowser : public QObject {
     void linksToElsewhereGoToTheDesktop();
     void openerGetsNoConvertersOfTheFolder_data();
     void openerGetsNoConvertersOfTheFolder();
+    void framesOpenWindows_data();
+    void framesOpenWindows();
     void otherSchemes_data();
     void otherSchemes();
     void otherSchemeQuestionShowsDirectionMarksEscaped();
@@ -217,6 +219,120 @@ void TestBrowser::openerGetsNoConvertersOfTheFolder() {
     QCOMPARE(environment.contains(u"GCONV_PATH="_s + folder), passedOn);
     QVERIFY2(passedOn || environment.filter(QRegularExpression(u"^GCONV_PATH="_s)).isEmpty(),
              qPrintable(environment.join(u'\n')));
+}
+
+void TestBrowser::framesOpenWindows_data() {
+    // Where the script is: "top" (the page itself), "site" (a frame of the page's own site),
+    // "elsewhere" (a frame of another site, 127.0.0.2).
+    QTest::addColumn<QString>("place");
+    // "click": window.open on the user's click; "timer": window.open on a timer, without the
+    // user; "link": a new-window link the script follows on a timer.
+    QTest::addColumn<QString>("how");
+    // Where the window goes: "program" (a window of the program), "desktop" (the desktop's
+    // browser), "none".
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a timer in a frame of another site") << "elsewhere"
+                                                        << "timer"
+                                                        << "none";
+    QTest::newRow("a click in a frame of another site: a link") << "elsewhere"
+                                                                << "click"
+                                                                << "desktop";
+    QTest::newRow("a click in the top document") << "top"
+                                                 << "click"
+                                                 << "program";
+    QTest::newRow("a timer in the top document") << "top"
+                                                 << "timer"
+                                                 << "program";
+    QTest::newRow("a link the top document's script follows") << "top"
+                                                              << "link"
+                                                              << "program";
+    QTest::newRow("a click in a frame of the site") << "site"
+                                                    << "click"
+                                                    << "program";
+    QTest::newRow("a timer in a frame of the site") << "site"
+                                                    << "timer"
+                                                    << "program";
+}
+
+// A window a script asks for opens in the program (a sign-in window) when it is asked for by
+// the top document or a frame of its origin, with the user or without; a frame of another site
+// opens none without the user's click, and one on a click counts as a link.
+void TestBrowser::framesOpenWindows() {
+    QFETCH(QString, place);
+    QFETCH(QString, how);
+    QFETCH(QString, where);
+    BrowserSession s;
+    PageServer other(QHostAddress(u"127.0.0.2"_s));
+    const QString host = place == u"elsewhere" ? u"127.0.0.2"_s : u"127.0.0.1"_s;
+    const QString name = how + u'-' + place;
+    const QByteArray child = "/child?" + name.toUtf8();
+    const QByteArray script =
+        how == u"click" ? "<button onclick=\"window.open('" + child + "')\">open</button>"
+        : how == u"timer"
+            ? "<script>addEventListener('load', () => setTimeout(() => window.open('" + child +
+                  "'), 300))</script>"
+            : "<a id=l href='" + child +
+                  "' target='_blank'></a><script>addEventListener('load', () => "
+                  "setTimeout(() => l.click(), 300))</script>";
+    if (place == u"top") {
+        QVERIFY(s.Start(PageWith(script)));
+    } else {
+        // The frame covers the control's place and tells the page's server of the pointer over
+        // it like the page.
+        const QByteArray frame =
+            "<!doctype html><style>body{margin:0}button{width:400px;height:200px}</style>"
+            "<script>addEventListener('pointermove', () => fetch('" +
+            s.server.Url(u"/pointer"_s).toUtf8() + "', {mode: 'no-cors'}));</script>" + script;
+        s.server.SetPage(u"/frame"_s, frame);
+        other.SetPage(u"/frame"_s, frame);
+        other.SetPage(u"/child"_s, ChildPage);
+        const QString src = place == u"site" ? u"/frame"_s : other.Url(u"/frame"_s, u"127.0.0.2"_s);
+        QVERIFY(s.Start(PageWith("<iframe src='" + src.toUtf8() +
+                                     "' style='position:absolute;left:0;top:40px;width:400px;"
+                                     "height:200px;border:0'></iframe>",
+                                 "<script>addEventListener('pointerup', () => "
+                                 "fetch('/released'))</script>")));
+        if (how == u"click") {
+            // The first click on a page with a frame may not reach it: the page is clicked
+            // beside the frame until it has a click.
+            QVERIFY(s.PointAt(600, 400));
+            bool released = false;
+            for (int i = 0; i < 20 && !released; ++i) {
+                s.desktop.X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, s.window, u"600"_s,
+                                           u"400"_s, u"click"_s, u"1"_s});
+                released = QTest::qWaitFor([&] { return s.server.Requested(u"/released"_s); }, 500);
+            }
+            QVERIFY(released);
+        }
+    }
+    if (how == u"click")
+        QVERIFY(s.ClickControl());
+    const QString title = u"^Child %1 – %2$"_s.arg(name, QRegularExpression::escape(host));
+    const QString address =
+        (place == u"elsewhere" ? other : s.server).Url(QString::fromUtf8(child), host);
+    if (where == u"program") {
+        QVERIFY2(QTest::qWaitFor([&] { return !s.Windows(title).isEmpty(); }, 15000),
+                 qPrintable(s.run.ErrorOutput()));
+        QVERIFY(s.Opened().isEmpty());
+    } else if (where == u"desktop") {
+        QVERIFY2(QTest::qWaitFor([&] { return !s.Opened().isEmpty(); }, 15000),
+                 qPrintable(s.run.ErrorOutput()));
+        QCOMPARE(s.Opened(), address);
+    } else {
+        const QString refusal = u"a window not opened: asked for without the user's click, and "
+                                u"not by the page's top document or a frame of its origin: "_s +
+                                address;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return s.run.ErrorOutput().contains(refusal) || !s.Windows(u"^Child "_s).isEmpty();
+            },
+            15000));
+        QVERIFY2(s.Windows(u"^Child "_s).isEmpty(), "the frame's window opened");
+        QVERIFY2(s.run.ErrorOutput().contains(refusal), qPrintable(s.run.ErrorOutput()));
+        QVERIFY(s.Opened().isEmpty());
+    }
+    QTest::qWait(1000); // nothing more comes: no window where none belongs
+    QCOMPARE(s.Windows(u"^Child "_s).size(), where == u"program" ? 1 : 0);
 }
 
 void TestBrowser::otherSchemes_data() {

@@ -16,8 +16,8 @@
 
 namespace {
 
-const QStringList Scripts{u"bridge.js"_s, u"frames.js"_s, u"opener.js"_s, u"badge.js"_s,
-                          u"passwords.js"_s, u"where.js"_s};
+const QStringList Scripts{u"bridge.js"_s, u"frames.js"_s,    u"opener.js"_s,
+                          u"badge.js"_s,  u"passwords.js"_s, u"where.js"_s};
 
 // The object `name` the declarations before every script give it.
 QJsonObject Declared(const QString& source, const QString& name) {
@@ -104,6 +104,7 @@ void TestPageScripts::bridgeMessagesReachTheChannel() {
         QVERIFY2(!result.isError(), qPrintable(result.toString()));
     };
     event(PageScripts::OpenerEvent, QJSValue(u"https://example.org/window"_s));
+    event(PageScripts::NoOpenerEvent, QJSValue(u"https://example.org/alone"_s));
     event(PageScripts::BadgeEvent, QJSValue(7));
     global.property(PageScripts::Turn.toString()).call({QJSValue(-120)});
     global.property(PageScripts::Send.toString())
@@ -112,7 +113,7 @@ void TestPageScripts::bridgeMessagesReachTheChannel() {
     global.property(PageScripts::Send.toString())
         .call({QJSValue(u"passwordFieldFound"_s), QJSValue(u"https://example.org"_s)});
     const int messages = global.property(u"sent"_s).property(u"length"_s).toInt();
-    QCOMPARE(messages, 5);
+    QCOMPARE(messages, 6);
 
     PageBridge bridge;
     QWebChannel channel;
@@ -120,6 +121,7 @@ void TestPageScripts::bridgeMessagesReachTheChannel() {
     Transport transport;
     channel.connectTo(&transport);
     QSignalSpy opened(&bridge, &PageBridge::Opened);
+    QSignalSpy alone(&bridge, &PageBridge::OpenedWithoutOpener);
     QSignalSpy badge(&bridge, &PageBridge::BadgeSet);
     QSignalSpy zoom(&bridge, &PageBridge::ZoomStep);
     QSignalSpy signIn(&bridge, &PageBridge::SignInDone);
@@ -129,6 +131,8 @@ void TestPageScripts::bridgeMessagesReachTheChannel() {
 
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened[0][0].toUrl(), QUrl(u"https://example.org/window"_s));
+    QCOMPARE(alone.size(), 1);
+    QCOMPARE(alone[0][0].toUrl(), QUrl(u"https://example.org/alone"_s));
     QCOMPARE(badge.size(), 1);
     QCOMPARE(badge[0][0].toInt(), 7);
     QCOMPARE(zoom.size(), 1);
