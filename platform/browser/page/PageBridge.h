@@ -4,7 +4,8 @@
 // (scripts/bridge.js). What the program's scripts in the page's world see reaches it only
 // through that script, as the top document's events; the sign-in script of a frame of the top
 // document's own origin, through the main frame's copy in the program's world
-// (scripts/passwords.js). Nothing is read from the console. The
+// (scripts/passwords.js); where the user's input is, from the frames the top document cannot
+// read, as messages known by the origin the engine gives them (scripts/where.js). Nothing is read from the console. The
 // scripts' names and this channel's methods are one contract (PageScripts): the invokable
 // methods below are the messages the scripts send, the signals what the program makes of them.
 #pragma once
