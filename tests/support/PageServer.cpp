@@ -6,8 +6,10 @@
 #include <QTcpSocket>
 #include <QtEndian>
 
-PageServer::PageServer() {
-    listen(QHostAddress::LocalHost);
+PageServer::PageServer() : PageServer(QHostAddress(QHostAddress::LocalHost)) {}
+
+PageServer::PageServer(const QHostAddress& address) : address_(address) {
+    listen(address_);
     port_ = serverPort();
     connect(this, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket* socket = nextPendingConnection())

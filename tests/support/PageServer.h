@@ -3,6 +3,7 @@
 #include "platform/literals/StringLiterals.h"
 
 #include <QHash>
+#include <QHostAddress>
 #include <QList>
 #include <QStringList>
 #include <QTcpServer>
@@ -31,6 +32,8 @@ class PageServer : public QTcpServer {
         QByteArray realm = "Test realm";
     };
     PageServer();
+    // A server on another loopback address (127.0.0.2: another site than 127.0.0.1's).
+    explicit PageServer(const QHostAddress& address);
     // An HTTPS server with this certificate and key (PEM files).
     PageServer(const QString& certificateFile, const QString& keyFile);
     QString Url(const QString& path, const QString& host = u"127.0.0.1"_s) const;
@@ -53,7 +56,7 @@ class PageServer : public QTcpServer {
     int ClosedWhileStalled() const { return closedWhileStalled_; }
     // Down: the port refuses connections. Up again on the same port.
     void GoDown() { close(); }
-    bool ComeUp() { return listen(QHostAddress::LocalHost, port_); }
+    bool ComeUp() { return listen(address_, port_); }
     // As a proxy: a request without exactly this Proxy-Authorization header gets a 407 with a
     // Basic challenge. Requests a proxy is asked (for whole addresses) are recorded whole.
     void SetProxyAuthorization(const QByteArray& header) { proxyAuthorization_ = header; }
@@ -86,6 +89,7 @@ class PageServer : public QTcpServer {
     int connections_ = 0;
     QList<qint64> connectionTimes_;
     int closedWhileStalled_ = 0;
+    QHostAddress address_;
     quint16 port_ = 0;
     bool cutting_ = false;
     QByteArray proxyAuthorization_;

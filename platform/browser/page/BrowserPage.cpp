@@ -75,12 +75,17 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     });
     // What the program's scripts in the page tell the program.
     auto* bridge = bridge_ = PageBridge::Open(this);
-    connect(bridge, &PageBridge::Opened, this, [this](const QUrl& url) {
-        scriptedOpens_ << url;
+    input_ = new InputFrame(this, bridge);
+    const auto told = [this](const QUrl& url, ScriptedOpen how) {
+        scriptedOpens_.append({url, how});
         // A request the engine refused leaves its word behind: only the newest few count.
         while (scriptedOpens_.size() > 8)
             scriptedOpens_.removeFirst();
-    });
+    };
+    connect(bridge, &PageBridge::Opened, this,
+            [told](const QUrl& url) { told(url, ScriptedOpen::WithOpener); });
+    connect(bridge, &PageBridge::OpenedWithoutOpener, this,
+            [told](const QUrl& url) { told(url, ScriptedOpen::WithoutOpener); });
     connect(bridge, &PageBridge::ZoomStep, zoom_, &PageZoom::Step);
     connect(bridge, &PageBridge::BadgeSet, this, &BrowserPage::BadgeSet);
     connect(bridge, &PageBridge::SignInDone, this, &BrowserPage::SignInDone);
@@ -150,10 +155,8 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
     }
     // Never the engine's own hand-over to the desktop, which would open it at once.
     if (SchemeList::LeavesTheProgram(url.scheme())) {
-        InputFrame::Find(this, [page = QPointer(this), url](const InputFrame::Place& where) {
-            if (page)
-                emit page->OtherSchemeAsked(url, where);
-        });
+        input_->Find(
+            [this, url](const InputFrame::Place& where) { emit OtherSchemeAsked(url, where); });
         return false;
     }
     // An address the organisation does not let the window show opens in the desktop's browser.
@@ -189,6 +192,10 @@ void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
         message.mid(Injections::FailureMark.size()).simplified().left(500));
 }
 
-bool BrowserPage::TakeScriptedOpen(const QUrl& url) {
-    return scriptedOpens_.removeOne(url);
+BrowserPage::ScriptedOpen BrowserPage::TakeScriptedOpen(const QUrl& url) {
+    for (qsizetype i = 0; i < scriptedOpens_.size(); ++i) {
+        if (scriptedOpens_[i].first == url)
+            return scriptedOpens_.takeAt(i).second;
+    }
+    return ScriptedOpen::None;
 }

@@ -28,6 +28,7 @@
 #include <QUrl>
 #include <QWebEnginePage>
 #include <functional>
+#include <utility>
 
 class FullScreenWindow;
 class PageBridge;
@@ -51,10 +52,12 @@ class BrowserPage : public QWebEnginePage {
     using SignIn = std::function<void(const QUrl& url, QAuthenticator* authenticator)>;
     void SetSignIn(SignIn answer) { signIn_ = std::move(answer); }
 
-    // Whether the page's script asked for a window at `url` and keeps it as its opener
-    // (window.open without "noopener"), as the last such request not yet taken. A link, even
-    // with a new-window target, has no opener. Taken once.
-    bool TakeScriptedOpen(const QUrl& url);
+    // Whether the script of the page's top document or of a frame of its origin asked for a
+    // window at `url` (window.open), and whether it keeps its opener (without "noopener"), as
+    // the oldest such request not yet taken. A link, even with a new-window target, has no
+    // opener, and a frame of another origin tells nothing. Taken once.
+    enum class ScriptedOpen { None, WithOpener, WithoutOpener };
+    ScriptedOpen TakeScriptedOpen(const QUrl& url);
     // The window of the page's view, which the page's boxes belong to; nullptr without one.
     QWidget* Owner() const;
     // The address of the page's top document: the one its main frame is going to while that
@@ -94,9 +97,10 @@ class BrowserPage : public QWebEnginePage {
     bool showingStopped_ = false;
     QPointer<FullScreenWindow> fullScreen_;
     PageBridge* bridge_ = nullptr;
+    InputFrame* input_ = nullptr;
     CertificateRefusal certificates_;
     PageRetries* retries_;
     PageZoom* zoom_;
-    // The addresses of the windows the page's script asked for with an opener, oldest first.
-    QList<QUrl> scriptedOpens_;
+    // The windows the page's script asked for, oldest first.
+    QList<std::pair<QUrl, ScriptedOpen>> scriptedOpens_;
 };

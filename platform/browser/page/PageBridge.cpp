@@ -1,5 +1,6 @@
 #include "platform/browser/page/PageBridge.h"
 
+#include <QVariant>
 #include <QWebChannel>
 #include <QWebEnginePage>
 #include <QWebEngineScript>
@@ -19,6 +20,12 @@ void PageBridge::windowOpened(const QString& url) {
     const QUrl address(url);
     if (address.isValid())
         emit Opened(address);
+}
+
+void PageBridge::windowOpenedWithoutOpener(const QString& url) {
+    const QUrl address(url);
+    if (address.isValid())
+        emit OpenedWithoutOpener(address);
 }
 
 void PageBridge::wheelTurned(const QString& direction) {
@@ -74,4 +81,13 @@ void PageBridge::Done(const SignIn& signIn) {
 void PageBridge::passwordFieldFound(const QString& origin) {
     if (WebOrigin(origin))
         emit PasswordFieldSeen(origin);
+}
+
+void PageBridge::inputFound(double id, const QVariantList& documents) {
+    if (std::isnan(id) || documents.isEmpty() || documents.size() > 32)
+        return;
+    QList<QUrl> told;
+    for (const QVariant& document : documents)
+        told << QUrl(document.toString());
+    emit InputFound(static_cast<int>(id), told);
 }

@@ -4,15 +4,18 @@
 // (scripts/bridge.js). What the program's scripts in the page's world see reaches it only
 // through that script, as the top document's events; the sign-in script of a frame of the top
 // document's own origin, through the main frame's copy in the program's world
-// (scripts/passwords.js). Nothing is read from the console. The
+// (scripts/passwords.js); where the user's input is, from the frames the top document cannot
+// read, as messages known by the origin the engine gives them (scripts/where.js). Nothing is read from the console. The
 // scripts' names and this channel's methods are one contract (PageScripts): the invokable
 // methods below are the messages the scripts send, the signals what the program makes of them.
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringView>
 #include <QUrl>
+#include <QVariantList>
 #include <optional>
 
 class QWebEnginePage;
@@ -32,6 +35,7 @@ class PageBridge : public QObject {
     // Called by the program's script of the main frame through the channel; each checks what
     // it is given, and emits the signal below when it holds.
     Q_INVOKABLE void windowOpened(const QString& url);
+    Q_INVOKABLE void windowOpenedWithoutOpener(const QString& url);
     Q_INVOKABLE void wheelTurned(const QString& direction);
     Q_INVOKABLE void badgeChanged(double count);
     // The user typed this password (and this name is beside it) into a document of `origin`:
@@ -42,14 +46,19 @@ class PageBridge : public QObject {
     Q_INVOKABLE void signInDone(const QString& origin, const QString& user,
                                 const QString& password);
     Q_INVOKABLE void passwordFieldFound(const QString& origin);
+    // Where the user's input is, for the program's question `id` (PageScripts::FindCall): the
+    // documents that hold it, from the top document down (where.js).
+    Q_INVOKABLE void inputFound(double id, const QVariantList& documents);
 
     // The page's main frame goes to another document: the sign-in the user typed there and did
     // not send is done.
     void Leaving();
 
   signals:
-    // The page's script asked for a window at `url` that keeps it as its opener.
+    // The page's script (of the top document or a frame of its origin) asked for a window at
+    // `url` that keeps it as its opener; one that does not.
     void Opened(const QUrl& url);
+    void OpenedWithoutOpener(const QUrl& url);
     // The user turned the wheel with Ctrl over the page: a step in or out.
     void ZoomStep(bool in);
     // The page set its badge: a count, 0 to clear it, -1 for one without a number.
@@ -59,6 +68,9 @@ class PageBridge : public QObject {
     void SignInDone(const QString& origin, const QString& user, const QString& password);
     // The main frame's document of `origin` has a password field.
     void PasswordFieldSeen(const QString& origin);
+    // The answer to the question `id`: the documents that hold the user's input, from the top
+    // document down, each by its address or its origin; empty where one could not tell.
+    void InputFound(int id, const QList<QUrl>& documents);
 
   private:
     struct SignIn {

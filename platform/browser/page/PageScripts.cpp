@@ -27,7 +27,10 @@ QString Declarations() {
         {QStringLiteral("turn"), PageScripts::Turn.toString()},
         {QStringLiteral("fill"), PageScripts::Fill.toString()},
         {QStringLiteral("passwords"), PageScripts::Passwords.toString()},
+        {QStringLiteral("where"), PageScripts::Where.toString()},
+        {QStringLiteral("place"), PageScripts::Place.toString()},
         {QStringLiteral("opener"), PageScripts::OpenerEvent.toString()},
+        {QStringLiteral("noOpener"), PageScripts::NoOpenerEvent.toString()},
         {QStringLiteral("badge"), PageScripts::BadgeEvent.toString()},
     };
     QJsonObject methods;
@@ -81,24 +84,31 @@ QString PageScripts::Source(const QString& name) {
     return Before() + QString::fromUtf8(file.readAll()) + QStringLiteral("\n})();\n");
 }
 
-std::optional<PageScripts::Place> PageScripts::PlaceOf(const QString& source, int line) {
+std::optional<PageScripts::SourcePlace> PageScripts::PlaceOf(const QString& source, int line) {
     const QUrl url(source);
     const QString name = url.path().mid(EngineName(QString()).size());
     if (url.scheme().compare(QStringLiteral("userscript"), Qt::CaseInsensitive) != 0 ||
         url.path() != EngineName(name) || name.contains(u'/') ||
         !QFileInfo(Resource(name)).isFile())
         return std::nullopt;
-    return Place{name, line - int(Before().count(u'\n'))};
+    return SourcePlace{name, line - int(Before().count(u'\n'))};
 }
 
 void PageScripts::Add(QWebEngineProfile* profile, bool badge, bool passwords) {
     Insert(profile, QStringLiteral("bridge.js"), QWebEngineScript::ApplicationWorld, false);
     Insert(profile, QStringLiteral("frames.js"), QWebEngineScript::ApplicationWorld, true);
+    Insert(profile, QStringLiteral("where.js"), QWebEngineScript::ApplicationWorld, true);
     Insert(profile, QStringLiteral("opener.js"), QWebEngineScript::MainWorld, true);
     if (badge)
         Insert(profile, QStringLiteral("badge.js"), QWebEngineScript::MainWorld, false);
     if (passwords)
         Insert(profile, QStringLiteral("passwords.js"), QWebEngineScript::ApplicationWorld, true);
+}
+
+QString PageScripts::FindCall(int id) {
+    const QString array = Json(QJsonDocument(QJsonArray{Where.toString()}));
+    return QStringLiteral("window[%1](%2)")
+        .arg(array.mid(1, array.size() - 2), QString::number(id));
 }
 
 QString PageScripts::FillCall(const QString& origin, const QString& site, const QString& user,

@@ -26,11 +26,16 @@ inline constexpr QStringView Turn = u"\u2063corvellaTurn";
 // passwords.js's function that hands a kept sign-in to the page's documents, for the program
 // (FillCall).
 inline constexpr QStringView Fill = u"\u2063corvellaFill";
+// where.js's function that finds where the user's input is, for the program (FindCall), and
+// the keys of its questions to frames and of their answers.
+inline constexpr QStringView Where = u"\u2063corvellaWhere";
+inline constexpr QStringView Place = u"\u2063corvellaPlace";
 // What passwords.js of the main frame shares with its copies in frames of the same origin.
 inline constexpr QStringView Passwords = u"\u2063corvellaPasswords";
-// The events of the page's world for bridge.js: a window.open that keeps its opener
-// (opener.js), the page's badge (badge.js).
+// The events of the page's world for bridge.js: a window.open that keeps its opener, one that
+// does not (opener.js), the page's badge (badge.js).
 inline constexpr QStringView OpenerEvent = u"\u2063corvella-opener";
+inline constexpr QStringView NoOpenerEvent = u"\u2063corvella-noopener";
 inline constexpr QStringView BadgeEvent = u"\u2063corvella-badge";
 
 // The channel's methods: PageBridge's invokable methods, in their order.
@@ -43,15 +48,15 @@ QString Source(const QString& name);
 // Where in the program's scripts a console message of a page's came from: the script and the
 // line in its file, for one of the program's scripts (`source` as the engine names it);
 // nothing for any other script (the page's, a deployment's).
-struct Place {
+struct SourcePlace {
     QString name;
     int line = 0;
 };
-std::optional<Place> PlaceOf(const QString& source, int line);
+std::optional<SourcePlace> PlaceOf(const QString& source, int line);
 
-// The program's scripts, added to every page of `profile`: the bridge and the zoom's turns
-// in the program's world; the opener's word in the page's world of every frame; with
-// `badge`, the Badging API in the page's world of the main frame; with `passwords`, the
+// The program's scripts, added to every page of `profile`: the bridge, the zoom's turns and
+// where the user's input is in the program's world; the opener's word in the page's world of every
+// frame; with `badge`, the Badging API in the page's world of the main frame; with `passwords`, the
 // sign-in forms' script in the program's world of every frame.
 void Add(QWebEngineProfile* profile, bool badge, bool passwords);
 
@@ -60,5 +65,9 @@ void Add(QWebEngineProfile* profile, bool badge, bool passwords);
 // fills may send to (the arguments as JSON, never as script text).
 QString FillCall(const QString& origin, const QString& site, const QString& user,
                  const QString& password);
+
+// The call, in the program's world of a page, that finds where the user's input is and tells
+// the program as PageBridge::inputFound(`id`, ...).
+QString FindCall(int id);
 
 } // namespace PageScripts

@@ -44,19 +44,21 @@ void OtherSchemes::Watch(BrowserPage* page) {
 
 void OtherSchemes::Asked(BrowserPage* page, const QUrl& url, const InputFrame::Place& where) {
     const QString scheme = url.scheme();
-    // Whose click it was: the top document's, or a frame's of the deployment's own sites.
-    if (where.inFrame &&
-        (where.address.host().isEmpty() || SiteRule::Leaves(where.address, address_, ownHosts_))) {
+    // Whose click it was: the top document's, or a frame's whose document, and every document
+    // around it, is of the deployment's own sites (any of them might have made the request).
+    for (qsizetype i = 1; i < where.documents.size(); ++i) {
+        const QUrl& document = where.documents[i];
+        if (!document.host().isEmpty() && !SiteRule::Leaves(document, address_, ownHosts_))
+            continue;
         qCWarning(lcBrowser).noquote()
             << u"a %1: address not opened: asked from a frame of %2, not of this deployment's "
-               u"sites: %3"_s.arg(scheme,
-                                  where.address.host().isEmpty() ? u"an unknown site"_s
-                                                                 : where.address.host(),
-                                  url.toDisplayString());
+               u"sites: %3"_s.arg(
+                   scheme, document.host().isEmpty() ? u"an unknown site"_s : document.host(),
+                   url.toDisplayString());
         return;
     }
-    const QString site =
-        where.address.host().isEmpty() ? where.address.toDisplayString() : where.address.host();
+    const QUrl asker = where.Address();
+    const QString site = asker.host().isEmpty() ? asker.toDisplayString() : asker.host();
     if (!SchemeList::GoesWithoutAsking(scheme, listed_)) {
         // The address as the page wrote it, as plain text: never markup of the page's, nor a
         // turn of the text's direction.

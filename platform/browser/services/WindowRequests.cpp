@@ -29,7 +29,16 @@ void WindowRequests::Watch(BrowserPage* page) {
 void WindowRequests::Open(QWebEngineNewWindowRequest& request, BrowserPage* opener) {
     const QUrl url = request.requestedUrl();
     // Taken whatever the outcome, so that a mark never stands for a later request.
-    const bool keepsOpener = opener->TakeScriptedOpen(url);
+    const BrowserPage::ScriptedOpen told = opener->TakeScriptedOpen(url);
+    // A window asked for without the user by a script the page's top document did not hear of
+    // (opener.js): a frame's of another origin, an advertisement's timer.
+    if (!request.isUserInitiated() && told == BrowserPage::ScriptedOpen::None) {
+        qCInfo(lcBrowser).noquote()
+            << u"a window not opened: asked for without the user's click, and not by the page's "
+               u"top document or a frame of its origin: %1"_s.arg(url.toDisplayString());
+        return;
+    }
+    const bool keepsOpener = told == BrowserPage::ScriptedOpen::WithOpener;
     if (request.isUserInitiated() && !keepsOpener && DesktopOpener::Takes(url) &&
         SiteRule::Leaves(url, opener->url(), ownHosts_)) {
         DesktopOpener::Open(url);

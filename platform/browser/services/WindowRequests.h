@@ -8,8 +8,11 @@
 //   context menu), or a window opened with "noopener", to another site goes to the desktop's
 //   web browser; a site is a registrable domain (SiteRule), and the hosts the deployment
 //   names in its settings ("sites") belong to it too;
-// - everything else (links and forms to the same site, what a page opens without the user)
-//   opens a BrowserWindow;
+// - a window asked for without the user's click or key by a script the page's top document
+//   did not hear of (opener.js: a frame of another origin than the top document's, an
+//   advertisement's timer) opens nothing;
+// - everything else (links and forms to the same site, what the top document or a frame of
+//   its origin opens without the user) opens a BrowserWindow;
 // - at most MaxWindows program windows are open at a time: a page that opens more gets none.
 // The windows go near the main view's window, with its icon, and with this object, which the
 // program's Browser holds; each window's page view is made by the Browser, as every page view

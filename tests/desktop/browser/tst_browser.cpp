@@ -64,6 +64,8 @@ class TestBrowser : public QObject {
     void linksToElsewhereGoToTheDesktop();
     void openerGetsNoConvertersOfTheFolder_data();
     void openerGetsNoConvertersOfTheFolder();
+    void framesOpenWindows_data();
+    void framesOpenWindows();
     void otherSchemes_data();
     void otherSchemes();
     void otherSchemeQuestionShowsDirectionMarksEscaped();
@@ -219,66 +221,221 @@ void TestBrowser::openerGetsNoConvertersOfTheFolder() {
              qPrintable(environment.join(u'\n')));
 }
 
+void TestBrowser::framesOpenWindows_data() {
+    // Where the script is: "top" (the page itself), "site" (a frame of the page's own site),
+    // "elsewhere" (a frame of another site, 127.0.0.2).
+    QTest::addColumn<QString>("place");
+    // "click": window.open on the user's click; "timer": window.open on a timer, without the
+    // user; "link": a new-window link the script follows on a timer.
+    QTest::addColumn<QString>("how");
+    // Where the window goes: "program" (a window of the program), "desktop" (the desktop's
+    // browser), "none".
+    QTest::addColumn<QString>("where");
+    QTest::newRow("a timer in a frame of another site") << "elsewhere"
+                                                        << "timer"
+                                                        << "none";
+    QTest::newRow("a click in a frame of another site: a link") << "elsewhere"
+                                                                << "click"
+                                                                << "desktop";
+    QTest::newRow("a click in the top document") << "top"
+                                                 << "click"
+                                                 << "program";
+    QTest::newRow("a timer in the top document") << "top"
+                                                 << "timer"
+                                                 << "program";
+    QTest::newRow("a link the top document's script follows") << "top"
+                                                              << "link"
+                                                              << "program";
+    QTest::newRow("a click in a frame of the site") << "site"
+                                                    << "click"
+                                                    << "program";
+    QTest::newRow("a timer in a frame of the site") << "site"
+                                                    << "timer"
+                                                    << "program";
+}
+
+// A window a script asks for opens in the program (a sign-in window) when it is asked for by
+// the top document or a frame of its origin, with the user or without; a frame of another site
+// opens none without the user's click, and one on a click counts as a link.
+void TestBrowser::framesOpenWindows() {
+    QFETCH(QString, place);
+    QFETCH(QString, how);
+    QFETCH(QString, where);
+    BrowserSession s;
+    PageServer other(QHostAddress(u"127.0.0.2"_s));
+    const QString host = place == u"elsewhere" ? u"127.0.0.2"_s : u"127.0.0.1"_s;
+    const QString name = how + u'-' + place;
+    const QByteArray child = "/child?" + name.toUtf8();
+    const QByteArray script =
+        how == u"click" ? "<button onclick=\"window.open('" + child + "')\">open</button>"
+        : how == u"timer"
+            ? "<script>addEventListener('load', () => setTimeout(() => window.open('" + child +
+                  "'), 300))</script>"
+            : "<a id=l href='" + child +
+                  "' target='_blank'></a><script>addEventListener('load', () => "
+                  "setTimeout(() => l.click(), 300))</script>";
+    if (place == u"top") {
+        QVERIFY(s.Start(PageWith(script)));
+    } else {
+        // The frame covers the control's place and tells the page's server of the pointer over
+        // it like the page.
+        const QByteArray frame =
+            "<!doctype html><style>body{margin:0}button{width:400px;height:200px}</style>"
+            "<script>addEventListener('pointermove', () => fetch('" +
+            s.server.Url(u"/pointer"_s).toUtf8() + "', {mode: 'no-cors'}));</script>" + script;
+        s.server.SetPage(u"/frame"_s, frame);
+        other.SetPage(u"/frame"_s, frame);
+        other.SetPage(u"/child"_s, ChildPage);
+        const QString src = place == u"site" ? u"/frame"_s : other.Url(u"/frame"_s, u"127.0.0.2"_s);
+        QVERIFY(s.Start(PageWith("<iframe src='" + src.toUtf8() +
+                                     "' style='position:absolute;left:0;top:40px;width:400px;"
+                                     "height:200px;border:0'></iframe>",
+                                 "<script>addEventListener('pointerup', () => "
+                                 "fetch('/released'))</script>")));
+        if (how == u"click") {
+            // The first click on a page with a frame may not reach it: the page is clicked
+            // beside the frame until it has a click.
+            QVERIFY(s.PointAt(600, 400));
+            bool released = false;
+            for (int i = 0; i < 20 && !released; ++i) {
+                s.desktop.X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, s.window, u"600"_s,
+                                           u"400"_s, u"click"_s, u"1"_s});
+                released = QTest::qWaitFor([&] { return s.server.Requested(u"/released"_s); }, 500);
+            }
+            QVERIFY(released);
+        }
+    }
+    if (how == u"click")
+        QVERIFY(s.ClickControl());
+    const QString title = u"^Child %1 – %2$"_s.arg(name, QRegularExpression::escape(host));
+    const QString address =
+        (place == u"elsewhere" ? other : s.server).Url(QString::fromUtf8(child), host);
+    if (where == u"program") {
+        QVERIFY2(QTest::qWaitFor([&] { return !s.Windows(title).isEmpty(); }, 15000),
+                 qPrintable(s.run.ErrorOutput()));
+        QVERIFY(s.Opened().isEmpty());
+    } else if (where == u"desktop") {
+        QVERIFY2(QTest::qWaitFor([&] { return !s.Opened().isEmpty(); }, 15000),
+                 qPrintable(s.run.ErrorOutput()));
+        QCOMPARE(s.Opened(), address);
+    } else {
+        const QString refusal = u"a window not opened: asked for without the user's click, and "
+                                u"not by the page's top document or a frame of its origin: "_s +
+                                address;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return s.run.ErrorOutput().contains(refusal) || !s.Windows(u"^Child "_s).isEmpty();
+            },
+            15000));
+        QVERIFY2(s.Windows(u"^Child "_s).isEmpty(), "the frame's window opened");
+        QVERIFY2(s.run.ErrorOutput().contains(refusal), qPrintable(s.run.ErrorOutput()));
+        QVERIFY(s.Opened().isEmpty());
+    }
+    QTest::qWait(1000); // nothing more comes: no window where none belongs
+    QCOMPARE(s.Windows(u"^Child "_s).size(), where == u"program" ? 1 : 0);
+}
+
 void TestBrowser::otherSchemes_data() {
     // Where the link is: "top" (the page itself), "site" (a frame of the page's own site),
-    // "elsewhere" (a frame of another site: localhost is not 127.0.0.1's site).
+    // "elsewhere" (a frame of another site: localhost is not 127.0.0.1's site); a frame whose
+    // `src` is the page's site but whose document is of another (127.0.0.2): "redirected"
+    // there by the server, "navigated" there by a link inside it.
     QTest::addColumn<QString>("place");
     QTest::addColumn<QString>("link");
     QTest::addColumn<QString>("target");  // of the link
     QTest::addColumn<QString>("schemes"); // the deployment's setting
+    QTest::addColumn<QString>("sites");   // the deployment's setting
     QTest::addColumn<QString>("answer");  // to the box that asks; empty: no box comes
     QTest::addColumn<bool>("opened");
+    QTest::addColumn<QString>("asker"); // the host the log (and the question) names
     const QString smb = u"smb://files.example.org/share"_s;
+    const QString mail = u"mailto:someone@example.org"_s;
     QTest::newRow("the page's link, Open") << "top" << smb << ""
                                            << ""
-                                           << "alt+o" << true;
+                                           << ""
+                                           << "alt+o" << true << "127.0.0.1";
     QTest::newRow("the page's link, Cancel") << "top" << smb << ""
                                              << ""
-                                             << "Escape" << false;
+                                             << ""
+                                             << "Escape" << false << "127.0.0.1";
     QTest::newRow("a frame of the site, Cancel") << "site" << smb << ""
                                                  << ""
-                                                 << "Escape" << false;
+                                                 << ""
+                                                 << "Escape" << false << "127.0.0.1";
     QTest::newRow("a frame of the site, Open") << "site" << smb << ""
                                                << ""
-                                               << "alt+o" << true;
+                                               << ""
+                                               << "alt+o" << true << "127.0.0.1";
+    QTest::newRow("a frame of the site, mail, unasked") << "site" << mail << ""
+                                                        << ""
+                                                        << ""
+                                                        << "" << true << "127.0.0.1";
     QTest::newRow("a frame of another site") << "elsewhere" << smb << ""
                                              << ""
-                                             << "" << false;
+                                             << ""
+                                             << "" << false << "localhost";
     QTest::newRow("a frame of another site, to the top") << "elsewhere" << smb << "_top"
                                                          << ""
-                                                         << "" << false;
-    QTest::newRow("a frame of another site, mail")
-        << "elsewhere" << u"mailto:someone@example.org"_s << ""
+                                                         << ""
+                                                         << "" << false << "localhost";
+    QTest::newRow("a frame of another site, mail") << "elsewhere" << mail << ""
+                                                   << ""
+                                                   << ""
+                                                   << "" << false << "localhost";
+    QTest::newRow("a frame redirected to another site, mail") << "redirected" << mail << ""
+                                                              << ""
+                                                              << ""
+                                                              << "" << false << "127.0.0.2";
+    QTest::newRow("a frame redirected to another site, to the top") << "redirected" << smb << "_top"
+                                                                    << ""
+                                                                    << ""
+                                                                    << "" << false << "127.0.0.2";
+    QTest::newRow("a frame navigated to another site by its link, mail")
+        << "navigated" << mail << ""
         << ""
-        << "" << false;
+        << ""
+        << "" << false << "127.0.0.2";
+    QTest::newRow("a frame redirected to a host the deployment names, Cancel")
+        << "redirected" << smb << ""
+        << ""
+        << "127.0.0.2"
+        << "Escape" << false << "127.0.0.2";
     QTest::newRow("telephone, unasked") << "site" << u"tel:+4930123456"_s << ""
                                         << ""
-                                        << "" << true;
+                                        << ""
+                                        << "" << true << "127.0.0.1";
     QTest::newRow("a scheme the deployment lists, unasked")
         << "top" << u"ssh://admin@host.example.org"_s << ""
         << "vnc, ssh"
-        << "" << true;
+        << ""
+        << "" << true << "127.0.0.1";
     QTest::newRow("a scheme the deployment does not list")
         << "top" << u"ssh://admin@host.example.org"_s << ""
         << "vnc"
-        << "Escape" << false;
+        << ""
+        << "Escape" << false << "127.0.0.1";
 }
 
 // An address of a scheme the program does not show goes to the desktop's application only on
-// the user's click in the page or in a frame of its own site, after a question unless it is a
-// mail or telephone address or the deployment lists its scheme; a frame of another site opens
-// nothing. The page also tries one on its own as it loads, which no click made: it never
-// opens and never asks.
+// the user's click in the page or in a frame whose document is of its own sites, after a
+// question unless it is a mail or telephone address or the deployment lists its scheme; a
+// frame holding a document of another site opens nothing, whatever its `src`. The page also
+// tries one on its own as it loads, which no click made: it never opens and never asks.
 void TestBrowser::otherSchemes() {
     QFETCH(QString, place);
     QFETCH(QString, link);
     QFETCH(QString, target);
     QFETCH(QString, schemes);
+    QFETCH(QString, sites);
     QFETCH(QString, answer);
     QFETCH(bool, opened);
+    QFETCH(QString, asker);
     BrowserSession s;
+    PageServer other(QHostAddress(u"127.0.0.2"_s));
     if (!schemes.isEmpty())
         s.run.AddSetting(u"schemes"_s, schemes);
+    if (!sites.isEmpty())
+        s.run.AddSetting(u"sites"_s, sites);
     const QByteArray anchor =
         "<a href='" + link.toUtf8() + "' target='" + target.toUtf8() + "'>go</a>";
     const QByteArray unasked = "<script>addEventListener('load', () => "
@@ -286,20 +443,36 @@ void TestBrowser::otherSchemes() {
     if (place == u"top") {
         QVERIFY(s.Start(PageWith(anchor, unasked)));
     } else {
-        // The frame covers the control's place, tells of the pointer over it like the page,
-        // and its link fills it.
-        s.server.SetPage(u"/frame"_s,
-                         "<!doctype html><style>body{margin:0}a{display:block;height:190px;"
-                         "font-size:30px}</style><script>addEventListener('pointermove', () => "
-                         "fetch('/pointer'));</script>" +
-                             unasked + anchor);
-        const QString frame =
-            place == u"site" ? u"/frame"_s : s.server.Url(u"/frame"_s, u"localhost"_s);
-        QVERIFY(s.Start(PageWith("<iframe src='" + frame.toUtf8() +
+        // The frame covers the control's place, tells the page's server of the pointer over
+        // it like the page, and its link fills it.
+        const QByteArray frame =
+            "<!doctype html><style>body{margin:0}a{display:block;height:190px;"
+            "font-size:30px}</style><script>addEventListener('pointermove', () => "
+            "fetch('" +
+            s.server.Url(u"/pointer"_s).toUtf8() + "', {mode: 'no-cors'}));</script>" + unasked +
+            anchor;
+        s.server.SetPage(u"/frame"_s, frame);
+        other.SetPage(u"/frame"_s, frame);
+        PageServer::Response redirect;
+        redirect.status = "302 Found";
+        redirect.headers = "Location: " + other.Url(u"/frame"_s, u"127.0.0.2"_s).toUtf8() + "\r\n";
+        s.server.SetResponse(u"/redirect"_s, redirect);
+        // A page of the site whose script follows its link to the other site's frame.
+        s.server.SetPage(u"/leaving"_s, "<!doctype html><a href='" +
+                                            other.Url(u"/frame"_s, u"127.0.0.2"_s).toUtf8() +
+                                            "'>on</a><script>document.querySelector('a')"
+                                            ".click()</script>");
+        const QString src = place == u"site"         ? u"/frame"_s
+                            : place == u"redirected" ? u"/redirect"_s
+                            : place == u"navigated"  ? u"/leaving"_s
+                                                     : s.server.Url(u"/frame"_s, u"localhost"_s);
+        QVERIFY(s.Start(PageWith("<iframe src='" + src.toUtf8() +
                                      "' style='position:absolute;left:0;top:40px;width:400px;"
                                      "height:200px;border:0'></iframe>",
                                  "<script>addEventListener('pointerup', () => "
                                  "fetch('/released'))</script>")));
+        if (place == u"redirected" || place == u"navigated")
+            QVERIFY(QTest::qWaitFor([&] { return other.Requested(u"/frame"_s); }, 15000));
         // The first click on a page with a frame may not reach it (as on a page with a text
         // field, see FocusPage): the page is clicked beside the frame until it has a click.
         QVERIFY(s.PointAt(600, 400));
@@ -320,13 +493,13 @@ void TestBrowser::otherSchemes() {
                  qPrintable(s.run.ErrorOutput()));
         QCOMPARE(s.Opened(), link);
         QVERIFY(s.run.WaitForErrorOutput(
-            u"a %1: address handed to the desktop (asked by 127.0.0.1)"_s.arg(scheme)));
+            u"a %1: address handed to the desktop (asked by %2)"_s.arg(scheme, asker)));
     } else {
         const QString refusal =
-            place == u"elsewhere"
-                ? u"a %1: address not opened: asked from a frame of localhost"_s.arg(scheme)
-                : u"a %1: address not opened: the user said no (asked by 127.0.0.1)"_s.arg(scheme);
-        if (place == u"elsewhere")
+            answer.isEmpty()
+                ? u"a %1: address not opened: asked from a frame of %2"_s.arg(scheme, asker)
+                : u"a %1: address not opened: the user said no (asked by %2)"_s.arg(scheme, asker);
+        if (answer.isEmpty())
             s.run.AllowWarning(u"^corvella: warning: "_s + QRegularExpression::escape(refusal));
         QVERIFY2(s.run.WaitForErrorOutput(refusal, 15000), qPrintable(s.run.ErrorOutput()));
         QCOMPARE(s.Opened(), QString());

@@ -17,8 +17,8 @@
 
 namespace {
 
-const QStringList Scripts{u"bridge.js"_s, u"frames.js"_s, u"opener.js"_s, u"badge.js"_s,
-                          u"passwords.js"_s};
+const QStringList Scripts{u"bridge.js"_s, u"frames.js"_s,    u"opener.js"_s,
+                          u"badge.js"_s,  u"passwords.js"_s, u"where.js"_s};
 
 // The object `name` the declarations before every script give it.
 QJsonObject Declared(const QString& source, const QString& name) {
@@ -107,6 +107,7 @@ void TestPageScripts::bridgeMessagesReachTheChannel() {
         QVERIFY2(!result.isError(), qPrintable(result.toString()));
     };
     event(PageScripts::OpenerEvent, QJSValue(u"https://example.org/window"_s));
+    event(PageScripts::NoOpenerEvent, QJSValue(u"https://example.org/alone"_s));
     event(PageScripts::BadgeEvent, QJSValue(7));
     global.property(PageScripts::Turn.toString()).call({QJSValue(-120)});
     global.property(PageScripts::Send.toString())
@@ -115,7 +116,7 @@ void TestPageScripts::bridgeMessagesReachTheChannel() {
     global.property(PageScripts::Send.toString())
         .call({QJSValue(u"passwordFieldFound"_s), QJSValue(u"https://example.org"_s)});
     const int messages = global.property(u"sent"_s).property(u"length"_s).toInt();
-    QCOMPARE(messages, 5);
+    QCOMPARE(messages, 6);
 
     PageBridge bridge;
     QWebChannel channel;
@@ -123,6 +124,7 @@ void TestPageScripts::bridgeMessagesReachTheChannel() {
     Transport transport;
     channel.connectTo(&transport);
     QSignalSpy opened(&bridge, &PageBridge::Opened);
+    QSignalSpy alone(&bridge, &PageBridge::OpenedWithoutOpener);
     QSignalSpy badge(&bridge, &PageBridge::BadgeSet);
     QSignalSpy zoom(&bridge, &PageBridge::ZoomStep);
     QSignalSpy signIn(&bridge, &PageBridge::SignInDone);
@@ -132,6 +134,8 @@ void TestPageScripts::bridgeMessagesReachTheChannel() {
 
     QCOMPARE(opened.size(), 1);
     QCOMPARE(opened[0][0].toUrl(), QUrl(u"https://example.org/window"_s));
+    QCOMPARE(alone.size(), 1);
+    QCOMPARE(alone[0][0].toUrl(), QUrl(u"https://example.org/alone"_s));
     QCOMPARE(badge.size(), 1);
     QCOMPARE(badge[0][0].toInt(), 7);
     QCOMPARE(zoom.size(), 1);

@@ -1,7 +1,7 @@
 // The program's own script, in a world of its own that no script of the page or of its frames
 // can reach, in the main frame only. It alone holds the page's channel to the program. The
-// page's world hands it what the program's scripts there saw (a window.open that keeps its
-// opener, the page's badge) as events on the document; the user's own Ctrl and wheel turns it
+// page's world hands it what the program's scripts there saw (a window.open, whether it keeps
+// its opener, the page's badge) as events on the document; the user's own Ctrl and wheel turns it
 // sees itself.
 (() => {
   const transport = qt.webChannelTransport;
@@ -16,6 +16,9 @@
 
   document.addEventListener(names.opener, e => {
     if (typeof e.detail === 'string') send(methods.windowOpened, e.detail);
+  });
+  document.addEventListener(names.noOpener, e => {
+    if (typeof e.detail === 'string') send(methods.windowOpenedWithoutOpener, e.detail);
   });
   document.addEventListener(names.badge, e => {
     if (typeof e.detail === 'number') send(methods.badgeChanged, e.detail);
