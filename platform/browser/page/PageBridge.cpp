@@ -75,3 +75,9 @@ void PageBridge::passwordFieldFound(const QString& origin) {
     if (WebOrigin(origin))
         emit PasswordFieldSeen(origin);
 }
+
+void PageBridge::linkClicked(const QString& url) {
+    const QUrl link(url);
+    if (link.isValid())
+        emit LinkClicked(link);
+}

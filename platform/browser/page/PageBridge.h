@@ -42,6 +42,8 @@ class PageBridge : public QObject {
     Q_INVOKABLE void signInDone(const QString& origin, const QString& user,
                                 const QString& password);
     Q_INVOKABLE void passwordFieldFound(const QString& origin);
+    // The user's own click (or key) on a link of the top document to `url`.
+    Q_INVOKABLE void linkClicked(const QString& url);
 
     // The page's main frame goes to another document: the sign-in the user typed there and did
     // not send is done.
@@ -59,6 +61,8 @@ class PageBridge : public QObject {
     void SignInDone(const QString& origin, const QString& user, const QString& password);
     // The main frame's document of `origin` has a password field.
     void PasswordFieldSeen(const QString& origin);
+    // The user clicked a link of the top document to `url` (its navigation comes next).
+    void LinkClicked(const QUrl& url);
 
   private:
     struct SignIn {
