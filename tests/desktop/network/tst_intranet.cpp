@@ -59,24 +59,19 @@ bool LayPolicy(ProgramRun& run, const QTemporaryDir& etc, const QByteArray& host
     return true;
 }
 
-// The status bar's panels as a screen reader reads them, once one reads `text` in one.
-bool StatusSays(ScreenReader& reader, const QString& text, QString* read) {
-    return QTest::qWaitFor(
-        [&] {
-            const QList<AccessibleTree::Node> nodes = reader.tree.Read(u"corvella"_s);
-            read->clear();
-            int bar = -1;
-            for (const AccessibleTree::Node& n : nodes) {
-                if (bar >= 0 && n.depth <= bar)
-                    bar = -1;
-                if (n.role == u"status bar")
-                    bar = n.depth;
-                else if (bar >= 0)
-                    *read += n.name + u" | "_s;
-            }
-            return read->contains(text);
-        },
-        20000);
+// The texts of the status bar's panels as a screen reader reads them, "|" between them.
+QString StatusPanels(ScreenReader& reader) {
+    QString read;
+    int bar = -1;
+    for (const AccessibleTree::Node& n : reader.tree.Read(u"corvella"_s)) {
+        if (bar >= 0 && n.depth <= bar)
+            bar = -1;
+        if (n.role == u"status bar")
+            bar = n.depth;
+        else if (bar >= 0)
+            read += n.name + u" | "_s;
+    }
+    return read;
 }
 
 } // namespace
@@ -784,14 +779,16 @@ void TestIntranet::managedSectionWhateverTheSpelling() {
     QVERIFY2(s.run.ErrorOutput().contains(u"the organisation manages downloads"_s),
              qPrintable(s.run.ErrorOutput()));
     QVERIFY(s.ClickControl());
-    QVERIFY2(s.run.WaitForErrorOutput(u"download of "_s, 20000) &&
-                 s.run.ErrorOutput().contains(u"refused: the organisation lets this deployment "
-                                              "download nothing"_s),
-             qPrintable(s.run.ErrorOutput()));
-    // The box that says so, not the save dialog: Return closes it, and nothing is saved.
+    // The box that says so, not the save dialog (whose Return would save the file in
+    // Downloads): Return closes it, and nothing is saved.
     QVERIFY(s.Answer(u"^Save File$"_s, {u"Return"_s}));
     QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Save File$"_s).isEmpty(); }, 10000));
+    // A refused download and a saved one are both a line of the log.
+    (void)QTest::qWaitFor([&] { return s.run.ErrorOutput().contains(u"download "_s); }, 20000);
     QCOMPARE(QDir(s.run.Home() + u"/Downloads"_s).entryList(QDir::Files), QStringList());
+    QVERIFY2(s.run.ErrorOutput().contains(u"refused: the organisation lets this deployment "
+                                          "download nothing"_s),
+             qPrintable(s.run.ErrorOutput()));
 }
 
 void TestIntranet::addressesHoldForFramesAndSchemes_data() {
@@ -887,14 +884,20 @@ void TestIntranet::addressesHoldForFramesAndSchemes() {
         QVERIFY2(!s.run.ErrorOutput().contains(u"is not shown"_s), qPrintable(s.run.ErrorOutput()));
         return;
     }
-    QVERIFY2(s.run.WaitForErrorOutput(fill(refused), 20000),
-             qPrintable(s.run.ErrorOutput() + u"\nother: "_s + other.Requests().join(u' ')));
-    // The page that holds the frame is there (a data: address shows nothing at all).
-    if (!address.startsWith(u"data:"))
-        QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/loaded"_s); }, 20000),
-                 qPrintable(s.run.ErrorOutput()));
+    // The page that holds the frame is loaded, its frames with it (a data: address shows
+    // nothing at all, and says so).
+    (void)QTest::qWaitFor(
+        [&] {
+            return asked.Requested(path) ||
+                   (address.startsWith(u"data:") ? s.run.ErrorOutput().contains(fill(refused))
+                                                 : s.server.Requested(u"/loaded"_s));
+        },
+        20000);
     QVERIFY2(!asked.Requested(path), qPrintable(asked.Requests().join(u' ')));
+    QVERIFY2(address.startsWith(u"data:") || s.server.Requested(u"/loaded"_s),
+             qPrintable(s.run.ErrorOutput()));
     QCOMPARE(s.Opened(), QString());
+    QVERIFY2(s.run.WaitForErrorOutput(fill(refused), 20000), qPrintable(s.run.ErrorOutput()));
 }
 
 void TestIntranet::desktopOnlyOnTheUsersClick_data() {
@@ -955,21 +958,29 @@ void TestIntranet::desktopOnlyOnTheUsersClick() {
     s.server.SetPage(u"/done"_s, "");
     s.host = u"app.corp.test"_s;
     QVERIFY(s.Start(PageWith(page.toUtf8()), u"Desktop"_s));
-    if (clicks == 0) {
-        QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/done"_s); }, 20000),
-                 qPrintable(s.run.ErrorOutput()));
-    } else {
+    if (clicks > 0) {
         QVERIFY(s.PointAt(100, 120));
         s.desktop.X(u"xdotool"_s,
                     {u"mousemove"_s, u"--window"_s, s.window, u"100"_s, u"120"_s, u"click"_s,
                      u"--repeat"_s, QString::number(clicks), u"--delay"_s, u"150"_s, u"1"_s});
     }
+    // Until the desktop's browser was asked too often, or as often as it should and the status
+    // bar says so.
+    const auto asked = [&] { return s.Opened().split(u'\n', Qt::SkipEmptyParts); };
     QString read;
-    QVERIFY2(StatusSays(screenReader, status, &read),
-             qPrintable(read + u'\n' + s.run.ErrorOutput()));
-    const QStringList asked = s.Opened().split(u'\n', Qt::SkipEmptyParts);
-    QCOMPARE(asked.size(), opened);
-    for (const QString& url : asked)
+    (void)QTest::qWaitFor(
+        [&] {
+            if (asked().size() > opened)
+                return true;
+            if (asked().size() < opened || (clicks == 0 && !s.server.Requested(u"/done"_s)))
+                return false;
+            read = StatusPanels(screenReader);
+            return read.contains(status);
+        },
+        20000);
+    QCOMPARE(asked().size(), opened);
+    QVERIFY2(read.contains(status), qPrintable(read + u'\n' + s.run.ErrorOutput()));
+    for (const QString& url : asked())
         QCOMPARE(url, u"http://ads.elsewhere.test:%1/away"_s.arg(other.serverPort()));
     // The window stays where it was; the other host never served it a page.
     QVERIFY(!other.Requested(u"/away"_s));
