@@ -175,8 +175,9 @@ const QList<SettingKey>& SettingKeyTable() {
         {u"printing"_s, Organisation, u"0 or 1"_s, QString(), Printing,
          u"0: the pages print nothing (none: they may)"_s},
         {u"addresses"_s, Organisation, u"host names"_s, QString(), Addresses,
-         u"the hosts the window may show, such as *.corp.example, separated by commas; a link "
-         "to any other opens in the desktop's browser (none: every host)"_s},
+         u"the hosts the window and its frames may show, such as *.corp.example, separated by "
+         "commas; no other is shown, and the user's click on a link to one opens it in the "
+         "desktop's browser (none: every host)"_s},
     };
     return table;
 }
