@@ -447,6 +447,10 @@ void TestIntranet::managedProxyHoldsOverTheUsersSwitches() {
     if (!variable.isEmpty())
         s.run.SetEnvironment(variable.section(u'=', 0, 0), fill(variable.section(u'=', 1)));
     s.run.SetArguments(arguments);
+    // Each switch left out is the program's warning, which this row must see.
+    if (!leftOut.isEmpty())
+        s.run.ExpectWarning(
+            QRegularExpression::escape(u"the organisation manages proxy: "_s + fill(leftOut)));
     const QString address = s.server.Url(u"/main"_s, u"app.corp.test"_s);
     s.window = s.run.StartOn(address, u"Proxy"_s, QSize(700, 500));
     QVERIFY2(!s.window.isEmpty(), qPrintable(s.run.ErrorOutput()));
