@@ -21,9 +21,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (SiteRule::ParseHosts(hosts.join(u", "_s)) != hosts)
         abort();
     const QStringList negotiate = NegotiateHosts::Parse(text);
-    const QString engineSwitch = NegotiateHosts::EngineSwitch(negotiate);
-    if (engineSwitch.contains(u' ') || engineSwitch.contains(u'\n') ||
-        NegotiateHosts::Parse(negotiate.join(u' ')) != negotiate)
+    for (const QString& engineSwitch : NegotiateHosts::EngineSwitches(negotiate))
+        if (engineSwitch.contains(u' ') || engineSwitch.contains(u'\n'))
+            abort();
+    if (NegotiateHosts::Parse(negotiate.join(u' ')) != negotiate)
         abort();
     return 0;
 }

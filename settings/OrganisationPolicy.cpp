@@ -1,12 +1,14 @@
 #include "settings/OrganisationPolicy.h"
 
 #include "platform/literals/StringLiterals.h"
+#include "platform/network/SiteRule.h"
 #include "platform/start/DeploymentFolder.h"
 #include "settings/SettingKeys.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -23,11 +25,46 @@ QString NotTheOwners(const QString& path, unsigned owner) {
     return {};
 }
 
+// Whether nobody but `owner` (or root) can rename `folder`, replace it or change what it holds:
+// it is `owner`'s and nobody else may write to it, and every folder above it belongs to
+// `owner` or root and is written by nobody else, or has the sticky bit that keeps others from
+// renaming what they do not own (/tmp).
+bool OnlyTheOwnersFolder(const QString& folder, unsigned owner) {
+    QString path = QFileInfo(folder).canonicalFilePath();
+    if (path.isEmpty() || !NotTheOwners(path, owner).isEmpty())
+        return false;
+    while (path != u"/") {
+        path = QFileInfo(path).absolutePath();
+        struct stat above {};
+        if (::stat(QFile::encodeName(path).constData(), &above) != 0)
+            return false;
+        if (above.st_uid != owner && above.st_uid != 0)
+            return false;
+        if ((above.st_mode & (S_IWGRP | S_IWOTH)) && !(above.st_mode & S_ISVTX))
+            return false;
+    }
+    return true;
+}
+
+// Whether the section `[name]` names the deployment: its address's host, in any spelling of
+// it, or the name of its folder when only the policies' owner can rename that folder.
+struct Deployed {
+    QString host;       // SiteRule::Normalized; empty for none
+    QString folderName; // lower case; empty when its folder does not count
+    bool NamedBy(const QString& section) const {
+        if (section.isEmpty())
+            return false;
+        if (!host.isEmpty() && SiteRule::Normalized(section) == host)
+            return true;
+        return !folderName.isEmpty() && section.toLower() == folderName;
+    }
+};
+
 using Values = QMap<QString, OrganisationPolicy::Value>;
 
 // The values of one file: into `general` those for every deployment, into `own` those of its
 // sections that name the deployment.
-void ReadFile(const QString& path, const QStringList& names, Values& general, Values& own,
+void ReadFile(const QString& path, const Deployed& deployment, Values& general, Values& own,
               QStringList* problems) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -42,9 +79,9 @@ void ReadFile(const QString& path, const QStringList& names, Values& general, Va
             continue;
         const QString where = QStringLiteral("%1:%2").arg(path).arg(i + 1);
         if (line.startsWith(u'[') && line.endsWith(u']')) {
-            const QString section = line.mid(1, line.size() - 2).trimmed().toLower();
+            const QString section = line.mid(1, line.size() - 2).trimmed();
             forAll = false;
-            forThis = names.contains(section);
+            forThis = deployment.NamedBy(section);
             continue;
         }
         const auto equals = line.indexOf(u'=');
@@ -79,7 +116,7 @@ void ReadFile(const QString& path, const QStringList& names, Values& general, Va
 
 // The files of one level that count, in name order: the values for every deployment, and over
 // them those of the sections that name it.
-void ReadLevel(const QString& folder, unsigned owner, const QStringList& names, Values& into,
+void ReadLevel(const QString& folder, unsigned owner, const Deployed& deployment, Values& into,
                QStringList* problems) {
     if (!QFileInfo(folder).isDir())
         return;
@@ -95,7 +132,7 @@ void ReadLevel(const QString& folder, unsigned owner, const QStringList& names, 
             *problems << why + u"; left out"_s;
             continue;
         }
-        ReadFile(path, names, general, own, problems);
+        ReadFile(path, deployment, general, own, problems);
     }
     into = general;
     for (auto it = own.cbegin(); it != own.cend(); ++it)
@@ -109,7 +146,7 @@ QString OrganisationPolicy::Root() {
 }
 
 OrganisationPolicy OrganisationPolicy::Read(const QString& root, const QString& host,
-                                            const QString& folderName, unsigned owner,
+                                            const QString& folder, unsigned owner,
                                             QStringList* problems) {
     OrganisationPolicy policy;
     QStringList ignored;
@@ -127,12 +164,13 @@ OrganisationPolicy OrganisationPolicy::Read(const QString& root, const QString& 
         *problems << QStringLiteral("%1: %2; no policy is read").arg(above.folder, above.why);
         return policy;
     }
-    QStringList names;
-    for (const QString& name : {host.toLower(), folderName.toLower()})
-        if (!name.isEmpty())
-            names << name;
-    ReadLevel(canonical + u"/recommended"_s, owner, names, policy.recommended_, problems);
-    ReadLevel(canonical + u"/managed"_s, owner, names, policy.managed_, problems);
+    Deployed deployment;
+    deployment.host = SiteRule::Normalized(host);
+    if (!folder.isEmpty() && OnlyTheOwnersFolder(folder, owner))
+        deployment.folderName =
+            QFileInfo(QFileInfo(folder).canonicalFilePath()).fileName().toLower();
+    ReadLevel(canonical + u"/recommended"_s, owner, deployment, policy.recommended_, problems);
+    ReadLevel(canonical + u"/managed"_s, owner, deployment, policy.managed_, problems);
     return policy;
 }
 

@@ -5,8 +5,13 @@
 // dat.ini (settings/SettingKeys.h: those of the deployments and the organisation's own), the
 // values written as text, not Base64; "#" and ";" start comments. Lines before any section hold
 // for every deployment; a section "[name]" holds for the deployments whose address has that
-// host, or whose folder has that name, and wins over the lines for every deployment. Files are
-// read in name order, and a later line wins over an earlier one of the same standing.
+// host (compared in one form whatever the spelling, SiteRule::Normalized: case, a trailing
+// dot, percent-encoding, IDN), or whose folder has that name when nobody but the policies'
+// owner can rename or change that folder (a packaged site's, /usr/lib/corvella-sites/NAME:
+// the package's name), and wins over the lines for every deployment. A folder of the user's
+// own, which its user could rename out of a section, or a copy of a packaged site, is held by
+// its host's section and the lines for all, never by its name. Files are read in name order,
+// and a later line wins over an earlier one of the same standing.
 //
 // Only a file that its owner alone may change, in folders that its owner alone may change,
 // counts (the owner: the administrator, root); anything else is one line of the problems and
@@ -31,12 +36,11 @@ class OrganisationPolicy {
         QVariant value; // `text` as its key's parser makes it (SettingKeys.h)
     };
 
-    // The policies under `root` that hold for the deployment whose address has `host` and whose
-    // folder is named `folderName`. Only files and folders owned by `owner` count. What was
-    // left out, and why, goes to `problems`.
-    static OrganisationPolicy Read(const QString& root, const QString& host,
-                                   const QString& folderName, unsigned owner,
-                                   QStringList* problems);
+    // The policies under `root` that hold for the deployment whose address has `host` (as the
+    // address gives it, in any spelling) and whose folder is `folder` (its path). Only files
+    // and folders owned by `owner` count. What was left out, and why, goes to `problems`.
+    static OrganisationPolicy Read(const QString& root, const QString& host, const QString& folder,
+                                   unsigned owner, QStringList* problems);
 
     std::optional<Value> Managed(const QString& key) const;
     std::optional<Value> Recommended(const QString& key) const;

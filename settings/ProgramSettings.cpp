@@ -31,8 +31,8 @@ ProgramSettings ProgramSettings::Read(const QString& path, const QString& policy
     const QString folder = QFileInfo(path).absolutePath();
     QStringList problems;
     const OrganisationPolicy policy = OrganisationPolicy::Read(
-        policyRoot, QUrl(values.value(WindowSetting(WindowKey::Address).name)).host(),
-        QFileInfo(folder).fileName(), 0, &problems);
+        policyRoot, QUrl(values.value(WindowSetting(WindowKey::Address).name)).host(), folder, 0,
+        &problems);
     const QList<EffectiveSetting> settings = ResolveSettings(values, path, policy, &problems);
     for (const QString& problem : problems)
         qCWarning(lcSettings).noquote() << problem;

@@ -159,8 +159,9 @@ const QList<SettingKey>& SettingKeyTable() {
         Row(u"addresses"_s, Organisation, &P::addresses,
             HostNames(&AddressAllowList::Parse, u"intranet or *.corp.example"_s), QString(),
             u"host names"_s,
-            u"the hosts the window may show, such as *.corp.example, separated by commas; a "
-            "link to any other opens in the desktop's browser (none: every host)"_s),
+            u"the hosts the window and its frames may show, such as *.corp.example, separated by "
+            "commas; no other is shown, and the user's click on a link to one opens it in the "
+            "desktop's browser (none: every host)"_s),
     };
     return table;
 }

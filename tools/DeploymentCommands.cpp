@@ -48,9 +48,8 @@ QByteArray ListJson(const QList<DeploymentTrace>& traces) {
     for (const DeploymentTrace& t : traces) {
         QJsonArray managed;
         if (!t.folder.isEmpty() && !t.folderGone) {
-            const OrganisationPolicy policy =
-                OrganisationPolicy::Read(OrganisationPolicy::Root(), QUrl(t.address).host(),
-                                         QFileInfo(t.folder).fileName(), 0, nullptr);
+            const OrganisationPolicy policy = OrganisationPolicy::Read(
+                OrganisationPolicy::Root(), QUrl(t.address).host(), t.folder, 0, nullptr);
             for (const QString& key : policy.ManagedKeys())
                 managed << key;
         }

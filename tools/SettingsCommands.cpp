@@ -37,7 +37,7 @@ OrganisationPolicy PolicyFor(const Invocation& call, const QString& path,
         FindIniValue(IniFileText(content, call.codePage), SettingsSection.toString(),
                      WindowSetting(WindowKey::Address).name);
     const QString host = address ? QUrl(DecodeSetting(*address, call.codePage)).host() : QString();
-    const QString folder = QFileInfo(QFileInfo(path).absolutePath()).fileName();
+    const QString folder = QFileInfo(path).absolutePath();
     QStringList problems;
     OrganisationPolicy policy = OrganisationPolicy::Read(root, host, folder, owner, &problems);
     for (const QString& problem : problems)

@@ -81,6 +81,18 @@
         <source>Nothing was sent to the site.</source>
         <translation>没有向该网站发送任何内容。</translation>
     </message>
+    <message>
+        <source>Opened in your web browser: %1</source>
+        <translation>已在网页浏览器中打开：%1</translation>
+    </message>
+    <message>
+        <source>Opened in your web browser a moment ago; not again so soon: %1</source>
+        <translation>刚刚已在网页浏览器中打开，不会这么快再次打开：%1</translation>
+    </message>
+    <message>
+        <source>Not shown: your organisation does not let this window show %1</source>
+        <translation>未显示：您的组织不允许此窗口显示 %1</translation>
+    </message>
 </context>
 <context>
     <name>ClientCertificates</name>

@@ -81,6 +81,18 @@
         <source>Nothing was sent to the site.</source>
         <translation>沒有向該網站傳送任何內容。</translation>
     </message>
+    <message>
+        <source>Opened in your web browser: %1</source>
+        <translation>已在網頁瀏覽器中開啟：%1</translation>
+    </message>
+    <message>
+        <source>Opened in your web browser a moment ago; not again so soon: %1</source>
+        <translation>剛剛已在網頁瀏覽器中開啟，不會這麼快再次開啟：%1</translation>
+    </message>
+    <message>
+        <source>Not shown: your organisation does not let this window show %1</source>
+        <translation>未顯示：您的組織不允許此視窗顯示 %1</translation>
+    </message>
 </context>
 <context>
     <name>ClientCertificates</name>

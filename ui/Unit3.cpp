@@ -44,6 +44,10 @@ TForm3::TForm3(TForm3** reference, Browser& browser) {
     AddComponentClasses(classes, &browser);
     AddSkinClasses(classes);
     DescriptionReader(*this, classes).Load(QStringLiteral(":/ui/Unit3.json"));
+    // The page's status text goes to the panel no setting fills (panel 2), which is empty
+    // until the page has something to say.
+    connect(WebBrowser1, &TWebBrowser::StatusTextChange, this,
+            [this](const QString& text) { StatusBar1->SetPanelText(2, text); });
 }
 
 void TForm3::FormCreate(QObject*) {

@@ -41,6 +41,7 @@ TWebBrowser::TWebBrowser(QWidget* parent, Browser& browser)
     connect(
         page_, &QWebEnginePage::loadFinished, this, [] { StartupTimeline::Mark("page loaded"); },
         Qt::SingleShotConnection);
+    connect(page_, &BrowserPage::StatusTextChanged, this, &TWebBrowser::StatusTextChange);
     StartupTimeline::Mark("browser made");
 }
 

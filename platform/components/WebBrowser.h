@@ -46,6 +46,11 @@ class TWebBrowser : public QWidget, public TComponent {
     // Feeds the progress handler as the control reports a load (-1 when it completes).
     void ProgressChange(int progress, int progressMax);
 
+  signals:
+    // The page's status text changed (an address not shown, or handed to the desktop's
+    // browser), for the window's status bar.
+    void StatusTextChange(const QString& text);
+
   protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

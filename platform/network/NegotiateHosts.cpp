@@ -31,9 +31,13 @@ QStringList Parse(const QString& value, QStringList* rejected) {
     return hosts;
 }
 
-QString EngineSwitch(const QStringList& hosts) {
-    // This engine's spelling of the switch.
-    return hosts.isEmpty() ? QString() : u"--auth-server-whitelist="_s + hosts.join(u',');
+QStringList EngineSwitches(const QStringList& hosts) {
+    if (hosts.isEmpty())
+        return {};
+    // The engine of Qt 6.4 reads the first spelling, that of Qt 6.8 the second; each passes over
+    // the other's.
+    const QString list = hosts.join(u',');
+    return {u"--auth-server-whitelist="_s + list, u"--auth-server-allowlist="_s + list};
 }
 
 } // namespace NegotiateHosts

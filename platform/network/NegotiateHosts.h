@@ -13,7 +13,8 @@ namespace NegotiateHosts {
 // neither a host name nor "*." and one go to `rejected` when given.
 QStringList Parse(const QString& value, QStringList* rejected = nullptr);
 
-// The engine's switch that names them; empty for none.
-QString EngineSwitch(const QStringList& hosts);
+// The engine's switches that name them (in the one form of SiteRule::Normalized, the spelling
+// the engine's own list compares); none for none.
+QStringList EngineSwitches(const QStringList& hosts);
 
 } // namespace NegotiateHosts

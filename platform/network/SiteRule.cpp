@@ -29,20 +29,32 @@ QString SiteRule::Normalized(const QString& host) {
     QString name = host.trimmed();
     if (name.startsWith(u'[') && name.endsWith(u']'))
         name = name.mid(1, name.size() - 2);
-    if (name.endsWith(u'.'))
-        name.chop(1);
-    // One trailing dot is the root's; an empty label anywhere else is no host name.
-    if (name.isEmpty() || name.startsWith(u'.') || name.endsWith(u'.') || name.contains(u".."))
-        return {};
+    // A host written with percent-encoding ("erp%2ecorp.example") is the host it encodes, as
+    // the engine reads it.
+    if (name.contains(u'%'))
+        name = QUrl::fromPercentEncoding(name.toUtf8());
     if (IsAddress(name))
         return QHostAddress(name).toString();
-    // IDN to its ASCII form, lower case: QUrl applies the rules of host names (and refuses what
-    // is not one).
+    // IDN to its ASCII form, lower case, the dots of other scripts as dots: QUrl applies the
+    // rules of host names (and refuses what is not one).
     QUrl url;
     url.setHost(name, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return {};
-    return url.host(QUrl::FullyEncoded).toLower();
+    QString ascii = url.host(QUrl::FullyEncoded).toLower();
+    // One trailing dot is the root's; an empty label anywhere else is no host name.
+    if (ascii.endsWith(u'.'))
+        ascii.chop(1);
+    if (ascii.isEmpty() || ascii.startsWith(u'.') || ascii.endsWith(u'.') || ascii.contains(u".."))
+        return {};
+    // "127.0.0.1." is the address.
+    if (IsAddress(ascii))
+        return QHostAddress(ascii).toString();
+    return ascii;
+}
+
+QString SiteRule::HostOf(const QUrl& address) {
+    return Normalized(address.host(QUrl::FullyEncoded));
 }
 
 QString SiteRule::SiteOf(const QString& host) {
@@ -55,11 +67,14 @@ QString SiteRule::SiteOf(const QString& host) {
 }
 
 bool SiteRule::Leaves(const QUrl& link, const QUrl& page, const QStringList& ownHosts) {
-    const QString host = Normalized(link.host());
-    if (!host.isEmpty() && SiteOf(host) == SiteOf(page.host()))
+    const QString host = HostOf(link);
+    if (host.isEmpty())
+        return true;
+    if (SiteOf(host) == SiteOf(HostOf(page)))
         return false;
-    for (const QString& own : ownHosts)
-        if (!host.isEmpty() && (host == own || host.endsWith(u'.' + own)))
+    for (const QString& entry : ownHosts)
+        if (const QString own = Normalized(entry);
+            !own.isEmpty() && (host == own || host.endsWith(u'.' + own)))
             return false;
     return true;
 }

@@ -27,6 +27,12 @@ class SiteRule {
     // `rejected` when given.
     static QStringList ParseHosts(const QString& value, QStringList* rejected = nullptr);
 
-    // A host name in the form every comparison here uses; empty when it is not one.
+    // A host in the one form every rule that takes a host compares (the organisation's
+    // sections, "sites", "negotiate", "addresses", the certificate rules): lower case, IDN as
+    // ASCII ("xn--"), percent-encoding decoded, no trailing dot, an IP address as QHostAddress
+    // writes it (IPv6 without brackets); empty when it is not a host (a port, a path, an empty
+    // label).
     static QString Normalized(const QString& host);
+    // The host of `address` in that form; empty for an address without one.
+    static QString HostOf(const QUrl& address);
 };

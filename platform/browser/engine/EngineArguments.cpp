@@ -91,7 +91,7 @@ EngineArguments::EngineArguments(int argc, char** argv, const ProgramSettings& s
     // 8 MB written for each deployment). The renderers' zygote and sandbox stay as they are.
     switches << u"--no-unsandboxed-zygote"_s;
     if (!settings.negotiate.isEmpty())
-        switches << NegotiateHosts::EngineSwitch(settings.negotiate);
+        switches << NegotiateHosts::EngineSwitches(settings.negotiate);
     // The pages' prefers-color-scheme: the engine takes it from this switch, at its start only;
     // the desktop's preference as the last run heard it (Browser asks the desktop each run).
     if (settings.colors == ProgramSettings::Colors::Dark ||

@@ -11,6 +11,7 @@
 #include "platform/browser/windows/LoginDialog.h"
 #include "platform/literals/StringLiterals.h"
 #include "platform/network/SchemeList.h"
+#include "platform/network/SiteRule.h"
 
 #include <QAuthenticator>
 #include <QElapsedTimer>
@@ -31,6 +32,12 @@ qint64 Now() {
     }();
     return clock.elapsed();
 }
+
+// When an address last went to the desktop's browser, for every page of the program.
+qint64 lastDesktopOpen = -1000000;
+
+// How long after the user's click on a link its navigation still counts as that click's.
+constexpr qint64 ClickCountsMs = 5000;
 
 } // namespace
 
@@ -90,6 +97,10 @@ BrowserPage::BrowserPage(QWebEngineProfile* profile, QObject* parent)
     connect(bridge, &PageBridge::BadgeSet, this, &BrowserPage::BadgeSet);
     connect(bridge, &PageBridge::SignInDone, this, &BrowserPage::SignInDone);
     connect(bridge, &PageBridge::PasswordFieldSeen, this, &BrowserPage::PasswordFieldSeen);
+    connect(bridge, &PageBridge::LinkClicked, this, [this](const QUrl& url) {
+        clickedLink_ = url;
+        clickedAt_ = Now();
+    });
     // The main frame's navigation has its address, or ended without one.
     connect(this, &QWebEnginePage::loadFinished, this, [this] { goingTo_.clear(); });
     connect(this, &QWebEnginePage::urlChanged, this, [this](const QUrl& url) {
@@ -159,9 +170,9 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
             [this, url](const InputFrame::Place& where) { emit OtherSchemeAsked(url, where); });
         return false;
     }
-    // An address the organisation does not let the window show opens in the desktop's browser.
-    if (isMainFrame && addressRule_ && !addressRule_(url)) {
-        DesktopOpener::Open(url);
+    // An address the organisation does not let the window or a frame show.
+    if (addressRule_ && !addressRule_(url)) {
+        NotShown(url, type, isMainFrame);
         return false;
     }
     const bool accepted = QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
@@ -174,6 +185,49 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
         zoom_->ComeTo(url);
     }
     return accepted;
+}
+
+void BrowserPage::NotShown(const QUrl& url, NavigationType type, bool isMainFrame) {
+    const QString host = SiteRule::HostOf(url);
+    const QString shown = host.isEmpty() ? url.scheme() + u':' : host;
+    // A line for the log, at most one a second (a page may try without end).
+    const auto say = [this](const QString& line) {
+        if (Now() - saidAt_ < 1000)
+            return;
+        saidAt_ = Now();
+        qCInfo(lcBrowser).noquote() << line;
+    };
+    if (!isMainFrame) {
+        say(u"a frame's address is not shown: %1 is not among the organisation's addresses"_s.arg(
+            shown));
+        return;
+    }
+    // The user's own click on the link, just now: the link's address, of the web, to the
+    // desktop's browser, at most once a second.
+    const bool clicked = type == NavigationTypeLinkClicked && !clickedLink_.isEmpty() &&
+                         clickedLink_ == url && Now() - clickedAt_ < ClickCountsMs;
+    if (clicked)
+        clickedLink_.clear();
+    if (clicked && DesktopOpener::Takes(url)) {
+        if (Now() - lastDesktopOpen >= 1000) {
+            lastDesktopOpen = Now();
+            DesktopOpener::Open(url);
+            qCInfo(lcBrowser).noquote()
+                << u"%1 is not among the organisation's addresses: opened in the desktop's "
+                   u"browser on the user's click"_s.arg(host);
+            emit StatusTextChanged(tr("Opened in your web browser: %1").arg(host));
+        } else {
+            say(u"%1 is not among the organisation's addresses: not opened again within a "
+                u"second"_s.arg(host));
+            emit StatusTextChanged(
+                tr("Opened in your web browser a moment ago; not again so soon: %1").arg(host));
+        }
+        return;
+    }
+    say(u"the page's address is not shown: %1 is not among the organisation's addresses "
+        u"(nothing opens without the user's click on its link)"_s.arg(shown));
+    emit StatusTextChanged(
+        tr("Not shown: your organisation does not let this window show %1").arg(shown));
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,

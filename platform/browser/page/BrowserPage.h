@@ -44,8 +44,11 @@ class BrowserPage : public QWebEnginePage {
     CertificateRefusal& Certificates() { return certificates_; }
     PageRetries& Retries() { return *retries_; }
     PageZoom& Zoom() { return *zoom_; }
-    // The addresses the page may show in its window: any other its main frame goes to opens
-    // in the desktop's browser instead. None: every address.
+    // The addresses the page and its frames may show (AddressAllowList::Allows); none: every
+    // address. Any other is not shown: a frame's navigation there is refused, and so is the
+    // main frame's, which says so in the page's status text; a web address goes to the
+    // desktop's browser instead only from the user's own click on its link in the top
+    // document, and at most once a second.
     void SetAddressRule(std::function<bool(const QUrl&)> rule) { addressRule_ = std::move(rule); }
     // Who answers the sign-in boxes of the page's sites (HTTP authentication) instead of an
     // empty LoginDialog: the user's kept sign-ins.
@@ -75,6 +78,9 @@ class BrowserPage : public QWebEnginePage {
     // The user's click or key asked for `url`, of a scheme the program does not show; the input
     // was at `where`.
     void OtherSchemeAsked(const QUrl& url, const InputFrame::Place& where);
+    // What the page's window tells the user in its status bar (the page's status text): an
+    // address not shown, or handed to the desktop's browser.
+    void StatusTextChanged(const QString& text);
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -86,6 +92,8 @@ class BrowserPage : public QWebEnginePage {
 
   private:
     void RendererEnded(RenderProcessTerminationStatus status);
+    // An address the page may not show: what becomes of it (see SetAddressRule).
+    void NotShown(const QUrl& url, NavigationType type, bool isMainFrame);
     void FullScreen(bool on);
 
     RendererRecovery recovery_;
@@ -103,4 +111,9 @@ class BrowserPage : public QWebEnginePage {
     PageZoom* zoom_;
     // The windows the page's script asked for, oldest first.
     QList<std::pair<QUrl, ScriptedOpen>> scriptedOpens_;
+    // The link of the top document the user last clicked, and when (Now()); taken once.
+    QUrl clickedLink_;
+    qint64 clickedAt_ = 0;
+    // When the last line about an address not shown was written.
+    qint64 saidAt_ = -1000;
 };

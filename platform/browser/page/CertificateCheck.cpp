@@ -37,10 +37,13 @@ CertificateRefusal::Check CertificateCheck::For(const QString& deploymentFolder,
                        .arg(host);
             return TrustedCertificates::Verdict::NotTrusted;
         }
+        // The certificate's names against the host in its one form (an IDN in ASCII, without
+        // the trailing dot the address may carry).
+        const QString name = SiteRule::Normalized(host);
         const auto verdict =
-            LoadSaying(TrustedCertificates::FolderIn(deploymentFolder)).Check(chain, host);
+            LoadSaying(TrustedCertificates::FolderIn(deploymentFolder)).Check(chain, name);
         if (verdict != TrustedCertificates::Verdict::NotTrusted || organisationFolder.isEmpty())
             return verdict;
-        return LoadSaying(organisationFolder).Check(chain, host);
+        return LoadSaying(organisationFolder).Check(chain, name);
     };
 }

@@ -91,3 +91,9 @@ void PageBridge::inputFound(double id, const QVariantList& documents) {
         told << QUrl(document.toString());
     emit InputFound(static_cast<int>(id), told);
 }
+
+void PageBridge::linkClicked(const QString& url) {
+    const QUrl link(url);
+    if (link.isValid())
+        emit LinkClicked(link);
+}

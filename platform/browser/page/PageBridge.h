@@ -49,6 +49,8 @@ class PageBridge : public QObject {
     // Where the user's input is, for the program's question `id` (PageScripts::FindCall): the
     // documents that hold it, from the top document down (where.js).
     Q_INVOKABLE void inputFound(double id, const QVariantList& documents);
+    // The user's own click (or key) on a link of the top document to `url`.
+    Q_INVOKABLE void linkClicked(const QString& url);
 
     // The page's main frame goes to another document: the sign-in the user typed there and did
     // not send is done.
@@ -71,6 +73,8 @@ class PageBridge : public QObject {
     // The answer to the question `id`: the documents that hold the user's input, from the top
     // document down, each by its address or its origin; empty where one could not tell.
     void InputFound(int id, const QList<QUrl>& documents);
+    // The user clicked a link of the top document to `url` (its navigation comes next).
+    void LinkClicked(const QUrl& url);
 
   private:
     struct SignIn {

@@ -52,6 +52,9 @@ int Downloads::StallLimitMs() {
 void Downloads::Requested(QWebEngineDownloadRequest* download) {
     if (!allowed_) {
         download->cancel();
+        qCInfo(lcBrowser).noquote()
+            << u"download of %1 refused: the organisation lets this deployment download "
+               u"nothing"_s.arg(download->url().toDisplayString());
         QMessageBox::information(main_.WindowOnScreen(), tr("Save File"),
                                  tr("Your organisation does not let this application download "
                                     "files."));

@@ -42,6 +42,39 @@ bool Got(const BrowserSession& s, const QString& message) {
     return s.server.Requested(u"/got?"_s + QString::fromLatin1(QUrl::toPercentEncoding(message)));
 }
 
+// /etc as the program sees it (laid over the machine's, root only): the machine's hosts file
+// with `hosts` added, and the organisation's managed policy `policy`.
+bool LayPolicy(ProgramRun& run, const QTemporaryDir& etc, const QByteArray& hosts,
+               const QByteArray& policy) {
+    if (!etc.isValid() || !QFile::setPermissions(etc.path(), QFile::permissions(u"/etc"_s)) ||
+        !QDir(etc.path()).mkpath(u"corvella/managed"_s))
+        return false;
+    QFile machineHosts(u"/etc/hosts"_s), ownHosts(etc.filePath(u"hosts"_s));
+    QFile file(etc.filePath(u"corvella/managed/10-corp.ini"_s));
+    if (!machineHosts.open(QIODevice::ReadOnly) || !ownHosts.open(QIODevice::WriteOnly) ||
+        !file.open(QIODevice::WriteOnly))
+        return false;
+    ownHosts.write(machineHosts.readAll() + '\n' + hosts);
+    file.write(policy);
+    run.LayOverEtc(etc.path());
+    return true;
+}
+
+// The texts of the status bar's panels as a screen reader reads them, "|" between them.
+QString StatusPanels(ScreenReader& reader) {
+    QString read;
+    int bar = -1;
+    for (const AccessibleTree::Node& n : reader.tree.Read(u"corvella"_s)) {
+        if (bar >= 0 && n.depth <= bar)
+            bar = -1;
+        if (n.role == u"status bar")
+            bar = n.depth;
+        else if (bar >= 0)
+            read += n.name + u" | "_s;
+    }
+    return read;
+}
+
 } // namespace
 
 class TestIntranet : public QObject {
@@ -64,6 +97,12 @@ class TestIntranet : public QObject {
     void clientCertificates();
     void clientCertificateElsewhere_data();
     void clientCertificateElsewhere();
+    void managedSectionWhateverTheSpelling_data();
+    void managedSectionWhateverTheSpelling();
+    void addressesHoldForFramesAndSchemes_data();
+    void addressesHoldForFramesAndSchemes();
+    void desktopOnlyOnTheUsersClick_data();
+    void desktopOnlyOnTheUsersClick();
 
   private:
     QTemporaryDir certificates_;
@@ -711,6 +750,250 @@ void TestIntranet::clientCertificateElsewhere() {
     }
     if (answer.isEmpty())
         QVERIFY(s.Windows(u"^Client certificate$"_s).isEmpty());
+}
+
+void TestIntranet::managedSectionWhateverTheSpelling_data() {
+    QTest::addColumn<QString>("address"); // the deployment's u, %1 the server's port
+    QTest::newRow("the plain host") << "http://erp.corp.test:%1/main";
+    QTest::newRow("a trailing dot") << "http://erp.corp.test.:%1/main";
+    QTest::newRow("a trailing dot as %2e") << "http://erp.corp.test%2e:%1/main";
+    QTest::newRow("other case") << "http://ERP.Corp.TEST:%1/main";
+    QTest::newRow("IDN, the section in ASCII") << "http://bücher.de:%1/main";
+}
+
+// The organisation's section for a host holds whatever the spelling of the host in the
+// deployment's address: its downloads=0 refuses the download, no save dialog comes.
+void TestIntranet::managedSectionWhateverTheSpelling() {
+    QFETCH(QString, address);
+    if (getuid() != 0)
+        QSKIP("the policies are laid over /etc in a mount namespace, which takes root");
+    BrowserSession s;
+    QVERIFY(s.desktop.Ready());
+    QTemporaryDir etc;
+    QVERIFY(LayPolicy(s.run, etc,
+                      "127.0.0.1 erp.corp.test erp.corp.test.\n"
+                      "127.0.0.1 xn--bcher-kva.de xn--bcher-kva.de.\n",
+                      "[erp.corp.test]\ndownloads=0\n[xn--bcher-kva.de]\ndownloads=0\n"));
+    s.server.SetPage(u"/main"_s, PageWith("<a href='/report.bin'>get</a>"));
+    PageServer::Response file;
+    file.headers = "Content-Type: application/octet-stream\r\n"
+                   "Content-Disposition: attachment; filename=\"report.bin\"\r\n";
+    file.body = "report";
+    s.server.SetResponse(u"/report.bin"_s, file);
+    QDir(s.run.Home()).mkpath(u"Downloads"_s);
+    s.window = s.run.StartOn(address.arg(s.server.serverPort()), u"Spelling"_s, QSize(700, 500));
+    QVERIFY2(!s.window.isEmpty(), qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/main"_s); }, 20000),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(s.run.ErrorOutput().contains(u"the organisation manages downloads"_s),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.ClickControl());
+    // The box that says so, not the save dialog (whose Return would save the file in
+    // Downloads): Return closes it, and nothing is saved.
+    QVERIFY(s.Answer(u"^Save File$"_s, {u"Return"_s}));
+    QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Save File$"_s).isEmpty(); }, 10000));
+    // A refused download and a saved one are both a line of the log.
+    (void)QTest::qWaitFor([&] { return s.run.ErrorOutput().contains(u"download "_s); }, 20000);
+    QCOMPARE(QDir(s.run.Home() + u"/Downloads"_s).entryList(QDir::Files), QStringList());
+    QVERIFY2(s.run.ErrorOutput().contains(u"refused: the organisation lets this deployment "
+                                          "download nothing"_s),
+             qPrintable(s.run.ErrorOutput()));
+}
+
+void TestIntranet::addressesHoldForFramesAndSchemes_data() {
+    // %M the main server's port (127.0.0.1: app.corp.test), %O the other's (127.0.0.2:
+    // widgets.corp.test, listed; ads.elsewhere.test, not).
+    QTest::addColumn<QString>("address"); // the deployment's u
+    QTest::addColumn<QString>("frame");   // the page's frame element ("" for none)
+    QTest::addColumn<QString>("refused"); // what the log says is not shown; empty: nothing
+    QTest::addColumn<QString>("request"); // a request that comes only if the frame is shown
+    QTest::addColumn<bool>("shown");
+    const QString app = u"http://app.corp.test:%M/main"_s;
+    QTest::newRow("a frame of a host outside")
+        << app << "<iframe src='http://ads.elsewhere.test:%O/frame'></iframe>"
+        << "a frame's address is not shown: ads.elsewhere.test"
+        << "other:/frame" << false;
+    QTest::newRow("a frame redirected to a host outside")
+        << app << "<iframe src='http://widgets.corp.test:%O/hop'></iframe>"
+        << "a frame's address is not shown: ads.elsewhere.test"
+        << "other:/frame" << false;
+    QTest::newRow("u=data: with a frame of a host outside")
+        << "data:text/html,<iframe src='http://ads.elsewhere.test:%O/frame'></iframe>"
+        << ""
+        << "the page's address is not shown: data:"
+        << "other:/frame" << false;
+    QTest::newRow("a data: frame")
+        << app
+        << "<iframe src=\"data:text/html,<script>fetch('http://app.corp.test:%M/ran',"
+           "{mode:'no-cors'})</script>\"></iframe>"
+        << "a frame's address is not shown: data:"
+        << "main:/ran" << false;
+    // Controls: a frame of a listed host on the other address, and one the page writes.
+    QTest::newRow("a frame of a listed host")
+        << app << "<iframe src='http://widgets.corp.test:%O/frame'></iframe>"
+        << ""
+        << "other:/frame" << true;
+    QTest::newRow("a srcdoc frame")
+        << app
+        << "<iframe srcdoc=\"<script>fetch('http://app.corp.test:%M/ran')</script>\"></iframe>"
+        << ""
+        << "main:/ran" << true;
+}
+
+// The organisation's addresses hold for every frame and every scheme that shows a page: a
+// frame of a host outside them (or redirected there), a data: frame and a data: address show
+// nothing, and nothing of it goes to the desktop; frames of listed hosts and the page's own
+// (srcdoc) stay.
+void TestIntranet::addressesHoldForFramesAndSchemes() {
+    QFETCH(QString, address);
+    QFETCH(QString, frame);
+    QFETCH(QString, refused);
+    QFETCH(QString, request);
+    QFETCH(bool, shown);
+    if (getuid() != 0)
+        QSKIP("the policies are laid over /etc in a mount namespace, which takes root");
+    BrowserSession s;
+    QVERIFY(s.desktop.Ready());
+    PageServer other;
+    other.close();
+    QVERIFY(other.listen(QHostAddress(u"127.0.0.2"_s)));
+    const auto fill = [&](QString text) {
+        return text.replace(u"%M"_s, QString::number(s.server.serverPort()))
+            .replace(u"%O"_s, QString::number(other.serverPort()));
+    };
+    QTemporaryDir etc;
+    QVERIFY(LayPolicy(s.run, etc,
+                      "127.0.0.1 app.corp.test\n127.0.0.2 widgets.corp.test\n"
+                      "127.0.0.2 ads.elsewhere.test\n",
+                      "addresses=*.corp.test\n"));
+    // Each page tells its server that it was shown.
+    s.server.SetPage(u"/main"_s, "<!doctype html><title>Site</title>" + fill(frame).toUtf8() +
+                                     "<script>onload = () => fetch('/loaded')</script>");
+    s.server.SetPage(u"/loaded"_s, "");
+    s.server.SetPage(u"/ran"_s, "");
+    other.SetPage(u"/frame"_s, "<!doctype html><title>Frame</title>frame");
+    PageServer::Response hop;
+    hop.status = "302 Found";
+    hop.headers = "Location: " + fill(u"http://ads.elsewhere.test:%O/frame"_s).toUtf8() + "\r\n";
+    other.SetResponse(u"/hop"_s, hop);
+    QVERIFY(QDir(s.run.Folder()).mkpath(u"bin"_s));
+    QFile opener(s.run.Folder() + u"/bin/xdg-open"_s);
+    QVERIFY(opener.open(QIODevice::WriteOnly));
+    opener.write("#!/bin/sh\necho \"$@\" >> \"" + s.run.Folder().toUtf8() + "/opened\"\n");
+    opener.close();
+    opener.setPermissions(opener.permissions() | QFileDevice::ExeOwner);
+    s.run.SetEnvironment(u"PATH"_s, s.run.Folder() + u"/bin:"_s + qEnvironmentVariable("PATH"));
+    s.window = s.run.StartOn(fill(address), u"Addresses"_s, QSize(700, 500));
+    QVERIFY2(!s.window.isEmpty(), qPrintable(s.run.ErrorOutput()));
+    PageServer& asked = request.startsWith(u"main:") ? s.server : other;
+    const QString path = request.section(u':', 1);
+    if (shown) {
+        QVERIFY2(QTest::qWaitFor([&] { return asked.Requested(path); }, 20000),
+                 qPrintable(s.run.ErrorOutput()));
+        QVERIFY2(!s.run.ErrorOutput().contains(u"is not shown"_s), qPrintable(s.run.ErrorOutput()));
+        return;
+    }
+    // The page that holds the frame is loaded, its frames with it (a data: address shows
+    // nothing at all, and says so).
+    (void)QTest::qWaitFor(
+        [&] {
+            return asked.Requested(path) ||
+                   (address.startsWith(u"data:") ? s.run.ErrorOutput().contains(fill(refused))
+                                                 : s.server.Requested(u"/loaded"_s));
+        },
+        20000);
+    QVERIFY2(!asked.Requested(path), qPrintable(asked.Requests().join(u' ')));
+    QVERIFY2(address.startsWith(u"data:") || s.server.Requested(u"/loaded"_s),
+             qPrintable(s.run.ErrorOutput()));
+    QCOMPARE(s.Opened(), QString());
+    QVERIFY2(s.run.WaitForErrorOutput(fill(refused), 20000), qPrintable(s.run.ErrorOutput()));
+}
+
+void TestIntranet::desktopOnlyOnTheUsersClick_data() {
+    QTest::addColumn<QString>("page");   // the page's body, %O the other server's port
+    QTest::addColumn<int>("clicks");     // the user's clicks on the page's control
+    QTest::addColumn<int>("opened");     // times the desktop's browser is asked
+    QTest::addColumn<QString>("status"); // what the status bar says
+    QTest::newRow("a script in a loop")
+        << "<script>const go = setInterval(() => { location = "
+           "'http://ads.elsewhere.test:%O/away'; }, 100);"
+           "setTimeout(() => { clearInterval(go); fetch('/done'); }, 3000);</script>"
+        << 0 << 0
+        << "Not shown: your organisation does not let this window show "
+           "ads.elsewhere.test";
+    QTest::newRow("a link's redirect")
+        << "<a href='http://widgets.corp.test:%O/hop'>hop</a>" << 1 << 0
+        << "Not shown: your organisation does not let this window show "
+           "ads.elsewhere.test";
+    // Controls: the user's own click on a link outside opens it in the desktop's browser,
+    // once however fast the clicks come.
+    QTest::newRow("the user's click on a link")
+        << "<a href='http://ads.elsewhere.test:%O/away'>away</a>" << 1 << 1
+        << "Opened in your web browser: ads.elsewhere.test";
+    QTest::newRow("two clicks within a second")
+        << "<a href='http://ads.elsewhere.test:%O/away'>away</a>" << 2 << 1
+        << "Opened in your web browser a moment ago; not again so soon: "
+           "ads.elsewhere.test";
+}
+
+// An address outside the organisation's goes to the desktop's browser only from the user's
+// own click on its link, at most once a second; otherwise the window stays where it was and
+// its status bar says so.
+void TestIntranet::desktopOnlyOnTheUsersClick() {
+    QFETCH(QString, page);
+    QFETCH(int, clicks);
+    QFETCH(int, opened);
+    QFETCH(QString, status);
+    if (getuid() != 0)
+        QSKIP("the policies are laid over /etc in a mount namespace, which takes root");
+    BrowserSession s;
+    ScreenReader screenReader(s.desktop.Display());
+    QVERIFY(screenReader.Ready(s.run));
+    PageServer other;
+    other.close();
+    QVERIFY(other.listen(QHostAddress(u"127.0.0.2"_s)));
+    page.replace(u"%O"_s, QString::number(other.serverPort()));
+    PageServer::Response hop;
+    hop.status = "302 Found";
+    hop.headers = "Location: http://ads.elsewhere.test:" + QByteArray::number(other.serverPort()) +
+                  "/away\r\n";
+    other.SetResponse(u"/hop"_s, hop);
+    other.SetPage(u"/away"_s, "<!doctype html><title>Away</title>away");
+    QTemporaryDir etc;
+    QVERIFY(LayPolicy(s.run, etc,
+                      "127.0.0.1 app.corp.test\n127.0.0.2 widgets.corp.test\n"
+                      "127.0.0.2 ads.elsewhere.test\n",
+                      "addresses=*.corp.test\n"));
+    s.server.SetPage(u"/done"_s, "");
+    s.host = u"app.corp.test"_s;
+    QVERIFY(s.Start(PageWith(page.toUtf8()), u"Desktop"_s));
+    if (clicks > 0) {
+        QVERIFY(s.PointAt(100, 120));
+        s.desktop.X(u"xdotool"_s,
+                    {u"mousemove"_s, u"--window"_s, s.window, u"100"_s, u"120"_s, u"click"_s,
+                     u"--repeat"_s, QString::number(clicks), u"--delay"_s, u"150"_s, u"1"_s});
+    }
+    // Until the desktop's browser was asked too often, or as often as it should and the status
+    // bar says so.
+    const auto asked = [&] { return s.Opened().split(u'\n', Qt::SkipEmptyParts); };
+    QString read;
+    (void)QTest::qWaitFor(
+        [&] {
+            if (asked().size() > opened)
+                return true;
+            if (asked().size() < opened || (clicks == 0 && !s.server.Requested(u"/done"_s)))
+                return false;
+            read = StatusPanels(screenReader);
+            return read.contains(status);
+        },
+        20000);
+    QCOMPARE(asked().size(), opened);
+    QVERIFY2(read.contains(status), qPrintable(read + u'\n' + s.run.ErrorOutput()));
+    for (const QString& url : asked())
+        QCOMPARE(url, u"http://ads.elsewhere.test:%1/away"_s.arg(other.serverPort()));
+    // The window stays where it was; the other host never served it a page.
+    QVERIFY(!other.Requested(u"/away"_s));
+    QVERIFY(s.Running());
 }
 
 QTEST_MAIN(TestIntranet)

@@ -35,6 +35,8 @@ class TestNetworkRules : public QObject {
         QVERIFY(certificates_.isValid());
         QVERIFY(TestCertificates::Make(certificates_.path()));
     }
+    void oneFormOfAHost_data();
+    void oneFormOfAHost();
     void siteOf_data();
     void siteOf();
     void leaves_data();
@@ -67,6 +69,71 @@ class TestNetworkRules : public QObject {
     }
     QTemporaryDir certificates_;
 };
+
+void TestNetworkRules::oneFormOfAHost_data() {
+    QTest::addColumn<QString>("written"); // a host as a rule or a section writes it
+    QTest::addColumn<QString>("address"); // an address with the same host; empty: none
+    QTest::addColumn<QString>("form");    // the one form both compare in; empty: no host
+    QTest::newRow("plain") << "erp.corp.example"
+                           << "http://erp.corp.example/"
+                           << "erp.corp.example";
+    QTest::newRow("case") << "ERP.Corp.Example"
+                          << "https://ERP.corp.EXAMPLE/"
+                          << "erp.corp.example";
+    QTest::newRow("a trailing dot") << "erp.corp.example."
+                                    << "http://erp.corp.example.:8080/"
+                                    << "erp.corp.example";
+    QTest::newRow("percent-encoding") << "erp%2ecorp%2Eexample"
+                                      << "http://erp%2ecorp.example%2e/"
+                                      << "erp.corp.example";
+    QTest::newRow("IDN in Unicode") << "BÜCHER.de"
+                                    << "http://bücher.de./"
+                                    << "xn--bcher-kva.de";
+    QTest::newRow("IDN in ASCII") << "XN--BCHER-KVA.de"
+                                  << "http://xn--bcher-kva.de/"
+                                  << "xn--bcher-kva.de";
+    QTest::newRow("the dots of another script") << "erp。corp．example"
+                                                << "http://erp。corp.example/"
+                                                << "erp.corp.example";
+    QTest::newRow("an IPv4 address") << "127.0.0.2."
+                                     << "http://127.0.0.2:8080/"
+                                     << "127.0.0.2";
+    QTest::newRow("an IPv4 address, short") << "127.1"
+                                            << "http://0x7f.1/"
+                                            << "127.0.0.1";
+    QTest::newRow("an IPv6 address") << "[0:0::1]"
+                                     << "http://[::1]:8080/"
+                                     << "::1";
+    QTest::newRow("a port is not a host") << "erp.corp.example:8080"
+                                          << ""
+                                          << "";
+    QTest::newRow("two trailing dots") << "erp.corp.example.."
+                                       << ""
+                                       << "";
+    QTest::newRow("an empty label") << "erp..example"
+                                    << ""
+                                    << "";
+    QTest::newRow("encoded twice") << "erp%252ecorp.example"
+                                   << ""
+                                   << "";
+    QTest::newRow("a path") << "erp.corp.example/x"
+                            << ""
+                            << "";
+    QTest::newRow("no host") << ""
+                             << "data:text/html,x"
+                             << "";
+}
+
+// A host is compared in one form wherever a rule takes one, however a rule, a section or an
+// address spells it.
+void TestNetworkRules::oneFormOfAHost() {
+    QFETCH(QString, written);
+    QFETCH(QString, address);
+    QFETCH(QString, form);
+    QCOMPARE(SiteRule::Normalized(written), form);
+    if (!address.isEmpty())
+        QCOMPARE(SiteRule::HostOf(QUrl(address)), form);
+}
 
 void TestNetworkRules::siteOf_data() {
     QTest::addColumn<QString>("host");
@@ -197,7 +264,9 @@ void TestNetworkRules::negotiateHosts_data() {
     QTest::addColumn<QStringList>("rejected");
     QTest::newRow("names and names under a domain")
         << " *.Corp.Example, intranet  intranet"
-        << "--auth-server-whitelist=*.corp.example,intranet" << QStringList{};
+        << "--auth-server-whitelist=*.corp.example,intranet "
+           "--auth-server-allowlist=*.corp.example,intranet"
+        << QStringList{};
     QTest::newRow("what is not one host name")
         << "*corp.example https://intranet/ intranet:80 user@intranet *.*.example **.example"
         << QString() << QStringList{"*corp.example", "https://intranet/", "intranet:80",
@@ -210,7 +279,7 @@ void TestNetworkRules::negotiateHosts() {
     QFETCH(QString, engineSwitch);
     QFETCH(QStringList, rejected);
     QStringList gotRejected;
-    QCOMPARE(NegotiateHosts::EngineSwitch(NegotiateHosts::Parse(value, &gotRejected)),
+    QCOMPARE(NegotiateHosts::EngineSwitches(NegotiateHosts::Parse(value, &gotRejected)).join(u' '),
              engineSwitch);
     QCOMPARE(gotRejected, rejected);
 }

@@ -50,6 +50,8 @@ class TestPolicy : public QObject {
     void typedValues();
     void addressAllowList_data();
     void addressAllowList();
+    void sectionsWhateverTheSpelling_data();
+    void sectionsWhateverTheSpelling();
 
   private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -116,6 +118,7 @@ void TestPolicy::whichValueHolds_data() {
 }
 
 void TestPolicy::whichValueHolds() {
+    QVERIFY(QDir(dir_->path()).mkpath(u"Portal"_s));
     QFETCH(QByteArray, managed);
     QFETCH(QByteArray, recommended);
     QFETCH(QString, key);
@@ -136,8 +139,8 @@ void TestPolicy::whichValueHolds() {
         {u"proxy"_s, u"direct"_s}, {u"title"_s, u"Portal"_s},
         {u"counter"_s, u"yes"_s},  {u"u"_s, u"https://portal.corp.example/"_s}};
     QStringList problems;
-    const OrganisationPolicy policy =
-        OrganisationPolicy::Read(root_, u"portal.corp.example"_s, u"Portal"_s, getuid(), &problems);
+    const OrganisationPolicy policy = OrganisationPolicy::Read(
+        root_, u"portal.corp.example"_s, dir_->filePath(u"Portal"_s), getuid(), &problems);
     const auto settings = ResolveSettings(deployment, dir_->filePath(u"dat.ini"_s), policy);
     QCOMPARE(Holding(settings, key), holding);
 }
@@ -266,7 +269,38 @@ void TestPolicy::addressAllowList_data() {
     QTest::newRow("another site") << "*.corp.example"
                                   << "https://example.org/" << false;
     QTest::newRow("the program's own pages") << "*.corp.example"
-                                             << "about:blank" << true;
+                                             << "qrc:/browser/message.html" << true;
+    // Whatever the spelling of a listed host.
+    QTest::newRow("a trailing dot") << "erp.corp.example"
+                                    << "http://erp.corp.example.:8080/" << true;
+    QTest::newRow("other case, a dot in percent-encoding") << "erp.corp.example"
+                                                           << "http://ERP%2ecorp.Example/" << true;
+    QTest::newRow("IDN, the list in ASCII") << "xn--bcher-kva.de"
+                                            << "http://BÜCHER.de./" << true;
+    QTest::newRow("IDN, the list in Unicode") << "bücher.de"
+                                              << "http://xn--bcher-kva.de/" << true;
+    QTest::newRow("an IPv6 address") << "::1"
+                                     << "http://[0:0::1]:8080/" << true;
+    // A frame's empty documents are the page's own; what no listed host serves is shown
+    // nowhere.
+    QTest::newRow("about:blank") << "*.corp.example"
+                                 << "about:blank" << true;
+    QTest::newRow("about:srcdoc") << "*.corp.example"
+                                  << "about:srcdoc" << true;
+    QTest::newRow("another about: page") << "*.corp.example"
+                                         << "about:version" << false;
+    QTest::newRow("data:") << "*.corp.example"
+                           << "data:text/html,<p>x" << false;
+    QTest::newRow("file:") << "*.corp.example"
+                           << "file:///etc/passwd" << false;
+    QTest::newRow("filesystem:") << "*.corp.example"
+                                 << "filesystem:https://erp.corp.example/temporary/x" << false;
+    QTest::newRow("a blob of a listed host") << "*.corp.example"
+                                             << "blob:https://erp.corp.example/0b5e" << true;
+    QTest::newRow("a blob of another host") << "*.corp.example"
+                                            << "blob:https://example.org/0b5e" << false;
+    QTest::newRow("ftp:") << "*.corp.example"
+                          << "ftp://erp.corp.example/" << false;
 }
 
 void TestPolicy::addressAllowList() {
@@ -274,6 +308,82 @@ void TestPolicy::addressAllowList() {
     QFETCH(QString, address);
     QFETCH(bool, allowed);
     QCOMPARE(AddressAllowList::Allows(AddressAllowList::Parse(list), QUrl(address)), allowed);
+}
+
+void TestPolicy::sectionsWhateverTheSpelling_data() {
+    QTest::addColumn<QString>("section"); // as the organisation writes it
+    QTest::addColumn<QString>("address"); // the deployment's u
+    QTest::addColumn<QString>("folder");  // own: the deployment's folder is the owner's alone;
+                                          // renamable: others may rename it; none
+    QTest::addColumn<bool>("held");
+    QTest::newRow("the plain host") << "erp.corp.example"
+                                    << "http://erp.corp.example:8080/"
+                                    << "none" << true;
+    QTest::newRow("a trailing dot") << "erp.corp.example"
+                                    << "http://erp.corp.example.:8080/"
+                                    << "none" << true;
+    QTest::newRow("a trailing dot in percent-encoding") << "erp.corp.example"
+                                                        << "http://erp.corp.example%2e:8080/"
+                                                        << "none" << true;
+    QTest::newRow("other case") << "erp.corp.example"
+                                << "http://ERP.Corp.EXAMPLE/"
+                                << "none" << true;
+    QTest::newRow("the section in other case, with a dot") << "ERP.corp.example."
+                                                           << "http://erp.corp.example/"
+                                                           << "none" << true;
+    QTest::newRow("IDN, the section in ASCII") << "xn--bcher-kva.de"
+                                               << "http://bücher.de/"
+                                               << "none" << true;
+    QTest::newRow("IDN, the section in Unicode") << "BÜCHER.de"
+                                                 << "http://xn--bcher-kva.de./"
+                                                 << "none" << true;
+    QTest::newRow("an IPv4 address") << "127.0.0.2"
+                                     << "http://127.0.0.2.:8080/"
+                                     << "none" << true;
+    QTest::newRow("an IPv6 address") << "[::1]"
+                                     << "http://[0::1]:8080/"
+                                     << "none" << true;
+    QTest::newRow("another host") << "erp.corp.example"
+                                  << "http://erp.corp.example.evil.example/"
+                                  << "none" << false;
+    QTest::newRow("a host under it") << "corp.example"
+                                     << "http://erp.corp.example/"
+                                     << "none" << false;
+    // A folder section: the folder's name, when nobody but the policies' owner can rename the
+    // folder; a folder others may rename (or the user's own, under root's policies) does not
+    // count by its name.
+    QTest::newRow("the folder's name") << "Portal"
+                                       << "http://other.example/"
+                                       << "own" << true;
+    QTest::newRow("the folder's name, in a folder others may rename") << "portal"
+                                                                      << "http://other.example/"
+                                                                      << "renamable" << false;
+}
+
+// A section for a host holds for the deployment whatever the spelling of that host in its
+// address or in the section; one for a folder only where the folder cannot be renamed out of
+// it.
+void TestPolicy::sectionsWhateverTheSpelling() {
+    QFETCH(QString, section);
+    QFETCH(QString, address);
+    QFETCH(QString, folder);
+    QFETCH(bool, held);
+    Write(root_ + u"/managed/50.ini"_s, "[" + section.toUtf8() + "]\ndownloads=0\n");
+    QString deploymentFolder;
+    if (folder != u"none") {
+        // In a folder of its own (0700), or in one every user may write to (not sticky).
+        const QString parent = dir_->filePath(u"apps"_s);
+        QVERIFY(QDir().mkpath(parent + u"/Portal"_s));
+        QVERIFY(QFile::setPermissions(
+            parent, folder == u"own" ? QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                     : QFile::Permissions(0x7777)));
+        deploymentFolder = parent + u"/Portal"_s;
+    }
+    QStringList problems;
+    const OrganisationPolicy policy = OrganisationPolicy::Read(
+        root_, QUrl(address).host(), deploymentFolder, getuid(), &problems);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    QCOMPARE(policy.Managed(u"downloads"_s).has_value(), held);
 }
 
 QTEST_GUILESS_MAIN(TestPolicy)

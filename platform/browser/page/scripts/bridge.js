@@ -24,6 +24,18 @@
     if (typeof e.detail === 'number') send(methods.badgeChanged, e.detail);
   });
 
+  // The user's own click on a link of the top document (a key's too: the engine clicks the
+  // link the key opens), as the link's address, before its navigation begins: an address the
+  // organisation does not list goes to the desktop's browser only from such a click. Only the
+  // user's clicks count, never one a script made; the address is the link's own, as this
+  // world reads it, whatever the page's world made of its properties.
+  addEventListener('click', e => {
+    if (!e.isTrusted) return;
+    const link = e.composedPath().find(
+        n => n instanceof HTMLAnchorElement || n instanceof HTMLAreaElement);
+    if (link && link.href) send(methods.linkClicked, link.href);
+  }, true);
+
   // Ctrl and the wheel as the zoom's steps, unless the page takes the turn itself (the
   // engine's own would go in other steps, and unkept). Registered before the page's own
   // listeners on the window, so it sees the turn after every element's and the document's.
