@@ -52,8 +52,11 @@ class ProgramRun {
     QString StartOn(const QString& url, const QString& title, const QSize& size = QSize());
     QProcess& Process() { return process_; }
     // Another start of the same program, as a user's second launch: same folder, working
-    // directory and environment (plus `environment`).
-    std::unique_ptr<QProcess> StartAnother(const QHash<QString, QString>& environment = {}) const;
+    // directory and environment (plus `environment`), with `arguments`.
+    std::unique_ptr<QProcess> StartAnother(const QHash<QString, QString>& environment = {},
+                                           const QStringList& arguments = {}) const;
+    // The environment the program runs in (a launcher of the test's starts it there too).
+    QProcessEnvironment Environment() const;
     QString ErrorOutput();
     // Waits until the program wrote a line to standard error that contains `text`.
     bool WaitForErrorOutput(const QString& text, int ms = 20000);
@@ -73,7 +76,6 @@ class ProgramRun {
 
   private:
     const Desktop& desktop_;
-    QProcessEnvironment Environment() const;
 
     QTemporaryDir folder_;
     QString home_, runtime_;
