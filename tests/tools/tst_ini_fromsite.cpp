@@ -313,7 +313,16 @@ void TestIniFromSite::shortcutsBecomeActions() {
              "[config]\nu=" + server.Url(u"/desk/"_s).toUtf8().toBase64() + "\n");
 
     QString output;
-    QCOMPARE(RunToolServed({u"install"_s, site.path(), u"--from-site"_s}, &output, home.path()), 0);
+    // A user whose language is German: a site that localizes its manifest is asked for German.
+    const QByteArray lang = qgetenv("LANG");
+    qputenv("LANG", "de_DE.UTF-8");
+    const int installed =
+        RunToolServed({u"install"_s, site.path(), u"--from-site"_s}, &output, home.path());
+    qputenv("LANG", lang);
+    QCOMPARE(installed, 0);
+    const QList<QByteArray> languages = server.Headers(u"/app.webmanifest"_s, "Accept-Language");
+    QCOMPARE(languages.size(), 1);
+    QVERIFY2(languages[0].startsWith("de-DE"), languages[0].constData());
     QVERIFY2(output.contains(u"the shortcut \"Elsewhere\" is left out: "_s), qPrintable(output));
     QVERIFY2(output.contains(u"/desk/nameless is left out: it has no name"_s), qPrintable(output));
     QVERIFY(!server.Requested(u"/desk/other"_s));
