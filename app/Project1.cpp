@@ -8,16 +8,21 @@
 #include "platform/forms/ErrorBox.h"
 #include "platform/forms/FirstShowHold.h"
 #include "platform/forms/SandboxCheck.h"
+#include "platform/network/OutsideAddress.h"
+#include "platform/start/HandOver.h"
 #include "platform/start/LaterStarts.h"
 #include "platform/start/ProcessEnvironment.h"
 #include "platform/start/ProgramFile.h"
 #include "platform/start/ProgramPart.h"
+#include "platform/start/StartLog.h"
 #include "settings/OrganisationPolicy.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsFile.h"
 #include "ui/Unit3.h"
 
 #include <QFile>
+#include <QPointer>
+#include <QUrl>
 #include <memory>
 
 namespace {
@@ -26,8 +31,8 @@ namespace {
 constexpr int FirstShowHoldMs = 300;
 } // namespace
 
-extern "C" Q_DECL_EXPORT int corvella_program_main(int argc, char** argv,
-                                                   const char* laterStartsSocket) {
+extern "C" Q_DECL_EXPORT int
+corvella_program_main(int argc, char** argv, const char* laterStartsSocket, const char* address) {
     static_assert(std::is_same_v<decltype(corvella_program_main), ProgramPart::Entry>);
     // Before the first thread (EngineEnvironment says why).
     ProcessEnvironment::KeepOwnConverters(ProgramFile::Folder());
@@ -35,16 +40,37 @@ extern "C" Q_DECL_EXPORT int corvella_program_main(int argc, char** argv,
     // The program's own keys of the deployment's dat.ini, read once.
     const ProgramSettings settings =
         ProgramSettings::Read(SettingsFilePath(), OrganisationPolicy::Root());
+    // An address from outside (--open) is shown only when it is of the deployment's own sites;
+    // any other ends this start before anything is shown.
+    const auto refusal = [&settings](const QUrl& outside) {
+        return OutsideAddress::Refusal(outside, QUrl(settings.firstAddress), settings.sites);
+    };
+    QUrl open = QUrl::fromEncoded(QByteArray(address), QUrl::StrictMode);
+    if (!open.isEmpty())
+        if (const QString why = refusal(open); !why.isEmpty()) {
+            qCWarning(lcStart).noquote() << why;
+            return HandOver::RefusedCode;
+        }
     // The engine's switches the deployment asks for (its proxy, the domain sign-in), after the
     // user's.
     EngineArguments arguments(argc, argv, settings);
     TApplication application(arguments.Count(), arguments.Values());
     Application->Initialize();
-    // Later starts of this deployment bring the window back.
+    // Later starts of this deployment bring the window back, and show the address they were
+    // given in it (one that comes before the browser is shown once it is there).
+    QPointer<Browser> shown;
     LaterStarts laterStarts(QFile::decodeName(laterStartsSocket));
-    QObject::connect(
-        &laterStarts, &LaterStarts::Activated, &application,
-        [&application](const QByteArray& startupId) { application.BringBack(startupId); });
+    laterStarts.SetAddressCheck(refusal);
+    QObject::connect(&laterStarts, &LaterStarts::Activated, &application,
+                     [&](const QByteArray& startupId, const QUrl& outside) {
+                         application.BringBack(startupId);
+                         if (outside.isEmpty())
+                             return;
+                         if (shown)
+                             shown->Open(outside);
+                         else
+                             open = outside;
+                     });
     laterStarts.Listen();
     Application->MainFormOnTaskBar = true;
     Application->Title = QStringLiteral("Corvella");
@@ -62,6 +88,10 @@ extern "C" Q_DECL_EXPORT int corvella_program_main(int argc, char** argv,
         QObject::connect(browser.get(), &Browser::MainPageRequested, &application,
                          &FirstShowHold::Release);
         Application->CreateForm(&Form3, *browser);
+        // Started at an address from outside: the window shows it in place of its own.
+        shown = browser.get();
+        if (!open.isEmpty())
+            browser->Open(open);
         Application->KeepUntilEnd(std::move(browser));
     } catch (const std::exception& e) {
         ShowLastResortError(e);

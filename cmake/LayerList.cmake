@@ -25,4 +25,4 @@ layer(platform/browser            browser            windowed     network settin
 layer(platform/components         components         windowed     literals start desktop forms browser_page browser)
 layer(platform/skin               skin               windowed     start core forms components)
 layer(ui                          ui                 windowed     literals start core settings forms components skin)
-layer(app                         program            windowed     start settings forms browser_engine browser ui)
+layer(app                         program            windowed     start network settings forms browser_engine browser ui)

@@ -44,8 +44,9 @@ if [ "${1:-}" = tests ]; then
         qt6-websockets-dev
         # a user's own certificate database (NSS), for client certificates
         libnss3-tools
-        # checking the desktop entries corvella-ini installs
-        desktop-file-utils
+        # checking the desktop entries corvella-ini installs, and starting their actions as
+        # the desktop's menus do (GLib's launcher)
+        desktop-file-utils libglib2.0-dev
         # reading the engine's cookie files after an exit
         libqt6sql6-sqlite
         # the sessions the language tests run the program in

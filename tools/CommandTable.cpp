@@ -76,7 +76,8 @@ const QList<Command>& CommandTable() {
            "the menu entry's icon (PNG, SVG or XPM); the program's own icon by default"},
           {"--from-site", nullptr,
            "\"install\" takes the site's own icon (its web app manifest's, its icon links,\n"
-           "its favicon: a scalable one, or the largest square one) and, for a deployment\n"
+           "its favicon: a scalable one, or the largest square one), its manifest's shortcuts\n"
+           "of the deployment's own sites as the menu entry's actions and, for a deployment\n"
            "without a title, the manifest's name; asked of the site as the deployment\n"
            "reaches it (its proxy, its trusted certificates) and of no other host"},
           {"--autostart", nullptr, "\"install\" also starts the deployment at login, in the tray"}},
@@ -105,8 +106,9 @@ const QList<Command>& CommandTable() {
           {"--output", "FOLDER", "\"package\": where the .deb goes (default: here)"}},
          "build a Debian package of the site in DIR for every user of a machine: its\n"
          "dat.ini, skin, icon, inject/ and certificates/ in /usr/lib/corvella-sites/NAME\n"
-         "(linked to the installed corvella package), a menu entry for every user and, with\n"
-         "--autostart, a start at every user's login in the tray. Prints the .deb's path",
+         "(linked to the installed corvella package), a menu entry for every user (with the\n"
+         "shortcuts \"install --from-site\" gave yours) and, with --autostart, a start at\n"
+         "every user's login in the tray. Prints the .deb's path",
          Commands::Package},
         {"forget",
          "NAME",

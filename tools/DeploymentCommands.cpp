@@ -225,6 +225,14 @@ int Install(const Invocation& call) {
             Err() << "corvella-ini: the site has no icon; the program's own is installed\n";
         else
             Err() << "corvella-ini: the icon is the site's: " << site.iconFrom << '\n';
+        for (const FromSite::Shortcut& shortcut : site.shortcuts) {
+            plan.actions << LauncherAction{shortcut.name, shortcut.address, shortcut.iconFile};
+            Err() << "corvella-ini: the site's shortcut \"" << shortcut.name << "\" opens "
+                  << QString::fromLatin1(shortcut.address.toEncoded())
+                  << (shortcut.iconFile.isEmpty() ? QString()
+                                                  : u", its icon "_s + shortcut.iconFrom)
+                  << '\n';
+        }
         Err().flush();
     }
     const LauncherResult result = InstallLauncher(plan, icon, call.Has(u"--autostart"_s));

@@ -2,6 +2,7 @@
 
 #include "platform/core/AnsiCodePage.h"
 #include "platform/literals/StringLiterals.h"
+#include "platform/network/OutsideAddress.h"
 #include "platform/network/SiteRule.h"
 #include "settings/SettingsFile.h"
 #include "tools/PlainText.h"
@@ -55,6 +56,58 @@ QString TextOnly(const QString& name) {
     return text.trimmed();
 }
 
+struct Chosen {
+    QString file, from;
+};
+
+// The best of `ranked` icons, fetched and checked, written into `scratch` as `baseName` with
+// its type's suffix: the first plain drawing, else the largest square raster image (one of
+// Enough pixels ends the search); what is left out goes to `notes`.
+Chosen BestIcon(SiteFetcher& fetcher, const QList<SiteIdentity::Icon>& ranked,
+                const QString& scratch, const QString& baseName, QStringList& notes) {
+    QImage best;
+    QString bestFrom;
+    for (const SiteIdentity::Icon& icon : ranked) {
+        if (!best.isNull() && best.width() >= Enough)
+            break;
+        const QString address = icon.address.toString();
+        if (!fetcher.OfTheSite(icon.address)) {
+            notes << QStringLiteral("the icon %1 is left out: it is not of the site").arg(address);
+            continue;
+        }
+        const SiteFetcher::Result got = fetcher.Get(icon.address, IconLimit);
+        if (!got.error.isEmpty()) {
+            if (!icon.favicon) // most sites have none there; only a named icon is worth a line
+                notes << QStringLiteral("the icon %1 is left out: %2").arg(address, got.error);
+            continue;
+        }
+        // A scalable icon is written as it came, for the desktop to draw: only a plain drawing
+        // (a raster image under a scalable name is taken as one below).
+        const QString refusal = icon.svg ? SafeSvg::Refusal(got.body) : QString();
+        if (icon.svg && refusal.isEmpty()) {
+            const QString file = QDir(scratch).filePath(baseName + u".svg"_s);
+            QFile out(file);
+            if (out.open(QIODevice::WriteOnly) && out.write(got.body) == got.body.size())
+                return {file, QStringLiteral("%1, scalable").arg(address)};
+            continue;
+        }
+        const QImage image = LargestSquare(got.body);
+        if (image.isNull()) {
+            notes << QStringLiteral("the icon %1 is left out: %2")
+                         .arg(address, refusal.isEmpty() ? u"not a square image"_s : refusal);
+            continue;
+        }
+        if (best.isNull() || image.width() > best.width()) {
+            best = image;
+            bestFrom = QStringLiteral("%1, %2 px").arg(address).arg(image.width());
+        }
+    }
+    const QString file = QDir(scratch).filePath(baseName + u".png"_s);
+    if (!best.isNull() && best.save(file, "PNG"))
+        return {file, bestFrom};
+    return {};
+}
+
 } // namespace
 
 FromSite ReadFromSite(const QString& folder, const QString& scratch) {
@@ -70,9 +123,10 @@ FromSite ReadFromSite(const QString& folder, const QString& scratch) {
         ProxySetting::Parse(ReadSettingFrom(settings, u"proxy"_s, QString()), &proxyError);
     if (!proxyError.isEmpty())
         found.notes << QStringLiteral("the setting proxy is left out: %1").arg(proxyError);
+    const QStringList sites =
+        SiteRule::ParseHosts(ReadSettingFrom(settings, u"sites"_s, QString()));
     SiteFetcher fetcher(page, proxy,
-                        TrustedCertificates::Load(TrustedCertificates::FolderIn(folder)),
-                        SiteRule::ParseHosts(ReadSettingFrom(settings, u"sites"_s, QString())));
+                        TrustedCertificates::Load(TrustedCertificates::FolderIn(folder)), sites);
 
     const SiteFetcher::Result html = fetcher.Get(page, PageLimit);
     if (!html.error.isEmpty()) {
@@ -81,6 +135,7 @@ FromSite ReadFromSite(const QString& folder, const QString& scratch) {
     }
     const SiteIdentity::PageLinks links = SiteIdentity::FromPage(html.body, page);
     QList<SiteIdentity::Icon> icons = links.icons;
+    QList<SiteIdentity::Shortcut> shortcuts;
     found.name = TextOnly(links.applicationName);
     if (!links.manifest.isEmpty()) {
         const SiteFetcher::Result manifest = fetcher.Get(links.manifest, ManifestLimit);
@@ -90,60 +145,41 @@ FromSite ReadFromSite(const QString& folder, const QString& scratch) {
             if (const QString name = TextOnly(read.name); !name.isEmpty())
                 found.name = name;
             icons << read.icons;
+            shortcuts = read.shortcuts;
         } else {
             found.notes << QStringLiteral("the manifest %1 is left out: %2")
                                .arg(links.manifest.toString(), manifest.error);
         }
     }
 
-    QImage best;
-    QString bestFrom;
-    for (const SiteIdentity::Icon& icon : SiteIdentity::Ranked(icons)) {
-        if (!best.isNull() && best.width() >= Enough)
-            break;
-        const QString address = icon.address.toString();
-        if (!fetcher.OfTheSite(icon.address)) {
+    const Chosen icon =
+        BestIcon(fetcher, SiteIdentity::Ranked(icons), scratch, u"icon"_s, found.notes);
+    found.iconFile = icon.file;
+    found.iconFrom = icon.from;
+    for (const SiteIdentity::Shortcut& shortcut : std::as_const(shortcuts)) {
+        const QString address = QString::fromLatin1(shortcut.address.toEncoded());
+        const QString name = TextOnly(shortcut.name);
+        if (name.isEmpty()) {
             found.notes
-                << QStringLiteral("the icon %1 is left out: it is not of the site").arg(address);
+                << QStringLiteral("the shortcut %1 is left out: it has no name").arg(address);
             continue;
         }
-        const SiteFetcher::Result got = fetcher.Get(icon.address, IconLimit);
-        if (!got.error.isEmpty()) {
-            if (!icon.favicon) // most sites have none there; only a named icon is worth a line
-                found.notes
-                    << QStringLiteral("the icon %1 is left out: %2").arg(address, got.error);
+        if (const QString refusal = OutsideAddress::Refusal(shortcut.address, page, sites);
+            !refusal.isEmpty()) {
+            found.notes << QStringLiteral("the shortcut \"%1\" is left out: %2").arg(name, refusal);
             continue;
         }
-        // A scalable icon is written as it came, for the desktop to draw: only a plain drawing
-        // (a raster image under a scalable name is taken as one below).
-        const QString refusal = icon.svg ? SafeSvg::Refusal(got.body) : QString();
-        if (icon.svg && refusal.isEmpty()) {
-            const QString file = QDir(scratch).filePath(u"icon.svg"_s);
-            QFile out(file);
-            if (out.open(QIODevice::WriteOnly) && out.write(got.body) == got.body.size()) {
-                found.iconFile = file;
-                found.iconFrom = QStringLiteral("%1, scalable").arg(address);
-                return found;
-            }
+        if (found.shortcuts.size() == FromSite::MaxShortcuts) {
+            found.notes << QStringLiteral(
+                               "the shortcut \"%1\" is left out: a launcher takes at most "
+                               "%2")
+                               .arg(name)
+                               .arg(FromSite::MaxShortcuts);
             continue;
         }
-        const QImage image = LargestSquare(got.body);
-        if (image.isNull()) {
-            found.notes << QStringLiteral("the icon %1 is left out: %2")
-                               .arg(address, refusal.isEmpty() ? u"not a square image"_s : refusal);
-            continue;
-        }
-        if (best.isNull() || image.width() > best.width()) {
-            best = image;
-            bestFrom = QStringLiteral("%1, %2 px").arg(address).arg(image.width());
-        }
-    }
-    if (!best.isNull()) {
-        const QString file = QDir(scratch).filePath(u"icon.png"_s);
-        if (best.save(file, "PNG")) {
-            found.iconFile = file;
-            found.iconFrom = bestFrom;
-        }
+        const Chosen chosen = BestIcon(fetcher, SiteIdentity::Ranked(shortcut.icons), scratch,
+                                       u"action-%1"_s.arg(found.shortcuts.size() + 1), found.notes);
+        found.shortcuts << FromSite::Shortcut{name, shortcut.address, chosen.file, chosen.from};
     }
     return found;
 }

@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QImage>
 #include <QSaveFile>
 
@@ -40,11 +42,19 @@ bool Write(const QString& path, const QByteArray& content, LauncherResult& resul
     return true;
 }
 
-QString IconPath(const LauncherPlan& plan, const QString& sizeFolder, const QString& suffix) {
-    return plan.iconsRoot + u'/' + sizeFolder + u"/apps/"_s + plan.appName + u'.' + suffix;
+QString IconPath(const LauncherPlan& plan, const QString& sizeFolder, const QString& suffix,
+                 const QString& name = QString()) {
+    return plan.iconsRoot + u'/' + sizeFolder + u"/apps/"_s +
+           (name.isEmpty() ? plan.appName : name) + u'.' + suffix;
 }
 
-bool WritePng(const LauncherPlan& plan, const QImage& image, LauncherResult& result) {
+// The icon name of the action at `index` (from 0).
+QString ActionIconName(const LauncherPlan& plan, qsizetype index) {
+    return plan.appName + u"-action-"_s + QString::number(index + 1);
+}
+
+bool WritePng(const LauncherPlan& plan, const QImage& image, LauncherResult& result,
+              const QString& name) {
     const int side = std::max(image.width(), image.height());
     int size = ThemeSizes[std::size(ThemeSizes) - 1];
     for (const int s : ThemeSizes) {
@@ -56,7 +66,7 @@ bool WritePng(const LauncherPlan& plan, const QImage& image, LauncherResult& res
     QImage icon = image;
     if (image.width() != size || image.height() != size)
         icon = image.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    const QString path = IconPath(plan, QStringLiteral("%1x%1").arg(size), u"png"_s);
+    const QString path = IconPath(plan, QStringLiteral("%1x%1").arg(size), u"png"_s, name);
     result.written << path;
     if (!QDir().mkpath(QFileInfo(path).absolutePath()) || !icon.save(path, "PNG")) {
         result.error = QStringLiteral("cannot write %1").arg(path);
@@ -65,7 +75,12 @@ bool WritePng(const LauncherPlan& plan, const QImage& image, LauncherResult& res
     return true;
 }
 
-bool InstallIcon(const LauncherPlan& plan, const QString& iconFile, LauncherResult& result) {
+// `name`: the icon's name, the launcher's own when empty (which is the program's icon when
+// there is no `iconFile`).
+bool InstallIcon(const LauncherPlan& plan, const QString& iconFile, LauncherResult& result,
+                 const QString& name = QString()) {
+    if (iconFile.isEmpty() && !name.isEmpty())
+        return true;
     if (iconFile.isEmpty()) {
         for (const int size : ProgramIconSizes) {
             QFile icon(QStringLiteral(":/icons/%1.png").arg(size));
@@ -87,14 +102,14 @@ bool InstallIcon(const LauncherPlan& plan, const QString& iconFile, LauncherResu
     }
     const QByteArray content = file.readAll();
     if (suffix == u"svg")
-        return Write(IconPath(plan, u"scalable"_s, u"svg"_s), content, result);
+        return Write(IconPath(plan, u"scalable"_s, u"svg"_s, name), content, result);
     const QImage image = QImage::fromData(content);
     if (image.isNull()) {
         result.error =
             QStringLiteral("%1 is not an icon (a PNG, SVG or XPM image is needed)").arg(iconFile);
         return false;
     }
-    return WritePng(plan, image, result);
+    return WritePng(plan, image, result, name);
 }
 
 // The folders that `files` were in, and those above each up to the data or config home that
@@ -119,6 +134,24 @@ void RemoveEmptyFolders(const LauncherPlan& plan, const QStringList& files) {
               [](const QString& a, const QString& b) { return a.size() > b.size(); });
     for (const QString& folder : std::as_const(folders))
         QDir().rmdir(folder);
+}
+
+// The groups of a desktop entry, in order: each group's name and its keys' values, their
+// escapes undone.
+QList<std::pair<QString, QHash<QString, QString>>> EntryGroups(const QByteArray& entry) {
+    QList<std::pair<QString, QHash<QString, QString>>> groups;
+    for (const QString& line : QString::fromUtf8(entry).split(u'\n')) {
+        if (line.startsWith(u'[') && line.endsWith(u']')) {
+            groups.append({line.mid(1, line.size() - 2), {}});
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (groups.isEmpty() || equals <= 0 || line.startsWith(u'#'))
+            continue;
+        const QString key = line.left(equals).trimmed();
+        groups.last().second.insert(key, EntryValue(line.toUtf8(), key));
+    }
+    return groups;
 }
 
 } // namespace
@@ -216,15 +249,108 @@ QByteArray DesktopEntry(const LauncherPlan& plan, bool inTray) {
     // A start in the tray shows no window that would end a launcher's busy cursor, and is no
     // menu entry.
     text += inTray ? u"StartupNotify=false\nNoDisplay=true\n"_s : u"StartupNotify=true\n"_s;
+    if (inTray || plan.actions.isEmpty())
+        return text.toUtf8();
+    // The site's shortcuts: ids of the entry's own, the site's name as a string value alone,
+    // and its address as one quoted argument after the program's one option.
+    text += u"Actions="_s;
+    for (qsizetype i = 0; i < plan.actions.size(); ++i)
+        text += u"shortcut%1;"_s.arg(i + 1);
+    text += u'\n';
+    for (qsizetype i = 0; i < plan.actions.size(); ++i) {
+        const LauncherAction& action = plan.actions[i];
+        text += u"\n[Desktop Action shortcut%1]\nName="_s.arg(i + 1) + EntryString(action.name) +
+                u"\nExec="_s + ExecArgument(plan.folder + u"/corvella"_s) + u" --open "_s +
+                ExecArgument(QString::fromLatin1(action.address.toEncoded())) + u'\n';
+        if (!action.iconFile.isEmpty())
+            text += u"Icon="_s + ActionIconName(plan, i) + u'\n';
+    }
     return text.toUtf8();
+}
+
+QStringList ExecArguments(const QString& exec) {
+    QStringList arguments;
+    QString argument;
+    bool quoted = false, inArgument = false;
+    for (qsizetype i = 0; i < exec.size(); ++i) {
+        const QChar c = exec[i];
+        if (quoted) {
+            if (c == u'"')
+                quoted = false;
+            else if (c == u'\\' && i + 1 < exec.size())
+                argument += exec[++i];
+            else
+                argument += c;
+        } else if (c == u' ') {
+            if (inArgument)
+                arguments << argument;
+            argument.clear();
+            inArgument = false;
+            continue;
+        } else if (c == u'"') {
+            quoted = true;
+        } else {
+            argument += c;
+        }
+        inArgument = true;
+    }
+    if (inArgument)
+        arguments << argument;
+    for (QString& a : arguments)
+        if (a.contains(u"%%"_s))
+            a.replace(u"%%"_s, u"%"_s);
+    return arguments;
+}
+
+QList<LauncherAction> InstalledActions(const LauncherPlan& plan) {
+    QFile file(plan.entry);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const auto groups = EntryGroups(file.read(1 << 20));
+    if (groups.isEmpty() || groups.first().first != u"Desktop Entry")
+        return {};
+    QList<LauncherAction> actions;
+    for (const QString& id :
+         groups.first().second.value(u"Actions"_s).split(u';', Qt::SkipEmptyParts)) {
+        for (const auto& [name, keys] : groups) {
+            if (name != u"Desktop Action "_s + id)
+                continue;
+            const QStringList exec = ExecArguments(keys.value(u"Exec"_s));
+            const qsizetype open = exec.indexOf(u"--open"_s);
+            if (open < 0 || open + 1 >= exec.size())
+                break;
+            LauncherAction action{keys.value(u"Name"_s),
+                                  QUrl::fromEncoded(exec[open + 1].toLatin1()), QString()};
+            // Its icon: the scalable one, else the largest.
+            const QString icon = keys.value(u"Icon"_s);
+            if (!icon.isEmpty()) {
+                QStringList sizes{u"scalable"_s};
+                for (auto it = std::rbegin(ThemeSizes); it != std::rend(ThemeSizes); ++it)
+                    sizes << QStringLiteral("%1x%1").arg(*it);
+                for (const QString& size : std::as_const(sizes)) {
+                    const QString suffix = size == u"scalable" ? u"svg"_s : u"png"_s;
+                    if (const QString path = IconPath(plan, size, suffix, icon);
+                        QFileInfo(path).isFile()) {
+                        action.iconFile = path;
+                        break;
+                    }
+                }
+            }
+            actions << action;
+            break;
+        }
+    }
+    return actions;
 }
 
 LauncherResult InstallLauncher(const LauncherPlan& plan, const QString& iconFile, bool autostart) {
     LauncherResult result;
     // Nothing of an earlier install with another icon stays behind.
     UninstallLauncher(plan);
-    if (InstallIcon(plan, iconFile, result) &&
-        Write(plan.entry, DesktopEntry(plan, false), result) &&
+    bool icons = InstallIcon(plan, iconFile, result);
+    for (qsizetype i = 0; icons && i < plan.actions.size(); ++i)
+        icons = InstallIcon(plan, plan.actions[i].iconFile, result, ActionIconName(plan, i));
+    if (icons && Write(plan.entry, DesktopEntry(plan, false), result) &&
         (!autostart || Write(plan.autostart, DesktopEntry(plan, true), result)))
         return result;
     // Half an install is none.
@@ -240,10 +366,13 @@ QStringList UninstallLauncher(const LauncherPlan& plan) {
     for (const QString& path : {plan.entry, plan.autostart})
         if (QFile::remove(path))
             removed << path;
-    QDirIterator icons(
-        plan.iconsRoot,
-        {plan.appName + u".png"_s, plan.appName + u".svg"_s, plan.appName + u".xpm"_s}, QDir::Files,
-        QDirIterator::Subdirectories);
+    // The launcher's icon and its actions' ("corvella-<id>-action-1"; no deployment's name
+    // goes on after its hash).
+    QStringList names;
+    for (const QString& name : {plan.appName, plan.appName + u"-action-*"_s})
+        for (const char* suffix : {".png", ".svg", ".xpm"})
+            names << name + QString::fromLatin1(suffix);
+    QDirIterator icons(plan.iconsRoot, names, QDir::Files, QDirIterator::Subdirectories);
     while (icons.hasNext()) {
         const QString path = icons.next();
         if (QFileInfo(path).absolutePath().endsWith(u"/apps") && QFile::remove(path))

@@ -1,15 +1,27 @@
 // Making a deployment folder an application of the user's desktop: a desktop entry in
-// ~/.local/share/applications named after the deployment, its icon in the user's hicolor
-// theme, and at will an entry in ~/.config/autostart that starts it in the tray at login.
-// Uninstalling removes exactly those files, then each folder one of them was in once it is left
-// empty, and going up from there each folder left empty up to the data or config home that holds
-// the file, that home, and its parents inside the home folder (all of which install makes in a
-// new user's home). An empty folder that held none of the files stays: another size's icon
-// folder, an autostart folder without the deployment's entry, whoever made them.
+// ~/.local/share/applications named after the deployment, with the site's shortcuts as its
+// actions ("--open ADDRESS"), its icons in the user's hicolor theme, and at will an entry in
+// ~/.config/autostart that starts it in the tray at login. Uninstalling removes exactly those
+// files, then each folder one of them was in once it is left empty, and going up from there each
+// folder left empty up to the data or config home that holds the file, that home, and its parents
+// inside the home folder (all of which install makes in a new user's home). An empty folder that
+// held none of the files stays: another size's icon folder, an autostart folder without the
+// deployment's entry, whoever made them.
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
+
+// A shortcut of the site in the launcher's menu: a desktop action that starts the deployment
+// at `address` (or shows it in the running one). Its id in the entry is the program's own
+// ("shortcut1", ...), never the site's text.
+struct LauncherAction {
+    QString name;
+    QUrl address;
+    QString iconFile; // PNG, SVG or XPM; empty: none (the desktop shows the launcher's)
+};
 
 struct LauncherPlan {
     QString folder;    // the deployment, canonical
@@ -20,6 +32,7 @@ struct LauncherPlan {
     QString autostart; // where the autostart entry goes
     QString iconsRoot; // the user's hicolor theme folder
     QString dataHome, configHome;
+    QList<LauncherAction> actions; // the menu entry's, in order
 };
 
 // Where everything goes for the deployment in `canonicalFolder`, under the user's XDG data and
@@ -41,13 +54,20 @@ QString ExecArgument(const QString& path);
 // Text as a desktop entry's string value: control characters become spaces, and backslashes
 // and line ends are escaped.
 QString EntryString(const QString& text);
+// The arguments of an Exec value (its string escapes undone, as EntryValue gives it), its
+// quoting and "%%" undone; a field code ("%u") is an argument of its own as written.
+QStringList ExecArguments(const QString& exec);
+// The actions of the menu entry InstallLauncher wrote for `plan` (its file plan.entry), each
+// with the largest of its icons in plan.iconsRoot; none when there is no entry.
+QList<LauncherAction> InstalledActions(const LauncherPlan& plan);
 
 // The desktop entry's text. `inTray`: the autostart entry, which starts the program in the
 // tray (CORVELLA_SHOW=tray) instead of showing its window.
 QByteArray DesktopEntry(const LauncherPlan& plan, bool inTray);
 
-// Writes the entries and the icon: `iconFile` (PNG, SVG or XPM), or else the program's own
-// icon in every size it has. Returns the files written, or an error.
+// Writes the entries and the icons: `iconFile` (PNG, SVG or XPM), or else the program's own
+// icon in every size it has, and those of plan.actions. Returns the files written, or an
+// error.
 struct LauncherResult {
     QStringList written;
     QString error;

@@ -5,6 +5,7 @@
 #include "settings/DeploymentStorage.h"
 #include "settings/SettingsFile.h"
 #include "tools/Commands.h"
+#include "tools/Launcher.h"
 #include "tools/SitePackage.h"
 #include "tools/ToolOutput.h"
 
@@ -57,6 +58,9 @@ int Package(const Invocation& call) {
     if (!QFileInfo(options.output).isDir())
         return Fail(FileError, QStringLiteral("%1 is not a folder").arg(options.output));
     options.iconFile = SiteIcon(folder);
+    // The site's shortcuts, as "corvella-ini install --from-site" gave them to its menu entry.
+    options.actions =
+        InstalledActions(PlanLauncher(folder, Deployment::DataHome(), Deployment::ConfigHome()));
     // Who answers for the package: DEBFULLNAME and DEBEMAIL, as Debian's tools take them, or the
     // site's webmaster.
     const QString host = QUrl(ReadSettingFrom(folder + u"/dat.ini"_s, u"u"_s, QString())).host();

@@ -3,6 +3,7 @@
 #include "platform/network/SiteRule.h"
 
 #include <QEventLoop>
+#include <QLocale>
 #include <QNetworkProxy>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
@@ -11,11 +12,31 @@
 namespace {
 constexpr int Redirects = 5;
 constexpr int TimeoutMs = 20000;
+
+// The user's languages, most wanted first ("de-CH,de;q=0.9,en;q=0.8"); empty when the locale
+// names none.
+QByteArray AcceptLanguage() {
+    QByteArray value;
+    int weight = 10;
+    for (const QString& language : QLocale::system().uiLanguages()) {
+        if (language.compare(u"C", Qt::CaseInsensitive) == 0 || weight <= 1)
+            continue;
+        if (!value.isEmpty())
+            value += ',';
+        value += language.toLatin1();
+        if (weight < 10)
+            value += ";q=0." + QByteArray::number(weight);
+        --weight;
+    }
+    return value;
+}
+
 } // namespace
 
 SiteFetcher::SiteFetcher(const QUrl& page, const ProxySetting& proxy, TrustedCertificates trusted,
                          QStringList ownHosts)
-    : page_(page), ownHosts_(std::move(ownHosts)), trusted_(std::move(trusted)) {
+    : page_(page), ownHosts_(std::move(ownHosts)), trusted_(std::move(trusted)),
+      languages_(AcceptLanguage()) {
     switch (proxy.How()) {
     case ProxySetting::Kind::Desktop:
         QNetworkProxyFactory::setUseSystemConfiguration(true);
@@ -62,6 +83,8 @@ SiteFetcher::Result SiteFetcher::Get(const QUrl& first, qint64 limit) {
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                              QNetworkRequest::ManualRedirectPolicy);
         request.setTransferTimeout(TimeoutMs);
+        if (!languages_.isEmpty())
+            request.setRawHeader("Accept-Language", languages_);
         QNetworkReply* reply = network_.get(request);
         QEventLoop loop;
         bool tooLarge = false;

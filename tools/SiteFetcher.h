@@ -2,7 +2,9 @@
 // deployment's proxy ("proxy"; the desktop's without it), accepting a server certificate the
 // deployment trusts (its certificates folder) as well as the public ones, and only from the
 // site's own hosts (the site of its address, and those of "sites"), redirects included, and
-// over https alone when the deployment's address is https.
+// over https alone when the deployment's address is https. Each request asks for the user's
+// languages (Accept-Language), as the program's pages do: a site that localizes its manifest
+// answers in them.
 #pragma once
 
 #include "platform/network/ProxySetting.h"
@@ -37,4 +39,5 @@ class SiteFetcher {
     TrustedCertificates trusted_;
     QNetworkAccessManager network_;
     QString proxyError_;
+    QByteArray languages_;
 };

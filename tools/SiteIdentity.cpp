@@ -89,13 +89,17 @@ PageLinks FromPage(const QByteArray& html, const QUrl& page) {
     return links;
 }
 
-Manifest FromManifest(const QByteArray& json, const QUrl& manifest) {
-    Manifest found;
-    const QJsonObject root = QJsonDocument::fromJson(json).object();
-    found.name = root.value(u"name"_s).toString().trimmed();
-    if (found.name.isEmpty())
-        found.name = root.value(u"short_name"_s).toString().trimmed();
-    for (const QJsonValue& entry : root.value(u"icons"_s).toArray()) {
+namespace {
+
+// The name of a manifest's object: "name", else "short_name".
+QString NameOf(const QJsonObject& o) {
+    const QString name = o.value(u"name"_s).toString().trimmed();
+    return name.isEmpty() ? o.value(u"short_name"_s).toString().trimmed() : name;
+}
+
+QList<Icon> IconsOf(const QJsonArray& entries, const QUrl& manifest) {
+    QList<Icon> icons;
+    for (const QJsonValue& entry : entries) {
         const QJsonObject o = entry.toObject();
         const QString src = o.value(u"src"_s).toString().trimmed();
         const QStringList purposes =
@@ -107,7 +111,25 @@ Manifest FromManifest(const QByteArray& json, const QUrl& manifest) {
         icon.svg = Scalable(o.value(u"type"_s).toString(), icon.address) ||
                    o.value(u"sizes"_s).toString().trimmed().toLower() == u"any";
         icon.declared = LargestSize(o.value(u"sizes"_s).toString());
-        found.icons << icon;
+        icons << icon;
+    }
+    return icons;
+}
+
+} // namespace
+
+Manifest FromManifest(const QByteArray& json, const QUrl& manifest) {
+    Manifest found;
+    const QJsonObject root = QJsonDocument::fromJson(json).object();
+    found.name = NameOf(root);
+    found.icons = IconsOf(root.value(u"icons"_s).toArray(), manifest);
+    for (const QJsonValue& entry : root.value(u"shortcuts"_s).toArray()) {
+        const QJsonObject o = entry.toObject();
+        const QString url = o.value(u"url"_s).toString().trimmed();
+        if (url.isEmpty())
+            continue;
+        found.shortcuts << Shortcut{NameOf(o), manifest.resolved(QUrl(url)),
+                                    IconsOf(o.value(u"icons"_s).toArray(), manifest)};
     }
     return found;
 }

@@ -1,6 +1,6 @@
-// What a site says of itself that a launcher can use: its name and its icons, from its web app
-// manifest ("name", "short_name", "icons") and the icon links of its page ("icon",
-// "apple-touch-icon", "manifest"), with the site's favicon as the last resort.
+// What a site says of itself that a launcher can use: its name, its icons and its shortcuts,
+// from its web app manifest ("name", "short_name", "icons", "shortcuts") and the icon links of its
+// page ("icon", "apple-touch-icon", "manifest"), with the site's favicon as the last resort.
 #pragma once
 
 #include <QList>
@@ -25,12 +25,21 @@ struct PageLinks {
 };
 PageLinks FromPage(const QByteArray& html, const QUrl& page);
 
-// What a manifest names: the site's name ("name", else "short_name") and its icons for any
-// purpose (a maskable-only or monochrome-only icon is left out: it is drawn for another use),
-// addresses resolved against the manifest's.
+// A shortcut of the manifest: a page of the site a launcher's menu offers ("Compose").
+struct Shortcut {
+    QString name; // "name", else "short_name"; as the site gives it (not yet text only)
+    QUrl address; // "url"
+    QList<Icon> icons;
+};
+
+// What a manifest names: the site's name ("name", else "short_name"), its icons for any
+// purpose (a maskable-only or monochrome-only icon is left out: it is drawn for another use)
+// and its shortcuts in their order, addresses resolved against the manifest's. A site that
+// localizes its manifest gives it in the language its request asks for.
 struct Manifest {
     QString name;
     QList<Icon> icons;
+    QList<Shortcut> shortcuts;
 };
 Manifest FromManifest(const QByteArray& json, const QUrl& manifest);
 

@@ -1,6 +1,8 @@
 #include "tools/SitePackage.h"
 
 #include "platform/literals/StringLiterals.h"
+#include "platform/network/OutsideAddress.h"
+#include "platform/network/SiteRule.h"
 #include "platform/start/DeploymentName.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
@@ -16,6 +18,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QUrl>
 #include <sys/stat.h>
 #include <utility>
 
@@ -210,14 +213,30 @@ Result Build(const Options& options, const QString& stage) {
     const QStringList files = Contents(options.folder, result);
     if (!result.error.isEmpty())
         return result;
-    if (!options.iconFile.isEmpty())
-        if (const QString why = NotToPack(options.iconFile); !why.isEmpty()) {
-            result.error = why;
-            return result;
-        }
+    QStringList icons{options.iconFile};
+    for (const LauncherAction& action : options.actions)
+        icons << action.iconFile;
+    for (const QString& icon : std::as_const(icons))
+        if (!icon.isEmpty())
+            if (const QString why = NotToPack(icon); !why.isEmpty()) {
+                result.error = why;
+                return result;
+            }
     const QString settings = options.folder + u"/dat.ini"_s;
     const QString title = ReadSettingFrom(settings, u"title"_s, SettingDefault(u"title"_s));
     const QString address = ReadSettingFrom(settings, u"u"_s, QString());
+    // Only the shortcuts the program opens: of the site's address and its other hosts.
+    const QStringList sites =
+        SiteRule::ParseHosts(ReadSettingFrom(settings, u"sites"_s, QString()));
+    QList<LauncherAction> actions;
+    for (const LauncherAction& action : options.actions) {
+        if (const QString refusal = OutsideAddress::Refusal(action.address, QUrl(address), sites);
+            !refusal.isEmpty())
+            result.notes << QStringLiteral("the shortcut \"%1\" is left out: %2")
+                                .arg(PlainText::Escaped(action.name), refusal);
+        else
+            actions << action;
+    }
     result.error =
         ControlTextError({{u"the title of "_s + settings, title},
                           {u"the address (u) of "_s + settings, address},
@@ -242,6 +261,7 @@ Result Build(const Options& options, const QString& stage) {
     plan.name = title;
     plan.comment = address;
     plan.iconsRoot = stage + u"/usr/share/icons/hicolor"_s;
+    plan.actions = actions;
     const LauncherResult launcher = InstallLauncher(plan, options.iconFile, options.autostart);
     if (!launcher.error.isEmpty()) {
         result.error = launcher.error;

@@ -119,6 +119,11 @@ PageView* Browser::MainPageView(QWidget* parent) {
     return view;
 }
 
+void Browser::Open(const QUrl& address) {
+    if (QWebEnginePage* page = main_.Page())
+        page->load(address);
+}
+
 PageView* Browser::View(QWidget* parent, const QUrl& first) {
     auto* view = new PageView(needs_, first, parent);
     BrowserPage* page = view->Page();

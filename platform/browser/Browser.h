@@ -46,6 +46,9 @@ class Browser : public QObject {
     // The view of the program's main page, in `parent`: new windows and boxes go near its
     // window, which also lends them its icon.
     PageView* MainPageView(QWidget* parent);
+    // Shows `address` in the main page: an address from outside that OutsideAddress let
+    // through (a launcher's action, a later start's). Nothing before there is a main page.
+    void Open(const QUrl& address);
 
   signals:
     // The user clicked one of the program's notifications on the desktop.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 #include <memory>
 #include <optional>
 
@@ -16,10 +17,14 @@ class HandOver {
     ~HandOver();
 
     // Another start of this deployment (named after `folder`, the program's; empty when it
-    // cannot be told) already runs: it is asked to bring its window back, and the exit code
-    // of this start is returned (0 once it took over). Without one, nothing is returned and
-    // this start runs; it holds the deployment's lock for as long as this object lives.
-    std::optional<int> ToRunningProgram(const QString& folder);
+    // cannot be told) already runs: it is asked to bring its window back, and to show
+    // `address` when one is given (OpenRequest), and the exit code of this start is returned
+    // (0 once it took over; RefusedCode, with its reason on standard error, when it does not
+    // open the address). Without one, nothing is returned and this start runs; it holds the
+    // deployment's lock for as long as this object lives.
+    std::optional<int> ToRunningProgram(const QString& folder, const QUrl& address = QUrl());
+    // The exit code of a start whose address (--open) is refused.
+    static constexpr int RefusedCode = 2;
     // This start runs: where it answers later starts (LaterStarts), empty when it cannot.
     QString LaterStartsSocket() const;
 

@@ -8,6 +8,8 @@
 #include <QLocalSocket>
 
 using HandOverMessages::Done;
+using HandOverMessages::Open;
+using HandOverMessages::Refused;
 using HandOverMessages::Request;
 
 LaterStarts::LaterStarts(const QString& socketPath, QObject* parent)
@@ -37,15 +39,36 @@ void LaterStarts::Answer() {
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine())
                 return;
-            const QByteArray line = socket->readLine(4096).trimmed();
-            if (line != Request && !line.startsWith(Request + ' ')) {
+            const QByteArray line = socket->readLine(HandOverMessages::LineLimit).trimmed();
+            QByteArray startupId;
+            QUrl address;
+            if (line == Request || line.startsWith(Request + ' ')) {
+                startupId = line.mid(Request.size()).trimmed();
+            } else if (line.startsWith(Open + ' ')) {
+                const QByteArray rest = line.mid(Open.size() + 1);
+                const qsizetype space = rest.indexOf(' ');
+                const QByteArray encoded = space < 0 ? rest : rest.left(space);
+                address = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+                startupId = space < 0 ? QByteArray() : rest.mid(space + 1).trimmed();
+                const QString refusal =
+                    !check_ ? u"%1 is refused: this program opens no address from outside"_s.arg(
+                                  QString::fromLatin1(encoded.left(300)))
+                            : check_(address);
+                if (!refusal.isEmpty()) {
+                    qCWarning(lcStart).noquote() << refusal;
+                    socket->write(Refused + ' ' + refusal.simplified().toUtf8() + '\n');
+                    socket->flush();
+                    socket->disconnectFromServer();
+                    return;
+                }
+            } else {
                 socket->disconnectFromServer();
                 return;
             }
             socket->write(Done);
             socket->flush();
             socket->disconnectFromServer();
-            emit Activated(line.mid(Request.size()).trimmed());
+            emit Activated(startupId, address);
         });
     }
 }

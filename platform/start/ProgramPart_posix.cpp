@@ -9,7 +9,8 @@
 
 namespace ProgramPart {
 
-int Run(const QString& folder, int argc, char** argv, const QString& laterStartsSocket) {
+int Run(const QString& folder, int argc, char** argv, const QString& laterStartsSocket,
+        const QByteArray& address) {
     // Only ever the file beside the program: a bare name would have the loader search its
     // library paths.
     if (!QDir::isAbsolutePath(folder)) {
@@ -32,7 +33,7 @@ int Run(const QString& folder, int argc, char** argv, const QString& laterStarts
             QDir::toNativeSeparators(path), QString::fromLocal8Bit(dlerror()));
         return 1;
     }
-    return entry(argc, argv, QFile::encodeName(laterStartsSocket).constData());
+    return entry(argc, argv, QFile::encodeName(laterStartsSocket).constData(), address.constData());
 }
 
 } // namespace ProgramPart

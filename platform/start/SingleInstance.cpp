@@ -25,7 +25,7 @@ SingleInstance::SingleInstance(const QString& name) {
 
 SingleInstance::~SingleInstance() = default;
 
-SingleInstance::Outcome SingleInstance::Claim(const QByteArray& startupId) {
+SingleInstance::Outcome SingleInstance::Claim(const QByteArray& startupId, const QUrl& address) {
     if (!lock_) {
         // No runtime folder (Qt has said why): nothing to share, every start runs.
         qCWarning(lcStart) << "no runtime folder: later starts run as well";
@@ -42,8 +42,14 @@ SingleInstance::Outcome SingleInstance::Claim(const QByteArray& startupId) {
                        QDir::toNativeSeparators(lockPath_));
             return Outcome::First;
         }
-        if (Ask(startupId))
+        switch (Ask(startupId, address)) {
+        case Answer::Done:
             return Outcome::HandedOver;
+        case Answer::Refused:
+            return Outcome::Refused;
+        case Answer::None:
+            break;
+        }
         QThread::msleep(100);
     }
     return Outcome::NoAnswer;
@@ -53,17 +59,31 @@ QString SingleInstance::SocketPath() const {
     return lock_ && lock_->isLocked() ? socketPath_ : QString();
 }
 
-bool SingleInstance::Ask(const QByteArray& startupId) const {
+SingleInstance::Answer SingleInstance::Ask(const QByteArray& startupId, const QUrl& address) {
     QLocalSocket socket;
     socket.connectToServer(socketPath_);
     if (!socket.waitForConnected(1000))
-        return false;
+        return Answer::None;
     QByteArray id = startupId;
     id.replace('\n', ' ');
-    socket.write(HandOverMessages::Request + ' ' + id + '\n');
+    if (address.isEmpty())
+        socket.write(HandOverMessages::Request + ' ' + id + '\n');
+    else
+        socket.write(HandOverMessages::Open + ' ' + address.toEncoded() + ' ' + id + '\n');
     if (!socket.waitForBytesWritten(1000))
-        return false;
+        return Answer::None;
     while (!socket.canReadLine() && socket.waitForReadyRead(HandOverMessages::AnswerMs)) {
     }
-    return socket.readLine() == HandOverMessages::Done;
+    const QByteArray answer = socket.readLine(HandOverMessages::LineLimit);
+    if (answer == HandOverMessages::Done)
+        return Answer::Done;
+    if (answer.startsWith(HandOverMessages::Refused + ' ')) {
+        // What the running program says is shown as text.
+        refusal_.clear();
+        for (const QChar c : QString::fromUtf8(answer.mid(HandOverMessages::Refused.size() + 1)))
+            refusal_ += c.category() == QChar::Other_Control ? u' ' : c;
+        refusal_ = refusal_.trimmed();
+        return Answer::Refused;
+    }
+    return Answer::None;
 }

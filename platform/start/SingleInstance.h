@@ -9,6 +9,7 @@
 
 #include <QLockFile>
 #include <QString>
+#include <QUrl>
 #include <memory>
 
 class SingleInstance {
@@ -22,18 +23,24 @@ class SingleInstance {
         First,      // this start runs; later ones hand over to it
         HandedOver, // a running program took over: this start ends
         NoAnswer,   // a running program holds the lock but does not answer
+        Refused,    // the running program does not open `address` (Refusal() says why)
     };
     // Decides this start's part. `startupId` (the launcher's startup-notification id, or
-    // empty) goes to the running program, so that the window manager lets it take the focus.
-    Outcome Claim(const QByteArray& startupId);
+    // empty) goes to the running program, so that the window manager lets it take the focus,
+    // and so does `address` (OpenRequest; empty: none), which it is to show.
+    Outcome Claim(const QByteArray& startupId, const QUrl& address = QUrl());
+    // After a Refused claim: the running program's reason, one line.
+    QString Refusal() const { return refusal_; }
     // After a First claim that took the lock: the socket where this start is to answer later
     // starts (LaterStarts). Empty when there is no lock to share (no runtime folder).
     QString SocketPath() const;
 
   private:
-    bool Ask(const QByteArray& startupId) const;
+    enum class Answer { None, Done, Refused };
+    Answer Ask(const QByteArray& startupId, const QUrl& address);
 
     QString socketPath_;
     QString lockPath_;
+    QString refusal_;
     std::unique_ptr<QLockFile> lock_;
 };

@@ -136,8 +136,8 @@ void ProgramRun::Start() {
     started_ = true;
 }
 
-std::unique_ptr<QProcess>
-ProgramRun::StartAnother(const QHash<QString, QString>& environment) const {
+std::unique_ptr<QProcess> ProgramRun::StartAnother(const QHash<QString, QString>& environment,
+                                                   const QStringList& arguments) const {
     auto process = std::make_unique<QProcess>();
     QProcessEnvironment env = Environment();
     for (auto it = environment.cbegin(); it != environment.cend(); ++it)
@@ -145,7 +145,7 @@ ProgramRun::StartAnother(const QHash<QString, QString>& environment) const {
     process->setProcessEnvironment(env);
     process->setWorkingDirectory(workingDirectory_);
     process->setStandardOutputFile(QProcess::nullDevice());
-    process->start(folder_.filePath(u"corvella"_s), {});
+    process->start(folder_.filePath(u"corvella"_s), arguments);
     process->waitForStarted();
     return process;
 }

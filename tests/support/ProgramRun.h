@@ -58,8 +58,11 @@ class ProgramRun {
     QString StartOn(const QString& url, const QString& title, const QSize& size = QSize());
     QProcess& Process() { return process_; }
     // Another start of the same program, as a user's second launch: same folder, working
-    // directory and environment (plus `environment`).
-    std::unique_ptr<QProcess> StartAnother(const QHash<QString, QString>& environment = {}) const;
+    // directory and environment (plus `environment`), with `arguments`.
+    std::unique_ptr<QProcess> StartAnother(const QHash<QString, QString>& environment = {},
+                                           const QStringList& arguments = {}) const;
+    // The environment the program runs in (a launcher of the test's starts it there too).
+    QProcessEnvironment Environment() const;
     QString ErrorOutput();
     // A fault of the program's (ProgramWarnings) that may come in this run, or that must:
     // a regular expression that matches part of its line.
@@ -83,7 +86,6 @@ class ProgramRun {
 
   private:
     const Desktop& desktop_;
-    QProcessEnvironment Environment() const;
 
     QTemporaryDir folder_, runtimeFolder_;
     QString home_, runtime_;

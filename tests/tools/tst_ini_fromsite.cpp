@@ -1,15 +1,22 @@
-// install --from-site: the site's own name and icon, from a local server.
+// install --from-site: the site's own name, icon and shortcuts, from a local server.
 #include "ToolRun.h"
 
 #include "platform/literals/StringLiterals.h"
 #include "support/PageServer.h"
+#include "tools/Launcher.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 
 class TestIniFromSite : public QObject {
     Q_OBJECT
@@ -18,6 +25,8 @@ class TestIniFromSite : public QObject {
     void installFromSite();
     void installFromSiteSaysTextOnly_data();
     void installFromSiteSaysTextOnly();
+    void shortcutsBecomeActions_data();
+    void shortcutsBecomeActions();
 };
 
 void TestIniFromSite::installFromSite_data() {
@@ -250,6 +259,119 @@ void TestIniFromSite::installFromSiteSaysTextOnly() {
         QVERIFY2(c == u'\n' ||
                      (c.category() != QChar::Other_Control && c.category() != QChar::Other_Format),
                  qPrintable(output));
+}
+
+void TestIniFromSite::shortcutsBecomeActions_data() {
+    QTest::addColumn<QString>("name");  // the second shortcut's name, as the manifest gives it
+    QTest::addColumn<QString>("shown"); // the action's name, as the desktop reads it
+    QTest::newRow("plain") << "Timesheet"
+                           << "Timesheet";
+    // A line break would start a key of its own, a group header a new action; a percent sign,
+    // a semicolon and quotes are special in Exec and lists, not in a name.
+    QTest::newRow("a line break and a key after it") << "Time\nExec=sh -c 'touch /tmp/owned'"
+                                                     << "TimeExec=sh -c 'touch /tmp/owned'";
+    QTest::newRow("a group of its own after a line end")
+        << "Time\r\n[Desktop Action evil]\r\nExec=evil %u"
+        << "Time[Desktop Action evil]Exec=evil %u";
+    QTest::newRow("percent, semicolon, quotes, a backslash")
+        << "100% \"off\"; 'now' \\n $HOME `id`"
+        << "100% \"off\"; 'now' \\n $HOME `id`";
+}
+
+// The manifest's shortcuts of the site become the launcher's actions, which open their
+// address through the program's one option; one of another site, or without a name, is left
+// out, and what the site names an action is its name alone, whatever it holds.
+void TestIniFromSite::shortcutsBecomeActions() {
+    QFETCH(QString, name);
+    QFETCH(QString, shown);
+    PageServer server;
+    const QString port = server.Url(QString()).section(u':', 2).section(u'/', 0, 0);
+    server.SetPage(u"/desk/"_s, "<!doctype html><html><head><link rel=manifest "
+                                "href=/app.webmanifest></head><body>Desk</body></html>");
+    const QJsonArray shortcuts{
+        QJsonObject{{u"name"_s, u"Compose"_s},
+                    {u"url"_s, u"/desk/compose?to=a%20b&x=\"1\"`$"_s},
+                    {u"icons"_s, QJsonArray{QJsonObject{{u"src"_s, u"/icons/192.png"_s},
+                                                        {u"sizes"_s, u"192x192"_s}}}}},
+        QJsonObject{{u"name"_s, u"Elsewhere"_s},
+                    {u"url"_s, u"http://localhost:%1/desk/other"_s.arg(port)}},
+        QJsonObject{{u"url"_s, u"/desk/nameless"_s}},
+        QJsonObject{{u"short_name"_s, name}, {u"url"_s, u"/desk/time#week"_s}},
+    };
+    PageServer::Response manifest;
+    manifest.headers = "Content-Type: application/manifest+json\r\n";
+    manifest.body =
+        QJsonDocument(QJsonObject{{u"name"_s, u"Desk"_s}, {u"shortcuts"_s, shortcuts}}).toJson();
+    server.SetResponse(u"/app.webmanifest"_s, manifest);
+    PageServer::Response icon;
+    icon.headers = "Content-Type: image/png\r\n";
+    icon.body = Png(192);
+    server.SetResponse(u"/icons/192.png"_s, icon);
+    QTemporaryDir home, site;
+    MakeProgramFolder(site.path());
+    WriteAll(site.filePath(u"dat.ini"_s),
+             "[config]\nu=" + server.Url(u"/desk/"_s).toUtf8().toBase64() + "\n");
+
+    QString output;
+    // A user whose language is German: a site that localizes its manifest is asked for German.
+    const QByteArray lang = qgetenv("LANG");
+    qputenv("LANG", "de_DE.UTF-8");
+    const int installed =
+        RunToolServed({u"install"_s, site.path(), u"--from-site"_s}, &output, home.path());
+    qputenv("LANG", lang);
+    QCOMPARE(installed, 0);
+    const QList<QByteArray> languages = server.Headers(u"/app.webmanifest"_s, "Accept-Language");
+    QCOMPARE(languages.size(), 1);
+    QVERIFY2(languages[0].startsWith("de-DE"), languages[0].constData());
+    QVERIFY2(output.contains(u"the shortcut \"Elsewhere\" is left out: "_s), qPrintable(output));
+    QVERIFY2(output.contains(u"/desk/nameless is left out: it has no name"_s), qPrintable(output));
+    QVERIFY(!server.Requested(u"/desk/other"_s));
+    const QString applications = home.filePath(u".local/share/applications"_s);
+    const QStringList entries = QDir(applications).entryList({u"corvella-*"_s});
+    QCOMPARE(entries.size(), 1);
+    const QString entryFile = applications + u'/' + entries[0];
+    const QString app = entries[0].chopped(8);
+    QProcess validate;
+    validate.setProcessChannelMode(QProcess::MergedChannels);
+    validate.start(u"desktop-file-validate"_s, {entryFile});
+    QVERIFY(validate.waitForFinished(10000));
+    const QByteArray said = validate.readAll();
+    QVERIFY2(validate.exitCode() == 0 && said.isEmpty(), said.constData());
+
+    // Three groups, three commands: the entry's and the two actions'.
+    const QByteArray entry = ReadAll(entryFile);
+    QStringList groups, commands;
+    for (const QByteArray& line : entry.split('\n')) {
+        if (line.startsWith('['))
+            groups << QString::fromUtf8(line);
+        if (line.startsWith("Exec") || line.startsWith("TryExec"))
+            commands << QString::fromUtf8(line);
+    }
+    QCOMPARE(groups, (QStringList{u"[Desktop Entry]"_s, u"[Desktop Action shortcut1]"_s,
+                                  u"[Desktop Action shortcut2]"_s}));
+    QCOMPARE(commands.size(), 4);
+    QVERIFY(entry.contains("\nActions=shortcut1;shortcut2;\n"));
+    LauncherPlan plan =
+        PlanLauncherNamed(app, home.filePath(u".local/share"_s), home.filePath(u".config"_s));
+    plan.folder = QFileInfo(site.path()).canonicalFilePath();
+    const QList<LauncherAction> actions = InstalledActions(plan);
+    QCOMPARE(actions.size(), 2);
+    QCOMPARE(actions[0].name, u"Compose"_s);
+    QCOMPARE(actions[0].address, QUrl(server.Url(u"/desk/compose?to=a%20b&x=%221%22%60$"_s)));
+    QCOMPARE(QFileInfo(actions[0].iconFile).fileName(), app + u"-action-1.png"_s);
+    QVERIFY(actions[0].iconFile.contains(u"/192x192/apps/"_s));
+    QCOMPARE(actions[1].name, shown);
+    QCOMPARE(actions[1].address, QUrl(server.Url(u"/desk/time#week"_s)));
+    QVERIFY(actions[1].iconFile.isEmpty());
+    // Each action's command is the program and its one option, the address one argument.
+    for (const QString& command : commands.mid(2))
+        QCOMPARE(ExecArguments(EntryValue(command.toUtf8(), u"Exec"_s)).mid(0, 2),
+                 (QStringList{plan.folder + u"/corvella"_s, u"--open"_s}));
+
+    // Uninstalled, nothing of the actions stays.
+    QCOMPARE(RunTool({u"uninstall"_s, site.path()}, &output, home.path()), 0);
+    QVERIFY2(Listing(home.filePath(u".local/share/icons"_s)).filter(app).isEmpty(),
+             qPrintable(Listing(home.path()).join(u'\n')));
 }
 
 CORVELLA_TOOL_TEST_MAIN(TestIniFromSite)

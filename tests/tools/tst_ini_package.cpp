@@ -3,6 +3,7 @@
 
 #include "platform/literals/StringLiterals.h"
 #include "settings/DeploymentStorage.h"
+#include "support/PageServer.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,6 +18,7 @@ class TestIniPackage : public QObject {
     Q_OBJECT
   private slots:
     void package();
+    void packageCarriesTheShortcuts();
     void packageRefuses_data();
     void packageRefuses();
 };
@@ -85,6 +87,62 @@ void TestIniPackage::package() {
              qPrintable(findings));
     QCOMPARE(RunTool({u"package"_s, site, u"--version"_s, u"two"_s}, &said), 2);
     QVERIFY2(said.contains(u"two is not a package version"_s), qPrintable(said));
+}
+
+// The package's menu entry has the actions "install --from-site" gave the packager's, started
+// in the package's folder; one whose address is not of the site (an entry edited since) and the
+// icons of the others are checked again.
+void TestIniPackage::packageCarriesTheShortcuts() {
+    PageServer server;
+    server.SetPage(u"/desk/"_s, "<!doctype html><link rel=manifest href=/app.webmanifest>");
+    PageServer::Response manifest;
+    manifest.headers = "Content-Type: application/manifest+json\r\n";
+    manifest.body = R"({"name": "Desk", "shortcuts": [
+        {"name": "Compose", "url": "/desk/compose", "icons": [{"src": "/c.png", "sizes": "96x96"}]},
+        {"name": "Timesheet", "url": "/desk/time"}]})";
+    server.SetResponse(u"/app.webmanifest"_s, manifest);
+    PageServer::Response icon;
+    icon.headers = "Content-Type: image/png\r\n";
+    icon.body = Png(96);
+    server.SetResponse(u"/c.png"_s, icon);
+    QTemporaryDir work, home;
+    const QString site = work.filePath(u"desk"_s);
+    QDir().mkpath(site);
+    MakeProgramFolder(site);
+    WriteAll(site + u"/dat.ini"_s, "[config]\nu=" + server.Url(u"/desk/"_s).toUtf8().toBase64() +
+                                       "\ntitle=" + QByteArray("Desk").toBase64() + "\n");
+    QString said;
+    QCOMPARE(RunToolServed({u"install"_s, site, u"--from-site"_s}, &said, home.path()), 0);
+    // The packager's entry edited since: its second action leads to another site.
+    const QString mine = home.filePath(u".local/share/applications/"_s +
+                                       Deployment::AppName(Deployment::Id(site)) + u".desktop"_s);
+    QByteArray edited = ReadAll(mine);
+    const QString time = server.Url(u"/desk/time"_s);
+    QVERIFY(edited.contains(time.toUtf8()));
+    edited.replace(time.toUtf8(), server.Url(u"/desk/time"_s, u"localhost"_s).toUtf8());
+    WriteAll(mine, edited);
+    const QString output = work.filePath(u"out"_s);
+    QDir().mkpath(output);
+    QCOMPARE(RunTool({u"package"_s, site, u"--output"_s, output}, &said, home.path()), 0);
+    QVERIFY2(said.contains(u"the shortcut \"Timesheet\" is left out: "_s), qPrintable(said));
+    const QString unpacked = work.filePath(u"unpacked"_s);
+    QProcess dpkg;
+    dpkg.start(u"dpkg-deb"_s, {u"-x"_s, output + u"/corvella-site-desk_1.0_all.deb"_s, unpacked});
+    QVERIFY(dpkg.waitForFinished());
+    QCOMPARE(dpkg.exitCode(), 0);
+    const QString folder = u"/usr/lib/corvella-sites/desk"_s;
+    const QString app = Deployment::AppName(Deployment::Id(folder));
+    const QByteArray entry =
+        ReadAll(unpacked + u"/usr/share/applications/"_s + app + u".desktop"_s);
+    QVERIFY2(entry.contains("\nActions=shortcut1;\n\n[Desktop Action shortcut1]\nName=Compose\n"
+                            "Exec=\"" +
+                            folder.toUtf8() + "/corvella\" --open \"" +
+                            server.Url(u"/desk/compose"_s).toUtf8() + "\"\nIcon=" + app.toUtf8() +
+                            "-action-1\n"),
+             entry.constData());
+    QVERIFY(!entry.contains("shortcut2"));
+    QVERIFY(QFile::exists(unpacked + u"/usr/share/icons/hicolor/96x96/apps/"_s + app +
+                          u"-action-1.png"_s));
 }
 
 void TestIniPackage::packageRefuses_data() {

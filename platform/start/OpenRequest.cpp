@@ -1,0 +1,59 @@
+#include "platform/start/OpenRequest.h"
+
+#include "platform/literals/StringLiterals.h"
+
+#include <cstring>
+
+namespace {
+
+// An argument as a line on standard error may show it: its characters outside printable ASCII
+// percent-encoded, cut after 200 of them.
+QString Shown(const char* argument) {
+    const QByteArray text = QByteArray(argument).left(200);
+    return QString::fromLatin1(QByteArray(text).toPercentEncoding(":/?#[]@!$&'()*+,;=~"));
+}
+
+// Why `text` is not a web address to open, empty when it is one.
+QString NotAnAddress(const char* text, QUrl* address) {
+    const QByteArray raw(text);
+    for (const char c : raw)
+        if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
+            return u"--open %1 is refused: an address holds no spaces or control characters"_s.arg(
+                Shown(text));
+    const QUrl url = QUrl::fromEncoded(raw, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http") ||
+        url.host().isEmpty())
+        return u"--open %1 is refused: it is not a web address (http or https)"_s.arg(Shown(text));
+    if (url.toEncoded().size() > OpenRequest::Longest)
+        return u"--open is refused: its address is longer than %1 characters"_s.arg(
+            OpenRequest::Longest);
+    *address = url;
+    return QString();
+}
+
+} // namespace
+
+OpenRequest OpenRequest::FromArguments(int argc, char** argv) {
+    OpenRequest request;
+    for (int i = 0; i < argc; ++i) {
+        if (i == 0 || std::strcmp(argv[i], "--open") != 0) {
+            request.rest.push_back(argv[i]);
+            continue;
+        }
+        if (!request.address.isEmpty() || !request.refusal.isEmpty()) {
+            request.refusal = u"--open is refused: it is given once, with one address"_s;
+            break;
+        }
+        if (i + 1 == argc) {
+            request.refusal = u"--open is refused: it takes an address"_s;
+            break;
+        }
+        request.refusal = NotAnAddress(argv[++i], &request.address);
+        if (!request.refusal.isEmpty())
+            break;
+    }
+    if (!request.refusal.isEmpty())
+        request.address.clear();
+    request.rest.push_back(nullptr);
+    return request;
+}
