@@ -210,6 +210,8 @@ void TestShortcuts::othersAreRefused() {
         arguments << address;
     QString window;
     if (running) {
+        // The running program, which judges an address handed over, says it refused it too.
+        run.AllowWarning(u"^corvella: warning: .* is refused: "_s);
         window = run.StartOn(site.server.Url(u"/desk/"_s), u"Desk"_s);
         QVERIFY(!window.isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(site.Shown(u"desk"_s), 1, 20000);
