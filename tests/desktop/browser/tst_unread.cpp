@@ -1,7 +1,7 @@
 // The site's unread count in the real program, heard as a dock hears it: over the tray icon and
-// the launcher for a deployment that asks for it, from the page's title or its Badging API;
-// and nothing a page's script or another site's frame does otherwise reaches the badge or the
-// zoom.
+// the launcher for a deployment that asks for it, from the page's title or its Badging API,
+// holding through the load of the page's next document; and nothing a page's script or another
+// site's frame does otherwise reaches the badge or the zoom.
 #include "platform/literals/StringLiterals.h"
 #include "support/BrowserReading.h"
 #include "support/BrowserSession.h"
@@ -54,6 +54,8 @@ class TestUnread : public QObject {
     void init() { launcher_.clear(); }
     void unread_data();
     void unread();
+    void countHoldsThroughALoad_data();
+    void countHoldsThroughALoad();
     void pageScriptsCannotDriveTheProgram_data();
     void pageScriptsCannotDriveTheProgram();
 
@@ -151,6 +153,71 @@ void TestUnread::unread() {
     QVERIFY(s.desktop.HideToTray(s.window));
     QCOMPARE(watcher.ActivateItem(), QString());
     QVERIFY(QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000));
+}
+
+void TestUnread::countHoldsThroughALoad_data() {
+    // The page, each of its documents telling the server at /shown once it shows its count.
+    QTest::addColumn<QByteArray>("page");
+    // The count shown before the reload; the counts the launcher hears from the reload to a
+    // count of 3 set by script.
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QList<int>>("after");
+    QTest::newRow("the count in the title")
+        << QByteArray("<!doctype html><title>(2) Inbox</title>Mail<script>fetch('/shown')</script>")
+        << 2 << QList<int>{3};
+    // As a webmail writes it: once its first answer from the server is in.
+    QTest::newRow("the count written a moment after the load")
+        << QByteArray("<!doctype html><title>Inbox</title>Mail<script>onload = () => "
+                      "setTimeout(() => { document.title = '(2) Inbox'; fetch('/shown'); }, "
+                      "300)</script>")
+        << 2 << QList<int>{3};
+    // A badge is its document's; the next one's title counts.
+    QTest::newRow("the first document's badge, the next one's title")
+        << QByteArray("<!doctype html><title>(2) Inbox</title>Mail<script>"
+                      "if (!sessionStorage.seen) { sessionStorage.seen = 1; "
+                      "navigator.setAppBadge(7).then(() => fetch('/shown')); } "
+                      "else fetch('/shown');</script>")
+        << 7 << QList<int>{2, 3};
+}
+
+// A page that loads again shows the count of its new document without a 0 in between: the one
+// shown stays until the new document shows its own, as the dock hears it on the bus.
+void TestUnread::countHoldsThroughALoad() {
+    QFETCH(QByteArray, page);
+    QFETCH(int, before);
+    QFETCH(QList<int>, after);
+    DockSession dock;
+    QVERIFY(dock.Ready(this));
+    BrowserSession& s = dock.s;
+    s.run.AddSetting(u"counter"_s, u"1"_s);
+    s.server.SetPage(u"/shown"_s, "");
+    QVERIFY(s.Start(page));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return s.server.Requested(u"/shown"_s) && !launcher_.isEmpty() &&
+                   launcher_.constLast().second.value(u"count"_s).toInt() == before;
+        },
+        20000));
+    const qsizetype reload = launcher_.size();
+    dock.reader.Evaluate(u"location.reload()"_s, u"/main"_s);
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/shown"_s) == 2; }, 20000));
+    // A count set after the new document showed its own: once it is heard, so is every word
+    // before it (a sender's signals keep their order).
+    dock.reader.Evaluate(u"document.title = '(3) Inbox'"_s, u"/main"_s);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return !launcher_.isEmpty() &&
+                   launcher_.constLast().second.value(u"count"_s).toInt() == 3;
+        },
+        20000));
+    QList<int> counts;
+    for (const auto& [uri, properties] : std::as_const(launcher_))
+        counts << (properties.value(u"count-visible"_s).toBool()
+                       ? properties.value(u"count"_s).toInt()
+                       : 0);
+    QVERIFY2(!counts.contains(0),
+             qPrintable(QVariant::fromValue(counts).toStringList().join(u' ')));
+    QCOMPARE(counts.mid(reload), after);
 }
 
 void TestUnread::pageScriptsCannotDriveTheProgram_data() {
