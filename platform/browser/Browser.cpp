@@ -75,6 +75,7 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
     });
     connect(notifications_.get(), &DesktopNotifications::Activated, this,
             &Browser::NotificationClicked);
+    connect(permissions_.get(), &SitePermissions::Waiting, this, &Browser::PermissionsWaiting);
     // The deployment's own styles and scripts, for its site and its other hosts.
     QStringList hosts = settings.sites;
     if (const QString site = SiteRule::SiteOf(address_.host()); !site.isEmpty())

@@ -53,6 +53,9 @@ class Browser : public QObject {
     // The main page's unread count, at each change of its title or badge (a deployment with
     // "counter" only); 0 for none, -1 for something new without a number. It may repeat.
     void UnreadCountChanged(int count);
+    // The questions of sites that wait for their window to come to the front (SitePermissions),
+    // one each; none once every one is asked.
+    void PermissionsWaiting(const QStringList& questions);
     // The main page's first request has left for the network, or its first load ended
     // without one, or its first address is not one of the network (emitted as the page is
     // made). Once.

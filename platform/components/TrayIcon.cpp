@@ -22,8 +22,24 @@ TTrayIcon::TTrayIcon(QObject* owner, Browser* browser)
     connect(clicks_, &TrayIconClicks::MenuRequested, this, &TTrayIcon::MenuRequest);
     // The program is asked for its window from elsewhere: as if the icon were clicked.
     connect(Application, &TApplication::BringBackRequested, this, &TTrayIcon::Click);
-    if (browser)
+    if (browser) {
         connect(browser, &Browser::UnreadCountChanged, this, &TTrayIcon::ShowCount);
+        connect(browser, &Browser::PermissionsWaiting, this, &TTrayIcon::ShowWaiting);
+    }
+}
+
+void TTrayIcon::ShowWaiting(const QStringList& questions) {
+    if (questions == waiting_)
+        return;
+    waiting_ = questions;
+    if (icon_)
+        icon_->setToolTip(ToolTip());
+}
+
+QString TTrayIcon::ToolTip() const {
+    QStringList lines{hint_};
+    lines << waiting_;
+    return lines.join(u'\n');
 }
 
 void TTrayIcon::ShowCount(int count) {
@@ -65,7 +81,7 @@ void TTrayIcon::Realize() {
         return;
     owner_->removeEventFilter(this);
     icon_ = new QSystemTrayIcon(this);
-    icon_->setToolTip(hint_);
+    icon_->setToolTip(ToolTip());
     icon_->setIcon(CountBadge::Over(image_, count_));
     if (popupMenu_)
         // A StatusNotifierItem host draws the menu the item exports and chooses from it

@@ -1,7 +1,8 @@
 // The notification-area icon. Its pop-up menu is another component of the window, named in
 // its "PopupMenu" property. The unread count of the browser's main page (a deployment's
-// "counter") is drawn over its image and sent as the desktop launcher's count; the tooltip
-// stays as it is.
+// "counter") is drawn over its image and sent as the desktop launcher's count. The tooltip is
+// the program's title; while a site's question waits for its window (the browser's
+// PermissionsWaiting), each such question follows it on a line of its own.
 #pragma once
 
 #include "platform/components/PopupMenu.h"
@@ -10,6 +11,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 class Browser;
 class QSystemTrayIcon;
@@ -23,8 +25,8 @@ class TTrayIcon : public QObject, public TComponent {
     TTrayIcon(QObject* owner, Browser* browser);
     ~TTrayIcon() override;
 
-    // The tooltip is the application title as it is when the icon is created, at most 127
-    // characters. It never changes afterwards.
+    // The application title as it is when the icon is created, at most 127 characters: the
+    // tooltip, which never changes afterwards but for the questions that wait.
     QString Hint() const { return hint_; }
     // Stored from the window description and never shown: the program asks for no balloon.
     QString BalloonTitle;
@@ -49,6 +51,8 @@ class TTrayIcon : public QObject, public TComponent {
   private:
     void SetVisible(bool visible);
     void ShowCount(int count);
+    void ShowWaiting(const QStringList& questions);
+    QString ToolTip() const;
     // Makes the desktop's icon. Qt asks the session bus for a StatusNotifierItem host when
     // the icon is made, so that waits until the page has been asked for.
     void Realize();
@@ -61,6 +65,7 @@ class TTrayIcon : public QObject, public TComponent {
     bool visible_ = false;
     TrayIconClicks* clicks_;
     QString hint_;
+    QStringList waiting_; // the questions that wait
     QString popupMenuName_;
     QPointer<TPopupMenu> popupMenu_;
     bool destroying_ = false;

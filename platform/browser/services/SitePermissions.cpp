@@ -3,12 +3,23 @@
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/literals/StringLiterals.h"
 
+#include <QEvent>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QWebEngineView>
+#include <QWidget>
 #include <utility>
+
+namespace {
+
+// Whether the user is at `window`: shown, not minimised, the active window.
+bool InFront(const QWidget* window) {
+    return window->isVisible() && !window->isMinimized() && window->isActiveWindow();
+}
+
+} // namespace
 
 QString SitePermissions::Site(const QUrl& origin) {
     return origin.toString(QUrl::RemoveUserInfo | QUrl::RemovePath | QUrl::RemoveQuery |
@@ -45,6 +56,10 @@ QString SitePermissions::FeatureText(Feature feature) {
     return tr("use a feature of this computer");
 }
 
+QString SitePermissions::Question(const QString& site, Feature feature) {
+    return tr("%1 wants to %2.").arg(site, FeatureText(feature));
+}
+
 void SitePermissions::Watch(QWebEnginePage* page) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     connect(page, &QWebEnginePage::permissionRequested, this,
@@ -77,18 +92,81 @@ void SitePermissions::Request(QWebEnginePage* page, const QUrl& origin, Feature 
             return;
         const QString site = Site(origin);
         const QString key = site + u' ' + QString::number(static_cast<int>(feature));
-        auto known = answers_.constFind(key);
-        bool allowed;
-        if (known != answers_.cend()) {
-            allowed = *known;
-        } else {
-            QWebEngineView* view = QWebEngineView::forPage(guard);
-            allowed = Ask(view ? view->window() : nullptr, site, feature);
-            answers_.insert(key, allowed);
+        if (auto known = answers_.constFind(key); known != answers_.cend()) {
+            answer(*known);
+            return;
         }
-        if (guard)
-            answer(allowed);
+        // The page's answer goes only to a page that is still there.
+        auto guarded = [guard, answer](bool allowed) {
+            if (guard)
+                answer(allowed);
+        };
+        QWebEngineView* view = QWebEngineView::forPage(guard);
+        QWidget* owner = view ? view->window() : nullptr;
+        for (Pending& pending : waiting_)
+            if (pending.owner == owner && pending.site == site && pending.feature == feature) {
+                pending.answers << guarded;
+                return;
+            }
+        waiting_ << Pending{owner, owner != nullptr, site, feature, {guarded}};
+        if (owner && !InFront(owner)) {
+            qCInfo(lcBrowser).noquote()
+                << u"a question waits until its window is in front: %1"_s.arg(
+                       Question(site, feature));
+            owner->installEventFilter(this);
+            TellWaiting();
+            return;
+        }
+        AskWaiting();
     });
+}
+
+bool SitePermissions::eventFilter(QObject* watched, QEvent* event) {
+    // The window came to the front: its questions are asked, from the event loop.
+    if (event->type() == QEvent::WindowActivate)
+        QTimer::singleShot(0, this, &SitePermissions::AskWaiting);
+    return QObject::eventFilter(watched, event);
+}
+
+void SitePermissions::AskWaiting() {
+    // One box at a time: the next waits for this one's answer.
+    if (asking_)
+        return;
+    asking_ = true;
+    for (qsizetype i = 0; i < waiting_.size();) {
+        QWidget* owner = waiting_[i].owner;
+        // A window that went away took its pages with it: nobody waits for an answer.
+        if (!owner && waiting_[i].windowed) {
+            waiting_.removeAt(i);
+            continue;
+        }
+        if (owner && !InFront(owner)) {
+            ++i;
+            continue;
+        }
+        const Pending pending = waiting_.takeAt(i);
+        TellWaiting();
+        // Asked once: another window's question of the same site may have been answered.
+        const QString key =
+            pending.site + u' ' + QString::number(static_cast<int>(pending.feature));
+        auto known = answers_.constFind(key);
+        const bool allowed =
+            known != answers_.cend() ? *known : Ask(owner, pending.site, pending.feature);
+        answers_.insert(key, allowed);
+        for (const auto& answer : pending.answers)
+            answer(allowed);
+        // The box changed what is in front: look again from the start.
+        i = 0;
+    }
+    asking_ = false;
+    TellWaiting();
+}
+
+void SitePermissions::TellWaiting() {
+    QStringList questions;
+    for (const Pending& pending : waiting_)
+        questions << Question(pending.site, pending.feature);
+    emit Waiting(questions);
 }
 
 bool SitePermissions::Ask(QWidget* owner, const QString& site, Feature feature) const {
@@ -97,7 +175,7 @@ bool SitePermissions::Ask(QWidget* owner, const QString& site, Feature feature) 
     box.setWindowTitle(tr("Permission"));
     // The site's name is the page's to choose: never read as markup.
     box.setTextFormat(Qt::PlainText);
-    box.setText(tr("%1 wants to %2.").arg(site, FeatureText(feature)));
+    box.setText(Question(site, feature));
     qCInfo(lcBrowser).noquote() << u"[%1] %2"_s.arg(box.windowTitle(), box.text());
     QPushButton* allow = box.addButton(tr("&Allow"), QMessageBox::AcceptRole);
     QPushButton* deny = box.addButton(tr("&Deny"), QMessageBox::RejectRole);

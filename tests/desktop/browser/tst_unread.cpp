@@ -1,6 +1,7 @@
 // The site's unread count in the real program, heard as a dock hears it: over the tray icon and
 // the launcher for a deployment that asks for it, from the page's title or its Badging API,
-// holding through the load of the page's next document; and nothing a page's script or another
+// holding through the load of the page's next document; a site's question that waits while
+// the window is in the tray, told in the icon's tooltip; and nothing a page's script or another
 // site's frame does otherwise reaches the badge or the zoom.
 #include "platform/literals/StringLiterals.h"
 #include "support/BrowserReading.h"
@@ -56,6 +57,7 @@ class TestUnread : public QObject {
     void unread();
     void countHoldsThroughALoad_data();
     void countHoldsThroughALoad();
+    void questionWaitsInTheTray();
     void pageScriptsCannotDriveTheProgram_data();
     void pageScriptsCannotDriveTheProgram();
 
@@ -218,6 +220,43 @@ void TestUnread::countHoldsThroughALoad() {
     QVERIFY2(!counts.contains(0),
              qPrintable(QVariant::fromValue(counts).toStringList().join(u' ')));
     QCOMPARE(counts.mid(reload), after);
+}
+
+// A site that asks for a permission while its window is in the tray asks nobody: the icon's
+// tooltip tells what it asks, and the box comes once the window is brought back.
+void TestUnread::questionWaitsInTheTray() {
+    DockSession dock;
+    QVERIFY(dock.Ready(this));
+    BrowserSession& s = dock.s;
+    StatusNotifierWatcher& watcher = dock.watcher;
+    s.server.SetPage(u"/perm"_s, "");
+    QVERIFY(s.Start("<!doctype html><title>Mail</title>Mail"));
+    QVERIFY(QTest::qWaitFor([&] { return !watcher.itemService.isEmpty(); }, 20000));
+    QVERIFY(s.desktop.HideToTray(s.window));
+    dock.reader.Evaluate(u"Notification.requestPermission().then(p => fetch('/perm?' + p)), 0"_s,
+                         u"/main"_s);
+    const QString question = s.server.Url(QString()) + u" wants to show notifications."_s;
+    const QString tip = u"Corvella\n"_s + question;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return StatusNotifierWatcher::ToolTipTitle(watcher.ItemProperty(u"ToolTip"_s)) == tip;
+        },
+        20000));
+    // Told, not asked: no box, and the page has no answer.
+    QVERIFY(s.Windows(u"^Permission$"_s).isEmpty());
+    QVERIFY(!s.run.ErrorOutput().contains(u"[Permission]"_s));
+    QVERIFY(!s.server.Requested(u"/perm?"_s));
+    QCOMPARE(watcher.ActivateItem(), QString());
+    QVERIFY(QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000));
+    QVERIFY2(s.Answer(u"^Permission$"_s, {u"alt+a"_s}), qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.run.WaitForErrorOutput(u"[Permission] "_s + question));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/perm?granted"_s); }, 20000));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return StatusNotifierWatcher::ToolTipTitle(watcher.ItemProperty(u"ToolTip"_s)) ==
+                   u"Corvella"_s;
+        },
+        10000));
 }
 
 void TestUnread::pageScriptsCannotDriveTheProgram_data() {
