@@ -141,7 +141,7 @@ void TestSleepRules::pressureGrace() {
 void TestSleepRules::sleepSetting_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("minutes"); // -1: refused
-    QTest::newRow("absent: the default") << QString() << 10.0;
+    QTest::newRow("empty: no number (the key's row holds the default)") << QString() << -1.0;
     QTest::newRow("never") << u"0"_s << 0.0;
     QTest::newRow("whole minutes, spaces") << u" 30 "_s << 30.0;
     QTest::newRow("seconds as a fraction") << u"0.05"_s << 0.05;
