@@ -2,6 +2,7 @@
 
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/literals/StringLiterals.h"
+#include "platform/network/SiteRule.h"
 
 #include <QEvent>
 #include <QMessageBox>
@@ -11,6 +12,9 @@
 #include <QWebEngineView>
 #include <QWidget>
 #include <utility>
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+#include <QWebEngineProfile>
+#endif
 
 namespace {
 
@@ -60,6 +64,61 @@ QString SitePermissions::Question(const QString& site, Feature feature) {
     return tr("%1 wants to %2.").arg(site, FeatureText(feature));
 }
 
+std::optional<SitePermission> SitePermissions::Kind(Feature feature) {
+    switch (feature) {
+    case Feature::Notifications:
+        return SitePermission::Notifications;
+    case Feature::Geolocation:
+        return SitePermission::Location;
+    case Feature::MediaAudioCapture:
+        return SitePermission::Microphone;
+    case Feature::MediaVideoCapture:
+        return SitePermission::Camera;
+    case Feature::MediaAudioVideoCapture:
+        return SitePermission::CameraAndMicrophone;
+    case Feature::DesktopVideoCapture:
+    case Feature::DesktopAudioVideoCapture:
+        return SitePermission::Screen;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    case Feature::ClipboardReadWrite:
+        return SitePermission::Clipboard;
+    case Feature::LocalFontsAccess:
+    case Feature::Unsupported:
+        break;
+#endif
+    case Feature::MouseLock:
+        break;
+    }
+    return std::nullopt;
+}
+
+PermissionPolicy::Decision SitePermissions::Policy(const QUrl& origin, Feature feature) const {
+    return policy_.For(Kind(feature), !SiteRule::Leaves(origin, address_, sites_));
+}
+
+bool SitePermissions::Allowed(const QUrl& origin, Feature feature) const {
+    const PermissionPolicy::Decision policy = Policy(origin, feature);
+    if (policy.managed && policy.answer != PermissionAnswer::Ask)
+        return policy.answer == PermissionAnswer::Allow;
+    const auto known =
+        answers_.constFind(Site(origin) + u' ' + QString::number(static_cast<int>(feature)));
+    if (known != answers_.cend())
+        return *known;
+    return policy.answer == PermissionAnswer::Allow;
+}
+
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+void SitePermissions::HoldOver(const QWebEngineProfile& profile) const {
+    for (const QWebEnginePermission& permission : profile.listAllPermissions()) {
+        const PermissionPolicy::Decision policy =
+            Policy(permission.origin(), permission.permissionType());
+        if (policy.managed && policy.answer == PermissionAnswer::Block &&
+            permission.state() == QWebEnginePermission::State::Granted)
+            permission.deny();
+    }
+}
+#endif
+
 void SitePermissions::Watch(QWebEnginePage* page) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     connect(page, &QWebEnginePage::permissionRequested, this,
@@ -92,7 +151,23 @@ void SitePermissions::Request(QWebEnginePage* page, const QUrl& origin, Feature 
             return;
         const QString site = Site(origin);
         const QString key = site + u' ' + QString::number(static_cast<int>(feature));
-        if (auto known = answers_.constFind(key); known != answers_.cend()) {
+        // The organisation's managed word, else the user's answer of this run, else its
+        // recommended word, else the question.
+        const PermissionPolicy::Decision policy = Policy(origin, feature);
+        const auto known = answers_.constFind(key);
+        if (policy.answer != PermissionAnswer::Ask &&
+            (policy.managed || known == answers_.cend())) {
+            const bool allowed = policy.answer == PermissionAnswer::Allow;
+            const std::optional<SitePermission> kind = Kind(feature);
+            qCInfo(lcBrowser).noquote() << u"%1: %2 %3 by the organisation's policy"_s.arg(
+                site,
+                kind ? PermissionPolicy::KeyOf(*kind)
+                     : u"feature %1"_s.arg(static_cast<int>(feature)),
+                allowed ? u"allowed"_s : u"refused"_s);
+            answer(allowed);
+            return;
+        }
+        if (known != answers_.cend()) {
             answer(*known);
             return;
         }

@@ -7,7 +7,13 @@
 // hidden (in the tray), minimised or not the active one waits, quietly, with the question told
 // to whoever listens (the tray icon's tooltip, Waiting), until its window is brought to the
 // front; then it is asked there.
+//
+// The organisation's word comes first (PermissionPolicy): a managed "allow" or "block" answers
+// without a question whatever the user answered before, a recommended one where the user has
+// not answered in this run.
 #pragma once
+
+#include "settings/PermissionPolicy.h"
 
 #include <QHash>
 #include <QList>
@@ -19,8 +25,10 @@
 #include <QWebEnginePage>
 #include <QtGlobal>
 #include <functional>
+#include <optional>
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 #include <QWebEnginePermission>
+class QWebEngineProfile;
 #endif
 
 class SitePermissions : public QObject {
@@ -34,17 +42,24 @@ class SitePermissions : public QObject {
     using Feature = QWebEnginePage::Feature;
 #endif
 
-    explicit SitePermissions(QObject* parent) : QObject(parent) {}
+    // `address` and `sites`: the deployment's own sites ("u", "sites"); `policy`: the
+    // organisation's word on their questions and on those of every other site.
+    SitePermissions(const QUrl& address, const QStringList& sites, const PermissionPolicy& policy,
+                    QObject* parent)
+        : QObject(parent), address_(address), sites_(sites), policy_(policy) {}
 
     // Answers the page's requests, asking the user when this run has no answer yet. The answer
     // goes to the page later, from the event loop, never from inside the engine's call.
     void Watch(QWebEnginePage* page);
 
-    // Whether the user allowed `origin`'s site `feature` in this run.
-    bool Allowed(const QUrl& origin, Feature feature) const {
-        return answers_.value(Site(origin) + u' ' + QString::number(static_cast<int>(feature)),
-                              false);
-    }
+    // Whether `origin`'s site may use `feature` now: the organisation allows it, or the user
+    // did in this run.
+    bool Allowed(const QUrl& origin, Feature feature) const;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Denies what the engine keeps in `profile` as granted that a managed "block" refuses: the
+    // engine answers a site from what it keeps without asking the program again.
+    void HoldOver(const QWebEngineProfile& profile) const;
+#endif
 
     // The site as the box names it: scheme, host and a port other than the scheme's own.
     static QString Site(const QUrl& origin);
@@ -52,6 +67,8 @@ class SitePermissions : public QObject {
     static QString FeatureText(Feature feature);
     // The question as the box asks it: "<site> wants to <feature>."
     static QString Question(const QString& site, Feature feature);
+    // The organisation's name for what a site wants; none for what no key names.
+    static std::optional<SitePermission> Kind(Feature feature);
 
   signals:
     // The questions that wait for their window to come to the front, one each; none once
@@ -73,11 +90,16 @@ class SitePermissions : public QObject {
 
     void Request(QWebEnginePage* page, const QUrl& origin, Feature feature,
                  std::function<void(bool allowed)> answer);
+    // What the organisation says of `origin`'s question of `feature`.
+    PermissionPolicy::Decision Policy(const QUrl& origin, Feature feature) const;
     // Asks the questions whose window is in front, one at a time.
     void AskWaiting();
     void TellWaiting();
     bool Ask(QWidget* owner, const QString& site, Feature feature) const;
 
+    const QUrl address_;
+    const QStringList sites_;
+    const PermissionPolicy policy_;
     QHash<QString, bool> answers_; // "<site> <feature>" -> allowed
     QList<Pending> waiting_;
     bool asking_ = false;
