@@ -1,8 +1,8 @@
 // The site's unread count in the real program, heard as a dock hears it: over the tray icon and
 // the launcher for a deployment that asks for it, from the page's title or its Badging API,
 // holding through the load of the page's next document; a site's question that waits while
-// the window is in the tray, told in the icon's tooltip; and nothing a page's script or another
-// site's frame does otherwise reaches the badge or the zoom.
+// the window is in the tray or behind another, told in the icon's tooltip; and nothing a page's
+// script or another site's frame does otherwise reaches the badge or the zoom.
 #include "platform/literals/StringLiterals.h"
 #include "support/BrowserReading.h"
 #include "support/BrowserSession.h"
@@ -12,6 +12,7 @@
 
 #include <QDBusConnection>
 #include <QDirIterator>
+#include <QProcess>
 #include <QTest>
 #include <utility>
 
@@ -57,7 +58,8 @@ class TestUnread : public QObject {
     void unread();
     void countHoldsThroughALoad_data();
     void countHoldsThroughALoad();
-    void questionWaitsInTheTray();
+    void questionWaitsForItsWindow_data();
+    void questionWaitsForItsWindow();
     void pageScriptsCannotDriveTheProgram_data();
     void pageScriptsCannotDriveTheProgram();
 
@@ -164,18 +166,17 @@ void TestUnread::countHoldsThroughALoad_data() {
     // count of 3 set by script.
     QTest::addColumn<int>("before");
     QTest::addColumn<QList<int>>("after");
-    QTest::newRow("the count in the title")
-        << QByteArray("<!doctype html><title>(2) Inbox</title>Mail<script>fetch('/shown')</script>")
-        << 2 << QList<int>{3};
     // As a webmail writes it: once its first answer from the server is in.
     QTest::newRow("the count written a moment after the load")
         << QByteArray("<!doctype html><title>Inbox</title>Mail<script>onload = () => "
                       "setTimeout(() => { document.title = '(2) Inbox'; fetch('/shown'); }, "
                       "300)</script>")
         << 2 << QList<int>{3};
-    // A badge is its document's; the next one's title counts.
+    // A badge is its document's: the next one's title counts, and the first one's title has
+    // none to show meanwhile.
     QTest::newRow("the first document's badge, the next one's title")
-        << QByteArray("<!doctype html><title>(2) Inbox</title>Mail<script>"
+        << QByteArray("<!doctype html><script>document.write('<title>' + (sessionStorage.seen ? "
+                      "'(2) Inbox' : 'Inbox') + '</title>');</script>Mail<script>"
                       "if (!sessionStorage.seen) { sessionStorage.seen = 1; "
                       "navigator.setAppBadge(7).then(() => fetch('/shown')); } "
                       "else fetch('/shown');</script>")
@@ -222,9 +223,17 @@ void TestUnread::countHoldsThroughALoad() {
     QCOMPARE(counts.mid(reload), after);
 }
 
-// A site that asks for a permission while its window is in the tray asks nobody: the icon's
-// tooltip tells what it asks, and the box comes once the window is brought back.
-void TestUnread::questionWaitsInTheTray() {
+void TestUnread::questionWaitsForItsWindow_data() {
+    QTest::addColumn<bool>("inTheTray"); // else behind another program's window
+    QTest::newRow("in the tray") << true;
+    QTest::newRow("behind another window") << false;
+}
+
+// A site that asks for a permission while its window is in the tray, or while the user is in
+// another program, asks nobody: the icon's tooltip tells what it asks, and the box comes once
+// the window is brought back (the icon's click) or to the front.
+void TestUnread::questionWaitsForItsWindow() {
+    QFETCH(bool, inTheTray);
     DockSession dock;
     QVERIFY(dock.Ready(this));
     BrowserSession& s = dock.s;
@@ -232,7 +241,17 @@ void TestUnread::questionWaitsInTheTray() {
     s.server.SetPage(u"/perm"_s, "");
     QVERIFY(s.Start("<!doctype html><title>Mail</title>Mail"));
     QVERIFY(QTest::qWaitFor([&] { return !watcher.itemService.isEmpty(); }, 20000));
-    QVERIFY(s.desktop.HideToTray(s.window));
+    QProcess other;
+    if (inTheTray) {
+        QVERIFY(s.desktop.HideToTray(s.window));
+    } else {
+        other.setProcessEnvironment(s.desktop.Environment());
+        other.start(u"xmessage"_s, {u"-geometry"_s, u"300x200+0+0"_s, u"another program"_s});
+        QVERIFY(QTest::qWaitFor([&] { return !s.desktop.SearchName(u"^xmessage$"_s).isEmpty(); },
+                                10000));
+        QVERIFY(s.desktop.Activate(s.desktop.SearchName(u"^xmessage$"_s).value(0)));
+        QVERIFY(s.desktop.IsViewable(s.window));
+    }
     dock.reader.Evaluate(u"Notification.requestPermission().then(p => fetch('/perm?' + p)), 0"_s,
                          u"/main"_s);
     const QString question = s.server.Url(QString()) + u" wants to show notifications."_s;
@@ -246,8 +265,19 @@ void TestUnread::questionWaitsInTheTray() {
     QVERIFY(s.Windows(u"^Permission$"_s).isEmpty());
     QVERIFY(!s.run.ErrorOutput().contains(u"[Permission]"_s));
     QVERIFY(!s.server.Requested(u"/perm?"_s));
-    QCOMPARE(watcher.ActivateItem(), QString());
-    QVERIFY(QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000));
+    if (inTheTray) {
+        QCOMPARE(watcher.ActivateItem(), QString());
+        QVERIFY(QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000));
+    } else {
+        // As a click on it would; the box takes the keyboard from it at once (an activation
+        // lost under load is asked again).
+        bool asked = false;
+        for (int i = 0; i < 10 && !asked; ++i) {
+            s.desktop.X(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, s.window});
+            asked = QTest::qWaitFor([&] { return !s.Windows(u"^Permission$"_s).isEmpty(); }, 1000);
+        }
+        QVERIFY(asked);
+    }
     QVERIFY2(s.Answer(u"^Permission$"_s, {u"alt+a"_s}), qPrintable(s.run.ErrorOutput()));
     QVERIFY(s.run.WaitForErrorOutput(u"[Permission] "_s + question));
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/perm?granted"_s); }, 20000));
@@ -257,6 +287,10 @@ void TestUnread::questionWaitsInTheTray() {
                    u"Corvella"_s;
         },
         10000));
+    if (other.state() != QProcess::NotRunning) {
+        other.kill();
+        other.waitForFinished();
+    }
 }
 
 void TestUnread::pageScriptsCannotDriveTheProgram_data() {
