@@ -31,6 +31,9 @@
 class QWebEngineProfile;
 #endif
 
+class QEvent;
+class QWidget;
+
 class SitePermissions : public QObject {
     Q_OBJECT
   public:
