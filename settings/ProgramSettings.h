@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/network/ProxySetting.h"
+#include "settings/PermissionPolicy.h"
 
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,15 @@ struct ProgramSettings {
     bool downloads{};       // "downloads" = 0: no download
     bool printing{};        // "printing" = 0: no printing
     QStringList addresses;  // "addresses": the hosts the window may show (none: all)
+    // What sites may ask for (PermissionPolicy): the word for the deployment's own sites.
+    PermissionAnswer notifications{};    // "notifications"
+    PermissionAnswer camera{};           // "camera"
+    PermissionAnswer microphone{};       // "microphone"
+    PermissionAnswer cameraMicrophone{}; // "camera+microphone"
+    PermissionAnswer screen{};           // "screen"
+    PermissionAnswer clipboard{};        // "clipboard"
+    PermissionAnswer location{};         // "location"
+    bool otherSitesAsk{};                // "othersites" = ask: other sites may ask
     // "u", the address the window shows first: the design's key, which the window's creation
     // handler reads for itself; the browser needs it before, to give the main page its host's
     // zoom before the page is in its view.

@@ -56,6 +56,20 @@ SettingKey Row(QString name, Where where, Member member, Parse parse, QString fa
     return key;
 }
 
+// A permission's word for the deployment's own sites.
+Parsed<PermissionAnswer> Permission(const QString& text) {
+    return SettingParsers::OneOf<PermissionAnswer>({{u"allow"_s, PermissionAnswer::Allow},
+                                                    {u"ask"_s, PermissionAnswer::Ask},
+                                                    {u"block"_s, PermissionAnswer::Block}},
+                                                   u"without a question"_s)(text);
+}
+
+// What a permission's key says, for the help.
+QString Permitted(const QString& what) {
+    return u"allow or block: the deployment's own sites may %1, or may not, without a "
+           "question; ask: they ask the user"_s.arg(what);
+}
+
 } // namespace
 
 SettingValue SettingKey::Parse(const QString& text) const {
@@ -162,6 +176,27 @@ const QList<SettingKey>& SettingKeyTable() {
             u"the hosts the window and its frames may show, such as *.corp.example, separated by "
             "commas; no other is shown, and the user's click on a link to one opens it in the "
             "desktop's browser (none: every host)"_s),
+        // What sites may ask for (PermissionPolicy.h).
+        Row(u"notifications"_s, Organisation, &P::notifications, Permission, u"ask"_s,
+            u"allow, ask or block"_s, Permitted(u"show notifications"_s)),
+        Row(u"camera"_s, Organisation, &P::camera, Permission, u"ask"_s, u"allow, ask or block"_s,
+            Permitted(u"use the camera"_s)),
+        Row(u"microphone"_s, Organisation, &P::microphone, Permission, u"ask"_s,
+            u"allow, ask or block"_s, Permitted(u"use the microphone"_s)),
+        Row(u"camera+microphone"_s, Organisation, &P::cameraMicrophone, Permission, u"ask"_s,
+            u"allow, ask or block"_s, Permitted(u"use the camera and the microphone together"_s)),
+        Row(u"screen"_s, Organisation, &P::screen, Permission, u"ask"_s, u"allow, ask or block"_s,
+            Permitted(u"share the screen"_s)),
+        Row(u"clipboard"_s, Organisation, &P::clipboard, Permission, u"ask"_s,
+            u"allow, ask or block"_s,
+            Permitted(u"read and change the clipboard (an engine of Qt 6.8 or later asks)"_s)),
+        Row(u"location"_s, Organisation, &P::location, Permission, u"ask"_s,
+            u"allow, ask or block"_s, Permitted(u"know the computer's location"_s)),
+        Row(u"othersites"_s, Organisation, &P::otherSitesAsk,
+            OneOf<bool>({{u"ask"_s, true}, {u"block"_s, false}}, u"other sites may ask"_s),
+            u"ask"_s, u"ask or block"_s,
+            u"block: no site but the deployment's own may ask for any of the permissions above "
+            "or any other; ask: they ask the user (never allowed unasked)"_s),
     };
     return table;
 }

@@ -28,6 +28,7 @@
 #include <QWebEngineNotification>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+#include <QtGlobal>
 #include <functional>
 
 namespace {
@@ -55,7 +56,8 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
              CertificateCheck::For(settings.folder, settings.authorities, address_, settings.sites,
                                    settings.trustEverywhere),
              AddressRule(settings.addresses)},
-      permissions_(std::make_unique<SitePermissions>(nullptr)),
+      permissions_(std::make_unique<SitePermissions>(address_, settings.sites,
+                                                     PermissionPolicy::Of(settings), nullptr)),
       clientCertificates_(std::make_unique<ClientCertificates>(profile_.get(), settings.folder,
                                                                address_, settings.sites, nullptr)),
       passwords_(settings.passwords
@@ -75,6 +77,10 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
     });
     connect(notifications_.get(), &DesktopNotifications::Activated, this,
             &Browser::NotificationClicked);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // What the engine keeps as granted yields to the organisation's managed "block".
+    permissions_->HoldOver(*profile_);
+#endif
     // The deployment's own styles and scripts, for its site and its other hosts.
     QStringList hosts = settings.sites;
     if (const QString site = SiteRule::SiteOf(address_.host()); !site.isEmpty())

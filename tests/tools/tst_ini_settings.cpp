@@ -268,8 +268,10 @@ void TestIniSettings::policiesInCheckAndSet() {
     const QString policies = work.filePath(u"policies"_s);
     QDir().mkpath(policies + u"/managed"_s);
     QDir().mkpath(policies + u"/recommended"_s);
-    WriteAll(policies + u"/managed/10-org.ini"_s, "passwords=0\n[erp.corp.example]\nzoom=200\n");
-    WriteAll(policies + u"/recommended/10-org.ini"_s, "zoom=130\nproxy=direct\n");
+    WriteAll(policies + u"/managed/10-org.ini"_s,
+             "passwords=0\ncamera=block\n[erp.corp.example]\nzoom=200\n");
+    WriteAll(policies + u"/recommended/10-org.ini"_s,
+             "zoom=130\nproxy=direct\nnotifications=allow\n");
     WriteAll(policies + u"/managed/20-loose.ini"_s, "session=keep\n");
     QFile::setPermissions(policies + u"/managed/20-loose.ini"_s,
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther |
@@ -287,7 +289,9 @@ void TestIniSettings::policiesInCheckAndSet() {
          {u"passwords: \"0\" (managed, "_s + managed + u')',
           u"dat.ini's \"1\" does not hold: the key is managed"_s, u"zoom: \"110\" (deployment)"_s,
           u"proxy: \"direct\" (recommended, "_s + policies + u"/recommended/10-org.ini)"_s,
-          u"session: absent, the program uses \"end\" (default)"_s, u"20-loose.ini; left out"_s})
+          u"session: absent, the program uses \"end\" (default)"_s, u"20-loose.ini; left out"_s,
+          u"camera: \"block\" (managed, "_s + managed + u')',
+          u"notifications: \"allow\" (recommended, "_s + policies + u"/recommended/10-org.ini)"_s})
         QVERIFY2(output.contains(line), qPrintable(line + u"\n in \n"_s + output));
     QCOMPARE(RunTool({u"set"_s, site, u"--policies"_s, policies, u"passwords=1"_s}, &output), 1);
     QVERIFY2(output.contains(u"passwords is managed by the organisation"_s), qPrintable(output));

@@ -1,7 +1,8 @@
 // The site's unread count in the real program, heard as a dock hears it: over the tray icon and
-// the launcher for a deployment that asks for it, from the page's title or its Badging API;
-// and nothing a page's script or another site's frame does otherwise reaches the badge or the
-// zoom.
+// the launcher for a deployment that asks for it, from the page's title or its Badging API,
+// holding through the load of the page's next document; a site's question that waits while
+// the window is in the tray or behind another, told in the icon's tooltip; and nothing a page's
+// script or another site's frame does otherwise reaches the badge or the zoom.
 #include "platform/literals/StringLiterals.h"
 #include "support/BrowserReading.h"
 #include "support/BrowserSession.h"
@@ -11,6 +12,7 @@
 
 #include <QDBusConnection>
 #include <QDirIterator>
+#include <QProcess>
 #include <QTest>
 #include <utility>
 
@@ -54,6 +56,10 @@ class TestUnread : public QObject {
     void init() { launcher_.clear(); }
     void unread_data();
     void unread();
+    void countHoldsThroughALoad_data();
+    void countHoldsThroughALoad();
+    void questionWaitsForItsWindow_data();
+    void questionWaitsForItsWindow();
     void pageScriptsCannotDriveTheProgram_data();
     void pageScriptsCannotDriveTheProgram();
 
@@ -151,6 +157,134 @@ void TestUnread::unread() {
     QVERIFY(s.desktop.HideToTray(s.window));
     QCOMPARE(watcher.ActivateItem(), QString());
     QVERIFY(QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000));
+}
+
+void TestUnread::countHoldsThroughALoad_data() {
+    // The page, each of its documents telling the server at /shown once it shows its count.
+    QTest::addColumn<QByteArray>("page");
+    // The count shown before the reload; the counts the launcher hears from the reload to a
+    // count of 3 set by script.
+    QTest::addColumn<int>("before");
+    QTest::addColumn<QList<int>>("after");
+    // As a webmail writes it: once its first answer from the server is in.
+    QTest::newRow("the count written a moment after the load")
+        << QByteArray("<!doctype html><title>Inbox</title>Mail<script>onload = () => "
+                      "setTimeout(() => { document.title = '(2) Inbox'; fetch('/shown'); }, "
+                      "300)</script>")
+        << 2 << QList<int>{3};
+    // A badge is its document's: the next one's title counts, and the first one's title has
+    // none to show meanwhile.
+    QTest::newRow("the first document's badge, the next one's title")
+        << QByteArray("<!doctype html><script>document.write('<title>' + (sessionStorage.seen ? "
+                      "'(2) Inbox' : 'Inbox') + '</title>');</script>Mail<script>"
+                      "if (!sessionStorage.seen) { sessionStorage.seen = 1; "
+                      "navigator.setAppBadge(7).then(() => fetch('/shown')); } "
+                      "else fetch('/shown');</script>")
+        << 7 << QList<int>{2, 3};
+}
+
+// A page that loads again shows the count of its new document without a 0 in between: the one
+// shown stays until the new document shows its own, as the dock hears it on the bus.
+void TestUnread::countHoldsThroughALoad() {
+    QFETCH(QByteArray, page);
+    QFETCH(int, before);
+    QFETCH(QList<int>, after);
+    DockSession dock;
+    QVERIFY(dock.Ready(this));
+    BrowserSession& s = dock.s;
+    s.run.AddSetting(u"counter"_s, u"1"_s);
+    s.server.SetPage(u"/shown"_s, "");
+    QVERIFY(s.Start(page));
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return s.server.Requested(u"/shown"_s) && !launcher_.isEmpty() &&
+                   launcher_.constLast().second.value(u"count"_s).toInt() == before;
+        },
+        20000));
+    const qsizetype reload = launcher_.size();
+    dock.reader.Evaluate(u"location.reload()"_s, u"/main"_s);
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requests().count(u"/shown"_s) == 2; }, 20000));
+    // A count set after the new document showed its own: once it is heard, so is every word
+    // before it (a sender's signals keep their order).
+    dock.reader.Evaluate(u"document.title = '(3) Inbox'"_s, u"/main"_s);
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            return !launcher_.isEmpty() &&
+                   launcher_.constLast().second.value(u"count"_s).toInt() == 3;
+        },
+        20000));
+    QList<int> counts;
+    for (const auto& [uri, properties] : std::as_const(launcher_))
+        counts << (properties.value(u"count-visible"_s).toBool()
+                       ? properties.value(u"count"_s).toInt()
+                       : 0);
+    QVERIFY2(!counts.contains(0),
+             qPrintable(QVariant::fromValue(counts).toStringList().join(u' ')));
+    QCOMPARE(counts.mid(reload), after);
+}
+
+void TestUnread::questionWaitsForItsWindow_data() {
+    QTest::addColumn<bool>("inTheTray"); // else behind another program's window
+    QTest::newRow("in the tray") << true;
+    QTest::newRow("behind another window") << false;
+}
+
+// A site that asks for a permission while its window is in the tray, or while the user is in
+// another program, asks nobody: the question waits (said on standard error; the icon's tooltip
+// stays the program's title), and the box comes once the window is brought back (the icon's
+// click) or to the front.
+void TestUnread::questionWaitsForItsWindow() {
+    QFETCH(bool, inTheTray);
+    DockSession dock;
+    QVERIFY(dock.Ready(this));
+    BrowserSession& s = dock.s;
+    StatusNotifierWatcher& watcher = dock.watcher;
+    s.server.SetPage(u"/perm"_s, "");
+    QVERIFY(s.Start("<!doctype html><title>Mail</title>Mail"));
+    QVERIFY(QTest::qWaitFor([&] { return !watcher.itemService.isEmpty(); }, 20000));
+    QProcess other;
+    if (inTheTray) {
+        QVERIFY(s.desktop.HideToTray(s.window));
+    } else {
+        other.setProcessEnvironment(s.desktop.Environment());
+        other.start(u"xmessage"_s, {u"-geometry"_s, u"300x200+0+0"_s, u"another program"_s});
+        QVERIFY(QTest::qWaitFor([&] { return !s.desktop.SearchName(u"^xmessage$"_s).isEmpty(); },
+                                10000));
+        QVERIFY(s.desktop.Activate(s.desktop.SearchName(u"^xmessage$"_s).value(0)));
+        QVERIFY(s.desktop.IsViewable(s.window));
+    }
+    dock.reader.Evaluate(u"Notification.requestPermission().then(p => fetch('/perm?' + p)), 0"_s,
+                         u"/main"_s);
+    const QString question = s.server.Url(QString()) + u" wants to show notifications."_s;
+    QVERIFY2(s.run.WaitForErrorOutput(
+                 u"a question waits until its window is in front: "_s + question, 20000),
+             qPrintable(s.run.ErrorOutput()));
+    QCOMPARE(StatusNotifierWatcher::ToolTipTitle(watcher.ItemProperty(u"ToolTip"_s)),
+             u"Corvella"_s);
+    // Told, not asked: no box, and the page has no answer.
+    QVERIFY(s.Windows(u"^Permission$"_s).isEmpty());
+    QVERIFY(!s.run.ErrorOutput().contains(u"[Permission]"_s));
+    QVERIFY(!s.server.Requested(u"/perm?"_s));
+    if (inTheTray) {
+        QCOMPARE(watcher.ActivateItem(), QString());
+        QVERIFY(QTest::qWaitFor([&] { return s.desktop.IsViewable(s.window); }, 10000));
+    } else {
+        // As a click on it would; the box takes the keyboard from it at once (an activation
+        // lost under load is asked again).
+        bool asked = false;
+        for (int i = 0; i < 10 && !asked; ++i) {
+            s.desktop.X(u"xdotool"_s, {u"windowactivate"_s, u"--sync"_s, s.window});
+            asked = QTest::qWaitFor([&] { return !s.Windows(u"^Permission$"_s).isEmpty(); }, 1000);
+        }
+        QVERIFY(asked);
+    }
+    QVERIFY2(s.Answer(u"^Permission$"_s, {u"alt+a"_s}), qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.run.WaitForErrorOutput(u"[Permission] "_s + question));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/perm?granted"_s); }, 20000));
+    if (other.state() != QProcess::NotRunning) {
+        other.kill();
+        other.waitForFinished();
+    }
 }
 
 void TestUnread::pageScriptsCannotDriveTheProgram_data() {

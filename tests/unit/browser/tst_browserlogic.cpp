@@ -1,13 +1,14 @@
 // The browser's window-free decisions: when a crashed page is loaded again, which failed
 // loads are tried again and how soon, zoom steps and what is kept of them, which spelling
-// dictionaries serve the user's languages, what a download is first called, and which of the
-// user's engine switches a managed policy keeps.
+// dictionaries serve the user's languages, what a download is first called, which of the
+// user's engine switches a managed policy keeps, and how an unread count holds through a load.
 #include "platform/browser/engine/Spelling.h"
 #include "platform/browser/engine/UserSwitches.h"
 #include "platform/browser/logic/LoadRetry.h"
 #include "platform/browser/logic/RendererRecovery.h"
 #include "platform/browser/logic/SavedFiles.h"
 #include "platform/browser/logic/UnreadCount.h"
+#include "platform/browser/logic/UnreadHold.h"
 #include "platform/browser/logic/ZoomMemory.h"
 
 #include "platform/literals/StringLiterals.h"
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <optional>
 
 class TestBrowserLogic : public QObject {
     Q_OBJECT
@@ -35,6 +37,8 @@ class TestBrowserLogic : public QObject {
     void spellingDictionaries();
     void unreadCount_data();
     void unreadCount();
+    void unreadHold_data();
+    void unreadHold();
     void retryable_data();
     void retryable();
     void retriesBackOff();
@@ -200,6 +204,68 @@ void TestBrowserLogic::unreadCount() {
     QFETCH(QString, title);
     QFETCH(int, count);
     QCOMPARE(UnreadCount::FromTitle(title), count);
+}
+
+void TestBrowserLogic::unreadHold_data() {
+    // What the page does: a number is the count it has now, "start" a new document's load,
+    // "load" its end, "pass" the grace's end as the caller times it (which then gives the
+    // page's count as it is, the next number).
+    QTest::addColumn<QStringList>("steps");
+    // What is shown, in order; "grace" where the load's end starts the grace's time, "ended"
+    // where the grace's end ends a hold.
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("a reload: the address as the title, then the count again")
+        << QStringList{u"2"_s, u"start"_s, u"0"_s, u"2"_s, u"load"_s, u"pass"_s}
+        << QStringList{u"2"_s, u"2"_s};
+    QTest::newRow("the count comes from a script after the load")
+        << QStringList{u"2"_s, u"start"_s, u"0"_s, u"load"_s, u"0"_s, u"3"_s, u"pass"_s}
+        << QStringList{u"2"_s, u"grace"_s, u"3"_s};
+    QTest::newRow("the new document has none: its 0 after the grace")
+        << QStringList{u"2"_s, u"start"_s, u"0"_s, u"load"_s, u"pass"_s, u"0"_s, u"0"_s}
+        << QStringList{u"2"_s, u"grace"_s, u"ended"_s, u"0"_s, u"0"_s};
+    QTest::newRow("a flag without a number is a count of its own")
+        << QStringList{u"5"_s, u"start"_s, u"0"_s, u"-1"_s, u"load"_s}
+        << QStringList{u"5"_s, u"-1"_s};
+    QTest::newRow("a load that brings no document: the old count, as it is")
+        << QStringList{u"4"_s, u"start"_s, u"load"_s, u"pass"_s, u"4"_s}
+        << QStringList{u"4"_s, u"grace"_s, u"ended"_s, u"4"_s};
+    QTest::newRow("another load during the grace holds until it ends")
+        << QStringList{u"2"_s,    u"start"_s, u"0"_s,    u"load"_s, u"start"_s,
+                       u"pass"_s, u"0"_s,     u"load"_s, u"pass"_s, u"0"_s}
+        << QStringList{u"2"_s, u"grace"_s, u"grace"_s, u"ended"_s, u"0"_s};
+    QTest::newRow("nothing shown, nothing held")
+        << QStringList{u"0"_s, u"start"_s, u"0"_s, u"load"_s, u"pass"_s, u"1"_s}
+        << QStringList{u"0"_s, u"0"_s, u"1"_s};
+    QTest::newRow("without a load every change shows")
+        << QStringList{u"3"_s, u"0"_s, u"2"_s, u"load"_s, u"pass"_s}
+        << QStringList{u"3"_s, u"0"_s, u"2"_s};
+    QTest::newRow("after a hold every change shows again")
+        << QStringList{u"3"_s, u"start"_s, u"0"_s, u"1"_s, u"0"_s, u"2"_s}
+        << QStringList{u"3"_s, u"1"_s, u"0"_s, u"2"_s};
+}
+
+void TestBrowserLogic::unreadHold() {
+    QFETCH(QStringList, steps);
+    QFETCH(QStringList, shown);
+    UnreadHold hold;
+    QStringList seen;
+    for (const QString& step : steps) {
+        std::optional<int> show;
+        if (step == u"start") {
+            hold.Started();
+        } else if (step == u"load") {
+            if (hold.Loaded())
+                seen << u"grace"_s;
+        } else if (step == u"pass") {
+            if (hold.Passed())
+                seen << u"ended"_s;
+        } else {
+            show = hold.Counted(step.toInt());
+        }
+        if (show)
+            seen << QString::number(*show);
+    }
+    QCOMPARE(seen, shown);
 }
 
 void TestBrowserLogic::zoomStep_data() {

@@ -39,6 +39,14 @@ const QMap<QString, QString>& OtherThanDefaults() {
         {u"downloads"_s, u"0"_s},
         {u"printing"_s, u"0"_s},
         {u"addresses"_s, u"*.corp.example"_s},
+        {u"notifications"_s, u"allow"_s},
+        {u"camera"_s, u"block"_s},
+        {u"microphone"_s, u"allow"_s},
+        {u"camera+microphone"_s, u"block"_s},
+        {u"screen"_s, u"allow"_s},
+        {u"clipboard"_s, u"block"_s},
+        {u"location"_s, u"allow"_s},
+        {u"othersites"_s, u"block"_s},
     };
     return values;
 }

@@ -1,0 +1,149 @@
+// The organisation's word on what a site may ask for, in the real program: its policy files
+// (in an /etc of the test's own) allow or block a permission for the deployment's own sites
+// without a question, hold over an answer the user gave before, and cannot be changed from the
+// deployment's dat.ini.
+#include "platform/literals/StringLiterals.h"
+#include "support/BrowserSession.h"
+#include "support/NotificationService.h"
+#include "support/SessionBus.h"
+
+#include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+// A page whose control asks for `what` (notifications, the screen or the camera) and reports
+// the outcome at /asked?<outcome>.
+QByteArray Asking(const QByteArray& what) {
+    if (what == "notifications")
+        return PageWith("<button onclick=\"Notification.requestPermission().then(p => {"
+                        "fetch('/asked?' + p); if (p == 'granted') new Notification('Mail');"
+                        "})\">ask</button>");
+    const QByteArray call =
+        what == "screen" ? "getDisplayMedia({video: true})" : "getUserMedia({video: true})";
+    return PageWith("<button onclick=\"navigator.mediaDevices." + call +
+                    ".then(() => fetch('/asked?granted'), e => fetch('/asked?' + e.name))\">"
+                    "ask</button>");
+}
+
+// This desktop has no camera: the engine's own stand-in gives the page one, a switch the
+// program keeps only while the organisation manages nothing. The engine refuses a camera it
+// does not have before it asks, so the managed cases ask for the screen.
+const QString FakeCamera = u"--use-fake-device-for-media-stream"_s;
+
+// An /etc as the program sees it, with the organisation's policy files.
+struct Etc {
+    QTemporaryDir folder;
+
+    bool Write(const QString& level, const QByteArray& lines) {
+        if (!folder.isValid() ||
+            !QFile::setPermissions(folder.path(), QFile::permissions(u"/etc"_s)) ||
+            !QDir(folder.path()).mkpath(u"corvella/"_s + level))
+            return false;
+        QFile policy(folder.filePath(u"corvella/%1/10-corp.ini"_s.arg(level)));
+        return policy.open(QIODevice::WriteOnly) && policy.write(lines) == lines.size();
+    }
+};
+
+} // namespace
+
+class TestPermissions : public QObject {
+    Q_OBJECT
+  private slots:
+    void organisationsWord_data();
+    void organisationsWord();
+    void managedBlockHoldsOverAnEarlierAllow();
+};
+
+void TestPermissions::organisationsWord_data() {
+    QTest::addColumn<QString>("level");     // of the policy file: managed or recommended
+    QTest::addColumn<QByteArray>("policy"); // its lines
+    QTest::addColumn<QString>("datIni");    // a line of the deployment's dat.ini, key=value
+    QTest::addColumn<QByteArray>("what");   // what the page asks for
+    QTest::addColumn<QString>("answer");    // the user's keys in the box; none: no box
+    QTest::addColumn<QString>("outcome");   // what the page gets
+    QTest::newRow("managed notifications=allow: no question")
+        << u"managed"_s << QByteArray("notifications=allow\n") << QString()
+        << QByteArray("notifications") << QString() << u"granted"_s;
+    QTest::newRow("managed screen=block: no question")
+        << u"managed"_s << QByteArray("screen=block\n") << QString() << QByteArray("screen")
+        << QString() << u"NotAllowedError"_s;
+    QTest::newRow("other sites may not ask: the deployment's own site still asks")
+        << u"managed"_s << QByteArray("othersites=block\n") << QString() << QByteArray("screen")
+        << u"alt+a"_s << u"granted"_s;
+    // The deployment's dat.ini has no say: the keys are the organisation's alone.
+    QTest::newRow("recommended ask, dat.ini's allow left out: asked")
+        << u"recommended"_s << QByteArray("camera=ask\n") << u"camera=allow"_s
+        << QByteArray("camera") << u"alt+d"_s << u"NotAllowedError"_s;
+    QTest::newRow("recommended block, dat.ini's allow left out: refused")
+        << u"recommended"_s << QByteArray("notifications=block\n") << u"notifications=allow"_s
+        << QByteArray("notifications") << QString() << u"denied"_s;
+}
+
+void TestPermissions::organisationsWord() {
+    QFETCH(QString, level);
+    QFETCH(QByteArray, policy);
+    QFETCH(QString, datIni);
+    QFETCH(QByteArray, what);
+    QFETCH(QString, answer);
+    QFETCH(QString, outcome);
+    SessionBus bus;
+    QVERIFY(bus.Ready());
+    QDBusConnection connection = bus.Connect(u"notifications"_s);
+    QVERIFY(connection.isConnected());
+    NotificationService service(connection);
+    BrowserSession s;
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
+    if (what == "camera")
+        s.run.SetEnvironment(u"QTWEBENGINE_CHROMIUM_FLAGS"_s, FakeCamera);
+    Etc etc;
+    QVERIFY(etc.Write(level, policy));
+    s.run.LayOverEtc(etc.folder.path());
+    if (!datIni.isEmpty())
+        s.run.AddSetting(datIni.section(u'=', 0, 0), datIni.section(u'=', 1));
+    s.server.SetPage(u"/asked"_s, "");
+    QVERIFY2(s.Start(Asking(what)), qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.ClickControl());
+    if (!answer.isEmpty())
+        QVERIFY2(s.Answer(u"^Permission$"_s, {answer}), qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/asked?"_s); }, 20000),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(s.server.Requested(u"/asked?"_s + outcome),
+             qPrintable(s.server.Requests().join(u' ')));
+    // Asked only where the user answered.
+    QCOMPARE(s.run.ErrorOutput().count(u"[Permission]"_s), answer.isEmpty() ? 0 : 1);
+    if (what == "notifications")
+        QVERIFY(QTest::qWaitFor([&] { return service.shown.size() == (outcome == u"granted"); },
+                                10000));
+}
+
+// A user allowed the site the screen; the organisation then blocks it: the next run refuses it
+// without a question.
+void TestPermissions::managedBlockHoldsOverAnEarlierAllow() {
+    BrowserSession s;
+    s.server.SetPage(u"/asked"_s, "");
+    QVERIFY(s.Start(Asking("screen")));
+    QVERIFY(s.ClickControl());
+    QVERIFY(s.Answer(u"^Permission$"_s, {u"alt+a"_s}));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/asked?granted"_s); }, 20000));
+    s.run.Process().terminate();
+    QVERIFY(s.run.Process().waitForFinished(20000));
+
+    Etc etc;
+    QVERIFY(etc.Write(u"managed"_s, "screen=block\n"));
+    s.run.LayOverEtc(etc.folder.path());
+    const int asked = s.server.Requests().count(u"/asked?granted"_s);
+    QVERIFY2(s.Start(Asking("screen")), qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.ClickControl());
+    QVERIFY2(
+        QTest::qWaitFor([&] { return s.server.Requested(u"/asked?NotAllowedError"_s); }, 20000),
+        qPrintable(s.server.Requests().join(u' ')));
+    QCOMPARE(s.server.Requests().count(u"/asked?granted"_s), asked);
+    QVERIFY(s.Windows(u"^Permission$"_s).isEmpty());
+}
+
+QTEST_MAIN(TestPermissions)
+#include "tst_permissions.moc"
