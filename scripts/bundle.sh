@@ -10,6 +10,7 @@
 #                              library's converters (gconv), the spelling dictionaries
 #   libexec/QtWebEngineProcess the engine's process, a launcher too
 #   plugins/ resources/ translations/   Qt's plugins, the engine's resources, the catalogues
+#   corvella-version           the program's version, which "corvella-ini list" reports
 # The folder is itself a deployment with no dat.ini: "corvella-ini new corvella-VERSION/dat.ini
 # ..." sets it up, "corvella-ini site DIR ..." makes sites that follow it.
 # --built packs the build as it is, without installing or building; --into DIR packs into DIR
@@ -49,13 +50,16 @@ rm -rf "$stage"
 mkdir -p "$folder"/{lib,libexec,plugins,resources,translations}
 lib=$folder/lib
 
-# The programs, without their debugging information.
+# The programs, stripped as Debian's packages strip theirs: what they export stays.
 for file in corvella corvella-program.so corvella-ini; do
-    strip --strip-debug -o "$lib/$file" "$build/$file"
+    strip --strip-unneeded --remove-section=.comment --remove-section=.note \
+        -o "$lib/$file" "$build/$file"
 done
 cp "/usr/lib/qt6/libexec/QtWebEngineProcess" "$lib/"
 cp "$top/demo/System4-BLACK2.skn" "$folder/"
 cp "$top/demo/dat.ini" "$folder/dat.ini.sample"
+# The program's version beside its launcher, for the tools' inventory of deployments.
+echo "$version" >"$folder/corvella-version"
 if [ -d "$build/qtwebengine_dictionaries" ]; then
     cp -r "$build/qtwebengine_dictionaries" "$lib/"
 fi
@@ -110,7 +114,16 @@ while :; do
         [ -n "${seen[$base]:-}" ] && continue
         seen[$base]=1
         [ -e "$lib/$base" ] && continue
-        cp -L "$path" "$lib/$base"
+        # Under the name the system gives the file (libQt6WebEngineCore.so.6.4.2), with the
+        # name it is loaded by as a link to it: the versions stay readable ("corvella-ini
+        # list" tells the engine's from it).
+        real=$(basename "$(readlink -f "$path")")
+        if [ "${real#"$base".}" != "$real" ]; then
+            cp -L "$path" "$lib/$real"
+            ln -s "$real" "$lib/$base"
+        else
+            cp -L "$path" "$lib/$base"
+        fi
         added=1
     done < <(elf_files | xargs -d '\n' ldd 2>/dev/null | awk '
         /not found/ { print "missing " $1 > "/dev/stderr"; next }
@@ -149,5 +162,5 @@ chmod -R u+rwX,go+rX,go-w "$folder"
 archive=$into/$name-$arch-bundle.tar.gz
 tar -C "$stage" -czf "$archive" --owner=0 --group=0 "$name"
 echo "bundle: $(du -sm "$folder" | cut -f1) MB unpacked, $(du -m "$archive" | cut -f1) MB packed," \
-    "$(find "$lib" -maxdepth 1 -name '*.so*' | wc -l) libraries" >&2
+    "$(find "$lib" -maxdepth 1 -type f -name '*.so*' | wc -l) libraries" >&2
 echo "$archive"
