@@ -28,7 +28,7 @@ qt6() { ls /usr/lib/*/libQt6Core.so* >/dev/null 2>&1; }
 apt update
 # What the check itself uses: a desktop, X tools to find the windows, Python for the pages'
 # proxy, apt-ftparchive for the repository.
-apt install --no-install-recommends xvfb xauth openbox xdotool x11-utils x11-xserver-utils \
+apt install --no-install-recommends xvfb xauth openbox trayer xdotool x11-utils x11-xserver-utils \
     python3 procps apt-utils
 ! qt6 || fail "this system has Qt 6"
 echo "system: Debian $(cat /etc/debian_version), $(ldd --version | head -n1)"
