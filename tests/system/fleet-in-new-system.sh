@@ -119,7 +119,7 @@ run_as() {
 }
 xhost +local: >/dev/null
 windows() { xdotool search --name '^Portal$' 2>/dev/null || true; }
-seen() { grep -c 'seen-portal' "$work/proxy.log" 2>/dev/null || true; }
+seen() { cat "$work/proxy.log" 2>/dev/null | grep -c 'seen-portal' || true; }
 # Waits until the users' windows ($1 of them) show the page, asked through the proxy ($2 times).
 wait_for_windows() {
     for _ in $(seq 300); do
@@ -203,7 +203,7 @@ stop_all
 
 # The packages removed: the program, the site and its menu entry go, every user's storage stays.
 apt remove corvella-bundled
-dpkg-query -W -f='${Status}\n' corvella-site-portal 2>/dev/null | grep -q 'not-installed\|deinstall' ||
+! dpkg -s corvella-site-portal 2>/dev/null | grep -q '^Status: install ok installed' ||
     fail "the site's package stayed without its program"
 [ ! -e /usr/lib/corvella ] && [ ! -e "/usr/share/applications/$app.desktop" ] &&
     [ ! -e /usr/bin/corvella-ini ] || fail "the packages left files behind"
