@@ -35,14 +35,13 @@ while [ $# -gt 0 ]; do
 done
 command -v dpkg-deb >/dev/null || { echo "bundle-deb: dpkg-deb is missing" >&2; exit 1; }
 
-"$top/scripts/bundle.sh" "${bundle_args[@]}" >/dev/null
+folder=$("$top/scripts/bundle.sh" "${bundle_args[@]}" --folder-only | tail -n1)
 built_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 version=${version:-$built_version}
 case $version in
 [0-9]*) ;;
 *) echo "bundle-deb: $version is not a package version" >&2; exit 2 ;;
 esac
-folder=$into/bundle/corvella-$built_version
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 name=corvella-bundled

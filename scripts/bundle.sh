@@ -14,17 +14,20 @@
 # The folder is itself a deployment with no dat.ini: "corvella-ini new corvella-VERSION/dat.ini
 # ..." sets it up, "corvella-ini site DIR ..." makes sites that follow it.
 # --built packs the build as it is, without installing or building; --into DIR packs into DIR
-# instead of the build folder.
-#   scripts/bundle.sh [--built] [--into DIR]
+# instead of the build folder; --folder-only makes the folder (DIR/bundle/corvella-VERSION,
+# its path the last line printed) and no archive.
+#   scripts/bundle.sh [--built] [--into DIR] [--folder-only]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVELLA_BUILD:-$top/build}
 built=0
+folder_only=0
 into=$build
 while [ $# -gt 0 ]; do
     case $1 in
     --built) built=1; shift ;;
     --into) into=$2; shift 2 ;;
+    --folder-only) folder_only=1; shift ;;
     *) echo "bundle: unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -159,6 +162,12 @@ cp "$folder/corvella" "$folder/corvella-ini"
 strip "$folder/libexec/QtWebEngineProcess"
 
 chmod -R u+rwX,go+rX,go-w "$folder"
+if [ $folder_only = 1 ]; then
+    echo "bundle: $(du -sm "$folder" | cut -f1) MB," \
+        "$(find "$lib" -maxdepth 1 -type f -name '*.so*' | wc -l) libraries" >&2
+    echo "$folder"
+    exit 0
+fi
 archive=$into/$name-$arch-bundle.tar.gz
 tar -C "$stage" -czf "$archive" --owner=0 --group=0 "$name"
 echo "bundle: $(du -sm "$folder" | cut -f1) MB unpacked, $(du -m "$archive" | cut -f1) MB packed," \
