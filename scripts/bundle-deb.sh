@@ -15,33 +15,25 @@
 # It depends only on what the folder leaves to the system (the fontconfig settings, which
 # bring a font); the rest of that is recommended. Builds the folder first, as bundle.sh does,
 # with its options; prints the package's path as its last line.
-#   scripts/bundle-deb.sh [--built] [--into DIR] [--version VERSION]
-# --version packs the same build as another version (the folder's corvella-version too): the
-# rebuilt package the fleet's checks upgrade to. DEBFULLNAME and DEBEMAIL name the
-# maintainer (the organisation that builds it); lintian checks it when it is installed.
+#   scripts/bundle-deb.sh [--built] [--into DIR]
+# DEBFULLNAME and DEBEMAIL name the maintainer (the organisation that builds it), as dch
+# takes them.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVELLA_BUILD:-$top/build}
 into=$build
 bundle_args=()
-version=
 while [ $# -gt 0 ]; do
     case $1 in
     --built) bundle_args+=(--built); shift ;;
     --into) into=$2; bundle_args+=(--into "$2"); shift 2 ;;
-    --version) version=$2; shift 2 ;;
     *) echo "bundle-deb: unknown option $1" >&2; exit 2 ;;
     esac
 done
 command -v dpkg-deb >/dev/null || { echo "bundle-deb: dpkg-deb is missing" >&2; exit 1; }
 
 folder=$("$top/scripts/bundle.sh" "${bundle_args[@]}" --folder-only | tail -n1)
-built_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-version=${version:-$built_version}
-case $version in
-[0-9]*) ;;
-*) echo "bundle-deb: $version is not a package version" >&2; exit 2 ;;
-esac
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 name=corvella-bundled
@@ -55,7 +47,6 @@ mkdir -p "$program" "$stage/usr/bin" "$stage/DEBIAN"
 
 # The folder, as the package on the system's Qt lays out /usr/lib/corvella.
 cp -a "$folder/." "$program/"
-echo "$version" >"$program/corvella-version"
 install -m 0755 "$top/packaging/corvella-launch" "$program/corvella-launch"
 ln -s ../lib/corvella/corvella-ini "$stage/usr/bin/corvella-ini"
 install -D -m 0644 "$build/corvella.desktop" "$stage/usr/share/applications/corvella.desktop"
@@ -97,7 +88,7 @@ Upstream-Name: corvella
 Comment: The program with Qt 6, its browser engine and every library they load, down to the
  C library, taken from the packages of $(. /etc/os-release && echo "$PRETTY_NAME") ($arch).
  The copyright file of each of those packages is in /usr/share/doc/$name/bundled/:
- $(echo $packages | fold -s -w 90 | sed '2,$s/^/ /')
+ $(echo "$packages" | tr '\n' ' ' | fold -s -w 90 | sed '2,$s/^/ /')
 
 Files: *
 Copyright: $(date -u +%Y) Corvella maintainers
@@ -108,14 +99,14 @@ EOF
 gzip -9n -c >"$doc/changelog.gz" <<EOF
 $name ($version) unstable; urgency=medium
 
-  * The self-contained folder of corvella $built_version, packed by bundle-deb.sh.
+  * The self-contained folder of corvella $version, packed by bundle-deb.sh.
 
  -- $maintainer  $(date -u -R)
 EOF
 # The tool's manual page: its own help, as it prints it.
 mkdir -p "$stage/usr/share/man/man1"
 {
-    echo ".TH CORVELLA-INI 1 \"$(date -u +%Y-%m-%d)\" \"corvella $built_version\" \"User Commands\""
+    echo ".TH CORVELLA-INI 1 \"$(date -u +%Y-%m-%d)\" \"corvella $version\" \"User Commands\""
     echo ".SH NAME"
     echo "corvella-ini \\- writes and checks Corvella's settings, sites and site packages"
     echo ".SH DESCRIPTION"

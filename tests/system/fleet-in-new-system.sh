@@ -1,7 +1,7 @@
 #!/bin/bash
 # Runs inside a new, minimal Debian 11 system (scripts/new-debian.sh --suite bullseye: C library
 # 2.31, no Qt 6), as root, with the package that carries its own Qt in /root/in, at two
-# versions (corvella-bundled_1.0.0_*.deb and a higher one). The organisation's fleet there,
+# versions (corvella-bundled_*.deb). The organisation's fleet there,
 # through an apt repository of its own:
 #   - the bundled package installs through apt with what it depends on and recommends, and
 #     brings no Qt 6 of the system's; its corvella-ini runs from the PATH;
@@ -36,8 +36,10 @@ echo "system: Debian $(cat /etc/debian_version), $(ldd --version | head -n1)"
 # The organisation's repository, with the first version of the program.
 repo=/srv/corp-apt
 mkdir -p "$repo"
-first=$(ls /root/in/corvella-bundled_1.0.0_*.deb)
-next=$(ls /root/in/corvella-bundled_*.deb | grep -v -F "$first")
+mapfile -t debs < <(printf '%s\n' /root/in/corvella-bundled_*.deb | sort -V)
+[ ${#debs[@]} = 2 ] || fail "/root/in holds ${#debs[@]} bundled packages, not two versions"
+first=${debs[0]} next=${debs[1]}
+first_version=$(dpkg-deb -f "$first" Version) next_version=$(dpkg-deb -f "$next" Version)
 cp "$first" "$repo/"
 publish() {
     (cd "$repo" && apt-ftparchive packages . >Packages)
@@ -167,7 +169,7 @@ done
 said=
 before=$(mapped_library "$(window_pid ana)")
 run_as ana corvella-ini list --json >"$work/list.json"
-python3 - "$work/list.json" "$app" 1.0.0 <<'PY'
+python3 - "$work/list.json" "$app" "$first_version" <<'PY'
 import json, sys
 entries = {e["name"]: e for e in json.load(open(sys.argv[1]))}
 site = entries[sys.argv[2]]
@@ -185,7 +187,7 @@ cp "$next" "$repo/"
 publish
 apt upgrade
 version=$(dpkg-query -W -f='${Version}' corvella-bundled)
-[ "$version" != 1.0.0 ] || fail "the upgrade did not install"
+[ "$version" = "$next_version" ] || fail "the upgrade did not install ($version)"
 (cd /usr/lib/corvella-sites/portal && run_as ana "$exec_line") >"$work/ana2.out" 2>&1 &
 wait_for_windows 1 3
 after=$(mapped_library "$(window_pid ana)")
