@@ -143,12 +143,17 @@ window_pid() {
 mapped_library() {
     awk '$6 ~ /corvella-program\.so$/ {print $4 " " $5 " " $6; exit}' "/proc/$1/maps"
 }
+# Ends the users' programs, and waits until they have ended.
 stop_all() {
+    local pids=() pid
     for user in ana ben; do
-        pid=$(window_pid "$user") && kill "$pid"
+        pid=$(window_pid "$user") && pids+=("$pid")
     done
-    for _ in $(seq 100); do [ -z "$(windows)" ] && return 0; sleep 0.1; done
-    fail "the site's windows did not close"
+    kill "${pids[@]}"
+    for pid in "${pids[@]}"; do
+        for _ in $(seq 300); do [ -e "/proc/$pid" ] || break; sleep 0.1; done
+        [ ! -e "/proc/$pid" ] || fail "the site's process $pid did not end"
+    done
 }
 for user in ana ben; do
     (cd /usr/lib/corvella-sites/portal && run_as "$user" "$exec_line") >"$work/$user.out" 2>&1 &
