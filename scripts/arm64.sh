@@ -12,7 +12,7 @@
 # libraries that system loads.
 #   scripts/arm64.sh [FOLDER]      where the packages go (default: build/arm64)
 # The build's log is kept beside them (build.log). CMAKE_BUILD_PARALLEL_LEVEL is passed on to
-# the build inside.
+# the build inside, DEBFULLNAME and DEBEMAIL to bundle-deb.sh.
 #   scripts/arm64.sh inside        (run by the above inside the arm64 system: the steps)
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -75,6 +75,7 @@ start=$(date +%s)
 rc=0
 "$top/scripts/new-debian.sh" --arch arm64 --take /root/out "$work/out" -- \
     env CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+    ${DEBFULLNAME:+DEBFULLNAME="$DEBFULLNAME"} ${DEBEMAIL:+DEBEMAIL="$DEBEMAIL"} \
     scripts/arm64.sh inside || rc=$?
 echo "arm64: all steps, the new system included: $(($(date +%s) - start)) s"
 mkdir -p "$out"

@@ -38,7 +38,8 @@ arch=$(dpkg --print-architecture)
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH 2>/dev/null || gcc -print-multiarch)
 name=corvella-bundled
 # As dch names the maintainer.
-email=${DEBEMAIL:-${EMAIL:-$(id -un)@$(cat /etc/mailname 2>/dev/null || hostname --fqdn)}}
+email=${DEBEMAIL:-${EMAIL:-$(id -un)@$(cat /etc/mailname 2>/dev/null || hostname --fqdn 2>/dev/null ||
+    hostname)}}
 maintainer="${DEBFULLNAME:-${NAME:-Corvella maintainers}} <$email>"
 stage=$into/bundle-deb
 rm -rf "$stage"
