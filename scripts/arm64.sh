@@ -75,7 +75,7 @@ start=$(date +%s)
 rc=0
 "$top/scripts/new-debian.sh" --arch arm64 --take /root/out "$work/out" -- \
     env CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
-    ${DEBFULLNAME:+DEBFULLNAME="$DEBFULLNAME"} ${DEBEMAIL:+DEBEMAIL="$DEBEMAIL"} \
+    DEBFULLNAME="${DEBFULLNAME:-}" DEBEMAIL="${DEBEMAIL:-}" \
     scripts/arm64.sh inside || rc=$?
 echo "arm64: all steps, the new system included: $(($(date +%s) - start)) s"
 mkdir -p "$out"
