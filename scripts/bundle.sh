@@ -10,20 +10,24 @@
 #                              library's converters (gconv), the spelling dictionaries
 #   libexec/QtWebEngineProcess the engine's process, a launcher too
 #   plugins/ resources/ translations/   Qt's plugins, the engine's resources, the catalogues
+#   corvella-version           the program's version, which "corvella-ini list" reports
 # The folder is itself a deployment with no dat.ini: "corvella-ini new corvella-VERSION/dat.ini
 # ..." sets it up, "corvella-ini site DIR ..." makes sites that follow it.
 # --built packs the build as it is, without installing or building; --into DIR packs into DIR
-# instead of the build folder.
-#   scripts/bundle.sh [--built] [--into DIR]
+# instead of the build folder; --folder-only makes the folder (DIR/bundle/corvella-VERSION,
+# its path the last line printed) and no archive.
+#   scripts/bundle.sh [--built] [--into DIR] [--folder-only]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${CORVELLA_BUILD:-$top/build}
 built=0
+folder_only=0
 into=$build
 while [ $# -gt 0 ]; do
     case $1 in
     --built) built=1; shift ;;
     --into) into=$2; shift 2 ;;
+    --folder-only) folder_only=1; shift ;;
     *) echo "bundle: unknown option $1" >&2; exit 2 ;;
     esac
 done
@@ -49,13 +53,16 @@ rm -rf "$stage"
 mkdir -p "$folder"/{lib,libexec,plugins,resources,translations}
 lib=$folder/lib
 
-# The programs, without their debugging information.
+# The programs, stripped as Debian's packages strip theirs: what they export stays.
 for file in corvella corvella-program.so corvella-ini; do
-    strip --strip-debug -o "$lib/$file" "$build/$file"
+    strip --strip-unneeded --remove-section=.comment --remove-section=.note \
+        -o "$lib/$file" "$build/$file"
 done
 cp "/usr/lib/qt6/libexec/QtWebEngineProcess" "$lib/"
 cp "$top/demo/System4-BLACK2.skn" "$folder/"
 cp "$top/demo/dat.ini" "$folder/dat.ini.sample"
+# The program's version beside its launcher, for the tools' inventory of deployments.
+echo "$version" >"$folder/corvella-version"
 if [ -d "$build/qtwebengine_dictionaries" ]; then
     cp -r "$build/qtwebengine_dictionaries" "$lib/"
 fi
@@ -110,7 +117,16 @@ while :; do
         [ -n "${seen[$base]:-}" ] && continue
         seen[$base]=1
         [ -e "$lib/$base" ] && continue
-        cp -L "$path" "$lib/$base"
+        # Under the name the system gives the file (libQt6WebEngineCore.so.6.4.2), with the
+        # name it is loaded by as a link to it: the versions stay readable ("corvella-ini
+        # list" tells the engine's from it).
+        real=$(basename "$(readlink -f "$path")")
+        if [ "${real#"$base".}" != "$real" ]; then
+            cp -L "$path" "$lib/$real"
+            ln -s "$real" "$lib/$base"
+        else
+            cp -L "$path" "$lib/$base"
+        fi
         added=1
     done < <(elf_files | xargs -d '\n' ldd 2>/dev/null | awk '
         /not found/ { print "missing " $1 > "/dev/stderr"; next }
@@ -146,8 +162,14 @@ cp "$folder/corvella" "$folder/corvella-ini"
 strip "$folder/libexec/QtWebEngineProcess"
 
 chmod -R u+rwX,go+rX,go-w "$folder"
+if [ $folder_only = 1 ]; then
+    echo "bundle: $(du -sm "$folder" | cut -f1) MB," \
+        "$(find "$lib" -maxdepth 1 -type f -name '*.so*' | wc -l) libraries" >&2
+    echo "$folder"
+    exit 0
+fi
 archive=$into/$name-$arch-bundle.tar.gz
 tar -C "$stage" -czf "$archive" --owner=0 --group=0 "$name"
 echo "bundle: $(du -sm "$folder" | cut -f1) MB unpacked, $(du -m "$archive" | cut -f1) MB packed," \
-    "$(find "$lib" -maxdepth 1 -name '*.so*' | wc -l) libraries" >&2
+    "$(find "$lib" -maxdepth 1 -type f -name '*.so*' | wc -l) libraries" >&2
 echo "$archive"
