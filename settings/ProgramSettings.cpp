@@ -6,6 +6,7 @@
 #include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
 #include "settings/EffectiveSettings.h"
+#include "settings/ReleaseSetting.h"
 #include "settings/SessionSetting.h"
 #include "settings/SettingsFile.h"
 #include "settings/SettingsLog.h"
@@ -47,6 +48,9 @@ ProgramSettings ProgramSettings::From(const QList<EffectiveSetting>& settings,
                                               : Colors::Desktop;
         else if (key == u"sleep")
             typed.sleepMinutes = SleepSetting::Parse(text).value_or(SleepSetting::DefaultMinutes);
+        else if (key == u"release")
+            typed.releaseMinutes =
+                ReleaseSetting::Parse(text).value_or(ReleaseSetting::DefaultMinutes);
         else if (key == u"schemes")
             typed.schemes = SchemeList::Parse(text);
         else if (key == u"authorities")

@@ -24,6 +24,7 @@ struct ProgramSettings {
     Colors colors = Colors::Desktop; // "colors"
     QStringList schemes;             // "schemes": the schemes that go to the desktop unasked
     double sleepMinutes = 10;        // "sleep": the minutes a hidden site keeps running; 0 never
+    double releaseMinutes = 30; // "release": the minutes asleep it keeps its renderer; 0 always
     // The organisation's own.
     QString authorities;          // "authorities": a folder of authorities every deployment trusts
     bool trustEverywhere = false; // "trust" = everywhere

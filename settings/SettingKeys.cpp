@@ -8,6 +8,7 @@
 #include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
 #include "platform/network/UserAgent.h"
+#include "settings/ReleaseSetting.h"
 #include "settings/SessionSetting.h"
 #include "settings/SleepSetting.h"
 #include "settings/ZoomSetting.h"
@@ -61,6 +62,12 @@ QString Zoom(const QString& text) {
 QString Sleep(const QString& text) {
     QString error;
     SleepSetting::Parse(text, &error);
+    return error;
+}
+
+QString Release(const QString& text) {
+    QString error;
+    ReleaseSetting::Parse(text, &error);
     return error;
 }
 
@@ -147,6 +154,10 @@ const QList<SettingKey>& SettingKeyTable() {
         {u"sleep"_s, Deployment, u"minutes"_s, QString(), Sleep,
          u"minutes a site hidden in the tray keeps running before it sleeps, fractions allowed; "
          "0: it never sleeps (none: 10)"_s},
+        {u"release"_s, Deployment, u"minutes"_s, QString(), Release,
+         u"minutes a sleeping site that neither counts nor notifies keeps its renderer before "
+         "giving it back, unless it holds text the user typed and did not send; fractions "
+         "allowed; 0: it keeps it (none: 30)"_s},
         // For staying signed in.
         {u"session"_s, Deployment, u"keep or end"_s, QString(), SessionSetting::Problem,
          u"keep: sign-ins kept in session cookies outlast the run; end: they end with it "

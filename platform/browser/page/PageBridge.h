@@ -42,9 +42,15 @@ class PageBridge : public QObject {
     Q_INVOKABLE void signInDone(const QString& origin, const QString& user,
                                 const QString& password);
     Q_INVOKABLE void passwordFieldFound(const QString& origin);
+    // A field the engine would not put back when it loads the page again (a script's field, a
+    // contenteditable, a password) holds text the user typed and did not send, or no longer.
+    Q_INVOKABLE void inputHeld(bool held);
+
+    // Whether the page's document holds such text (inputHeld), false after it left it.
+    bool InputHeld() const { return inputHeld_; }
 
     // The page's main frame goes to another document: the sign-in the user typed there and did
-    // not send is done.
+    // not send is done; the text it held went with it.
     void Leaving();
 
   signals:
@@ -69,4 +75,5 @@ class PageBridge : public QObject {
 
     std::optional<SignIn> typed_;
     std::optional<SignIn> done_;
+    bool inputHeld_ = false;
 };

@@ -25,6 +25,7 @@ QString Declarations() {
         {QStringLiteral("turn"), PageScripts::Turn.toString()},
         {QStringLiteral("fill"), PageScripts::Fill.toString()},
         {QStringLiteral("passwords"), PageScripts::Passwords.toString()},
+        {QStringLiteral("typing"), PageScripts::Typing.toString()},
         {QStringLiteral("opener"), PageScripts::OpenerEvent.toString()},
         {QStringLiteral("badge"), PageScripts::BadgeEvent.toString()},
     };
@@ -74,6 +75,7 @@ void PageScripts::Add(QWebEngineProfile* profile, bool badge, bool passwords) {
         Insert(profile, QStringLiteral("badge.js"), QWebEngineScript::MainWorld, false);
     if (passwords)
         Insert(profile, QStringLiteral("passwords.js"), QWebEngineScript::ApplicationWorld, true);
+    Insert(profile, QStringLiteral("typing.js"), QWebEngineScript::ApplicationWorld, true);
 }
 
 QString PageScripts::FillCall(const QString& origin, const QString& site, const QString& user,

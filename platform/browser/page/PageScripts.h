@@ -27,6 +27,8 @@ inline constexpr QStringView Turn = u"\u2063corvellaTurn";
 inline constexpr QStringView Fill = u"\u2063corvellaFill";
 // What passwords.js of the main frame shares with its copies in frames of the same origin.
 inline constexpr QStringView Passwords = u"\u2063corvellaPasswords";
+// What typing.js of the main frame gathers from its copies in frames of the same origin.
+inline constexpr QStringView Typing = u"\u2063corvellaTyping";
 // The events of the page's world for bridge.js: a window.open that keeps its opener
 // (opener.js), the page's badge (badge.js).
 inline constexpr QStringView OpenerEvent = u"\u2063corvella-opener";
@@ -42,7 +44,8 @@ QString Source(const QString& name);
 // The program's scripts, added to every page of `profile`: the bridge and the zoom's turns
 // in the program's world; the opener's word in the page's world of every frame; with
 // `badge`, the Badging API in the page's world of the main frame; with `passwords`, the
-// sign-in forms' script in the program's world of every frame.
+// sign-in forms' script in the program's world of every frame; the text the user typed and
+// did not send (typing.js) in the program's world of every frame.
 void Add(QWebEngineProfile* profile, bool badge, bool passwords);
 
 // The call, in the program's world of a page, that hands the sign-in `user` and `password`
