@@ -52,29 +52,33 @@ int Said(ProgramRun& run, const QString& text) {
 }
 
 // A tall page whose one field (`field`, its `make` making it when that is not empty) is where
-// the test clicks. Twice a second it reports /state?n=N&scroll=Y&text=T: its count N (1 for
-// a new document), how far it is scrolled and what its field holds. After each input of the
-// user (which brings the field into view) it scrolls down 1500 pixels, past the field.
+// the test clicks. Twice a second it reports /state?n=N&scroll=Y&stored=LS&text=T: its count N
+// (1 for a new document), how far it is scrolled, what its local and session storage hold
+// ("-" for nothing) and what its field holds. After each input of the user (which brings the
+// field into view) it stores "L" and "S" there and scrolls down 1500 pixels, past the field.
 QByteArray FieldPage(const QByteArray& field, const QByteArray& make) {
     return PageWith(field + "<div style='height:5000px'></div>",
                     "<script>let n = 0; onload = () => {" + make +
                         "}; const f = () => document.querySelector('textarea, [contenteditable]');"
                         "setInterval(() => fetch('/state?n=' + (++n) + '&scroll=' + "
-                        "Math.round(scrollY) + '&text=' + (f() ? f().value ?? f().textContent : "
-                        "'')), 500);"
-                        "addEventListener('input', () => setTimeout(() => scrollTo(0, 1500)));"
+                        "Math.round(scrollY) + '&stored=' + (localStorage.k || '-') + "
+                        "(sessionStorage.k || '-') + '&text=' + (f() ? f().value ?? "
+                        "f().textContent : '')), 500);"
+                        "addEventListener('input', () => { localStorage.k = 'L'; "
+                        "sessionStorage.k = 'S'; setTimeout(() => scrollTo(0, 1500)); });"
                         "</script>");
 }
 
-// The page's reports since the `from`th request: "N scroll text" each.
+// The page's reports since the `from`th request: "N scroll stored text" each.
 QStringList States(const PageServer& server, qsizetype from = 0) {
     QStringList states;
     const QStringList requests = server.Requests();
     for (qsizetype i = from; i < requests.size(); ++i)
         if (const QString& r = requests[i]; r.startsWith(u"/state?"))
-            states << u"%1 %2 %3"_s.arg(r.section(u"n="_s, 1).section(u'&', 0, 0),
-                                        r.section(u"scroll="_s, 1).section(u'&', 0, 0),
-                                        r.section(u"text="_s, 1));
+            states << u"%1 %2 %3 %4"_s.arg(r.section(u"n="_s, 1).section(u'&', 0, 0),
+                                           r.section(u"scroll="_s, 1).section(u'&', 0, 0),
+                                           r.section(u"stored="_s, 1).section(u'&', 0, 0),
+                                           r.section(u"text="_s, 1));
     return states;
 }
 
@@ -388,8 +392,8 @@ void TestSleep::releasedAfterLongSleep() {
     QVERIFY(QTest::qWaitFor([&] { return States(s.server).size() >= 6; }, 20000));
     QVERIFY(s.ClickControl());
     s.desktop.X(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"20"_s, u"keptwords"_s});
-    QVERIFY2(QTest::qWaitFor([&] { return States(s.server).last().endsWith(u" 1500 keptwords"_s); },
-                             20000),
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return States(s.server).last().endsWith(u" 1500 LS keptwords"_s); }, 20000),
              qPrintable(States(s.server).join(u", "_s)));
     QVERIFY(s.desktop.HideToTray(s.window));
     QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the hidden page sleeps"_s) == 1; }, 20000));
@@ -423,16 +427,19 @@ void TestSleep::releasedAfterLongSleep() {
         const bool text = QTest::qWaitFor(
             [&] { return States(s.server, from).last().endsWith(u" keptwords"_s); }, 5000);
         const bool scroll = States(s.server, from).last().section(u' ', 1, 1) == u"1500"_s;
-        qInfo("given back and shown again: the text %s, the scroll %s", text ? "kept" : "lost",
-              scroll ? "kept" : "lost");
+        const QString stored = States(s.server, from).last().section(u' ', 2, 2);
+        qInfo("given back and shown again: the text %s, the scroll %s, local and session "
+              "storage %s",
+              text ? "kept" : "lost", scroll ? "kept" : "lost", qPrintable(stored));
         if (field.startsWith("<textarea"))
-            QVERIFY2(text && scroll, qPrintable(States(s.server, from).join(u", "_s)));
+            QVERIFY2(text && scroll && stored == u"LS",
+                     qPrintable(States(s.server, from).join(u", "_s)));
     } else {
         // The same document, going on from its count, its text and scroll as they were.
         const int last = before.section(u' ', 0, 0).toInt();
         QVERIFY2(States(s.server, from).first().section(u' ', 0, 0).toInt() > last,
                  qPrintable(before + u" then "_s + States(s.server, from).join(u", "_s)));
-        QVERIFY2(States(s.server, from).last().endsWith(u" 1500 keptwords"_s),
+        QVERIFY2(States(s.server, from).last().endsWith(u" 1500 LS keptwords"_s),
                  qPrintable(States(s.server, from).join(u", "_s)));
     }
 }
