@@ -3,6 +3,7 @@
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/logic/MemoryPressure.h"
 #include "platform/browser/page/BrowserPage.h"
+#include "platform/browser/page/PageMemory.h"
 #include "platform/desktop/SystemMemory.h"
 #include "platform/literals/StringLiterals.h"
 
@@ -99,6 +100,9 @@ void PageSleep::Look() {
         else
             qCInfo(lcBrowser) << "the hidden page sleeps";
         page_->setLifecycleState(Lifecycle::Frozen);
+        // What the hidden window keeps for a page on screen: once, as the page falls asleep.
+        if (!woken_)
+            PageMemory::Release(page_);
         woken_ = false;
         changedAt_ = now;
         if (asleepAt_ < 0)
@@ -117,6 +121,8 @@ void PageSleep::Look() {
         else
             qCInfo(lcBrowser) << "asleep past release: the page gives its renderer back";
         page_->setLifecycleState(Lifecycle::Discarded);
+        // What the engine freed in the program's own process with the renderer.
+        QTimer::singleShot(1000, page_, [page = page_] { PageMemory::Release(page); });
         break;
     }
     state.state = StateOf(page_->lifecycleState());

@@ -2,7 +2,8 @@
 // page is frozen, woken for a moment once a period when it counts unread messages or may
 // notify, and discarded when the machine runs short of memory or, a page that does neither and
 // holds nothing a load would lose (BrowserPage::HoldsUnsentInput, sound), after `release`. Shown
-// again, the engine makes it active at once; a discarded page loads its address again, with
+// again, the engine makes it active at once; asleep, what the hidden view keeps for a page on
+// screen is given back (PageMemory); a discarded page loads its address again, with
 // its cookies and storage as they were and its host's zoom.
 // While a download of the run goes on or a box of the program's is open, it is held awake.
 // The machine's memory pressure is read from the system (SystemMemory: the kernel's files, or
