@@ -1,10 +1,10 @@
-// The small values of dat.ini: the starting zoom ("zoom"), the agent ("agent"), whether
-// sign-ins outlast a run ("session") and the minutes before a hidden site sleeps ("sleep").
+// The small values of dat.ini: the starting zoom ("zoom"), the agent ("agent") and the minutes
+// before a hidden site sleeps ("sleep"), and the text of every key as its row parses it.
 // Whatever the text, a zoom or a sleep taken is in its range, an agent is one line, and a
 // value is refused with a reason or taken.
 #include "platform/literals/StringLiterals.h"
 #include "platform/network/UserAgent.h"
-#include "settings/SessionSetting.h"
+#include "settings/SettingKeys.h"
 #include "settings/SleepSetting.h"
 #include "settings/ZoomSetting.h"
 
@@ -27,8 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             abort();
     if (UserAgent::Problem(text).isEmpty() && !text.trimmed().isEmpty() && agent != text.trimmed())
         abort();
-    if (SessionSetting::Keeps(text) && !SessionSetting::Problem(text).isEmpty())
-        abort();
+    for (const SettingKey& key : SettingKeyTable())
+        if (const SettingValue value = key.Parse(text); !value.Taken() && value.problem.isEmpty())
+            abort();
     QString sleepError;
     const auto sleep = SleepSetting::Parse(text, &sleepError);
     if (sleep.has_value() == !sleepError.isEmpty() ||

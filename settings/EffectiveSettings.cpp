@@ -21,17 +21,22 @@ QList<EffectiveSetting> ResolveSettings(const QMap<QString, QString>& deployment
                                         QStringList* problems) {
     QList<EffectiveSetting> settings;
     for (const SettingKey& key : SettingKeyTable()) {
-        EffectiveSetting setting{key.name, key.fallback, SettingSource::Default, {}};
+        EffectiveSetting setting;
+        setting.key = key.name;
+        setting.text = key.fallback;
+        setting.value = key.defaultValue;
         const bool organisations = key.scope != SettingScope::Window;
         const auto managed = organisations ? policy.Managed(key.name) : std::nullopt;
         const auto recommended = organisations ? policy.Recommended(key.name) : std::nullopt;
         const auto own = key.scope != SettingScope::Organisation ? deployment.constFind(key.name)
                                                                  : deployment.cend();
         bool ownTaken = own != deployment.cend();
-        // A value of the window's design is taken as it is: the window reads it so.
-        if (ownTaken && key.scope == SettingScope::Deployment) {
-            if (const QString problem = SettingProblem(key.name, *own); !problem.isEmpty()) {
-                ownTaken = TakenInPart(key);
+        if (ownTaken) {
+            setting.own = key.Parse(*own);
+            // A value of the window's design is taken as it is: the window reads it so.
+            if (const QString& problem = setting.own.problem;
+                key.scope == SettingScope::Deployment && !problem.isEmpty()) {
+                ownTaken = setting.own.Taken();
                 if (problems && !managed)
                     *problems << (ownTaken ? QStringLiteral("the setting %1 of %3: %2; those are "
                                                             "left out")
@@ -39,12 +44,20 @@ QList<EffectiveSetting> ResolveSettings(const QMap<QString, QString>& deployment
                                      .arg(key.name, problem, datIni);
             }
         }
+        const auto holds = [&setting](SettingSource source, const QString& text,
+                                      const QString& file, const QVariant& value) {
+            setting.source = source;
+            setting.text = text;
+            setting.file = file;
+            setting.value = value;
+        };
         if (managed)
-            setting = {key.name, managed->text, SettingSource::Managed, managed->file};
+            holds(SettingSource::Managed, managed->text, managed->file, managed->value);
         else if (ownTaken)
-            setting = {key.name, *own, SettingSource::Deployment, datIni};
+            holds(SettingSource::Deployment, *own, datIni, setting.own.value);
         else if (recommended)
-            setting = {key.name, recommended->text, SettingSource::Recommended, recommended->file};
+            holds(SettingSource::Recommended, recommended->text, recommended->file,
+                  recommended->value);
         settings << setting;
     }
     return settings;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "settings/OrganisationPolicy.h"
+#include "settings/SettingKeys.h"
 
 #include <QList>
 #include <QMap>
@@ -19,12 +20,15 @@ struct EffectiveSetting {
     QString key;
     QString text; // the value's text (decoded, for dat.ini)
     SettingSource source = SettingSource::Default;
-    QString file; // the file it came from; empty for the default
+    QString file;     // the file it came from; empty for the default
+    QVariant value;   // `text` as its key's parser makes it, parsed once; none for a value of the
+                      // window's design its parser does not take (the window reads it as it is)
+    SettingValue own; // dat.ini's value as the parser makes it, when dat.ini has the key
 };
 
-// Every key of the table, in its order. `deployment` holds the decoded values dat.ini (at
-// `datIni`) has; one the key does not take is passed over for the next source, with a line in
-// `problems`.
+// Every key of the table, in its order, each value parsed once. `deployment` holds the decoded
+// values dat.ini (at `datIni`) has; one the key does not take is passed over for the next
+// source, with a line in `problems`.
 QList<EffectiveSetting> ResolveSettings(const QMap<QString, QString>& deployment,
                                         const QString& datIni, const OrganisationPolicy& policy,
                                         QStringList* problems = nullptr);

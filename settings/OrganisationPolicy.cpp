@@ -64,16 +64,16 @@ void ReadFile(const QString& path, const QStringList& names, Values& general, Va
                              .arg(where, key);
             continue;
         }
-        if (const QString problem = SettingProblem(key, value); !problem.isEmpty()) {
-            const bool inPart = TakenInPart(*entry);
+        const SettingValue parsed = entry->Parse(value);
+        if (!parsed.problem.isEmpty()) {
             *problems << QStringLiteral("%1: %2: %3; %4")
-                             .arg(where, key, problem,
-                                  inPart ? u"those are left out"_s : u"left out"_s);
-            if (!inPart)
+                             .arg(where, key, parsed.problem,
+                                  parsed.Taken() ? u"those are left out"_s : u"left out"_s);
+            if (!parsed.Taken())
                 continue;
         }
         if (forAll || forThis)
-            (forAll ? general : own).insert(key, {value, path});
+            (forAll ? general : own).insert(key, {value, path, parsed.value});
     }
 }
 

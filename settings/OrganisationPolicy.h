@@ -17,6 +17,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 class OrganisationPolicy {
@@ -26,7 +27,8 @@ class OrganisationPolicy {
 
     struct Value {
         QString text;
-        QString file; // the file it was read from
+        QString file;   // the file it was read from
+        QVariant value; // `text` as its key's parser makes it (SettingKeys.h)
     };
 
     // The policies under `root` that hold for the deployment whose address has `host` and whose

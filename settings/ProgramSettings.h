@@ -10,27 +10,32 @@
 
 struct EffectiveSetting;
 
+// Each member but `folder` is filled by one key's row of the table (SettingKeys.cpp), which
+// holds its default: a ProgramSettings made with no settings holds every row's default.
 struct ProgramSettings {
     enum class Colors { Desktop, Dark, Light };
 
-    ProxySetting proxy;              // "proxy": the pages' proxy
-    QStringList sites;               // "sites": the hosts that are the deployment's own
-    double zoom = 1.0;               // "zoom": the starting zoom, as a factor
-    bool counter = false;            // "counter" = 1: the site's unread count on the icon
-    bool keepSessions = false;       // "session" = keep: session cookies outlast the run
-    QStringList negotiate;           // "negotiate": the hosts that may ask for the domain sign-in
-    QString agent;                   // "agent": the user agent the pages are told
-    bool passwords = true;           // "passwords" = 0: no password is kept or filled
-    Colors colors = Colors::Desktop; // "colors"
-    QStringList schemes;             // "schemes": the schemes that go to the desktop unasked
-    double sleepMinutes = 10;        // "sleep": the minutes a hidden site keeps running; 0 never
-    double releaseMinutes = 30; // "release": the minutes asleep it keeps its renderer; 0 always
+    // Every member holds its key's default.
+    ProgramSettings();
+
+    ProxySetting proxy;      // "proxy": the pages' proxy
+    QStringList sites;       // "sites": the hosts that are the deployment's own
+    double zoom{};           // "zoom": the starting zoom, as a factor
+    bool counter{};          // "counter" = 1: the site's unread count on the icon
+    bool keepSessions{};     // "session" = keep: session cookies outlast the run
+    QStringList negotiate;   // "negotiate": the hosts that may ask for the domain sign-in
+    QString agent;           // "agent": the user agent the pages are told
+    bool passwords{};        // "passwords" = 0: no password is kept or filled
+    Colors colors{};         // "colors"
+    QStringList schemes;     // "schemes": the schemes that go to the desktop unasked
+    double sleepMinutes{};   // "sleep": the minutes a hidden site keeps running; 0 never
+    double releaseMinutes{}; // "release": the minutes asleep it keeps its renderer; 0 always
     // The organisation's own.
-    QString authorities;          // "authorities": a folder of authorities every deployment trusts
-    bool trustEverywhere = false; // "trust" = everywhere
-    bool downloads = true;        // "downloads" = 0: no download
-    bool printing = true;         // "printing" = 0: no printing
-    QStringList addresses;        // "addresses": the hosts the window may show (none: all)
+    QString authorities;    // "authorities": a folder of authorities every deployment trusts
+    bool trustEverywhere{}; // "trust" = everywhere
+    bool downloads{};       // "downloads" = 0: no download
+    bool printing{};        // "printing" = 0: no printing
+    QStringList addresses;  // "addresses": the hosts the window may show (none: all)
     // "u", the address the window shows first: the design's key, which the window's creation
     // handler reads for itself; the browser needs it before, to give the main page its host's
     // zoom before the page is in its view.
@@ -42,6 +47,6 @@ struct ProgramSettings {
     // (SettingsFilePath()), under the organisation's policies in `policyRoot`; what is left
     // out, and why, is logged.
     static ProgramSettings Read(const QString& path, const QString& policyRoot);
-    // The typed values of resolved settings.
+    // The typed values of resolved settings: each one's parsed value in its key's member.
     static ProgramSettings From(const QList<EffectiveSetting>& settings, const QString& folder);
 };

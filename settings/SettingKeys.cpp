@@ -1,193 +1,175 @@
 #include "settings/SettingKeys.h"
 
-#include "platform/core/StrToInt.h"
 #include "platform/literals/StringLiterals.h"
 #include "platform/network/AddressAllowList.h"
 #include "platform/network/NegotiateHosts.h"
-#include "platform/network/ProxySetting.h"
-#include "platform/network/SchemeList.h"
 #include "platform/network/SiteRule.h"
-#include "platform/network/UserAgent.h"
-#include "settings/ReleaseSetting.h"
-#include "settings/SessionSetting.h"
-#include "settings/SleepSetting.h"
-#include "settings/ZoomSetting.h"
+#include "settings/ProgramSettings.h"
+#include "settings/SettingParsers.h"
 
-#include <QDir>
+#include <QtGlobal>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
-// Why `text` is not one of `words` (trimmed, in any case); `meaning` says what the first one does.
-QString NotOneOf(const QString& text, const QStringList& words, const QString& first) {
-    const QString word = text.trimmed().toLower();
-    if (word.isEmpty() || words.contains(word))
-        return {};
-    if (words.size() == 2)
-        return QStringLiteral("\"%1\" is neither %2 (%3) nor %4")
-            .arg(text, words[0], first, words[1]);
-    return QStringLiteral("\"%1\" is none of %2 and %3")
-        .arg(text, words.mid(0, words.size() - 1).join(u", "_s), words.last());
-}
+// Where a row's key may be set: a scope, or the key of the window's design it is.
+struct Where {
+    Where(SettingScope scope) : scope(scope) {}
+    Where(WindowKey key) : scope(SettingScope::Window), window(key) {}
+    SettingScope scope;
+    std::optional<WindowKey> window;
+};
 
-// The entries of a host list that are not host names, and how to write them; empty for none.
-QString NotHostNames(const QStringList& rejected, QStringView examples) {
-    if (rejected.isEmpty())
-        return {};
-    return QStringLiteral("not host names: %1 (write names such as %2, separated by commas)")
-        .arg(rejected.join(u", "_s), examples);
-}
-
-QString AnyText(const QString&) {
-    return {};
-}
-
-QString Integer(const QString& text) {
-    if (TryStrToInt(text))
-        return {};
-    return QStringLiteral("''%1'' is not a valid integer value").arg(text);
-}
-
-QString Proxy(const QString& text) {
-    QString error;
-    ProxySetting::Parse(text, &error);
-    return error;
-}
-
-QString Zoom(const QString& text) {
-    QString error;
-    ZoomSetting::Parse(text, &error);
-    return error;
-}
-
-QString Sleep(const QString& text) {
-    QString error;
-    SleepSetting::Parse(text, &error);
-    return error;
-}
-
-QString Release(const QString& text) {
-    QString error;
-    ReleaseSetting::Parse(text, &error);
-    return error;
-}
-
-QString Counter(const QString& text) {
-    return NotOneOf(text, {u"1"_s, u"0"_s}, u"show the unread count"_s);
-}
-
-QString Passwords(const QString& text) {
-    return NotOneOf(text, {u"0"_s, u"1"_s}, u"keep no passwords"_s);
-}
-
-QString Downloads(const QString& text) {
-    return NotOneOf(text, {u"0"_s, u"1"_s}, u"no downloads"_s);
-}
-
-QString Printing(const QString& text) {
-    return NotOneOf(text, {u"0"_s, u"1"_s}, u"no printing"_s);
-}
-
-QString Colors(const QString& text) {
-    return NotOneOf(text, {u"dark"_s, u"light"_s, u"desktop"_s}, {});
-}
-
-QString Trust(const QString& text) {
-    return NotOneOf(text, {u"sites"_s, u"everywhere"_s},
-                    u"a deployment's authorities hold for its own sites only"_s);
-}
-
-QString Sites(const QString& text) {
-    QStringList rejected;
-    SiteRule::ParseHosts(text, &rejected);
-    return NotHostNames(rejected, u"idp.example.org");
-}
-
-QString Negotiate(const QString& text) {
-    QStringList rejected;
-    NegotiateHosts::Parse(text, &rejected);
-    return NotHostNames(rejected, u"intranet or *.corp.example");
-}
-
-QString Addresses(const QString& text) {
-    QStringList rejected;
-    AddressAllowList::Parse(text, &rejected);
-    return NotHostNames(rejected, u"intranet or *.corp.example");
-}
-
-QString Folder(const QString& text) {
-    const QString path = text.trimmed();
-    if (path.isEmpty() || QDir::isAbsolutePath(path))
-        return {};
-    return QStringLiteral("\"%1\" is not a folder's full path (write /etc/corvella/authorities)")
-        .arg(text);
+// One row: the key's name, where it may be set, the member of ProgramSettings it fills
+// (nullptr: none, the window reads it), its parser (SettingParsers.h), its default, what its
+// value is and what it sets. The parser must give the member's type, or the row does not
+// compile.
+template <typename Member, typename Parse>
+SettingKey Row(QString name, Where where, Member member, Parse parse, QString fallback,
+               QString type, QString meaning) {
+    using Result = std::invoke_result_t<Parse, const QString&>;
+    using T = typename decltype(Result::value)::value_type;
+    SettingKey key;
+    key.name = std::move(name);
+    key.scope = where.scope;
+    key.window = where.window;
+    key.fallback = std::move(fallback);
+    key.type = std::move(type);
+    key.meaning = std::move(meaning);
+    key.parse = [parse = Parser<T>(std::move(parse))](const QString& text) {
+        const Parsed<T> parsed = parse(text);
+        return SettingValue{parsed.value ? QVariant::fromValue(*parsed.value) : QVariant(),
+                            parsed.problem};
+    };
+    if constexpr (!std::is_null_pointer_v<Member>) {
+        static_assert(std::is_same_v<Member, T ProgramSettings::*>,
+                      "a key's parser gives the type of the member it fills");
+        key.assign = [member](ProgramSettings& settings, const QVariant& value) {
+            settings.*member = value.value<T>();
+        };
+        key.read = [member](const ProgramSettings& settings) {
+            return QVariant::fromValue(settings.*member);
+        };
+    }
+    key.defaultValue = key.parse(key.fallback).value;
+    return key;
 }
 
 } // namespace
 
+SettingValue SettingKey::Parse(const QString& text) const {
+    if (scope != SettingScope::Window && text.trimmed().isEmpty())
+        return {defaultValue, {}};
+    return parse(text);
+}
+
+void SettingKey::Apply(ProgramSettings& settings, const QVariant& value) const {
+    if (assign)
+        assign(settings, value);
+}
+
+QVariant SettingKey::Member(const ProgramSettings& settings) const {
+    return read ? read(settings) : QVariant();
+}
+
 const QList<SettingKey>& SettingKeyTable() {
     using enum SettingScope;
+    using enum WindowKey;
+    using Colors = ProgramSettings::Colors;
+    using namespace SettingParsers;
+    using P = ProgramSettings;
     static const QList<SettingKey> table = {
-        {u"title"_s, Window, u"text"_s, u"Corvella"_s, AnyText, u"window caption"_s},
-        {u"width"_s, Window, u"integer"_s, u"838"_s, Integer,
-         u"outer window width in pixels, frame included"_s},
-        {u"height"_s, Window, u"integer"_s, u"580"_s, Integer,
-         u"outer window height in pixels, frame included"_s},
-        {u"p1"_s, Window, u"text"_s, u"Brennholt"_s, AnyText, u"status bar panel 1 text"_s},
-        {u"p2"_s, Window, u"text"_s, u"QQ:80431562"_s, AnyText, u"status bar panel 2 text"_s},
-        {u"p4"_s, Window, u"text"_s, u"软件开发：Quillmark"_s, AnyText,
-         u"status bar panel 4 text"_s},
-        {u"u"_s, Window, u"address"_s, QString(), AnyText,
-         u"address of the page to show (none: a blank page)"_s},
+        // The window's design: the window reads these itself, key by key (FormCreate).
+        Row(u"title"_s, Title, nullptr, Text, u"Corvella"_s, u"text"_s, u"window caption"_s),
+        Row(u"width"_s, Width, nullptr, Integer, u"838"_s, u"integer"_s,
+            u"outer window width in pixels, frame included"_s),
+        Row(u"height"_s, Height, nullptr, Integer, u"580"_s, u"integer"_s,
+            u"outer window height in pixels, frame included"_s),
+        Row(u"p1"_s, Panel1, nullptr, Text, u"Brennholt"_s, u"text"_s,
+            u"status bar panel 1 text"_s),
+        Row(u"p2"_s, Panel2, nullptr, Text, u"QQ:80431562"_s, u"text"_s,
+            u"status bar panel 2 text"_s),
+        Row(u"p4"_s, Panel4, nullptr, Text, u"软件开发：Quillmark"_s, u"text"_s,
+            u"status bar panel 4 text"_s),
+        // The browser needs the address before the window navigates to it, to give the main
+        // page its host's zoom before the page is in its view.
+        Row(u"u"_s, Address, &P::firstAddress, Text, QString(), u"address"_s,
+            u"address of the page to show (none: a blank page)"_s),
         // For intranet deployments.
-        {u"sites"_s, Deployment, u"host names"_s, QString(), Sites,
-         u"more hosts of the site, such as its sign-in service, separated by commas"_s},
-        {u"proxy"_s, Deployment, u"proxy"_s, QString(), Proxy,
-         u"proxy: http://, https:// or socks5://HOST:PORT, or direct (none: the desktop's)"_s},
+        Row(u"sites"_s, Deployment, &P::sites,
+            HostNames(&SiteRule::ParseHosts, u"idp.example.org"_s), QString(), u"host names"_s,
+            u"more hosts of the site, such as its sign-in service, separated by commas"_s),
+        Row(u"proxy"_s, Deployment, &P::proxy, Proxy, QString(), u"proxy"_s,
+            u"proxy: http://, https:// or socks5://HOST:PORT, or direct (none: the desktop's)"_s),
         // For the pages' look and the icon.
-        {u"zoom"_s, Deployment, u"percent"_s, QString(), Zoom,
-         u"starting zoom of the pages in percent, 25 to 500 (none: 100)"_s},
-        {u"colors"_s, Deployment, u"dark, light or desktop"_s, QString(), Colors,
-         u"dark or light: the colours the pages are asked for; desktop: the desktop's "
-         "preference (none: desktop)"_s},
-        {u"counter"_s, Deployment, u"0 or 1"_s, QString(), Counter,
-         u"1: the site's unread count is shown on the tray icon and the launcher (none: not)"_s},
-        {u"sleep"_s, Deployment, u"minutes"_s, QString(), Sleep,
-         u"minutes a site hidden in the tray keeps running before it sleeps, fractions allowed; "
-         "0: it never sleeps (none: 10)"_s},
-        {u"release"_s, Deployment, u"minutes"_s, QString(), Release,
-         u"minutes a sleeping site that neither counts nor notifies keeps its renderer before "
-         "giving it back, unless it holds text the user typed and did not send; fractions "
-         "allowed; 0: it keeps it (none: 30)"_s},
+        Row(u"zoom"_s, Deployment, &P::zoom, Zoom, u"100"_s, u"percent"_s,
+            u"starting zoom of the pages in percent, 25 to 500"_s),
+        Row(u"colors"_s, Deployment, &P::colors,
+            OneOf<Colors>({{u"dark"_s, Colors::Dark},
+                           {u"light"_s, Colors::Light},
+                           {u"desktop"_s, Colors::Desktop}}),
+            u"desktop"_s, u"dark, light or desktop"_s,
+            u"dark or light: the colours the pages are asked for; desktop: the desktop's "
+            "preference"_s),
+        Row(u"counter"_s, Deployment, &P::counter, Flag(u"1"_s, u"show the unread count"_s), u"0"_s,
+            u"0 or 1"_s,
+            u"1: the site's unread count is shown on the tray icon and the launcher"_s),
+        // Ten minutes: a site the user hides and takes back within a few minutes finds its page
+        // running as it left it, and ten sites left in the tray through a working day still
+        // stop costing processor time most of it.
+        Row(u"sleep"_s, Deployment, &P::sleepMinutes, SleepMinutes, u"10"_s, u"minutes"_s,
+            u"minutes a site hidden in the tray keeps running before it sleeps, fractions "
+            "allowed; 0: it never sleeps"_s),
+        // Thirty minutes: a site left asleep that long (forty minutes out of sight with the
+        // default sleep) is not one the user takes back from minute to minute, and giving its
+        // renderer back costs one load of the page when it is shown again (about a fifth of a
+        // second for a page of the machine's own), against the renderer's memory for the rest
+        // of the day.
+        Row(u"release"_s, Deployment, &P::releaseMinutes, SleepMinutes, u"30"_s, u"minutes"_s,
+            u"minutes a sleeping site that neither counts nor notifies keeps its renderer before "
+            "giving it back, unless it holds text the user typed and did not send; fractions "
+            "allowed; 0: it keeps it"_s),
         // For staying signed in.
-        {u"session"_s, Deployment, u"keep or end"_s, QString(), SessionSetting::Problem,
-         u"keep: sign-ins kept in session cookies outlast the run; end: they end with it "
-         "(none: end)"_s},
-        {u"negotiate"_s, Deployment, u"host names"_s, QString(), Negotiate,
-         u"hosts that may sign the user in with the Windows domain's ticket, such as "
-         "*.corp.example, separated by commas (none: no host)"_s},
-        {u"passwords"_s, Deployment, u"0 or 1"_s, QString(), Passwords,
-         u"0: the program never offers to keep a sign-in's password in the desktop's keyring "
-         "(none: it offers)"_s},
-        {u"schemes"_s, Deployment, u"scheme names"_s, QString(), SchemeList::Problem,
-         u"schemes whose addresses go to the desktop's application without a question, such as "
-         "ssh, separated by commas (none: only mailto and tel)"_s},
-        {u"agent"_s, Deployment, u"text"_s, QString(), UserAgent::Problem,
-         u"the user agent the pages are told, whole (none: the engine's, without its own "
-         "name)"_s},
+        Row(u"session"_s, Deployment, &P::keepSessions,
+            OneOf<bool>({{u"keep"_s, true}, {u"end"_s, false}}, u"sign-ins outlast the run"_s),
+            u"end"_s, u"keep or end"_s,
+            u"keep: sign-ins kept in session cookies outlast the run; end: they end with it, "
+            "and none is left on the disk"_s),
+        Row(u"negotiate"_s, Deployment, &P::negotiate,
+            HostNames(&NegotiateHosts::Parse, u"intranet or *.corp.example"_s), QString(),
+            u"host names"_s,
+            u"hosts that may sign the user in with the Windows domain's ticket, such as "
+            "*.corp.example, separated by commas (none: no host)"_s),
+        Row(u"passwords"_s, Deployment, &P::passwords, Flag(u"0"_s, u"keep no passwords"_s), u"1"_s,
+            u"0 or 1"_s,
+            u"0: the program never offers to keep a sign-in's password in the desktop's "
+            "keyring; 1: it offers"_s),
+        Row(u"schemes"_s, Deployment, &P::schemes, Schemes, QString(), u"scheme names"_s,
+            u"schemes whose addresses go to the desktop's application without a question, such "
+            "as ssh, separated by commas (none: only mailto and tel)"_s),
+        Row(u"agent"_s, Deployment, &P::agent, Agent, QString(), u"text"_s,
+            u"the user agent the pages are told, whole (none: the engine's, without its own "
+            "name)"_s),
         // Only the organisation's to set.
-        {u"authorities"_s, Organisation, u"folder"_s, QString(), Folder,
-         u"a folder of certificate authorities (PEM or DER) every deployment trusts for its own "
-         "sites (none: no such folder)"_s},
-        {u"trust"_s, Organisation, u"sites or everywhere"_s, QString(), Trust,
-         u"everywhere: a deployment's trusted authorities hold for every host it visits "
-         "(none: sites, its own sites only)"_s},
-        {u"downloads"_s, Organisation, u"0 or 1"_s, QString(), Downloads,
-         u"0: the pages download nothing (none: they may, the user choosing where)"_s},
-        {u"printing"_s, Organisation, u"0 or 1"_s, QString(), Printing,
-         u"0: the pages print nothing (none: they may)"_s},
-        {u"addresses"_s, Organisation, u"host names"_s, QString(), Addresses,
-         u"the hosts the window may show, such as *.corp.example, separated by commas; a link "
-         "to any other opens in the desktop's browser (none: every host)"_s},
+        Row(u"authorities"_s, Organisation, &P::authorities, Folder, QString(), u"folder"_s,
+            u"a folder of certificate authorities (PEM or DER) every deployment trusts for its "
+            "own sites (none: no such folder)"_s),
+        Row(u"trust"_s, Organisation, &P::trustEverywhere,
+            OneOf<bool>({{u"sites"_s, false}, {u"everywhere"_s, true}},
+                        u"a deployment's authorities hold for its own sites only"_s),
+            u"sites"_s, u"sites or everywhere"_s,
+            u"everywhere: a deployment's trusted authorities hold for every host it visits; "
+            "sites: for its own sites only"_s),
+        Row(u"downloads"_s, Organisation, &P::downloads, Flag(u"0"_s, u"no downloads"_s), u"1"_s,
+            u"0 or 1"_s, u"0: the pages download nothing; 1: they may, the user choosing where"_s),
+        Row(u"printing"_s, Organisation, &P::printing, Flag(u"0"_s, u"no printing"_s), u"1"_s,
+            u"0 or 1"_s, u"0: the pages print nothing; 1: they may"_s),
+        Row(u"addresses"_s, Organisation, &P::addresses,
+            HostNames(&AddressAllowList::Parse, u"intranet or *.corp.example"_s), QString(),
+            u"host names"_s,
+            u"the hosts the window may show, such as *.corp.example, separated by commas; a "
+            "link to any other opens in the desktop's browser (none: every host)"_s),
     };
     return table;
 }
@@ -197,6 +179,13 @@ const SettingKey* FindSettingKey(const QString& name) {
         if (key.name == name)
             return &key;
     return nullptr;
+}
+
+const SettingKey& WindowSetting(WindowKey window) {
+    for (const SettingKey& key : SettingKeyTable())
+        if (key.window == window)
+            return key;
+    qFatal("the window's key %d has no row in the table of keys", static_cast<int>(window));
 }
 
 const QStringList& SettingKeys() {
@@ -219,9 +208,5 @@ QString SettingProblem(const QString& key, const QString& value) {
     const SettingKey* entry = FindSettingKey(key);
     if (!entry || value.trimmed().isEmpty())
         return {};
-    return entry->problem(value);
-}
-
-bool TakenInPart(const SettingKey& key) {
-    return key.type == u"host names" || key.type == u"scheme names";
+    return entry->Parse(value).problem;
 }

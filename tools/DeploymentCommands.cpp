@@ -4,7 +4,7 @@
 #include "platform/start/DeploymentFolder.h"
 #include "platform/start/ProgramFile.h"
 #include "platform/start/ProgramPart.h"
-#include "settings/Deployment.h"
+#include "settings/DeploymentStorage.h"
 #include "settings/OrganisationPolicy.h"
 #include "settings/SettingsFile.h"
 #include "tools/Commands.h"

@@ -2,7 +2,7 @@
 
 #include "platform/literals/StringLiterals.h"
 #include "platform/start/DeploymentName.h"
-#include "settings/Deployment.h"
+#include "settings/DeploymentStorage.h"
 #include "settings/SettingsFile.h"
 #include "tools/Launcher.h"
 #include "tools/SiteFolder.h"

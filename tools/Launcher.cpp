@@ -1,7 +1,7 @@
 #include "tools/Launcher.h"
 
 #include "platform/literals/StringLiterals.h"
-#include "settings/Deployment.h"
+#include "settings/DeploymentStorage.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
 

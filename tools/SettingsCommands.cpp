@@ -34,7 +34,8 @@ OrganisationPolicy PolicyFor(const Invocation& call, const QString& path,
     const unsigned me = getuid();
     const unsigned owner = preview && QFileInfo(root).ownerId() == me ? me : 0;
     const auto address =
-        FindIniValue(IniFileText(content, call.codePage), SettingsSection.toString(), u"u"_s);
+        FindIniValue(IniFileText(content, call.codePage), SettingsSection.toString(),
+                     WindowSetting(WindowKey::Address).name);
     const QString host = address ? QUrl(DecodeSetting(*address, call.codePage)).host() : QString();
     const QString folder = QFileInfo(QFileInfo(path).absolutePath()).fileName();
     QStringList problems;

@@ -117,15 +117,17 @@ QList<SettingReport> CheckSettings(const QByteArray& content, unsigned codePage,
         r.source = setting.source;
         r.file = setting.file;
         r.problems = problems.value(r.key);
-        if (key.type == u"integer") {
-            if (const QString problem = key.problem(r.decoded); !problem.isEmpty())
-                r.problems << problem;
-        } else if (const QString problem = SettingProblem(r.key, r.decoded);
-                   r.present && !problem.isEmpty()) {
-            r.problems << problem + (TakenInPart(key) ? u"; the program leaves those out"_s
-                                                      : u"; the program leaves it out"_s);
+        // dat.ini's value as the program parsed it; one of the window's design is read as it
+        // is, and one of the others the program does not take is left out, or its wrong
+        // entries are.
+        if (const QString& problem = setting.own.problem; r.present && !problem.isEmpty()) {
+            QString said = problem;
+            if (key.scope != SettingScope::Window)
+                said += setting.own.Taken() ? u"; the program leaves those out"_s
+                                            : u"; the program leaves it out"_s;
+            r.problems << said;
         }
-        if (r.key == u"u" && r.decoded.isEmpty())
+        if (key.window == WindowKey::Address && r.decoded.isEmpty())
             r.problems << QStringLiteral("the address is empty: the window shows a blank page");
         reports << std::move(r);
     }

@@ -28,3 +28,8 @@ QString ReadSetting(const QString& key, const QString& fallback) {
     return ReadSettingFrom(settingsFile ? settingsFile->FileName() : SettingsFilePath(), key,
                            fallback);
 }
+
+QString ReadSetting(WindowKey key) {
+    const SettingKey& row = WindowSetting(key);
+    return ReadSetting(row.name, row.fallback);
+}

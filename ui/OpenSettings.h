@@ -3,6 +3,8 @@
 // of the whole file, decoded anew (FormCreate reads width and height twice each).
 #pragma once
 
+#include "settings/SettingKeys.h"
+
 #include <QString>
 
 // Checks that the settings file exists (a directory does not count). When it does not, shows
@@ -14,3 +16,6 @@ void OpenSettings();
 // One setting as display text: `fallback` when the key (or the file) is absent, otherwise the
 // value converted to ANSI bytes and Base64-decoded. A present but empty value gives "".
 QString ReadSetting(const QString& key, const QString& fallback);
+// One key of the window's design as ReadSetting gives it, with the name and the default of
+// its row (settings/SettingKeys.h).
+QString ReadSetting(WindowKey key);

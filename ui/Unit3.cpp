@@ -49,16 +49,16 @@ TForm3::TForm3(TForm3** reference, Browser& browser) {
 void TForm3::FormCreate(QObject*) {
     StartupTimeline::Mark("window built");
     OpenSettings();
-    SetCaption(ReadSetting(u"title"_s, SettingDefault(u"title"_s)));
-    WebBrowser1->SetWidth(StrToInt(ReadSetting(u"width"_s, SettingDefault(u"width"_s))) + 12);
-    WebBrowser1->SetHeight(StrToInt(ReadSetting(u"height"_s, SettingDefault(u"height"_s))) - 20);
-    SetWidth(StrToInt(ReadSetting(u"width"_s, SettingDefault(u"width"_s))));
-    SetHeight(StrToInt(ReadSetting(u"height"_s, SettingDefault(u"height"_s))));
-    StatusBar1->SetPanelText(0, ReadSetting(u"p1"_s, SettingDefault(u"p1"_s)));
-    StatusBar1->SetPanelText(1, ReadSetting(u"p2"_s, SettingDefault(u"p2"_s)));
-    StatusBar1->SetPanelText(3, ReadSetting(u"p4"_s, SettingDefault(u"p4"_s)));
+    SetCaption(ReadSetting(WindowKey::Title));
+    WebBrowser1->SetWidth(StrToInt(ReadSetting(WindowKey::Width)) + 12);
+    WebBrowser1->SetHeight(StrToInt(ReadSetting(WindowKey::Height)) - 20);
+    SetWidth(StrToInt(ReadSetting(WindowKey::Width)));
+    SetHeight(StrToInt(ReadSetting(WindowKey::Height)));
+    StatusBar1->SetPanelText(0, ReadSetting(WindowKey::Panel1));
+    StatusBar1->SetPanelText(1, ReadSetting(WindowKey::Panel2));
+    StatusBar1->SetPanelText(3, ReadSetting(WindowKey::Panel4));
     StartupTimeline::Mark("settings applied");
-    WebBrowser1->Navigate(ReadSetting(u"u"_s, SettingDefault(u"u"_s)));
+    WebBrowser1->Navigate(ReadSetting(WindowKey::Address));
     StartupTimeline::Mark("page requested");
 }
 

@@ -14,7 +14,7 @@
 #include "platform/start/DeploymentFolder.h"
 #include "platform/start/ProcessEnvironment.h"
 #include "platform/start/StartupTimeline.h"
-#include "settings/Deployment.h"
+#include "settings/DeploymentStorage.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -37,6 +37,8 @@ class ProxySetting {
     // `no_proxy` leaves the address out.
     static QString FromEnvironment(const QUrl& address, const QProcessEnvironment& environment);
 
+    bool operator==(const ProxySetting&) const = default;
+
   private:
     Kind kind_ = Kind::Desktop;
     QString scheme_, host_;

@@ -1,7 +1,7 @@
 // The name of a deployment: one folder that holds the program and its dat.ini, told apart
 // from the others on the machine by that folder's canonical path (symlinks resolved). A start
 // needs it before anything else, to find the running program of its deployment; the rest of
-// what a deployment is (its storage folders) is in settings/Deployment.h.
+// what a deployment is (its storage folders) is in settings/DeploymentStorage.h.
 #pragma once
 
 #include <QString>

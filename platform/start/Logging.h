@@ -1,9 +1,10 @@
 // The program's reports: one line each on standard error, "corvella: <text>", from the
 // program's own logging categories (corvella.desktop, corvella.forms, corvella.browser: one
 // a library, declared beside its code). They can be silenced like any of Qt's, with
-// QT_LOGGING_RULES ("corvella.browser.info=false"). Failures are warnings, what the program
-// did of its own accord (a storage moved, a page loaded again) is information. Qt's own
-// messages keep Qt's handling.
+// QT_LOGGING_RULES ("corvella.browser.info=false"). Failures are warnings (or criticals),
+// "corvella: warning: <text>" ("critical: "), what the program did of its own accord (a
+// storage moved, a page loaded again) is information, the text alone. Qt's own messages keep
+// Qt's handling.
 #pragma once
 
 namespace Logging {

@@ -15,7 +15,9 @@ ProgramRun::ProgramRun(const Desktop& desktop) : ProgramRun(desktop, QDir::tempP
 
 ProgramRun::ProgramRun(const Desktop& desktop, const QString& parent)
     : desktop_(desktop),
-      folder_(parent + u'/' + QCoreApplication::applicationName() + u"-XXXXXX"_s) {
+      folder_(parent + u'/' + QCoreApplication::applicationName() + u"-XXXXXX"_s),
+      runtimeFolder_(QDir::tempPath() + u'/' + QCoreApplication::applicationName() +
+                     u"-runtime-XXXXXX"_s) {
     // The program built with the tests, or another build (a benchmark's baseline).
     const QString program =
         qEnvironmentVariable("CORVELLA_TEST_PROGRAM", QStringLiteral(CORVELLA_PROGRAM));
@@ -30,11 +32,8 @@ ProgramRun::ProgramRun(const Desktop& desktop, const QString& parent)
     if (QFileInfo::exists(dictionaries))
         QFile::link(dictionaries, folder_.filePath(u"qtwebengine_dictionaries"_s));
     QDir(folder_.path()).mkpath(u"home"_s);
-    QDir(folder_.path()).mkpath(u"runtime"_s);
     home_ = folder_.filePath(u"home"_s);
-    runtime_ = folder_.filePath(u"runtime"_s);
-    QFile::setPermissions(runtime_,
-                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    runtime_ = runtimeFolder_.path();
     workingDirectory_ = folder_.path();
 }
 
@@ -54,6 +53,11 @@ ProgramRun::~ProgramRun() {
         process_.kill();
         process_.waitForFinished(5000);
     }
+    if (!started_ || !QTest::currentTestFunction() || QTest::currentTestFailed())
+        return;
+    const QString unexpected = warnings_.Unexpected(ErrorOutput());
+    if (!unexpected.isEmpty())
+        QTest::qFail(qPrintable(unexpected), __FILE__, __LINE__);
 }
 
 QByteArray ProgramRun::EncodeValue(const QString& text) {
@@ -90,6 +94,7 @@ QProcessEnvironment ProgramRun::Environment() const {
     env.remove(u"LC_MESSAGES"_s);
     env.remove(u"LANGUAGE"_s);
     env.insert(u"QT_LOGGING_RULES"_s, u"qt.webenginecontext.info=false"_s);
+    env.insert(u"QT_MESSAGE_PATTERN"_s, QString::fromLatin1(ProgramWarnings::MessagePattern));
     // The program picks the browser's compositing itself unless a test asks otherwise.
     env.remove(u"QT_QUICK_BACKEND"_s);
     env.remove(u"QMLSCENE_DEVICE"_s);
@@ -105,7 +110,12 @@ QProcessEnvironment ProgramRun::Environment() const {
 }
 
 void ProgramRun::Start() {
-    process_.setProcessEnvironment(Environment());
+    const QProcessEnvironment environment = Environment();
+    // Qt says so as a warning, and (6.8) that it let web sockets of any origin in.
+    if (environment.contains(u"QTWEBENGINE_REMOTE_DEBUGGING"_s))
+        warnings_.Allow(u"^Qt warning: (Remote debugging server started successfully|"
+                        "Added \\{--remote-allow-origins=\\*\\} to command-line arguments)"_s);
+    process_.setProcessEnvironment(environment);
     process_.setWorkingDirectory(workingDirectory_);
     process_.setStandardOutputFile(QProcess::nullDevice());
     if (etc_.isEmpty()) {
@@ -123,6 +133,7 @@ void ProgramRun::Start() {
                                          arguments_);
     }
     process_.waitForStarted();
+    started_ = true;
 }
 
 std::unique_ptr<QProcess>

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/Desktop.h"
+#include "support/ProgramWarnings.h"
 
 #include <QHash>
 #include <QProcess>
@@ -9,7 +10,9 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// The real program, copied into a folder of its own with a chosen dat.ini.
+// The real program, copied into a folder of its own with a chosen dat.ini. When the run ends
+// (its end of scope), a fault the program reported that the test did not name fails the test
+// (ProgramWarnings), unless it failed already.
 class ProgramRun {
   public:
     explicit ProgramRun(const Desktop& desktop);
@@ -20,6 +23,9 @@ class ProgramRun {
     QString Folder() const { return folder_.path(); }
     // The program's HOME: empty at start.
     QString Home() const { return home_; }
+    // Its XDG_RUNTIME_DIR (the user's own, mode 700), outside Folder(): the socket there must
+    // have a short path, whatever the folder's.
+    QString Runtime() const { return runtime_; }
     // Runs in the HOME and runtime folder of another run: the same user's session.
     void ShareSession(const ProgramRun& other);
     // Makes this run's folder a site of the program in `installed`'s: the copy of the program
@@ -55,6 +61,10 @@ class ProgramRun {
     // directory and environment (plus `environment`).
     std::unique_ptr<QProcess> StartAnother(const QHash<QString, QString>& environment = {}) const;
     QString ErrorOutput();
+    // A fault of the program's (ProgramWarnings) that may come in this run, or that must:
+    // a regular expression that matches part of its line.
+    void AllowWarning(const QString& pattern) { warnings_.Allow(pattern); }
+    void ExpectWarning(const QString& pattern) { warnings_.Expect(pattern); }
     // Waits until the program wrote a line to standard error that contains `text`.
     bool WaitForErrorOutput(const QString& text, int ms = 20000);
     // Waits for a visible top-level window whose title matches and returns its id. When none
@@ -75,7 +85,7 @@ class ProgramRun {
     const Desktop& desktop_;
     QProcessEnvironment Environment() const;
 
-    QTemporaryDir folder_;
+    QTemporaryDir folder_, runtimeFolder_;
     QString home_, runtime_;
     QString workingDirectory_;
     QHash<QString, QString> extraEnv_;
@@ -85,4 +95,6 @@ class ProgramRun {
     QList<std::pair<QString, QString>> moreSettings_;
     QProcess process_;
     QString errorOutput_;
+    ProgramWarnings warnings_;
+    bool started_ = false;
 };

@@ -9,7 +9,7 @@
 #     StatusNotifierItem host;
 #   - "corvella-ini site" makes a site that runs the folder's program and library;
 #   - a password kept in the system's gnome-keyring is filled at the site's next start, once
-#     the user clicks into its form;
+#     the user clicks into its password field;
 #   - the path the launcher names to the loader is checked as a start's path is;
 #   - run as a normal user, the engine's renderer runs in its sandbox.
 #   bundle-in-new-system.sh
@@ -66,7 +66,9 @@ cat >"$site/signin.html" <<'EOF'
 <!DOCTYPE html><meta charset="utf-8"><title>signin</title>
 <form style="padding: 0 0 400px" onsubmit="event.preventDefault(); fetch('/sent')">
 <input id="user" name="user" autofocus>
-<input id="pw" type="password" name="pw"><button>Sign in</button></form>
+<input id="pw" type="password" name="pw"
+ style="position: absolute; left: 100px; top: 140px; width: 300px; height: 60px">
+<button>Sign in</button></form>
 <script>fetch("/seen-signin");
 const report = () => fetch("/fields?" + encodeURIComponent(user.value + "|" + pw.value));
 user.addEventListener("input", report); pw.addEventListener("input", report);
@@ -336,11 +338,11 @@ kill "$PID"
 filled="/fields?alice%7C$password"
 typed=$(requested "$filled ")
 start /root/sites/mail/corvella-launch Mail signin
-# The password reaches the page on the user's own act in its form: a click into it (the form
-# reaches 400 px down; the first click of a new window may go to its activation, so click until
-# it is filled).
+# The password reaches the page on the user's own act on its field: a click into it (the field
+# is 60 px high from 140 px down, whatever the window's caption takes above the page; the first
+# click of a new window may go to its activation, so click until it is filled).
 xdotool windowactivate --sync "$WINDOW" >/dev/null 2>&1 || true
-wait_for 150 bash -c "xdotool mousemove --window $WINDOW 300 300 click 1;
+wait_for 150 bash -c "xdotool mousemove --window $WINDOW 250 185 click 1;
     sleep 0.2; [ \$(grep -c 'GET $filled ' '$work/log') -gt $typed ]" ||
     fail "the kept password was not filled at the next start"
 echo "next start: the form was filled ($(grep -o 'GET /fields[^ ]*' "$work/log" | tail -n1))"

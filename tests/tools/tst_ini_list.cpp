@@ -2,7 +2,7 @@
 #include "ToolRun.h"
 
 #include "platform/literals/StringLiterals.h"
-#include "settings/Deployment.h"
+#include "settings/DeploymentStorage.h"
 
 #include <QDir>
 #include <QFile>

@@ -287,7 +287,7 @@ void TestIniSettings::policiesInCheckAndSet() {
          {u"passwords: \"0\" (managed, "_s + managed + u')',
           u"dat.ini's \"1\" does not hold: the key is managed"_s, u"zoom: \"110\" (deployment)"_s,
           u"proxy: \"direct\" (recommended, "_s + policies + u"/recommended/10-org.ini)"_s,
-          u"session: absent, the program uses \"\" (default)"_s, u"20-loose.ini; left out"_s})
+          u"session: absent, the program uses \"end\" (default)"_s, u"20-loose.ini; left out"_s})
         QVERIFY2(output.contains(line), qPrintable(line + u"\n in \n"_s + output));
     QCOMPARE(RunTool({u"set"_s, site, u"--policies"_s, policies, u"passwords=1"_s}, &output), 1);
     QVERIFY2(output.contains(u"passwords is managed by the organisation"_s), qPrintable(output));

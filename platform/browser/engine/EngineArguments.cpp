@@ -7,7 +7,7 @@
 #include "platform/network/ProxySetting.h"
 #include "platform/start/DeploymentFolder.h"
 #include "platform/start/ProcessEnvironment.h"
-#include "settings/Deployment.h"
+#include "settings/DeploymentStorage.h"
 
 #include <algorithm>
 #include <unistd.h>

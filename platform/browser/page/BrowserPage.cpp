@@ -6,6 +6,7 @@
 #include "platform/browser/page/OwnPages.h"
 #include "platform/browser/page/PageBridge.h"
 #include "platform/browser/page/PagePrinter.h"
+#include "platform/browser/page/PageScripts.h"
 #include "platform/browser/windows/FullScreenWindow.h"
 #include "platform/browser/windows/LoginDialog.h"
 #include "platform/literals/StringLiterals.h"
@@ -177,8 +178,16 @@ bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, 
 }
 
 void BrowserPage::javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level,
-                                           const QString& message, int, const QString&) {
-    if (level != ErrorMessageLevel || !message.startsWith(Injections::FailureMark))
+                                           const QString& message, int line,
+                                           const QString& source) {
+    if (level != ErrorMessageLevel)
+        return;
+    if (const auto place = PageScripts::PlaceOf(source, line)) {
+        qCWarning(lcBrowser).noquote() << u"the program's script %1, line %2: %3"_s.arg(
+            place->name, QString::number(place->line), message.simplified().left(500));
+        return;
+    }
+    if (!message.startsWith(Injections::FailureMark))
         return;
     qCWarning(lcBrowser).noquote() << u"the deployment's script %1"_s.arg(
         message.mid(Injections::FailureMark.size()).simplified().left(500));

@@ -78,8 +78,9 @@ class BrowserPage : public QWebEnginePage {
 
   protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
-    // Says on standard error when a script of the deployment's own threw (Injections); a page
-    // can write the same, which makes no more than a line.
+    // Says on standard error when a script of the program's own (PageScripts) or of the
+    // deployment's (Injections) failed; a page can write the same, which makes no more than a
+    // line.
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel level, const QString& message,
                                   int line, const QString& source) override;
 

@@ -3,10 +3,12 @@
 #include "platform/browser/page/PageBridge.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaMethod>
+#include <QUrl>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
 #include <QWebEngineScriptCollection>
@@ -36,9 +38,23 @@ QString Declarations() {
         .arg(Json(QJsonDocument(names)), Json(QJsonDocument(methods)));
 }
 
+// The wrapping before a script's own text (Source).
+QString Before() {
+    return QStringLiteral("(() => {\n") + Declarations();
+}
+
+QString Resource(const QString& name) {
+    return QStringLiteral(":/browser/scripts/") + name;
+}
+
+// A script's name in the engine: its console messages come from "userscript:<name>".
+QString EngineName(const QString& name) {
+    return QStringLiteral("corvella-") + name;
+}
+
 void Insert(QWebEngineProfile* profile, const QString& name, quint32 world, bool subFrames) {
     QWebEngineScript script;
-    script.setName(QStringLiteral("corvella-") + name);
+    script.setName(EngineName(name));
     script.setSourceCode(PageScripts::Source(name));
     script.setInjectionPoint(QWebEngineScript::DocumentCreation);
     script.setWorldId(world);
@@ -60,11 +76,20 @@ QStringList PageScripts::Methods() {
 }
 
 QString PageScripts::Source(const QString& name) {
-    QFile file(QStringLiteral(":/browser/scripts/") + name);
+    QFile file(Resource(name));
     if (!file.open(QIODevice::ReadOnly))
         return QString();
-    return QStringLiteral("(() => {\n") + Declarations() + QString::fromUtf8(file.readAll()) +
-           QStringLiteral("\n})();\n");
+    return Before() + QString::fromUtf8(file.readAll()) + QStringLiteral("\n})();\n");
+}
+
+std::optional<PageScripts::Place> PageScripts::PlaceOf(const QString& source, int line) {
+    const QUrl url(source);
+    const QString name = url.path().mid(EngineName(QString()).size());
+    if (url.scheme().compare(QStringLiteral("userscript"), Qt::CaseInsensitive) != 0 ||
+        url.path() != EngineName(name) || name.contains(u'/') ||
+        !QFileInfo(Resource(name)).isFile())
+        return std::nullopt;
+    return Place{name, line - int(Before().count(u'\n'))};
 }
 
 void PageScripts::Add(QWebEngineProfile* profile, bool badge, bool passwords) {

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <optional>
 
 class QWebEngineProfile;
 
@@ -40,6 +41,15 @@ QStringList Methods();
 // The source of the script `name` (one of scripts/) as it goes into pages: wrapped, with
 // `names` and `methods` declared before it.
 QString Source(const QString& name);
+
+// Where in the program's scripts a console message of a page's came from: the script and the
+// line in its file, for one of the program's scripts (`source` as the engine names it);
+// nothing for any other script (the page's, a deployment's).
+struct Place {
+    QString name;
+    int line = 0;
+};
+std::optional<Place> PlaceOf(const QString& source, int line);
 
 // The program's scripts, added to every page of `profile`: the bridge and the zoom's turns
 // in the program's world; the opener's word in the page's world of every frame; with

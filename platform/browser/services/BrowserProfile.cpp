@@ -4,7 +4,7 @@
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/page/PageScripts.h"
 #include "platform/network/UserAgent.h"
-#include "settings/Deployment.h"
+#include "settings/DeploymentStorage.h"
 #include "settings/ProgramSettings.h"
 
 #include <QAbstractEventDispatcher>

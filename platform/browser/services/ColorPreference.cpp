@@ -2,7 +2,7 @@
 
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/desktop/ColorScheme.h"
-#include "settings/Deployment.h"
+#include "settings/DeploymentStorage.h"
 
 #include <QCoreApplication>
 

@@ -326,6 +326,8 @@ void TestBrowser::otherSchemes() {
             place == u"elsewhere"
                 ? u"a %1: address not opened: asked from a frame of localhost"_s.arg(scheme)
                 : u"a %1: address not opened: the user said no (asked by 127.0.0.1)"_s.arg(scheme);
+        if (place == u"elsewhere")
+            s.run.AllowWarning(u"^corvella: warning: "_s + QRegularExpression::escape(refusal));
         QVERIFY2(s.run.WaitForErrorOutput(refusal, 15000), qPrintable(s.run.ErrorOutput()));
         QCOMPARE(s.Opened(), QString());
     }
@@ -367,6 +369,7 @@ void TestBrowser::windowLoopIsBounded() {
     BrowserSession s;
     QVERIFY(s.Start(PageWith("<button onclick=\"for (let i = 0; i < 200; ++i) "
                              "window.open('/child?loop' + i)\">open</button>")));
+    s.run.AllowWarning(u"^corvella: warning: a page asked for more than 20 windows; refused "_s);
     QVERIFY(s.ClickControl());
     QVERIFY(QTest::qWaitFor([&] { return s.Windows(u"^Child loop"_s).size() >= 20; }, 60000));
     QTest::qWait(3000); // nothing more comes: no 21st window
@@ -452,6 +455,8 @@ void TestBrowser::download() {
         s.desktop.X(u"xdotool"_s, {u"key"_s, u"Tab"_s, u"space"_s});
     }
     if (!reported.isEmpty()) {
+        if (reported == u"download failed")
+            s.run.AllowWarning(u"^corvella: warning: download failed "_s);
         QVERIFY2(s.run.WaitForErrorOutput(reported, 30000),
                  qPrintable(s.run.ErrorOutput().right(800) + s.server.Requests().join(u' ')));
     } else {
@@ -504,6 +509,7 @@ void TestBrowser::stalledDownloadFailsAndIsTriedAgain() {
     QVERIFY(s.Start(PageWith("<a href='/stall.bin'>get</a>")));
     QVERIFY(s.ClickControl());
     QVERIFY(s.Answer(u"^Save File$"_s, {u"Return"_s}));
+    s.run.AllowWarning(u"^corvella: warning: download failed \\(no data for 3 s\\): "_s);
     QVERIFY2(s.run.WaitForErrorOutput(u"download failed (no data for 3 s)"_s, 30000),
              qPrintable(s.run.ErrorOutput()));
     // What it wrote goes once the failure is reported.

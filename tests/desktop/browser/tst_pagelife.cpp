@@ -42,7 +42,9 @@ QList<qint64> Renderers(qint64 program) {
     return found;
 }
 
+// The program says so: a warning the test expects.
 bool KillRenderers(BrowserSession& s) {
+    s.run.AllowWarning(u"^corvella: warning: the page's renderer ended abnormally \\(killed\\)"_s);
     const QList<qint64> renderers = Renderers(s.run.Process().processId());
     for (qint64 pid : renderers)
         ::kill(static_cast<pid_t>(pid), SIGKILL);

@@ -1019,6 +1019,8 @@ void TestPasswords::lockedKeyring() {
     QVERIFY(s.Running());
     QVERIFY(s.Windows(u"^Save password$"_s).isEmpty());
     s.Key(prompt().constFirst(), u"Escape"_s);
+    s.run.AllowWarning(u"^corvella: warning: the sign-in for "_s +
+                       QRegularExpression::escape(origin) + u" is not kept: "_s);
     QVERIFY2(s.run.WaitForErrorOutput(u"the sign-in for %1 is not kept"_s.arg(origin)),
              qPrintable(s.run.ErrorOutput()));
     QVERIFY(prompt().isEmpty());

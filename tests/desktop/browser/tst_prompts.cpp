@@ -110,6 +110,7 @@ void TestPrompts::invalidCertificateIsRefused() {
     ProgramRun run(desktop);
     QVERIFY(
         !run.StartOn(u"https://127.0.0.1:%1/main"_s.arg(https.serverPort()), u"Tls"_s).isEmpty());
+    run.AllowWarning(u"^corvella: warning: certificate refused for 127\\.0\\.0\\.1: "_s);
     QVERIFY2(run.WaitForErrorOutput(u"certificate refused for 127.0.0.1"_s),
              qPrintable(run.ErrorOutput()));
     QTest::qWait(1500); // nothing more comes: no request after the refusal

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -262,6 +263,7 @@ void TestIntranet::proxies() {
     s.window = s.run.StartOn(address, u"Proxy"_s, QSize(700, 500));
     QVERIFY(!s.window.isEmpty());
     if (down) {
+        s.run.AllowWarning(u"could not be loaded \\(net::ERR_PROXY_CONNECTION_FAILED\\)"_s);
         // Our page, naming the proxy, in place of the engine's (which comes first); tried
         // again by itself until the proxy is up.
         QString text;
@@ -539,6 +541,8 @@ void TestIntranet::certificates() {
             [&] { return reader.Evaluate(u"document.title"_s, address) == u"Loaded"_s; }, 15000));
         return;
     }
+    run.AllowWarning(u"^corvella: warning: certificate refused for "_s +
+                     QRegularExpression::escape(host) + u": "_s);
     QVERIFY(run.WaitForErrorOutput(u"certificate refused for "_s + host));
     const QString fingerprint = QSslCertificate::fromPath(dir + server + u".pem"_s)
                                     .value(0)
@@ -621,6 +625,7 @@ void TestIntranet::clientCertificates() {
     if (sent.isEmpty()) {
         // Nothing to offer: the engine goes on without one and the server refuses (this one
         // ends the connection; the load is reported and tried again), with no box and no crash.
+        s.run.AllowWarning(u"could not be loaded \\(net::ERR_\\w+\\); trying again"_s);
         QVERIFY2(s.run.WaitForErrorOutput(u"could not be loaded"_s),
                  qPrintable(s.run.ErrorOutput()));
         QVERIFY(https.Requests().isEmpty());

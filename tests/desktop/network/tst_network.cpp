@@ -45,8 +45,10 @@ struct Session {
         window = run.WaitForWindow(u"^Network$"_s);
         return !window.isEmpty();
     }
-    // Waits for the program to report its n-th failed try.
+    // Waits for the program to report its n-th failed try (warnings the test expects).
     bool Failures(int n, int ms = 40000) {
+        run.AllowWarning(
+            u"^corvella: warning: \\S+ could not be loaded \\(net::ERR_\\w+\\); trying again"_s);
         return QTest::qWaitFor(
             [&] { return run.ErrorOutput().count(u"could not be loaded"_s) >= n; }, ms);
     }

@@ -329,7 +329,7 @@ void TestDeployments::killedProgramDoesNotBlockTheNextStart() {
     QVERIFY(!run.WaitForWindow(u"^Killed$"_s).isEmpty());
     run.Process().kill(); // SIGKILL: its lock and socket stay behind
     QVERIFY(run.Process().waitForFinished(10000));
-    QVERIFY(!QDir(run.Folder() + u"/runtime"_s).entryList(QDir::Files | QDir::System).isEmpty());
+    QVERIFY(!QDir(run.Runtime()).entryList(QDir::Files | QDir::System).isEmpty());
     QVERIFY(QTest::qWaitFor([&] { return desktop.SearchName(u"^Killed$"_s).isEmpty(); }, 10000));
 
     run.Start();
@@ -519,6 +519,7 @@ void TestDeployments::siteFolderOthersMayChangeIsNotRun() {
         QVERIFY2(!site.WaitForWindow(u"^Shared$"_s).isEmpty(), qPrintable(site.ErrorOutput()));
         return;
     }
+    site.AllowWarning(u"^corvella: critical: .*"_s + QRegularExpression::escape(refusal));
     QCOMPARE(site.WaitForExit(), 1);
     const QStringList lines = site.ErrorOutput().trimmed().split(u'\n');
     QCOMPARE(lines.size(), 1);

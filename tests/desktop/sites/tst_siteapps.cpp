@@ -146,6 +146,9 @@ void TestSiteApps::inject() {
                   "window.marks = (window.marks || []).concat('second');"));
     QVERIFY(QFile::link(inject + u"/gone.css"_s, inject + u"/50-gone.css"_s));
     QVERIFY(Write(inject + u"/notes.txt"_s, "not a style nor a script"));
+    s.run.AllowWarning(
+        u"^corvella: warning: the deployment's script 30-throws\\.js: Error: boom "_s);
+    s.run.AllowWarning(u"^corvella: warning: \\S+/inject/50-gone\\.css cannot be read "_s);
     s.server.SetPage(u"/own-frame"_s, ReportingPage("own-frame"));
     s.server.SetPage(u"/other-frame"_s, ReportingPage("other-frame"));
     s.run.SetArguments(SiteNames);
@@ -197,6 +200,8 @@ void TestSiteApps::injectOthersMayChange() {
     QVERIFY(Write(script, "document.title += ' adapted';"));
     const QString loose = folder ? inject : script;
     QVERIFY(QFile::setPermissions(loose, QFile::permissions(loose) | QFile::WriteOther));
+    s.run.AllowWarning(u"^corvella: warning: "_s + QRegularExpression::escape(loose) +
+                       u": others may write to it"_s);
     s.run.SetArguments(SiteNames);
     s.host = u"app.example.com"_s;
     QVERIFY(s.Start(ReportingPage("main", QByteArray()), u"Dashboard"_s));

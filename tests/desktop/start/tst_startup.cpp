@@ -77,11 +77,12 @@ void TestStartup::missingProgramLibraryIsReported() {
     QVERIFY(desktop.Ready());
     ProgramRun run(desktop);
     run.WriteSettings({{u"title"_s, u"Alone"_s}});
+    run.AllowWarning(u"^corvella: critical: the program's library cannot be loaded"_s);
     QVERIFY(QFile::remove(run.Folder() + u"/corvella-program.so"_s));
     run.Start();
     QCOMPARE(run.WaitForExit(), 1);
     const QString output = run.ErrorOutput();
-    QVERIFY2(output.contains(u"corvella: the program's library cannot be loaded ("_s +
+    QVERIFY2(output.contains(u"corvella: critical: the program's library cannot be loaded ("_s +
                              run.Folder() + u"/corvella-program.so"_s),
              qPrintable(output));
     QVERIFY(desktop.SearchName(u"^Alone$"_s).isEmpty());

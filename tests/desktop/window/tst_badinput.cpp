@@ -62,6 +62,8 @@ void TestBadInput::settingsFile_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("title"); // caption shown at the end; empty: any
     QTest::addColumn<QString>("box");   // stderr line of an error box shown first
+    // A fault the program reports of that value (ProgramWarnings), as a regular expression.
+    QTest::addColumn<QString>("warning");
 
     QByteArray garbage(4096, '\0');
     QRandomGenerator random(7);
@@ -70,65 +72,69 @@ void TestBadInput::settingsFile_data() {
     const QByteArray title = B64("Bad");
 
     QTest::newRow("empty file") << QByteArray() << "Corvella"
-                                << "";
+                                << "" << QString();
     QTest::newRow("binary garbage") << garbage << "Corvella"
-                                    << "";
+                                    << "" << QString();
     QTest::newRow("10 MB file") << Ini({{"title", title}, {"z", QByteArray(10 << 20, 'A')}})
                                 << "Bad"
-                                << "";
+                                << "" << QString();
     QTest::newRow("only the section") << QByteArray("[config]") << "Corvella"
-                                      << "";
+                                      << "" << QString();
     QTest::newRow("UTF-16 file with BOM") << Utf16(u"[config]\r\ntitle=V2lkZQ==\r\n"_s) << "Wide"
-                                          << "";
+                                          << "" << QString();
     QTest::newRow("bytes invalid in the code page")
         << Ini({{"title", title}, {"p1", B64("\x81\x20\xFF")}}) << "Bad"
-        << "";
-    QTest::newRow("every key empty") << Ini({{"title", ""},
-                                             {"width", ""},
-                                             {"height", ""},
-                                             {"p1", ""},
-                                             {"p2", ""},
-                                             {"p4", ""},
-                                             {"u", ""}})
-                                     << ""
-                                     << "[Corvella] '''' is not a valid integer value.";
+        << "" << QString();
+    QTest::newRow("every key empty")
+        << Ini({{"title", ""},
+                {"width", ""},
+                {"height", ""},
+                {"p1", ""},
+                {"p2", ""},
+                {"p4", ""},
+                {"u", ""}})
+        << ""
+        << "[Corvella] '''' is not a valid integer value." << QString();
     QTest::newRow("width 0") << Ini({{"title", title}, {"width", B64("0")}}) << "Bad"
-                             << "";
+                             << "" << QString();
     QTest::newRow("width -5") << Ini({{"title", title}, {"width", B64("-5")}}) << "Bad"
-                              << "";
+                              << "" << QString();
     QTest::newRow("width 99999") << Ini({{"title", title}, {"width", B64("99999")}}) << "Bad"
-                                 << "";
+                                 << "" << QString();
     QTest::newRow("width $7FFFFFFF")
         << Ini({{"title", title}, {"width", B64("$7FFFFFFF")}}) << "Bad"
-        << "";
+        << "" << u"^Qt warning: QWidget::setMinimumSize: .* The largest allowed size is"_s;
     QTest::newRow("height with leading space")
         << Ini({{"title", title}, {"height", B64(" 300")}}) << "Bad"
-        << "";
+        << "" << QString();
     QTest::newRow("height with trailing space")
         << Ini({{"title", title}, {"height", B64("300 ")}}) << "Bad"
-        << "[Corvella] ''300 '' is not a valid integer value.";
+        << "[Corvella] ''300 '' is not a valid integer value." << QString();
     QTest::newRow("100 KB address")
         << Ini({{"title", title}, {"u", B64("http://127.0.0.1:1/" + QByteArray(100 * 1024, 'a'))}})
         << "Bad"
-        << "";
+        << "" << u"http://127\\.0\\.0\\.1:1/a+ failed to load \\(net::ERR_UNSAFE_PORT"_s;
     QTest::newRow("javascript: address")
         << Ini({{"title", title}, {"u", B64("javascript:void(document.title='x')")}}) << "Bad"
-        << "";
+        << "" << QString();
     QTest::newRow("file: address")
         << Ini({{"title", title}, {"u", B64("file:///etc/hostname")}}) << "Bad"
-        << "";
+        << "" << QString();
     if (getuid() != 0) // root reads any file
         QTest::newRow("unreadable (mode 000)") << QByteArray("mode000") << "Corvella"
-                                               << "";
+                                               << "" << QString();
 }
 
 void TestBadInput::settingsFile() {
     QFETCH(QByteArray, content);
     QFETCH(QString, title);
     QFETCH(QString, box);
+    QFETCH(QString, warning);
     Desktop desktop;
     QVERIFY(desktop.Ready());
     ProgramRun run(desktop);
+    if (!warning.isEmpty())
+        run.AllowWarning(warning);
     if (content == "mode000") {
         run.WriteSettingsFile(Ini({{"title", B64("Hidden")}}));
         QFile::setPermissions(run.Folder() + u"/dat.ini"_s, QFileDevice::Permissions());
@@ -219,8 +225,9 @@ void TestBadInput::serverGoesAwayMidLoad() {
     QVERIFY(QTest::qWaitFor([&] { return served; }, 20000));
     QVERIFY(QTest::qWaitFor([&] { return cut; }, 10000));
     server.close();
-    QTest::qWait(2500); // nothing more comes: it neither ends nor complains
+    QTest::qWait(2500); // nothing more comes: it neither ends nor shows a box
     QCOMPARE(run.Process().state(), QProcess::Running);
+    run.AllowWarning(u"failed to load \\(net::ERR_CONTENT_LENGTH_MISMATCH, "_s);
     QVERIFY2(!run.ErrorOutput().contains(u"corvella: ["_s), qPrintable(run.ErrorOutput()));
 }
 
@@ -254,7 +261,7 @@ void TestBadInput::writesNothingOutsideBrowserStorage() {
     QCOMPARE(run.WaitForExit(), 0);
 
     const QRegularExpression allowed(
-        u"^(corvella|corvella-program\\.so|dat\\.ini|System4-BLACK2\\.skn|runtime/.*|"
+        u"^(corvella|corvella-program\\.so|dat\\.ini|System4-BLACK2\\.skn|"
         "home/\\.local/share/corvella/.*|home/\\.cache/corvella/.*|"
         "home/\\.cache/mesa_shader_cache/.*|home/\\.cache/qtshadercache-[^/]*/.*)$"_s);
     QStringList unexpected;

@@ -192,6 +192,10 @@ void TestMainWindow::pageLoadEndsWithBarHidden() {
     QFETCH(QString, address);
     SizePageRun s;
     QVERIFY(s.Ready());
+    // The engine refuses that port, and the program says the page failed.
+    if (address == u"http://127.0.0.1:1/")
+        s.run.ExpectWarning(u"^corvella: warning: http://127\\.0\\.0\\.1:1/ failed to load "
+                            "\\(net::ERR_UNSAFE_PORT"_s);
     const QString window =
         s.run.StartOn(address == u"server" ? s.server.Url(u"/"_s) : address, u"Load"_s);
     QVERIFY2(!window.isEmpty(), qPrintable(s.run.ErrorOutput()));

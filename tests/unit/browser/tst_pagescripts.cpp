@@ -5,6 +5,7 @@
 #include "platform/browser/page/PageScripts.h"
 #include "platform/literals/StringLiterals.h"
 
+#include <QFile>
 #include <QJSEngine>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -54,6 +55,8 @@ class TestPageScripts : public QObject {
     void bridgeMessagesReachTheChannel();
     void signInOfferedOnce_data();
     void signInOfferedOnce();
+    void consoleMessagesOfTheProgramsScripts_data();
+    void consoleMessagesOfTheProgramsScripts();
 };
 
 void TestPageScripts::scriptsNameOnlyWhatIsDeclared_data() {
@@ -183,6 +186,40 @@ void TestPageScripts::signInOfferedOnce() {
         got << signal.value(2).toString();
     }
     QCOMPARE(got, offered);
+}
+
+void TestPageScripts::consoleMessagesOfTheProgramsScripts_data() {
+    QTest::addColumn<QString>("source"); // as the engine names a message's script
+    QTest::addColumn<QString>("script"); // the program's script it is, or empty
+    QTest::newRow("the bridge") << u"userscript:corvella-bridge.js"_s << u"bridge.js"_s;
+    QTest::newRow("sign-in forms, scheme in capitals")
+        << u"userScript:corvella-passwords.js"_s << u"passwords.js"_s;
+    QTest::newRow("a deployment's script")
+        << u"userscript:corvella-inject-bridge.js"_s << QString();
+    QTest::newRow("the page's") << u"http://127.0.0.1:8080/main"_s << QString();
+    QTest::newRow("no script named") << u"userscript:corvella-"_s << QString();
+    QTest::newRow("out of the scripts' folder")
+        << u"userscript:corvella-../pages/message.html"_s << QString();
+    QTest::newRow("another's name") << u"userscript:bridge.js"_s << QString();
+}
+
+// A console error of the program's own script is said with the line of the script's file (the
+// engine counts the lines of the declarations before it); any other script's is not.
+void TestPageScripts::consoleMessagesOfTheProgramsScripts() {
+    QFETCH(QString, source);
+    QFETCH(QString, script);
+    const auto place = PageScripts::PlaceOf(source, 40);
+    QCOMPARE(place.has_value(), !script.isEmpty());
+    if (!place)
+        return;
+    QCOMPARE(place->name, script);
+    QFile file(u":/browser/scripts/"_s + script);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList own = QString::fromUtf8(file.readAll()).split(u'\n');
+    const QStringList wrapped = PageScripts::Source(script).split(u'\n');
+    // Line 40 as the engine counts it (from 1) is the file's line `place->line`.
+    QVERIFY(place->line >= 1);
+    QCOMPARE(own.value(place->line - 1), wrapped.value(40 - 1));
 }
 
 QTEST_GUILESS_MAIN(TestPageScripts)

@@ -1,11 +1,10 @@
 // A hidden page's sleep over time, as the program's part applies the rules: when it freezes,
-// wakes and is discarded, under memory pressure and without; the "sleep" and "release" keys;
-// and when the kernel's figures say memory is short.
+// wakes and is discarded, under memory pressure and without; the "sleep" key; and when the
+// kernel's figures say memory is short.
 #include "platform/browser/logic/MemoryPressure.h"
 #include "platform/browser/logic/SleepRules.h"
 
 #include "platform/literals/StringLiterals.h"
-#include "settings/ReleaseSetting.h"
 #include "settings/SleepSetting.h"
 
 #include <QTest>
@@ -89,8 +88,6 @@ class TestSleepRules : public QObject {
     void pressureGrace();
     void sleepSetting_data();
     void sleepSetting();
-    void releaseSetting_data();
-    void releaseSetting();
     void memoryShort_data();
     void memoryShort();
 };
@@ -117,7 +114,7 @@ void TestSleepRules::sleep_data() {
         << u"F@3"_s;
     QTest::newRow("the text sent (gone) while asleep: the renderer goes")
         << Life{.minutes = 0.05, .release = 0.1, .typedFrom = 0, .typedTo = 20000} << 0LL << 60000LL
-        << u"F@3 D@20"_s;
+        << u"F@3 D@23"_s;
     QTest::newRow("sound after it was hidden keeps the renderer")
         << Life{.minutes = 0.05, .soundFrom = 0, .soundTo = 2000, .release = 0.1} << 0LL
         << 5 * minute << u"F@32"_s;
@@ -179,7 +176,7 @@ void TestSleepRules::pressureGrace() {
 void TestSleepRules::sleepSetting_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<double>("minutes"); // -1: refused
-    QTest::newRow("absent: the default") << QString() << 10.0;
+    QTest::newRow("empty: no number (the key's row holds the default)") << QString() << -1.0;
     QTest::newRow("never") << u"0"_s << 0.0;
     QTest::newRow("whole minutes, spaces") << u" 30 "_s << 30.0;
     QTest::newRow("seconds as a fraction") << u"0.05"_s << 0.05;
@@ -197,24 +194,6 @@ void TestSleepRules::sleepSetting() {
     QFETCH(double, minutes);
     QString why;
     QCOMPARE(SleepSetting::Parse(text, &why).value_or(-1.0), minutes);
-    QCOMPARE(why.isEmpty(), minutes >= 0);
-}
-
-void TestSleepRules::releaseSetting_data() {
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<double>("minutes"); // -1: refused
-    QTest::newRow("absent: its own default") << u" "_s << 30.0;
-    QTest::newRow("never") << u"0"_s << 0.0;
-    QTest::newRow("an hour") << u"60"_s << 60.0;
-    QTest::newRow("seconds as a fraction") << u"0.1"_s << 0.1;
-    QTest::newRow("a word") << u"never"_s << -1.0;
-}
-
-void TestSleepRules::releaseSetting() {
-    QFETCH(QString, text);
-    QFETCH(double, minutes);
-    QString why;
-    QCOMPARE(ReleaseSetting::Parse(text, &why).value_or(-1.0), minutes);
     QCOMPARE(why.isEmpty(), minutes >= 0);
 }
 

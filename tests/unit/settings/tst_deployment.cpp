@@ -1,7 +1,7 @@
 // What tells deployments apart, where each keeps its browser storage, how the storage an
 // earlier version shared is taken over, and how a launcher names the program.
 #include "platform/literals/StringLiterals.h"
-#include "settings/Deployment.h"
+#include "settings/DeploymentStorage.h"
 #include "tools/Launcher.h"
 
 #include <QDir>

@@ -112,7 +112,7 @@ void TestPolicy::whichValueHolds_data() {
         << "managed:50.ini=0";
     QTest::newRow("an organisation's own key is not read from dat.ini")
         << QByteArray() << QByteArray() << "printing"
-        << "default:=";
+        << "default:=1";
 }
 
 void TestPolicy::whichValueHolds() {

@@ -1,7 +1,9 @@
-// A deployment: one folder that holds the program and its dat.ini, wrapping one site. What
-// keeps deployments on one machine apart derives from that folder's canonical path (symlinks
-// resolved): the browser's storage folders here, the running-instance name and the window
-// class from its name (DeploymentName.h).
+// A deployment's storage folders: where the browser keeps its data and cache, the deployment's
+// data folder with the record of its folder and the colours the last run heard, and the move
+// of the storage every deployment once shared. A deployment is one folder that holds the
+// program and its dat.ini, wrapping one site; what keeps deployments on one machine apart
+// derives from that folder's canonical path (symlinks resolved): these folders, and the
+// running-instance name and the window class from its name (DeploymentName.h).
 #pragma once
 
 #include "platform/start/DeploymentName.h"

@@ -1,4 +1,4 @@
-#include "settings/Deployment.h"
+#include "settings/DeploymentStorage.h"
 
 #include "platform/literals/StringLiterals.h"
 
