@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QTest>
 
 namespace {
 
@@ -103,4 +104,19 @@ QList<AccessibleTree::Node> AccessibleTree::Read(const QString& application, int
         if (Property(bus, app, AccessibleInterface, u"Name"_s).toString().contains(application))
             Walk(bus, app, 0, limit, &nodes);
     return nodes;
+}
+
+bool AccessibleTree::WaitFor(const std::function<bool(const Node&)>& wanted, QString* dump,
+                             int ms) {
+    return QTest::qWaitFor(
+        [&] {
+            dump->clear();
+            bool found = false;
+            for (const Node& n : Read(u"corvella"_s)) {
+                *dump += QString(n.depth * 2, u' ') + n.role + u": "_s + n.name + u'\n';
+                found = found || wanted(n);
+            }
+            return found;
+        },
+        ms);
 }

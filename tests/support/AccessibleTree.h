@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QList>
 #include <QString>
+#include <functional>
 
 class AccessibleTree {
   public:
@@ -26,6 +27,10 @@ class AccessibleTree {
     // The tree of the application whose name contains `application`, depth first, at most
     // `limit` nodes; empty while there is no such application.
     QList<Node> Read(const QString& application, int limit = 3000);
+    // Waits at most `ms` until a node of the program's tree is one `wanted` takes; true when
+    // one came. `dump` is then the tree as last read, a node a line ("  role: name"), for a
+    // failure's message or a further look.
+    bool WaitFor(const std::function<bool(const Node&)>& wanted, QString* dump, int ms = 20000);
 
   private:
     QString address_;

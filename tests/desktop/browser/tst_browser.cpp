@@ -347,17 +347,11 @@ void TestBrowser::otherSchemeQuestionShowsDirectionMarksEscaped() {
     QVERIFY(!s.run.WaitForWindow(u"^Open with the desktop$"_s, 20000).isEmpty());
     const QString shown = u"smb://files.example.org/share/%E2%80%AEfdp.exe"_s;
     QString dump;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     dump.clear();
-                     bool found = false;
-                     for (const AccessibleTree::Node& n : screenReader.tree.Read(u"corvella"_s)) {
-                         dump += QString(n.depth * 2, u' ') + n.role + u": "_s + n.name + u'\n';
-                         found = found || (n.role == u"label" && n.name.contains(shown));
-                     }
-                     return found;
+    QVERIFY2(screenReader.tree.WaitFor(
+                 [&](const AccessibleTree::Node& n) {
+                     return n.role == u"label" && n.name.contains(shown);
                  },
-                 20000),
+                 &dump),
              qPrintable(shown + u"\nnot in\n"_s + dump));
     QVERIFY2(!dump.contains(QChar(0x202E)), qPrintable(dump));
     QVERIFY(s.Answer(u"^Open with the desktop$"_s, {u"Escape"_s}));
@@ -597,18 +591,11 @@ void TestBrowser::downloadNameIsText() {
     QVERIFY2(name.startsWith(u"<font"_s), qPrintable(name));
     // A label read as rich text would be read as its text alone, "BIG.txt".
     QString dump;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     dump.clear();
-                     bool found = false;
-                     for (const AccessibleTree::Node& n : screenReader.tree.Read(u"corvella"_s)) {
-                         dump += QString(n.depth * 2, u' ') + n.role + u": "_s + n.name + u'\n';
-                         found = found || (n.role == u"label" && n.name == name);
-                     }
-                     return found;
-                 },
-                 20000),
-             qPrintable(name + u"\nnot in\n"_s + dump));
+    QVERIFY2(
+        screenReader.tree.WaitFor(
+            [&](const AccessibleTree::Node& n) { return n.role == u"label" && n.name == name; },
+            &dump),
+        qPrintable(name + u"\nnot in\n"_s + dump));
 }
 
 namespace {

@@ -310,18 +310,11 @@ void TestPageLife::fullScreenSaysHowToLeave() {
     QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/fs?on"_s); }, 20000),
              qPrintable(s.server.Requests().join(u' ')));
     QString dump;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     dump.clear();
-                     bool found = false;
-                     for (const AccessibleTree::Node& n : screenReader.tree.Read(u"corvella"_s)) {
-                         dump += QString(n.depth * 2, u' ') + n.role + u": "_s + n.name + u'\n';
-                         found = found || (n.role == u"label" && n.name == notice);
-                     }
-                     return found;
-                 },
-                 20000),
-             qPrintable(notice + u"\nnot in\n"_s + dump));
+    QVERIFY2(
+        screenReader.tree.WaitFor(
+            [&](const AccessibleTree::Node& n) { return n.role == u"label" && n.name == notice; },
+            &dump),
+        qPrintable(notice + u"\nnot in\n"_s + dump));
 }
 
 // Allowed, shown on the desktop with title, body and the program icon; the service's close

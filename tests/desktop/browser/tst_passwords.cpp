@@ -720,17 +720,7 @@ void TestPasswords::boxShowsTheUserAsTyped() {
     const QString said =
         u"Save the password of %1 for %2?"_s.arg(user, QUrl(s.server.Url(u"/main"_s)).host());
     QString dump;
-    QVERIFY2(QTest::qWaitFor(
-                 [&] {
-                     dump.clear();
-                     bool found = false;
-                     for (const AccessibleTree::Node& n : tree.Read(u"corvella"_s)) {
-                         dump += QString(n.depth * 2, u' ') + n.role + u": "_s + n.name + u'\n';
-                         found = found || n.name == said;
-                     }
-                     return found;
-                 },
-                 20000),
+    QVERIFY2(tree.WaitFor([&](const AccessibleTree::Node& n) { return n.name == said; }, &dump),
              qPrintable(said + u"\nnot in\n"_s + dump));
     s.run.Process().terminate();
     QCOMPARE(s.run.WaitForExit(), 0);

@@ -453,6 +453,8 @@ void TestSleep::pressureFileThatWouldBlock() {
     QCOMPARE(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
     BrowserSession s;
     s.run.SetEnvironment(u"CORVELLA_MEMORY_PRESSURE"_s, fifo);
+    s.run.ExpectWarning(u"^corvella: warning: "_s + QRegularExpression::escape(fifo) +
+                        u" is not a regular file"_s);
     s.run.AddSetting(u"sleep"_s, u"0.05"_s);
     QVERIFY(s.Start("<!doctype html><title>Main</title>" + Ticking));
     QVERIFY(QTest::qWaitFor([&] { return LastTick(s.server) >= 1; }, 20000));

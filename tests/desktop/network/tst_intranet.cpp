@@ -408,6 +408,10 @@ void TestIntranet::managedProxyHoldsOverTheUsersSwitches() {
     if (!variable.isEmpty())
         s.run.SetEnvironment(variable.section(u'=', 0, 0), fill(variable.section(u'=', 1)));
     s.run.SetArguments(arguments);
+    // Each switch left out is said as a warning, the one the row names.
+    if (!leftOut.isEmpty())
+        s.run.ExpectWarning(u"^corvella: warning: the organisation manages proxy: "_s +
+                            QRegularExpression::escape(fill(leftOut)));
     const QString address = s.server.Url(u"/main"_s, u"app.corp.test"_s);
     s.window = s.run.StartOn(address, u"Proxy"_s, QSize(700, 500));
     QVERIFY2(!s.window.isEmpty(), qPrintable(s.run.ErrorOutput()));

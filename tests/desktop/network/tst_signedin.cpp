@@ -3,6 +3,7 @@
 // that sites do not refuse.
 #include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
+#include "support/CookieFiles.h"
 #include "support/KerberosRealm.h"
 
 #include <QDir>
@@ -106,24 +107,9 @@ QByteArray HeaderOf(const PageServer& server, const QString& path, const QByteAr
 // The cookies in the cookie files of the profiles under `home`, as "name=value"; a file that
 // cannot be read says so in the list.
 QStringList CookiesOnDisk(const QString& home) {
-    QStringList cookies;
-    QDirIterator files(home, {u"Cookies"_s}, QDir::Files | QDir::Hidden,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, path);
-            db.setDatabaseName(path);
-            db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-            if (!db.open())
-                cookies << path + u": "_s + db.lastError().text();
-            QSqlQuery query(u"SELECT name, value FROM cookies"_s, db);
-            while (query.next())
-                cookies << query.value(0).toString() + u'=' + query.value(1).toString();
-        }
-        QSqlDatabase::removeDatabase(path);
-    }
-    return cookies;
+    return CookiesOnDisk(home, [](const QString&, const QString& name, const QString& value) {
+        return name + u'=' + value;
+    });
 }
 
 // Puts a session cookie `name`=`value` of the host into the cookie file under `home`, as a run

@@ -2,14 +2,11 @@
 // deployments of different sites store a cookie and a local-storage value, and are ended
 // together shortly after, each way a user or the desktop ends them.
 #include "platform/literals/StringLiterals.h"
+#include "support/CookieFiles.h"
 #include "support/PageServer.h"
 #include "support/ProgramRun.h"
 
 #include <QDeadlineTimer>
-#include <QDirIterator>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTest>
 #include <QUrlQuery>
 #include <QUuid>
@@ -43,29 +40,13 @@ QByteArray ReadPage() {
 }
 
 // The cookies named "kept" and "header" in the cookie files under `home`, as
-// "host name=value", sorted; a file
-// that cannot be read says so in the list.
-QStringList CookiesOnDisk(const QString& home) {
-    QStringList cookies;
-    QDirIterator files(home, {u"Cookies"_s}, QDir::Files | QDir::Hidden,
-                       QDirIterator::Subdirectories);
-    while (files.hasNext()) {
-        const QString path = files.next();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(u"QSQLITE"_s, path);
-            db.setDatabaseName(path);
-            db.setConnectOptions(u"QSQLITE_OPEN_READONLY"_s);
-            if (!db.open())
-                cookies << path + u": "_s + db.lastError().text();
-            QSqlQuery query(
-                u"SELECT host_key, name, value FROM cookies WHERE name IN ('kept', 'header')"_s,
-                db);
-            while (query.next())
-                cookies << query.value(0).toString() + u' ' + query.value(1).toString() + u'=' +
-                               query.value(2).toString();
-        }
-        QSqlDatabase::removeDatabase(path);
-    }
+// "host name=value", sorted; a file that cannot be read says so in the list.
+QStringList KeptCookies(const QString& home) {
+    QStringList cookies =
+        CookiesOnDisk(home, [](const QString& host, const QString& name, const QString& value) {
+            return name == u"kept" || name == u"header" ? host + u' ' + name + u'=' + value
+                                                        : QString();
+        });
     cookies.sort();
     return cookies;
 }
@@ -326,7 +307,7 @@ void TestExit::storedDataOutlivesTheExit() {
         QCOMPARE(site.run.WaitForExit(), 0);
     // The cookies are in the files as the programs end (so a loss shows whether the exit or
     // the next start lost them).
-    const QStringList onDisk = CookiesOnDisk(store.runA.Home());
+    const QStringList onDisk = KeptCookies(store.runA.Home());
     QVERIFY2(onDisk == store.StoredCookies(),
              qPrintable(u"the cookie files hold: "_s + onDisk.join(u", "_s)));
 
