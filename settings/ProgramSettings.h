@@ -19,17 +19,18 @@ struct ProgramSettings {
     // Every member holds its key's default.
     ProgramSettings();
 
-    ProxySetting proxy;    // "proxy": the pages' proxy
-    QStringList sites;     // "sites": the hosts that are the deployment's own
-    double zoom{};         // "zoom": the starting zoom, as a factor
-    bool counter{};        // "counter" = 1: the site's unread count on the icon
-    bool keepSessions{};   // "session" = keep: session cookies outlast the run
-    QStringList negotiate; // "negotiate": the hosts that may ask for the domain sign-in
-    QString agent;         // "agent": the user agent the pages are told
-    bool passwords{};      // "passwords" = 0: no password is kept or filled
-    Colors colors{};       // "colors"
-    QStringList schemes;   // "schemes": the schemes that go to the desktop unasked
-    double sleepMinutes{}; // "sleep": the minutes a hidden site keeps running; 0 never
+    ProxySetting proxy;      // "proxy": the pages' proxy
+    QStringList sites;       // "sites": the hosts that are the deployment's own
+    double zoom{};           // "zoom": the starting zoom, as a factor
+    bool counter{};          // "counter" = 1: the site's unread count on the icon
+    bool keepSessions{};     // "session" = keep: session cookies outlast the run
+    QStringList negotiate;   // "negotiate": the hosts that may ask for the domain sign-in
+    QString agent;           // "agent": the user agent the pages are told
+    bool passwords{};        // "passwords" = 0: no password is kept or filled
+    Colors colors{};         // "colors"
+    QStringList schemes;     // "schemes": the schemes that go to the desktop unasked
+    double sleepMinutes{};   // "sleep": the minutes a hidden site keeps running; 0 never
+    double releaseMinutes{}; // "release": the minutes asleep it keeps its renderer; 0 always
     // The organisation's own.
     QString authorities;    // "authorities": a folder of authorities every deployment trusts
     bool trustEverywhere{}; // "trust" = everywhere

@@ -135,6 +135,15 @@ const QList<SettingKey>& SettingKeyTable() {
         Row(u"sleep"_s, Deployment, &P::sleepMinutes, SleepMinutes, u"10"_s, u"minutes"_s,
             u"minutes a site hidden in the tray keeps running before it sleeps, fractions "
             "allowed; 0: it never sleeps"_s),
+        // Thirty minutes: a site left asleep that long (forty minutes out of sight with the
+        // default sleep) is not one the user takes back from minute to minute, and giving its
+        // renderer back costs one load of the page when it is shown again (about a fifth of a
+        // second for a page of the machine's own), against the renderer's memory for the rest
+        // of the day.
+        Row(u"release"_s, Deployment, &P::releaseMinutes, SleepMinutes, u"30"_s, u"minutes"_s,
+            u"minutes a sleeping site that neither counts nor notifies keeps its renderer before "
+            "giving it back, unless it holds text the user typed and did not send; fractions "
+            "allowed; 0: it keeps it"_s),
         // For staying signed in.
         Row(u"session"_s, Deployment, &P::keepSessions,
             OneOf<bool>({{u"keep"_s, true}, {u"end"_s, false}}, u"sign-ins outlast the run"_s),

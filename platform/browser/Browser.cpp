@@ -117,7 +117,7 @@ PageView* Browser::MainPageView(QWidget* parent) {
         connect(new UnreadWatch(page), &UnreadWatch::Changed, this, &Browser::UnreadCountChanged);
     // Asleep while hidden in the tray.
     new PageSleep(
-        page, SleepRules::For(settings_.sleepMinutes), settings_.counter,
+        page, SleepRules::For(settings_.sleepMinutes, settings_.releaseMinutes), settings_.counter,
         [this](const QUrl& url) {
             return permissions_->Allowed(url, SitePermissions::Feature::Notifications);
         },

@@ -122,6 +122,10 @@ QWidget* BrowserPage::Owner() const {
     return view ? view->window() : nullptr;
 }
 
+bool BrowserPage::HoldsUnsentInput() const {
+    return bridge_->InputHeld();
+}
+
 QUrl BrowserPage::TopDocument() const {
     return goingTo_.isEmpty() ? url() : goingTo_;
 }

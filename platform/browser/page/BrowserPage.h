@@ -67,6 +67,9 @@ class BrowserPage : public QWebEnginePage {
     // navigation has not yet given the page its address (its requests, a sign-in the server
     // asks for among them, come before), else the page's address.
     QUrl TopDocument() const;
+    // Whether the page holds text the user typed and did not send that the engine would not put
+    // back if it loaded the page again (PageBridge::InputHeld).
+    bool HoldsUnsentInput() const;
 
   signals:
     // The page set its badge: a count, 0 to clear it, -1 for one without a number.

@@ -65,7 +65,12 @@ void PageBridge::signInDone(const QString& origin, const QString& user, const QS
         Done(SignIn{origin, user, password});
 }
 
+void PageBridge::inputHeld(bool held) {
+    inputHeld_ = held;
+}
+
 void PageBridge::Leaving() {
+    inputHeld_ = false;
     if (typed_)
         Done(*std::exchange(typed_, std::nullopt));
 }

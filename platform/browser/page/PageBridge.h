@@ -5,9 +5,10 @@
 // through that script, as the top document's events; the sign-in script of a frame of the top
 // document's own origin, through the main frame's copy in the program's world
 // (scripts/passwords.js); where the user's input is, from the frames the top document cannot
-// read, as messages known by the origin the engine gives them (scripts/where.js). Nothing is read from the console. The
-// scripts' names and this channel's methods are one contract (PageScripts): the invokable
-// methods below are the messages the scripts send, the signals what the program makes of them.
+// read, as messages known by the origin the engine gives them (scripts/where.js). Nothing is read
+// from the console. The scripts' names and this channel's methods are one contract (PageScripts):
+// the invokable methods below are the messages the scripts send, the signals what the program makes
+// of them.
 #pragma once
 
 #include <QList>
@@ -51,9 +52,15 @@ class PageBridge : public QObject {
     Q_INVOKABLE void inputFound(double id, const QVariantList& documents);
     // The user's own click (or key) on a link of the top document to `url`.
     Q_INVOKABLE void linkClicked(const QString& url);
+    // A field the engine would not put back when it loads the page again (a script's field, a
+    // contenteditable, a password) holds text the user typed and did not send, or no longer.
+    Q_INVOKABLE void inputHeld(bool held);
+
+    // Whether the page's document holds such text (inputHeld), false after it left it.
+    bool InputHeld() const { return inputHeld_; }
 
     // The page's main frame goes to another document: the sign-in the user typed there and did
-    // not send is done.
+    // not send is done; the text it held went with it.
     void Leaving();
 
   signals:
@@ -85,4 +92,5 @@ class PageBridge : public QObject {
 
     std::optional<SignIn> typed_;
     std::optional<SignIn> done_;
+    bool inputHeld_ = false;
 };

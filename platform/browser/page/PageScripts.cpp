@@ -29,6 +29,7 @@ QString Declarations() {
         {QStringLiteral("passwords"), PageScripts::Passwords.toString()},
         {QStringLiteral("where"), PageScripts::Where.toString()},
         {QStringLiteral("place"), PageScripts::Place.toString()},
+        {QStringLiteral("typing"), PageScripts::Typing.toString()},
         {QStringLiteral("opener"), PageScripts::OpenerEvent.toString()},
         {QStringLiteral("noOpener"), PageScripts::NoOpenerEvent.toString()},
         {QStringLiteral("badge"), PageScripts::BadgeEvent.toString()},
@@ -103,6 +104,7 @@ void PageScripts::Add(QWebEngineProfile* profile, bool badge, bool passwords) {
         Insert(profile, QStringLiteral("badge.js"), QWebEngineScript::MainWorld, false);
     if (passwords)
         Insert(profile, QStringLiteral("passwords.js"), QWebEngineScript::ApplicationWorld, true);
+    Insert(profile, QStringLiteral("typing.js"), QWebEngineScript::ApplicationWorld, true);
 }
 
 QString PageScripts::FindCall(int id) {

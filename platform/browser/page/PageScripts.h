@@ -32,6 +32,8 @@ inline constexpr QStringView Where = u"\u2063corvellaWhere";
 inline constexpr QStringView Place = u"\u2063corvellaPlace";
 // What passwords.js of the main frame shares with its copies in frames of the same origin.
 inline constexpr QStringView Passwords = u"\u2063corvellaPasswords";
+// What typing.js of the main frame gathers from its copies in frames of the same origin.
+inline constexpr QStringView Typing = u"\u2063corvellaTyping";
 // The events of the page's world for bridge.js: a window.open that keeps its opener, one that
 // does not (opener.js), the page's badge (badge.js).
 inline constexpr QStringView OpenerEvent = u"\u2063corvella-opener";
@@ -55,9 +57,10 @@ struct SourcePlace {
 std::optional<SourcePlace> PlaceOf(const QString& source, int line);
 
 // The program's scripts, added to every page of `profile`: the bridge, the zoom's turns and
-// where the user's input is in the program's world; the opener's word in the page's world of every
-// frame; with `badge`, the Badging API in the page's world of the main frame; with `passwords`, the
-// sign-in forms' script in the program's world of every frame.
+// where the user's input is in the program's world; the opener's word in the page's world of
+// every frame; with `badge`, the Badging API in the page's world of the main frame; with
+// `passwords`, the sign-in forms' script in the program's world of every frame; the text the
+// user typed and did not send (typing.js) in the program's world of every frame.
 void Add(QWebEngineProfile* profile, bool badge, bool passwords);
 
 // The call, in the program's world of a page, that hands the sign-in `user` and `password`

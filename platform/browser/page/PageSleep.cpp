@@ -3,6 +3,7 @@
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/logic/MemoryPressure.h"
 #include "platform/browser/page/BrowserPage.h"
+#include "platform/browser/page/PageMemory.h"
 #include "platform/desktop/SystemMemory.h"
 #include "platform/literals/StringLiterals.h"
 
@@ -56,6 +57,7 @@ void PageSleep::Look() {
     if (page_->isVisible()) {
         hiddenAt_ = -1;
         shortSince_ = -1;
+        asleepAt_ = -1;
         woken_ = false;
         next_.stop();
         // The engine makes a page that is shown active by itself; a page of ours is never left
@@ -79,6 +81,8 @@ void PageSleep::Look() {
     state.held = downloading_() || QApplication::activeModalWidget();
     state.sinceSound = page_->recentlyAudible() ? 0 : soundAt_ < 0 ? -1 : now - soundAt_;
     state.wakes = counts_ || notifies_(page_->url());
+    state.typed = page_->HoldsUnsentInput();
+    state.asleepFor = asleepAt_ < 0 ? -1 : now - asleepAt_;
     if (state.state == SleepRules::State::Frozen) {
         if (!MemoryShort())
             shortSince_ = -1;
@@ -96,26 +100,35 @@ void PageSleep::Look() {
         else
             qCInfo(lcBrowser) << "the hidden page sleeps";
         page_->setLifecycleState(Lifecycle::Frozen);
+        // What the hidden window keeps for a page on screen: once, as the page falls asleep.
+        if (!woken_)
+            PageMemory::Release(page_);
         woken_ = false;
         changedAt_ = now;
+        if (asleepAt_ < 0)
+            asleepAt_ = now;
         break;
     case SleepRules::Step::Wake:
         qCDebug(lcBrowser) << "the sleeping page wakes for a moment";
         page_->setLifecycleState(Lifecycle::Active);
         woken_ = true;
         changedAt_ = now;
+        asleepAt_ = -1;
         break;
     case SleepRules::Step::Discard:
         if (state.pressureFor >= 0)
             qCInfo(lcBrowser) << "memory is short: the sleeping page gives its renderer back";
         else
-            qCInfo(lcBrowser) << "asleep a day: the page gives its renderer back";
+            qCInfo(lcBrowser) << "asleep past release: the page gives its renderer back";
         page_->setLifecycleState(Lifecycle::Discarded);
+        // What the engine freed in the program's own process with the renderer.
+        QTimer::singleShot(1000, page_, [page = page_] { PageMemory::Release(page); });
         break;
     }
     state.state = StateOf(page_->lifecycleState());
     state.sinceChange = now - changedAt_;
     state.woken = woken_;
+    state.asleepFor = asleepAt_ < 0 ? -1 : now - asleepAt_;
     const qint64 next = SleepRules::NextLook(timing_, state);
     if (next >= 0)
         next_.start(std::max<qint64>(next, 100));

@@ -5,6 +5,9 @@
 // period, and a message that comes while it sleeps reaches the tray or the desktop within it; under
 // memory pressure (the program's CORVELLA_MEMORY_PRESSURE file in place of the kernel's) the
 // sleeping page gives its renderer back and comes back at its address, signed in, at its zoom.
+// Asleep past the "release" time (shortened too), a page gives its renderer back by itself
+// and comes back with what the engine keeps (the text typed into a field of its document, its
+// scroll position), unless it holds text the engine would not put back or counts its messages.
 #include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
 #include "support/SessionBus.h"
@@ -48,6 +51,45 @@ int Said(ProgramRun& run, const QString& text) {
     return int(run.ErrorOutput().count(text));
 }
 
+// A tall page whose one field (`field`, its `make` making it when that is not empty) is where
+// the test clicks. Twice a second it reports /state?n=N&scroll=Y&stored=LS&text=T: its count N
+// (1 for a new document), how far it is scrolled, what its local and session storage hold
+// ("-" for nothing) and what its field holds. After each input of the user (which brings the
+// field into view) it stores "L" and "S" there and scrolls down 1500 pixels, past the field.
+QByteArray FieldPage(const QByteArray& field, const QByteArray& make) {
+    return PageWith(field + "<div style='height:5000px'></div>",
+                    "<script>let n = 0; onload = () => {" + make +
+                        "}; const f = () => document.querySelector('textarea, [contenteditable]');"
+                        "setInterval(() => fetch('/state?n=' + (++n) + '&scroll=' + "
+                        "Math.round(scrollY) + '&stored=' + (localStorage.k || '-') + "
+                        "(sessionStorage.k || '-') + '&text=' + (f() ? f().value ?? "
+                        "f().textContent : '')), 500);"
+                        "addEventListener('input', () => { localStorage.k = 'L'; "
+                        "sessionStorage.k = 'S'; setTimeout(() => scrollTo(0, 1500)); });"
+                        "</script>");
+}
+
+// The page's reports since the `from`th request: "N scroll stored text" each.
+QStringList States(const PageServer& server, qsizetype from = 0) {
+    QStringList states;
+    const QStringList requests = server.Requests();
+    for (qsizetype i = from; i < requests.size(); ++i)
+        if (const QString& r = requests[i]; r.startsWith(u"/state?"))
+            states << u"%1 %2 %3 %4"_s.arg(r.section(u"n="_s, 1).section(u'&', 0, 0),
+                                           r.section(u"scroll="_s, 1).section(u'&', 0, 0),
+                                           r.section(u"stored="_s, 1).section(u'&', 0, 0),
+                                           r.section(u"text="_s, 1));
+    return states;
+}
+
+void WritePressure(const QString& file, const char* some) {
+    QFile out(file);
+    if (out.open(QIODevice::WriteOnly))
+        out.write(QByteArray("some avg10=") + some +
+                  " avg60=0.00 avg300=0.00 total=10\nfull avg10=0.00 avg60=0.00 "
+                  "avg300=0.00 total=0\n");
+}
+
 // The desktop's notification service on the test's bus: the body of each notification shown.
 class Notifications : public QObject {
     Q_OBJECT
@@ -86,6 +128,8 @@ class TestSleep : public QObject {
     void messageWhileAsleep_data();
     void messageWhileAsleep();
     void discardedComesBackSignedIn();
+    void releasedAfterLongSleep_data();
+    void releasedAfterLongSleep();
     void pressureFileThatWouldBlock();
 
   private:
@@ -293,6 +337,111 @@ void TestSleep::discardedComesBackSignedIn() {
     QVERIFY2(QTest::qWaitFor([&] { return s.server.Requests().count(u"/tick?1&zoom=110"_s) == 1; },
                              10000),
              qPrintable(s.server.Requests().join(u' ')));
+}
+
+void TestSleep::releasedAfterLongSleep_data() {
+    QTest::addColumn<QByteArray>("field");
+    QTest::addColumn<QByteArray>("make"); // the script that makes the field after load
+    QTest::addColumn<bool>("counter");
+    QTest::addColumn<bool>("pressure"); // memory is made short once it sleeps
+    QTest::addColumn<bool>("releases");
+    const QByteArray area = "<textarea></textarea>";
+    const QByteArray made = "document.body.prepend(document.createElement('textarea'));";
+    const QByteArray editable =
+        "<div contenteditable style='position:absolute;left:0;top:40px;width:400px;"
+        "height:200px;font-size:30px'></div>";
+    QTest::newRow("a textarea of the document: given back, its text and scroll kept")
+        << area << QByteArray() << false << false << true;
+    QTest::newRow("a field a script made: kept") << QByteArray() << made << false << false << false;
+    QTest::newRow("a contenteditable: kept") << editable << QByteArray() << false << false << false;
+    QTest::newRow("a counting page (counter=1): kept")
+        << area << QByteArray() << true << false << false;
+    QTest::newRow("memory short: a field a script made, given back")
+        << QByteArray() << made << false << true << true;
+    QTest::newRow("memory short: a counting page, given back")
+        << area << QByteArray() << true << true << true;
+    // What the engine puts back of these is said, not asserted: measured for the README.
+    QTest::newRow("memory short: a contenteditable, given back")
+        << editable << QByteArray() << false << true << true;
+    QTest::newRow("memory short: a field a script made two seconds after load, given back")
+        << QByteArray() << "setTimeout(() => {" + made + "}, 2000);" << false << true << true;
+}
+
+// The user types into the page's field and the page scrolls; hidden, it sleeps, and once it
+// has slept the release time it gives its renderer back, or keeps it. Shown again, a page
+// given back is a new document with the text and the scroll the engine put back; one that
+// kept its renderer goes on as the same document.
+void TestSleep::releasedAfterLongSleep() {
+    QFETCH(QByteArray, field);
+    QFETCH(QByteArray, make);
+    QFETCH(bool, counter);
+    QFETCH(bool, pressure);
+    QFETCH(bool, releases);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString pressureFile = folder.filePath(u"memory"_s);
+    WritePressure(pressureFile, "0.00");
+    BrowserSession s;
+    s.run.SetEnvironment(u"CORVELLA_MEMORY_PRESSURE"_s, pressureFile);
+    s.run.AddSetting(u"sleep"_s, u"0.05"_s);
+    s.run.AddSetting(u"release"_s, u"0.1"_s);
+    if (counter)
+        s.run.AddSetting(u"counter"_s, u"1"_s);
+    QVERIFY(s.Start(FieldPage(field, make)));
+    // Its field made (within three seconds of the load).
+    QVERIFY(QTest::qWaitFor([&] { return States(s.server).size() >= 6; }, 20000));
+    QVERIFY(s.ClickControl());
+    s.desktop.X(u"xdotool"_s, {u"type"_s, u"--delay"_s, u"20"_s, u"keptwords"_s});
+    QVERIFY2(QTest::qWaitFor(
+                 [&] { return States(s.server).last().endsWith(u" 1500 LS keptwords"_s); }, 20000),
+             qPrintable(States(s.server).join(u", "_s)));
+    QVERIFY(s.desktop.HideToTray(s.window));
+    QVERIFY(QTest::qWaitFor([&] { return Said(s.run, u"the hidden page sleeps"_s) == 1; }, 20000));
+    const QString given = u"gives its renderer back"_s;
+    if (pressure) {
+        WritePressure(pressureFile, "42.00");
+        QVERIFY2(
+            QTest::qWaitFor(
+                [&] { return Said(s.run, u"memory is short: the sleeping page "_s + given) == 1; },
+                30000),
+            qPrintable(s.run.ErrorOutput()));
+        WritePressure(pressureFile, "0.00");
+    } else if (releases) {
+        QVERIFY2(QTest::qWaitFor(
+                     [&] { return Said(s.run, u"asleep past release: the page "_s + given) == 1; },
+                     30000),
+                 qPrintable(s.run.ErrorOutput()));
+    } else {
+        // Twice the release time and more, the renderer kept.
+        QVERIFY2(!QTest::qWaitFor([&] { return Said(s.run, given) > 0; }, 15000),
+                 qPrintable(s.run.ErrorOutput()));
+    }
+    const QString before = States(s.server).last();
+    const qsizetype from = s.server.Requests().size();
+    QVERIFY(s.desktop.RestoreFromTray(s.window));
+    QVERIFY(QTest::qWaitFor([&] { return States(s.server, from).size() >= 4; }, 20000));
+    if (releases) {
+        // A new document: its count begins again.
+        QCOMPARE(States(s.server, from).first().section(u' ', 0, 0), u"1"_s);
+        // What the engine put back (both, for a field of the document's own).
+        const bool text = QTest::qWaitFor(
+            [&] { return States(s.server, from).last().endsWith(u" keptwords"_s); }, 5000);
+        const bool scroll = States(s.server, from).last().section(u' ', 1, 1) == u"1500"_s;
+        const QString stored = States(s.server, from).last().section(u' ', 2, 2);
+        qInfo("given back and shown again: the text %s, the scroll %s, local and session "
+              "storage %s",
+              text ? "kept" : "lost", scroll ? "kept" : "lost", qPrintable(stored));
+        if (field.startsWith("<textarea"))
+            QVERIFY2(text && scroll && stored == u"LS",
+                     qPrintable(States(s.server, from).join(u", "_s)));
+    } else {
+        // The same document, going on from its count, its text and scroll as they were.
+        const int last = before.section(u' ', 0, 0).toInt();
+        QVERIFY2(States(s.server, from).first().section(u' ', 0, 0).toInt() > last,
+                 qPrintable(before + u" then "_s + States(s.server, from).join(u", "_s)));
+        QVERIFY2(States(s.server, from).last().endsWith(u" 1500 LS keptwords"_s),
+                 qPrintable(States(s.server, from).join(u", "_s)));
+    }
 }
 
 // A pressure file that is a FIFO nobody writes to is not waited for: the sleeping page's

@@ -17,8 +17,8 @@
 
 namespace {
 
-const QStringList Scripts{u"bridge.js"_s, u"frames.js"_s,    u"opener.js"_s,
-                          u"badge.js"_s,  u"passwords.js"_s, u"where.js"_s};
+const QStringList Scripts{u"bridge.js"_s,    u"frames.js"_s, u"opener.js"_s, u"badge.js"_s,
+                          u"passwords.js"_s, u"where.js"_s,  u"typing.js"_s};
 
 // The object `name` the declarations before every script give it.
 QJsonObject Declared(const QString& source, const QString& name) {

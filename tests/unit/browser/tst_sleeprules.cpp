@@ -20,25 +20,31 @@ struct Life {
     qint64 busyUntil = 0;                // the engine keeps the page active until then
     qint64 shortFrom = -1, shortTo = -1; // memory is short then
     qint64 soundFrom = -1, soundTo = -1; // the page plays sound then
+    double release = 0;                  // minutes asleep before the renderer goes
+    qint64 typedFrom = -1, typedTo = -1; // it holds text a load would lose then
+    qint64 heldFrom = -1, heldTo = -1;   // a download or box holds it awake then
 };
 
 // The page hidden at 0, looked at as the program looks (at each NextLook, at least 100 ms
 // apart) until `until`: each step taken from `from` on, as "F@3" (frozen at 3 s), "W" woken,
 // "D" discarded.
 QString Simulate(const Life& life, qint64 from, qint64 until) {
-    const Timing timing = For(life.minutes);
+    const Timing timing = For(life.minutes, life.release);
     Page page;
     page.hiddenFor = 0;
     page.wakes = life.wakes;
-    qint64 changedAt = 0, shortSince = -1;
+    qint64 changedAt = 0, shortSince = -1, asleepAt = -1;
     QStringList steps;
     for (qint64 now = 0; now <= until;) {
         page.hiddenFor = now;
         page.sinceChange = now - changedAt;
         page.engineAllows = now >= life.busyUntil;
+        page.held = now >= life.heldFrom && now < life.heldTo;
         page.sinceSound = life.soundFrom < 0 || now < life.soundFrom ? -1
                           : now < life.soundTo                       ? 0
                                                                      : now - life.soundTo;
+        page.typed = life.typedFrom >= 0 && now >= life.typedFrom && now < life.typedTo;
+        page.asleepFor = asleepAt < 0 ? -1 : now - asleepAt;
         page.pressureFor = -1;
         if (page.state == State::Frozen) {
             const bool isShort = life.shortFrom >= 0 && now >= life.shortFrom && now < life.shortTo;
@@ -52,12 +58,17 @@ QString Simulate(const Life& life, qint64 from, qint64 until) {
                          : step == Step::Wake ? State::Active
                                               : State::Discarded;
             page.woken = step == Step::Wake;
+            if (step == Step::Wake)
+                asleepAt = -1;
+            else if (step == Step::Freeze && asleepAt < 0)
+                asleepAt = now;
             if (step != Step::Discard)
                 changedAt = now;
             if (now >= from)
                 steps << u"%1@%2"_s.arg(QLatin1StringView(letter)).arg(now / 1000.0);
         }
         page.sinceChange = now - changedAt;
+        page.asleepFor = asleepAt < 0 ? -1 : now - asleepAt;
         const qint64 next = NextLook(timing, page);
         if (next < 0)
             break;
@@ -94,14 +105,31 @@ void TestSleepRules::sleep_data() {
         << Life{0.05, false, 8000} << 0LL << 60000LL << u"F@8"_s;
     QTest::newRow("sound: awake until it has been silent a while")
         << Life{0.05, false, 0, -1, -1, 1000, 12000} << 0LL << 60000LL << u"F@42"_s;
-    QTest::newRow("a day asleep gives the renderer back")
-        << Life{10} << 0LL << day + minute << u"F@600 D@86400"_s;
+    QTest::newRow("asleep the release time: the renderer goes")
+        << Life{.minutes = 10, .release = 30} << 0LL << day << u"F@600 D@2400"_s;
+    QTest::newRow("release 0: kept asleep for days")
+        << Life{.minutes = 10} << 0LL << 3 * day << u"F@600"_s;
+    QTest::newRow("typed text a load would lose keeps the renderer")
+        << Life{.minutes = 0.05, .release = 0.1, .typedFrom = 0, .typedTo = day} << 0LL << 60000LL
+        << u"F@3"_s;
+    QTest::newRow("the text sent (gone) while asleep: the renderer goes")
+        << Life{.minutes = 0.05, .release = 0.1, .typedFrom = 0, .typedTo = 20000} << 0LL << 60000LL
+        << u"F@3 D@23"_s;
+    QTest::newRow("sound after it was hidden keeps the renderer")
+        << Life{.minutes = 0.05, .soundFrom = 0, .soundTo = 2000, .release = 0.1} << 0LL
+        << 5 * minute << u"F@32"_s;
+    QTest::newRow("sound before it was hidden does not")
+        << Life{.minutes = 0.05, .soundFrom = -5000, .soundTo = -1000, .release = 0.1} << 0LL
+        << minute << u"F@3 D@9"_s;
+    QTest::newRow("held awake a while (a download): asleep again, the release time again")
+        << Life{.minutes = 0.05, .release = 0.1, .heldFrom = 6000, .heldTo = 10000} << 0LL << minute
+        << u"F@3 W@8 F@10 D@16"_s;
     QTest::newRow("woken once a period for a moment")
         << Life{0.05, true} << 0LL << 12000LL << u"F@3 W@5 F@6 W@8 F@9 W@11 F@12"_s;
     QTest::newRow("woken each minute for ten seconds")
         << Life{10, true} << 0LL << 12 * minute + 30000 << u"F@600 W@650 F@660 W@710 F@720"_s;
-    QTest::newRow("a waking page is kept through the long sleep")
-        << Life{10, true} << day - minute << day + 2 * minute
+    QTest::newRow("a waking page is kept through the release time")
+        << Life{.minutes = 10, .wakes = true, .release = 30} << day - minute << day + 2 * minute
         << u"F@86340 W@86390 F@86400 W@86450 F@86460 W@86510 F@86520"_s;
     QTest::newRow("memory short: discarded after the wait")
         << Life{0.05, false, 0, 4000, day} << 0LL << 60000LL << u"F@3 D@13"_s;
@@ -109,6 +137,13 @@ void TestSleepRules::sleep_data() {
         << Life{0.05, false, 0, 7000, 9000} << 0LL << 60000LL << u"F@3"_s;
     QTest::newRow("memory short: a waking page too, once frozen")
         << Life{0.05, true, 0, 4000, day} << 0LL << 60000LL << u"F@3 W@5 F@6 W@8 F@9 D@11"_s;
+    QTest::newRow("memory short: typed text goes too") << Life{.minutes = 0.05,
+                                                               .shortFrom = 4000,
+                                                               .shortTo = day,
+                                                               .release = 30,
+                                                               .typedFrom = 0,
+                                                               .typedTo = day}
+                                                       << 0LL << 60000LL << u"F@3 D@13"_s;
 }
 
 void TestSleepRules::sleep() {

@@ -29,6 +29,7 @@ const QMap<QString, QString>& OtherThanDefaults() {
         {u"colors"_s, u"dark"_s},
         {u"counter"_s, u"1"_s},
         {u"sleep"_s, u"0.5"_s},
+        {u"release"_s, u"45"_s},
         {u"session"_s, u"keep"_s},
         {u"negotiate"_s, u"*.corp.example"_s},
         {u"passwords"_s, u"0"_s},
