@@ -16,14 +16,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 project=$(pwd)
-# What the program last started said, shown with a failure.
-said=
-fail() {
-    [ -z "$said" ] || { echo "the program said:" >&2; cat "$said" >&2; }
-    echo "FAIL: $*" >&2
-    exit 1
-}
-apt() { env DEBIAN_FRONTEND=noninteractive apt-get "$@" -y -qq >/dev/null; }
+# shellcheck source=new-system.sh
+. tests/system/new-system.sh
 
 apt update
 apt install --no-install-recommends xvfb xauth openbox trayer dbus ibus ibus-libpinyin \

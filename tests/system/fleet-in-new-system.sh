@@ -16,13 +16,8 @@
 #   fleet-in-new-system.sh
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-said=
-fail() {
-    [ -z "$said" ] || { echo "the program said:" >&2; cat "$said" >&2; }
-    echo "FAIL: $*" >&2
-    exit 1
-}
-apt() { env DEBIAN_FRONTEND=noninteractive apt-get "$@" -y -qq >/dev/null; }
+# shellcheck source=new-system.sh
+. tests/system/new-system.sh
 qt6() { ls /usr/lib/*/libQt6Core.so* >/dev/null 2>&1; }
 
 apt update
@@ -107,18 +102,7 @@ grep "proxy:" "$work/check"
 grep -q 'proxy: "http://127.0.0.1:'"$port"'" (managed' "$work/check" || fail "check: the proxy is not managed"
 
 # Two new users start it from the menu entry at the same time, with the engine's sandbox.
-for user in ana ben; do
-    useradd -m "$user"
-    install -d -m 0700 -o "$user" "/run/user-$user"
-done
-run_as() {
-    local user=$1
-    shift
-    runuser -u "$user" -- env -i HOME="/home/$user" USER="$user" DISPLAY="$DISPLAY" \
-        PATH=/usr/bin:/bin XDG_RUNTIME_DIR="/run/user-$user" LANG=C.UTF-8 \
-        ${CORVELLA_NEW_SYSTEM_CHROOT:+QTWEBENGINE_DISABLE_SANDBOX=1} \
-        QTWEBENGINE_CHROMIUM_FLAGS="--host-resolver-rules=MAP *.corp.test 127.0.0.1" "$@"
-}
+add_users ana ben
 xhost +local: >/dev/null
 windows() { xdotool search --name '^Portal$' 2>/dev/null || true; }
 seen() { cat "$work/proxy.log" 2>/dev/null | grep -c 'seen-portal' || true; }

@@ -17,8 +17,8 @@
 #                              program's log and a screenshot left in /root/out
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-fail() { echo "FAIL: $*" >&2; exit 1; }
-apt() { env DEBIAN_FRONTEND=noninteractive apt-get "$@" -y -qq >/dev/null; }
+# shellcheck source=new-system.sh
+. tests/system/new-system.sh
 
 apt update
 # What the check itself uses: a desktop with a tray host (the user has one), X tools to find
@@ -200,20 +200,7 @@ PY
     grep -q '20-loose.ini; left out' "$site/check" || fail "check: the loose policy file"
 
     # Two new users start it from the menu entry, at the same time, each on the desktop.
-    for user in ana ben; do
-        useradd -m "$user"
-        install -d -m 0700 -o "$user" "/run/user-$user"
-    done
-    run_as() {
-        local user=$1
-        shift
-        # A user as on any desktop: the engine's renderers in their sandbox (which a chroot
-        # cannot give them: new-debian.sh says when the system is one).
-        runuser -u "$user" -- env -i HOME="/home/$user" USER="$user" DISPLAY="$DISPLAY" \
-            PATH=/usr/bin:/bin XDG_RUNTIME_DIR="/run/user-$user" LANG=C.UTF-8 \
-            ${CORVELLA_NEW_SYSTEM_CHROOT:+QTWEBENGINE_DISABLE_SANDBOX=1} \
-            QTWEBENGINE_CHROMIUM_FLAGS="--host-resolver-rules=MAP *.corp.test 127.0.0.1" "$@"
-    }
+    add_users ana ben
     xhost +local: >/dev/null
     pids=()
     for user in ana ben; do
