@@ -3,9 +3,11 @@
 // typed values that are handed to the engine's switches, the browser and the window.
 #pragma once
 
+#include "platform/network/CertificateRule.h"
 #include "platform/network/ProxySetting.h"
 #include "settings/PermissionPolicy.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -46,6 +48,8 @@ struct ProgramSettings {
     PermissionAnswer clipboard{};        // "clipboard"
     PermissionAnswer location{};         // "location"
     bool otherSitesAsk{};                // "othersites" = ask: other sites may ask
+    // "certificate": the client certificate the deployment's own sites get when several fit.
+    QList<CertificateRule> certificateRules;
     // "u", the address the window shows first: the design's key, which the window's creation
     // handler reads for itself; the browser needs it before, to give the main page its host's
     // zoom before the page is in its view.

@@ -206,6 +206,13 @@ const QList<SettingKey>& SettingKeyTable() {
             u"ask"_s, u"ask or block"_s,
             u"block: no site but the deployment's own may ask for any of the permissions above "
             "or any other; ask: they ask the user (never allowed unasked)"_s),
+        // Which of the user's client certificates a site gets (CertificateRule.h).
+        Row(u"certificate"_s, Organisation, &P::certificateRules, CertificateRules, QString(),
+            u"certificate rules"_s,
+            u"when several client certificates fit a request of the deployment's own sites, the "
+            "one these rules match is sent without a question: issuer: or subject: and the "
+            "attributes that name must hold, such as issuer:CN=Corp CA, rules separated by "
+            "semicolons (none: the user chooses)"_s),
     };
     return table;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/core/StrToInt.h"
 #include "platform/literals/StringLiterals.h"
+#include "platform/network/CertificateRule.h"
 #include "platform/network/ProxySetting.h"
 #include "platform/network/SchemeList.h"
 #include "platform/network/UserAgent.h"
@@ -9,6 +10,7 @@
 #include "settings/ZoomSetting.h"
 
 #include <QDir>
+#include <utility>
 
 namespace SettingParsers {
 
@@ -90,6 +92,12 @@ Parsed<QString> Folder(const QString& text) {
     return {std::nullopt,
             QStringLiteral("\"%1\" is not a folder's full path (write /etc/corvella/authorities)")
                 .arg(text)};
+}
+
+Parsed<QList<CertificateRule>> CertificateRules(const QString& text) {
+    QString problem;
+    auto rules = CertificateRule::Parse(text, &problem);
+    return {std::move(rules), problem};
 }
 
 } // namespace SettingParsers

@@ -11,6 +11,7 @@
 #include <utility>
 
 class ProxySetting;
+struct CertificateRule;
 
 // What a parser makes of a value's text.
 template <typename T> struct Parsed {
@@ -59,5 +60,7 @@ Parsed<double> SleepMinutes(const QString& text);
 Parsed<QString> Agent(const QString& text);
 // A folder's full path, trimmed; empty for none.
 Parsed<QString> Folder(const QString& text);
+// The organisation's rules for a client certificate (CertificateRule.h); none for empty text.
+Parsed<QList<CertificateRule>> CertificateRules(const QString& text);
 
 } // namespace SettingParsers

@@ -59,7 +59,8 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
       permissions_(std::make_unique<SitePermissions>(address_, settings.sites,
                                                      PermissionPolicy::Of(settings), nullptr)),
       clientCertificates_(std::make_unique<ClientCertificates>(profile_.get(), settings.folder,
-                                                               address_, settings.sites, nullptr)),
+                                                               address_, settings.sites,
+                                                               settings.certificateRules, nullptr)),
       passwords_(settings.passwords
                      ? std::make_unique<SavedPasswords>(QCoreApplication::applicationName(),
                                                         address_, settings.sites, nullptr)

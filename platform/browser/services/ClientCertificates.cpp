@@ -18,9 +18,9 @@
 
 ClientCertificates::ClientCertificates(QWebEngineProfile* profile, const QString& deploymentFolder,
                                        const QUrl& address, const QStringList& ownHosts,
-                                       QObject* parent)
+                                       const QList<CertificateRule>& rules, QObject* parent)
     : QObject(parent), profile_(profile), folder_(ClientIdentity::FolderIn(deploymentFolder)),
-      address_(address), ownHosts_(ownHosts) {}
+      address_(address), ownHosts_(ownHosts), rules_(rules) {}
 
 void ClientCertificates::Load() {
     if (loaded_)
@@ -102,6 +102,21 @@ void ClientCertificates::Choose(QWebEngineClientCertificateSelection selection,
             << u"client certificate %1 sent to %2"_s.arg(only.subjectDisplayName(), host);
         selection.select(only);
         return;
+    }
+    // The organisation's choice, for its own sites only, as the one certificate above.
+    if (!rules_.isEmpty() && !SiteRule::Leaves(selection.host(), address_, ownHosts_)) {
+        const qsizetype picked = CertificateRule::Pick(rules_, offered);
+        if (picked >= 0) {
+            qCInfo(lcBrowser).noquote()
+                << u"client certificate %1 sent to %2, the one of %3 the organisation's rule "
+                   "matches"_s.arg(offered[picked].subjectDisplayName(), host,
+                                   QString::number(offered.size()));
+            selection.select(offered[picked]);
+            return;
+        }
+        qCInfo(lcBrowser).noquote()
+            << u"the organisation's rule matches none or several of the %1 client certificates "
+               "%2 asks for; the user chooses"_s.arg(QString::number(offered.size()), host);
     }
     QStringList items;
     for (const QSslCertificate& certificate : offered)

@@ -8,9 +8,15 @@
 //   database; exactly one is used without a question when the deployment's own site asks (the
 //   site of its address, or a host its "sites" setting names), and any other host that asks
 //   is asked about in a box near the page's window that names the host and the certificate
-//   (Cancel sends none); several are offered in a box, none lets the site decide.
+//   (Cancel sends none); several are offered in a box, none lets the site decide;
+// - when several fit a request of the deployment's own site and exactly one of them matches
+//   the organisation's rules ("certificate", CertificateRule.h), that one is sent without a
+//   box; any other host, or none or several matching, gets the box.
 #pragma once
 
+#include "platform/network/CertificateRule.h"
+
+#include <QList>
 #include <QObject>
 #include <QStringList>
 #include <QUrl>
@@ -23,9 +29,10 @@ class ClientCertificates : public QObject {
     Q_OBJECT
   public:
     // `address`: the deployment's address ("u"); `ownHosts`: the hosts it names as its own
-    // ("sites", SiteRule::ParseHosts).
+    // ("sites", SiteRule::ParseHosts); `rules`: the organisation's ("certificate").
     ClientCertificates(QWebEngineProfile* profile, const QString& deploymentFolder,
-                       const QUrl& address, const QStringList& ownHosts, QObject* parent);
+                       const QUrl& address, const QStringList& ownHosts,
+                       const QList<CertificateRule>& rules, QObject* parent);
 
     // Puts the deployment's certificates into the profile's store, asking for the passwords
     // they need; once (later calls do nothing).
@@ -39,5 +46,6 @@ class ClientCertificates : public QObject {
     QString folder_;
     const QUrl address_;
     const QStringList ownHosts_;
+    const QList<CertificateRule> rules_;
     bool loaded_ = false;
 };

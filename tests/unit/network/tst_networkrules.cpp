@@ -1,6 +1,8 @@
 // The rules of the network the pages use: which addresses are one site, the deployment's
-// proxy, the certificates it trusts, the schemes that leave the program.
+// proxy, the certificates it trusts, the schemes that leave the program, the organisation's
+// rule for a client certificate.
 #include "platform/literals/StringLiterals.h"
+#include "platform/network/CertificateRule.h"
 #include "platform/network/ClientIdentity.h"
 #include "platform/network/NegotiateHosts.h"
 #include "platform/network/ProxySetting.h"
@@ -62,6 +64,10 @@ class TestNetworkRules : public QObject {
     void trustedFolderOthersMayChange();
     void clientIdentity_data();
     void clientIdentity();
+    void certificateRule_data();
+    void certificateRule();
+    void certificateRuleRefused_data();
+    void certificateRuleRefused();
 
   private:
     QSslCertificate Certificate(const QString& name) const {
@@ -625,6 +631,77 @@ void TestNetworkRules::clientIdentity() {
         QCOMPARE(identity.key.algorithm(), identity.certificate.publicKey().algorithm());
         QCOMPARE(identity.key.length(), identity.certificate.publicKey().length());
     }
+}
+
+void TestNetworkRules::certificateRule_data() {
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QStringList>("offered");         // the certificates, by name
+    QTest::addColumn<QString>("picked");              // the one the rules pick; empty: none
+    const QStringList both = {u"alice"_s, u"dave"_s}; // of "Staff CA" and of "Partner CA"
+    QTest::newRow("by issuer") << "issuer:CN=Staff CA" << both << "alice";
+    QTest::newRow("in any case, spaces around") << "  ISSUER : cn = staff ca  " << both << "alice";
+    QTest::newRow("by subject") << "subject:CN=dave" << both << "dave";
+    QTest::newRow("issuer is not subject") << "subject:CN=Staff CA" << both << "";
+    QTest::newRow("the whole value, not its start") << "issuer:CN=Staff" << both << "";
+    QTest::newRow("an attribute the name does not hold") << "issuer:OU=Field" << both << "";
+    QTest::newRow("a comma kept by a backslash") << "issuer:O=Partner\\, Ltd." << both << "dave";
+    QTest::newRow("every attribute of a rule")
+        << "subject:O=Partner\\, Ltd., OU=Field" << both << "dave";
+    QTest::newRow("one attribute of a rule misses")
+        << "subject:O=Partner\\, Ltd., OU=Sales" << both << "";
+    QTest::newRow("any rule") << "issuer:CN=Nobody CA; subject:CN=dave;" << both << "dave";
+    QTest::newRow("several match: none picked")
+        << "issuer:CN=Staff CA; issuer:CN=Partner CA" << both << "";
+    QTest::newRow("two of one issuer: none picked")
+        << "issuer:CN=Staff CA" << QStringList{u"alice"_s, u"carol"_s} << "";
+    QTest::newRow("one certificate offered twice is one")
+        << "issuer:CN=Staff CA" << QStringList{u"alice"_s, u"alice"_s, u"dave"_s} << "alice";
+    QTest::newRow("no rule") << "" << both << "";
+}
+
+void TestNetworkRules::certificateRule() {
+    QFETCH(QString, rules);
+    QFETCH(QStringList, offered);
+    QFETCH(QString, picked);
+    QString problem;
+    const auto parsed = CertificateRule::Parse(rules, &problem);
+    QVERIFY2(parsed, qPrintable(problem));
+    QList<QSslCertificate> certificates;
+    for (const QString& name : offered) {
+        certificates << Certificate(name);
+        QVERIFY(!certificates.last().isNull());
+    }
+    const qsizetype index = CertificateRule::Pick(*parsed, certificates);
+    QCOMPARE(index < 0 ? QString() : offered.value(index), picked);
+}
+
+void TestNetworkRules::certificateRuleRefused_data() {
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<QString>("problem"); // what the message says
+    QTest::newRow("no issuer: or subject:")
+        << "CN=Corp CA"
+        << "\"CN=Corp CA\" starts with neither issuer: nor subject:";
+    QTest::newRow("one rule of two") << "issuer:CN=Corp CA; owner:CN=alice"
+                                     << "\"owner:CN=alice\" starts with neither";
+    QTest::newRow("no attribute") << "subject:"
+                                  << "\"\" in \"subject:\" is no ATTRIBUTE=VALUE";
+    QTest::newRow("no value") << "issuer:CN="
+                              << "\"CN=\" in \"issuer:CN=\" is no";
+    QTest::newRow("no attribute's name") << "issuer:=Corp CA"
+                                         << "\"=Corp CA\" in";
+    QTest::newRow("a comma of the value without a backslash")
+        << "issuer:O=Partner, Ltd."
+        << "\"Ltd.\" in \"issuer:O=Partner, Ltd.\" is no";
+}
+
+// A value with any part that is no rule is refused whole: the rules left would pick a
+// certificate the organisation did not mean.
+void TestNetworkRules::certificateRuleRefused() {
+    QFETCH(QString, rules);
+    QFETCH(QString, problem);
+    QString said;
+    QVERIFY(!CertificateRule::Parse(rules, &said));
+    QVERIFY2(said.contains(problem), qPrintable(said));
 }
 
 QTEST_GUILESS_MAIN(TestNetworkRules)

@@ -48,6 +48,7 @@ const QMap<QString, QString>& OtherThanDefaults() {
         {u"clipboard"_s, u"block"_s},
         {u"location"_s, u"allow"_s},
         {u"othersites"_s, u"block"_s},
+        {u"certificate"_s, u"issuer:CN=Corp CA"_s},
     };
     return values;
 }
