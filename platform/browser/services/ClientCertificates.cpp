@@ -131,6 +131,7 @@ void ClientCertificates::Choose(QWebEngineClientCertificateSelection selection,
                               items, 0, false, &ok);
     const qsizetype index = items.indexOf(chosen);
     if (!ok || index < 0) {
+        qCInfo(lcBrowser).noquote() << u"no client certificate sent to %1"_s.arg(host);
         selection.selectNone();
         return;
     }

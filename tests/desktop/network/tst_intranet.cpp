@@ -43,14 +43,14 @@ bool Got(const BrowserSession& s, const QString& message) {
 }
 
 // /etc as the program sees it (laid over the machine's, root only): the machine's hosts file
-// with `hosts` added, and the organisation's managed policy `policy`.
+// with `hosts` added, and the organisation's policy `policy`, managed or recommended (`level`).
 bool LayPolicy(ProgramRun& run, const QTemporaryDir& etc, const QByteArray& hosts,
-               const QByteArray& policy) {
+               const QByteArray& policy, const QString& level = u"managed"_s) {
     if (!etc.isValid() || !QFile::setPermissions(etc.path(), QFile::permissions(u"/etc"_s)) ||
-        !QDir(etc.path()).mkpath(u"corvella/managed"_s))
+        !QDir(etc.path()).mkpath(u"corvella/"_s + level))
         return false;
     QFile machineHosts(u"/etc/hosts"_s), ownHosts(etc.filePath(u"hosts"_s));
-    QFile file(etc.filePath(u"corvella/managed/10-corp.ini"_s));
+    QFile file(etc.filePath(u"corvella/%1/10-corp.ini"_s.arg(level)));
     if (!machineHosts.open(QIODevice::ReadOnly) || !ownHosts.open(QIODevice::WriteOnly) ||
         !file.open(QIODevice::WriteOnly))
         return false;
@@ -97,6 +97,8 @@ class TestIntranet : public QObject {
     void clientCertificates();
     void clientCertificateElsewhere_data();
     void clientCertificateElsewhere();
+    void clientCertificateByRule_data();
+    void clientCertificateByRule();
     void managedSectionWhateverTheSpelling_data();
     void managedSectionWhateverTheSpelling();
     void addressesHoldForFramesAndSchemes_data();
@@ -750,6 +752,85 @@ void TestIntranet::clientCertificateElsewhere() {
     }
     if (answer.isEmpty())
         QVERIFY(s.Windows(u"^Client certificate$"_s).isEmpty());
+}
+
+void TestIntranet::clientCertificateByRule_data() {
+    QTest::addColumn<QString>("level");     // of the organisation's policy file
+    QTest::addColumn<QByteArray>("policy"); // its lines
+    QTest::addColumn<QString>("sent");      // the certificate the server saw; ?: the user chose
+    QTest::addColumn<bool>("elsewhere");    // an image of another site asks for one too
+    const QString managed = u"managed"_s;
+    QTest::newRow("by issuer: no box")
+        << managed << QByteArray("certificate=issuer:CN=Partner CA") << "dave" << false;
+    QTest::newRow("by subject, recommended: no box")
+        << u"recommended"_s << QByteArray("certificate=subject:CN=alice") << "alice" << false;
+    QTest::newRow("no rule: the box") << managed << QByteArray() << "?" << false;
+    QTest::newRow("the rule matches both: the box")
+        << managed << QByteArray("certificate=issuer:CN=Staff CA; issuer:O=Partner\\, Ltd.") << "?"
+        << false;
+    QTest::newRow("the rule matches neither: the box")
+        << managed << QByteArray("certificate=issuer:CN=Corp CA") << "?" << false;
+    QTest::newRow("another site's image: the box, Cancel")
+        << managed << QByteArray("certificate=subject:CN=dave") << "dave" << true;
+}
+
+// The user's NSS database holds two client certificates of different authorities, and the
+// server takes either: the organisation's rule sends the one it matches to the deployment's own
+// site without a box; with no rule, or one that matches both or neither, the user chooses; the
+// rule never answers another site, which is asked about.
+void TestIntranet::clientCertificateByRule() {
+    QFETCH(QString, level);
+    QFETCH(QByteArray, policy);
+    QFETCH(QString, sent);
+    QFETCH(bool, elsewhere);
+    if (getuid() != 0)
+        QSKIP("the policies are laid over /etc in a mount namespace, which takes root");
+    const QString dir = certificates_.path() + u'/';
+    BrowserSession s;
+    QVERIFY(s.desktop.Ready());
+    const QString database = u"sql:"_s + s.run.Home() + u"/.pki/nssdb"_s;
+    QVERIFY(QDir().mkpath(s.run.Home() + u"/.pki/nssdb"_s));
+    QVERIFY(Run(u"certutil"_s, {u"-N"_s, u"-d"_s, database, u"--empty-password"_s}));
+    QVERIFY(Run(u"certutil"_s, {u"-A"_s, u"-d"_s, database, u"-n"_s, u"Corp CA"_s, u"-t"_s,
+                                u"C,,"_s, u"-i"_s, dir + u"ca.pem"_s}));
+    for (const QString& name : {u"alice"_s, u"dave"_s})
+        QVERIFY(Run(u"pk12util"_s,
+                    {u"-i"_s, dir + name + u".p12"_s, u"-d"_s, database, u"-W"_s, QString()}));
+    PageServer https(dir + u"leaf.pem"_s, dir + u"leaf.key"_s);
+    https.SetClientAuthority(dir + u"clientcas.pem"_s);
+    QByteArray page = "<!doctype html><title>Staff</title><h1>staff</h1>";
+    if (elsewhere)
+        page += "<img src='https://127.0.0.1:" + QByteArray::number(https.serverPort()) +
+                "/badge.png'>";
+    https.SetPage(u"/main"_s, page);
+    https.SetPage(u"/badge.png"_s, "badge");
+    // A managed policy leaves the test's host rules for the engine out: the name is the
+    // hosts file's.
+    QTemporaryDir etc;
+    QVERIFY(LayPolicy(s.run, etc, "127.0.0.1 intranet.corp.test\n", policy + '\n', level));
+    const QString address = u"https://intranet.corp.test:%1/main"_s.arg(https.serverPort());
+    QVERIFY(!(s.window = s.run.StartOn(address, u"Staff"_s, QSize(700, 500))).isEmpty());
+    if (sent == u"?")
+        QVERIFY2(s.Answer(u"^Client certificate$"_s, {u"Return"_s}),
+                 qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(QTest::qWaitFor([&] { return https.Requested(u"/main"_s); }, 20000),
+             qPrintable(s.run.ErrorOutput()));
+    const QString seen = https.ClientNames().value(0);
+    if (sent == u"?")
+        QVERIFY2(seen == u"alice" || seen == u"dave", qPrintable(seen));
+    else
+        QCOMPARE(seen, sent);
+    QVERIFY2(s.run.ErrorOutput().contains(
+                 u"client certificate %1 sent to intranet.corp.test"_s.arg(seen)),
+             qPrintable(s.run.ErrorOutput()));
+    if (elsewhere) {
+        QVERIFY2(s.Answer(u"^Client certificate$"_s, {u"Escape"_s}),
+                 qPrintable(s.run.ErrorOutput()));
+        QVERIFY2(s.run.WaitForErrorOutput(u"no client certificate sent to 127.0.0.1"_s),
+                 qPrintable(s.run.ErrorOutput()));
+        QVERIFY(!https.Requested(u"/badge.png"_s));
+    }
+    QVERIFY(s.Windows(u"^Client certificate$"_s).isEmpty());
 }
 
 void TestIntranet::managedSectionWhateverTheSpelling_data() {
