@@ -55,19 +55,42 @@ inline bool Authority(const QString& dir, const QString& name, const QString& su
                                     u"-addext"_s, u"keyUsage=critical,keyCertSign,cRLSign"_s});
 }
 
+// A server certificate NAME for `names` (subjectAltName's form) signed by `authority`, valid
+// for a year from now, or one that ended years ago (`expired`).
 inline bool Server(const QString& dir, const QString& name, const QString& authority,
-                   const QString& names, int days = 365) {
+                   const QString& names, bool expired = false) {
     QFile extensions(dir + u'/' + name + u".ext"_s);
     if (!extensions.open(QIODevice::WriteOnly))
         return false;
     extensions.write("subjectAltName=" + names.toLatin1() + "\nextendedKeyUsage=serverAuth\n");
     extensions.close();
-    return Run(dir, QStringList{u"req"_s} + NewKey(name) +
-                        QStringList{u"-out"_s, name + u".csr"_s, u"-subj"_s, u"/CN=server"_s}) &&
-           Run(dir, {u"x509"_s, u"-req"_s, u"-in"_s, name + u".csr"_s, u"-CA"_s,
-                     authority + u".pem"_s, u"-CAkey"_s, authority + u".key"_s,
-                     u"-CAcreateserial"_s, u"-out"_s, name + u".pem"_s, u"-days"_s,
-                     QString::number(days), u"-extfile"_s, name + u".ext"_s});
+    if (!Run(dir, QStringList{u"req"_s} + NewKey(name) +
+                      QStringList{u"-out"_s, name + u".csr"_s, u"-subj"_s, u"/CN=server"_s}))
+        return false;
+    if (!expired)
+        return Run(dir, {u"x509"_s, u"-req"_s, u"-in"_s, name + u".csr"_s, u"-CA"_s,
+                         authority + u".pem"_s, u"-CAkey"_s, authority + u".key"_s,
+                         u"-CAcreateserial"_s, u"-out"_s, name + u".pem"_s, u"-days"_s, u"365"_s,
+                         u"-extfile"_s, name + u".ext"_s});
+    // Dates in the past: "x509 -days -1" is refused by OpenSSL 3.5 and "-not_after" is not
+    // in 3.0, but "ca" takes both dates in every version.
+    const QString work = dir + u'/' + name + u"-ca"_s;
+    QFile config(work + u".cnf"_s), index(work + u".index"_s), serial(work + u".serial"_s);
+    if (!config.open(QIODevice::WriteOnly) || !index.open(QIODevice::WriteOnly) ||
+        !serial.open(QIODevice::WriteOnly))
+        return false;
+    config.write("[ca]\ndefault_ca=test\n[test]\ndatabase=" + name.toLatin1() +
+                 "-ca.index\nnew_certs_dir=.\nserial=" + name.toLatin1() +
+                 "-ca.serial\ndefault_md=sha256\npolicy=any\nunique_subject=no\n"
+                 "[any]\ncommonName=supplied\n");
+    serial.write("01\n");
+    config.close();
+    serial.close();
+    return Run(dir, {u"ca"_s, u"-batch"_s, u"-notext"_s, u"-config"_s, name + u"-ca.cnf"_s,
+                     u"-cert"_s, authority + u".pem"_s, u"-keyfile"_s, authority + u".key"_s,
+                     u"-in"_s, name + u".csr"_s, u"-out"_s, name + u".pem"_s, u"-startdate"_s,
+                     u"20200101000000Z"_s, u"-enddate"_s, u"20200102000000Z"_s, u"-extfile"_s,
+                     name + u".ext"_s});
 }
 
 // A client certificate NAME (distinguished name `subject`; by default common name NAME) signed
@@ -104,7 +127,7 @@ inline bool Make(const QString& dir) {
                         QStringList{u"-out"_s, u"self.pem"_s, u"-days"_s, u"365"_s, u"-subj"_s,
                                     u"/CN=self.corp.test"_s, u"-addext"_s,
                                     u"subjectAltName=DNS:self.corp.test,IP:127.0.0.1"_s}) &&
-           Server(dir, u"expired"_s, u"ca"_s, names, -1) &&
+           Server(dir, u"expired"_s, u"ca"_s, names, true) &&
            Authority(dir, u"otherca"_s, u"/CN=Other CA"_s) &&
            Server(dir, u"otherleaf"_s, u"otherca"_s, names) &&
            Authority(dir, u"clientca"_s, u"/CN=Staff CA"_s) &&
