@@ -55,6 +55,7 @@ class TestPermissions : public QObject {
   private slots:
     void organisationsWord_data();
     void organisationsWord();
+    void managedBlockHoldsOverAnEarlierAllow_data();
     void managedBlockHoldsOverAnEarlierAllow();
 };
 
@@ -120,28 +121,50 @@ void TestPermissions::organisationsWord() {
                                 10000));
 }
 
-// A user allowed the site the screen; the organisation then blocks it: the next run refuses it
-// without a question.
+void TestPermissions::managedBlockHoldsOverAnEarlierAllow_data() {
+    QTest::addColumn<QByteArray>("what"); // what the page asks for
+    QTest::addColumn<QString>("refused"); // what the page gets when it is refused
+    QTest::newRow("screen") << QByteArray("screen") << u"NotAllowedError"_s;
+    // An engine of Qt 6.8 keeps this answer in the profile and gives it to the page in the
+    // next run without asking anyone (it keeps none for the screen).
+    QTest::newRow("notifications, kept by the engine")
+        << QByteArray("notifications") << u"denied"_s;
+}
+
+// A user allowed the site a permission; the organisation then blocks it: the next run refuses
+// it without a question.
 void TestPermissions::managedBlockHoldsOverAnEarlierAllow() {
+    QFETCH(QByteArray, what);
+    QFETCH(QString, refused);
+    SessionBus bus;
+    QVERIFY(bus.Ready());
+    QDBusConnection connection = bus.Connect(u"notifications"_s);
+    QVERIFY(connection.isConnected());
+    NotificationService service(connection);
     BrowserSession s;
+    s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
     s.server.SetPage(u"/asked"_s, "");
-    QVERIFY(s.Start(Asking("screen")));
+    QVERIFY(s.Start(Asking(what)));
     QVERIFY(s.ClickControl());
     QVERIFY(s.Answer(u"^Permission$"_s, {u"alt+a"_s}));
     QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/asked?granted"_s); }, 20000));
+    // The page's notification is on show before the run ends.
+    QVERIFY(
+        QTest::qWaitFor([&] { return service.shown.size() == (what == "notifications"); }, 10000));
     s.run.Process().terminate();
     QVERIFY(s.run.Process().waitForFinished(20000));
 
     Etc etc;
-    QVERIFY(etc.Write(u"managed"_s, "screen=block\n"));
+    QVERIFY(etc.Write(u"managed"_s, what + "=block\n"));
     s.run.LayOverEtc(etc.folder.path());
     const int asked = s.server.Requests().count(u"/asked?granted"_s);
-    QVERIFY2(s.Start(Asking("screen")), qPrintable(s.run.ErrorOutput()));
+    const qsizetype shown = service.shown.size();
+    QVERIFY2(s.Start(Asking(what)), qPrintable(s.run.ErrorOutput()));
     QVERIFY(s.ClickControl());
-    QVERIFY2(
-        QTest::qWaitFor([&] { return s.server.Requested(u"/asked?NotAllowedError"_s); }, 20000),
-        qPrintable(s.server.Requests().join(u' ')));
+    QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/asked?"_s + refused); }, 20000),
+             qPrintable(s.server.Requests().join(u' ')));
     QCOMPARE(s.server.Requests().count(u"/asked?granted"_s), asked);
+    QCOMPARE(service.shown.size(), shown);
     QVERIFY(s.Windows(u"^Permission$"_s).isEmpty());
 }
 
