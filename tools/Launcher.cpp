@@ -265,16 +265,19 @@ QByteArray DesktopEntry(const LauncherPlan& plan, bool inTray) {
     // A start in the tray shows no window that would end a launcher's busy cursor, and is no
     // menu entry.
     text += inTray ? u"StartupNotify=false\nNoDisplay=true\n"_s : u"StartupNotify=true\n"_s;
-    if (!inTray && !plan.schemes.isEmpty())
-        text += MimeTypeLine(plan.schemes);
-    if (inTray || plan.actions.isEmpty())
+    if (inTray)
         return text.toUtf8();
     // The site's shortcuts: ids of the entry's own, the site's name as a string value alone,
     // and its address as one quoted argument after the program's one option.
-    text += u"Actions="_s;
-    for (qsizetype i = 0; i < plan.actions.size(); ++i)
-        text += u"shortcut%1;"_s.arg(i + 1);
-    text += u'\n';
+    if (!plan.actions.isEmpty()) {
+        text += u"Actions="_s;
+        for (qsizetype i = 0; i < plan.actions.size(); ++i)
+            text += u"shortcut%1;"_s.arg(i + 1);
+        text += u'\n';
+    }
+    // Last of the group, where the running program puts it (EntryForLinks).
+    if (!plan.schemes.isEmpty())
+        text += MimeTypeLine(plan.schemes);
     for (qsizetype i = 0; i < plan.actions.size(); ++i) {
         const LauncherAction& action = plan.actions[i];
         text += u"\n[Desktop Action shortcut%1]\nName="_s.arg(i + 1) + EntryString(action.name) +
