@@ -64,6 +64,8 @@ class TestLinkHandlers : public QObject {
   private slots:
     void mailLinks_data();
     void mailLinks();
+    void framesAreNotAsked_data();
+    void framesAreNotAsked();
 };
 
 void TestLinkHandlers::mailLinks_data() {
@@ -170,6 +172,50 @@ void TestLinkHandlers::mailLinks() {
     QVERIFY(!QFileInfo::exists(entry));
     QVERIFY(QFileInfo::exists(defaults));
     QVERIFY2(!ReadFile(defaults).contains("corvella-"), ReadFile(defaults).constData());
+}
+
+void TestLinkHandlers::framesAreNotAsked_data() {
+    QTest::addColumn<QString>("frameHost"); // the loopback address the frame is served from
+    QTest::newRow("the deployment's site on another port") << u"127.0.0.1"_s;
+    QTest::newRow("another site") << u"127.0.0.2"_s;
+}
+
+// A frame in the page asks on a click in it, and is not asked about; the page's top document
+// asking next is, once.
+void TestLinkHandlers::framesAreNotAsked() {
+    QFETCH(QString, frameHost);
+    BrowserSession s;
+    PageServer framing{QHostAddress(frameHost)};
+    // The frame's control reports the pointer over it and that its request was made.
+    framing.SetPage(u"/frame"_s,
+                    "<!doctype html><style>body{margin:0}button{width:100%;height:200px}</style>"
+                    "<script>addEventListener('pointermove', () => fetch('/pointer'));</script>"
+                    "<button onclick=\"navigator.registerProtocolHandler('mailto', "
+                    "'/compose?to=%s'); fetch('/asked')\">handle</button>");
+    const QByteArray frame =
+        "<iframe style='position:absolute;left:450px;top:40px;width:200px;height:200px;border:0' "
+        "src='" +
+        framing.Url(u"/frame"_s, frameHost).toUtf8() + "'></iframe>";
+    QVERIFY2(s.Start(QByteArray(Registering).replace("</body>", frame + "</body>"), u"Mail"_s),
+             qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.desktop.Activate(s.window));
+    // A pointer already there moves no more: one pixel aside every other time.
+    int moves = 0;
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            s.desktop.X(u"xdotool"_s, {u"mousemove"_s, u"--window"_s, s.window, u"550"_s,
+                                       QString::number(140 + ++moves % 2)});
+            return QTest::qWaitFor([&] { return framing.Requested(u"/pointer"_s); }, 300);
+        },
+        20000));
+    s.desktop.X(u"xdotool"_s,
+                {u"mousemove"_s, u"--window"_s, s.window, u"550"_s, u"140"_s, u"click"_s, u"1"_s});
+    QVERIFY(QTest::qWaitFor([&] { return framing.Requested(u"/asked"_s); }, 20000));
+    // The top document's request is the first the user is asked.
+    QVERIFY(s.ClickControl());
+    QVERIFY2(s.Answer(u"^Links$"_s, {u"alt+n"_s}), qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.run.WaitForErrorOutput(u"mailto: links stay as they were"_s));
+    QCOMPARE(s.run.ErrorOutput().count(u"[Links]"_s), 1);
 }
 
 QTEST_GUILESS_MAIN(TestLinkHandlers)
