@@ -32,13 +32,13 @@ class LinkHandlers : public QObject {
     // Answers the requests of `page`, from the event loop.
     void Watch(QWebEnginePage* page);
 
+  private:
     // Why a request of the document at `document` to handle `scheme` with `pattern` is refused
     // without a question; empty when it is asked.
     QString Refusal(const QUrl& document, const QString& scheme, const QString& pattern) const;
     // The box's question: "Let <name> open <scheme>: links?"
     static QString Question(const QString& name, const QString& scheme);
 
-  private:
     void Request(QWebEnginePage* page, QWebEngineRegisterProtocolHandlerRequest request);
     // The user's answer: whether to let it, and whether to make it the desktop's default.
     struct Answer {
