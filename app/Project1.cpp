@@ -9,12 +9,15 @@
 #include "platform/forms/FirstShowHold.h"
 #include "platform/forms/SandboxCheck.h"
 #include "platform/network/OutsideAddress.h"
+#include "platform/start/DeploymentFolder.h"
+#include "platform/start/DeploymentName.h"
 #include "platform/start/HandOver.h"
 #include "platform/start/LaterStarts.h"
 #include "platform/start/ProcessEnvironment.h"
 #include "platform/start/ProgramFile.h"
 #include "platform/start/ProgramPart.h"
 #include "platform/start/StartLog.h"
+#include "settings/DeploymentStorage.h"
 #include "settings/OrganisationPolicy.h"
 #include "settings/ProgramSettings.h"
 #include "settings/SettingsFile.h"
@@ -40,17 +43,25 @@ corvella_program_main(int argc, char** argv, const char* laterStartsSocket, cons
     // The program's own keys of the deployment's dat.ini, read once.
     const ProgramSettings settings =
         ProgramSettings::Read(SettingsFilePath(), OrganisationPolicy::Root());
-    // An address from outside (--open) is shown only when it is of the deployment's own sites;
-    // any other ends this start before anything is shown.
-    const auto refusal = [&settings](const QUrl& outside) {
-        return OutsideAddress::Refusal(outside, QUrl(settings.firstAddress), settings.sites);
+    // An address from outside (--open) is shown only when it is of the deployment's own sites,
+    // a link only when its site handles the link's scheme (its page for it is shown); any
+    // other ends this start before anything is shown. What the site handles is read at each
+    // request: the user may have let it handle another scheme since.
+    const QString appName =
+        Deployment::AppName(Deployment::Id(DeploymentFolder::OfThisStart().folder));
+    const auto resolve = [&settings, appName](const QUrl& outside) {
+        return OutsideAddress::Resolve(outside, QUrl(settings.firstAddress), settings.sites,
+                                       Deployment::HandledLinks(appName, Deployment::DataHome()));
     };
     QUrl open = QUrl::fromEncoded(QByteArray(address), QUrl::StrictMode);
-    if (!open.isEmpty())
-        if (const QString why = refusal(open); !why.isEmpty()) {
-            qCWarning(lcStart).noquote() << why;
+    if (!open.isEmpty()) {
+        const OutsideAddress::Opened opened = resolve(open);
+        if (!opened.refusal.isEmpty()) {
+            qCWarning(lcStart).noquote() << opened.refusal;
             return HandOver::RefusedCode;
         }
+        open = opened.address;
+    }
     // The engine's switches the deployment asks for (its proxy, the domain sign-in), after the
     // user's.
     EngineArguments arguments(argc, argv, settings);
@@ -60,16 +71,20 @@ corvella_program_main(int argc, char** argv, const char* laterStartsSocket, cons
     // given in it (one that comes before the browser is shown once it is there).
     QPointer<Browser> shown;
     LaterStarts laterStarts(QFile::decodeName(laterStartsSocket));
-    laterStarts.SetAddressCheck(refusal);
+    laterStarts.SetAddressCheck(
+        [&resolve](const QUrl& outside) { return resolve(outside).refusal; });
     QObject::connect(&laterStarts, &LaterStarts::Activated, &application,
                      [&](const QByteArray& startupId, const QUrl& outside) {
                          application.BringBack(startupId);
                          if (outside.isEmpty())
                              return;
+                         const QUrl page = resolve(outside).address;
+                         if (page.isEmpty())
+                             return;
                          if (shown)
-                             shown->Open(outside);
+                             shown->Open(page);
                          else
-                             open = outside;
+                             open = page;
                      });
     laterStarts.Listen();
     Application->MainFormOnTaskBar = true;

@@ -20,7 +20,7 @@ layer(platform/desktop            desktop            windowed     literals start
 layer(platform/forms              forms              windowed     literals start core settings desktop)
 layer(platform/browser/windows    browser_windows    windowed     literals browser_logic)
 layer(platform/browser/page       browser_page       windowed     literals start network desktop browser_logic browser_windows)
-layer(platform/browser/services   browser_services   windowed     literals network keyring settings desktop browser_logic browser_windows browser_page)
+layer(platform/browser/services   browser_services   windowed     literals start network keyring settings tools desktop browser_logic browser_windows browser_page)
 layer(platform/browser            browser            windowed     network settings browser_logic browser_engine browser_page browser_services)
 layer(platform/components         components         windowed     literals start desktop forms browser_page browser)
 layer(platform/skin               skin               windowed     start core forms components)

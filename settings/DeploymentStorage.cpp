@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
@@ -72,6 +75,39 @@ bool Deployment::RememberColors(const QString& appName, const QString& dataHome,
 
 QString Deployment::RecordedFolder(const QString& appName, const QString& dataHome) {
     return ReadKept(DataFolderOf(appName, dataHome), u"folder"_s, 8192);
+}
+
+QList<LinkHandler> Deployment::HandledLinks(const QString& appName, const QString& dataHome) {
+    QList<LinkHandler> handlers;
+    const QString text = ReadKept(DataFolderOf(appName, dataHome), u"link-handlers"_s, 65536);
+    for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+        const LinkHandler handler{line.section(u' ', 0, 0), line.section(u' ', 1).trimmed()};
+        const bool known = std::any_of(handlers.cbegin(), handlers.cend(),
+                                       [&](const auto& h) { return h.scheme == handler.scheme; });
+        if (!known && LinkHandler::SchemeAllowed(handler.scheme) &&
+            LinkHandler::PatternAllowed(handler.pattern))
+            handlers << handler;
+    }
+    return handlers;
+}
+
+bool Deployment::RecordHandledLink(const QString& appName, const QString& dataHome,
+                                   const LinkHandler& handler) {
+    QList<LinkHandler> handlers = HandledLinks(appName, dataHome);
+    QStringList lines;
+    bool replaced = false;
+    for (LinkHandler& known : handlers) {
+        if (known.scheme == handler.scheme) {
+            if (known == handler)
+                return true;
+            known = handler;
+            replaced = true;
+        }
+        lines << known.scheme + u' ' + known.pattern;
+    }
+    if (!replaced)
+        lines << handler.scheme + u' ' + handler.pattern;
+    return WriteKept(DataFolderOf(appName, dataHome), u"link-handlers"_s, lines.join(u'\n'));
 }
 
 Deployment::Storage Deployment::SharedStorage(const QString& dataHome, const QString& cacheHome) {

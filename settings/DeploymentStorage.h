@@ -1,5 +1,6 @@
 // A deployment's storage folders: where the browser keeps its data and cache, the deployment's
-// data folder with the record of its folder and the colours the last run heard, and the move
+// data folder with the record of its folder, the colours the last run heard and the links its
+// site handles, and the move
 // of the storage every deployment once shared. A deployment is one folder that holds the
 // program and its dat.ini, wrapping one site; what keeps deployments on one machine apart
 // derives from that folder's canonical path (symlinks resolved): these folders, and the
@@ -7,7 +8,9 @@
 #pragma once
 
 #include "platform/start/DeploymentName.h"
+#include "platform/start/LinkHandler.h"
 
+#include <QList>
 #include <QString>
 
 namespace Deployment {
@@ -42,6 +45,13 @@ QString RecordedFolder(const QString& appName, const QString& dataHome);
 // writes only when it differs; false when it cannot be written.
 QString RememberedColors(const QString& appName, const QString& dataHome);
 bool RememberColors(const QString& appName, const QString& dataHome, const QString& colors);
+
+// The links the user let the deployment's site handle (LinkHandler), kept in the data folder
+// ("link-handlers", a line each: the scheme, a space, the site's template), in the order they
+// were let; a line that is not of a scheme and template a site may ask for is left out.
+QList<LinkHandler> HandledLinks(const QString& appName, const QString& dataHome);
+// Keeps `handler` among them, in place of one of its scheme; false when it cannot be written.
+bool RecordHandledLink(const QString& appName, const QString& dataHome, const LinkHandler& handler);
 
 // The one storage every deployment shared before each had its own.
 Storage SharedStorage(const QString& dataHome, const QString& cacheHome);

@@ -86,7 +86,14 @@ const QList<Command>& CommandTable() {
          "title, with its own icon, that starts it in its own folder; with --autostart it\n"
          "also starts at login, in the tray",
          Commands::Install},
-        {"uninstall", "DIR", 1, 1, {}, "remove what install wrote for DIR", Commands::Uninstall},
+        {"uninstall",
+         "DIR",
+         1,
+         1,
+         {},
+         "remove what install wrote for DIR, and take it out of the desktop's defaults for\n"
+         "the links its site handles",
+         Commands::Uninstall},
         {"list",
          "[--json]",
          0,
@@ -94,8 +101,8 @@ const QList<Command>& CommandTable() {
          {{"--json", nullptr,
            "\"list\": one JSON array for a fleet's inventory (README: \"Inventory\")"}},
          "show this user's deployments and the sites packaged for every user: folder,\n"
-         "title, address, program, launcher, autostart, whether it runs, its storage, and\n"
-         "storage left by a folder that is gone",
+         "title, address, program, launcher, autostart, whether it runs, its storage, the\n"
+         "links its site handles, and storage left by a folder that is gone",
          Commands::List},
         {"package",
          "DIR [--autostart] [--version V] [--output FOLDER]",
@@ -116,7 +123,8 @@ const QList<Command>& CommandTable() {
          1,
          {},
          "remove what is left of the deployment NAME (as list shows it) whose folder is\n"
-         "gone: its storage (cookies, sign-ins, cache), launcher and icons",
+         "gone: its storage (cookies, sign-ins, cache), launcher and icons, and its place\n"
+         "among the desktop's defaults for links",
          Commands::Forget},
         {"trust",
          "DIR FILE | --client FILE | --list | --remove FINGERPRINT|NAME",

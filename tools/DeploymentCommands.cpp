@@ -71,6 +71,7 @@ QByteArray ListJson(const QList<DeploymentTrace>& traces) {
         o[u"running"_s] = t.running;
         o[u"storage"_s] = text(t.data);
         o[u"managed"_s] = managed;
+        o[u"handles"_s] = QJsonArray::fromStringList(t.schemes);
         list << o;
     }
     return QJsonDocument(list).toJson(QJsonDocument::Indented);
@@ -130,6 +131,8 @@ int List(const Invocation& call) {
         Out() << "  autostart: " << (t.autostart.isEmpty() ? u"no"_s : t.autostart) << '\n';
         Out() << "  running:   " << (t.running ? "yes" : "no") << '\n';
         Out() << "  storage:   " << (t.data.isEmpty() ? none : t.data) << '\n';
+        if (!t.schemes.isEmpty())
+            Out() << "  handles:   " << t.schemes.join(u": "_s) << ": links\n";
         if (t.folderGone || t.folder.isEmpty())
             Out() << "  left behind: \"corvella-ini forget " << t.appName
                   << "\" removes its storage and launcher\n";
@@ -249,14 +252,19 @@ int Uninstall(const Invocation& call) {
     // A deployment moved or deleted since: its path as it was given.
     const QString canonical = QFileInfo(dir).canonicalFilePath();
     const QString folder = canonical.isEmpty() ? QFileInfo(dir).absoluteFilePath() : canonical;
-    const QStringList removed =
-        UninstallLauncher(PlanLauncher(folder, Deployment::DataHome(), Deployment::ConfigHome()));
-    if (removed.isEmpty())
+    const LauncherPlan plan =
+        PlanLauncher(folder, Deployment::DataHome(), Deployment::ConfigHome());
+    QStringList removed = UninstallLauncher(plan);
+    // No longer the desktop's program for the links its site handles.
+    QString error;
+    for (const QString& scheme : RemoveLinkDefaults(plan.configHome, plan.appName, &error))
+        removed << plan.configHome + u"/mimeapps.list: x-scheme-handler/"_s + scheme;
+    if (removed.isEmpty() && error.isEmpty())
         return Fail(Problems, QStringLiteral("nothing was installed for %1").arg(dir));
     for (const QString& path : removed)
         Out() << path << '\n';
     Out().flush();
-    return Ok;
+    return error.isEmpty() ? Ok : Fail(FileError, error);
 }
 
 } // namespace Commands

@@ -2,6 +2,7 @@
 
 #include "platform/literals/StringLiterals.h"
 #include "platform/start/DeploymentName.h"
+#include "platform/start/LinkHandler.h"
 #include "settings/DeploymentStorage.h"
 #include "settings/SettingsFile.h"
 #include "tools/Launcher.h"
@@ -104,6 +105,8 @@ QList<DeploymentTrace> ListDeployments(const DeploymentPlaces& places) {
     for (const QString& name : Names(places.dataHome + organization, QDir::Dirs, QString())) {
         DeploymentTrace& t = trace(name);
         t.data = Deployment::DataFolderOf(name, places.dataHome);
+        for (const LinkHandler& handler : Deployment::HandledLinks(name, places.dataHome))
+            t.schemes << handler.scheme;
         if (const QString recorded = Deployment::RecordedFolder(name, places.dataHome);
             !recorded.isEmpty())
             t.folder = recorded;
@@ -178,6 +181,10 @@ QStringList ForgetDeployment(const DeploymentPlaces& places, const QString& appN
         }
         QStringList removed =
             UninstallLauncher(PlanLauncherNamed(appName, places.dataHome, places.configHome));
+        for (const QString& scheme : RemoveLinkDefaults(places.configHome, appName, error))
+            removed << places.configHome + u"/mimeapps.list: x-scheme-handler/"_s + scheme;
+        if (!error->isEmpty())
+            return removed;
         for (const QString& folder : {t.data, t.cache}) {
             if (folder.isEmpty())
                 continue;

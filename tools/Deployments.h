@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct DeploymentPlaces {
     QString dataHome, configHome, cacheHome;
@@ -27,6 +28,7 @@ struct DeploymentTrace {
     bool packaged = false;  // a site a package installed for every user
     QString programVersion; // of the program it runs, when its folder tells
     QString engineVersion;  // of the engine that program loads, when it can be told
+    QStringList schemes;    // whose links the user let its site handle (mailto, web+...)
 };
 
 // Every deployment of the user and every packaged site, by name.
@@ -36,7 +38,7 @@ QList<DeploymentTrace> ListDeployments(const DeploymentPlaces& places);
 bool IsDeploymentName(const QString& name);
 
 // Removes what is left of a deployment whose folder is gone: its storage, launcher, autostart
-// entry and icons. Returns what was removed; `error` when it was not done (a folder that is
-// still there, a program that runs).
+// entry and icons, and its place as the desktop's program for links. Returns what was removed;
+// `error` when it was not done (a folder that is still there, a program that runs).
 QStringList ForgetDeployment(const DeploymentPlaces& places, const QString& appName,
                              QString* error);

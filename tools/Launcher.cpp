@@ -1,6 +1,7 @@
 #include "tools/Launcher.h"
 
 #include "platform/literals/StringLiterals.h"
+#include "platform/start/LinkHandler.h"
 #include "settings/DeploymentStorage.h"
 #include "settings/SettingKeys.h"
 #include "settings/SettingsFile.h"
@@ -154,6 +155,17 @@ QList<std::pair<QString, QHash<QString, QString>>> EntryGroups(const QByteArray&
     return groups;
 }
 
+// What the menu entry's Exec ends in when it is the program for links: the launcher's link, or
+// nothing when it starts with none.
+const QString LinkArguments = u" --open-link %u"_s;
+
+QString MimeTypeLine(const QStringList& schemes) {
+    QString line = u"MimeType="_s;
+    for (const QString& scheme : schemes)
+        line += u"x-scheme-handler/"_s + scheme + u';';
+    return line + u'\n';
+}
+
 } // namespace
 
 LauncherPlan PlanLauncher(const QString& canonicalFolder, const QString& dataHome,
@@ -164,6 +176,8 @@ LauncherPlan PlanLauncher(const QString& canonicalFolder, const QString& dataHom
     const QString settings = canonicalFolder + u"/dat.ini"_s;
     plan.name = ReadSettingFrom(settings, u"title"_s, SettingDefault(u"title"_s));
     plan.comment = ReadSettingFrom(settings, u"u"_s, QString());
+    for (const LinkHandler& handler : Deployment::HandledLinks(plan.appName, dataHome))
+        plan.schemes << handler.scheme;
     return plan;
 }
 
@@ -230,6 +244,8 @@ QByteArray DesktopEntry(const LauncherPlan& plan, bool inTray) {
     QString exec = ExecArgument(plan.folder + u"/corvella"_s);
     if (inTray)
         exec = u"env CORVELLA_SHOW=tray "_s + exec;
+    else if (!plan.schemes.isEmpty())
+        exec += LinkArguments;
     QString text = u"[Desktop Entry]\n"
                    "Type=Application\n"
                    "Name="_s +
@@ -249,14 +265,19 @@ QByteArray DesktopEntry(const LauncherPlan& plan, bool inTray) {
     // A start in the tray shows no window that would end a launcher's busy cursor, and is no
     // menu entry.
     text += inTray ? u"StartupNotify=false\nNoDisplay=true\n"_s : u"StartupNotify=true\n"_s;
-    if (inTray || plan.actions.isEmpty())
+    if (inTray)
         return text.toUtf8();
     // The site's shortcuts: ids of the entry's own, the site's name as a string value alone,
     // and its address as one quoted argument after the program's one option.
-    text += u"Actions="_s;
-    for (qsizetype i = 0; i < plan.actions.size(); ++i)
-        text += u"shortcut%1;"_s.arg(i + 1);
-    text += u'\n';
+    if (!plan.actions.isEmpty()) {
+        text += u"Actions="_s;
+        for (qsizetype i = 0; i < plan.actions.size(); ++i)
+            text += u"shortcut%1;"_s.arg(i + 1);
+        text += u'\n';
+    }
+    // Last of the group, where the running program puts it (EntryForLinks).
+    if (!plan.schemes.isEmpty())
+        text += MimeTypeLine(plan.schemes);
     for (qsizetype i = 0; i < plan.actions.size(); ++i) {
         const LauncherAction& action = plan.actions[i];
         text += u"\n[Desktop Action shortcut%1]\nName="_s.arg(i + 1) + EntryString(action.name) +
@@ -383,4 +404,96 @@ QStringList UninstallLauncher(const LauncherPlan& plan) {
     // the launcher's.
     RemoveEmptyFolders(plan, removed);
     return removed;
+}
+
+QByteArray EntryForLinks(const QByteArray& entry, const QStringList& schemes) {
+    QStringList lines = QString::fromUtf8(entry).split(u'\n');
+    // The first group's keys: up to the next group.
+    qsizetype end = 1;
+    while (end < lines.size() && !lines[end].startsWith(u'['))
+        ++end;
+    qsizetype exec = -1;
+    for (qsizetype i = end - 1; i >= 1; --i) {
+        if (lines[i].startsWith(u"MimeType="_s)) {
+            lines.removeAt(i);
+            --end;
+        } else if (lines[i].startsWith(u"Exec="_s)) {
+            exec = i;
+        }
+    }
+    if (exec < 0)
+        return entry;
+    if (lines[exec].endsWith(LinkArguments))
+        lines[exec].chop(LinkArguments.size());
+    if (!schemes.isEmpty()) {
+        lines[exec] += LinkArguments;
+        // After the group's last key: before the empty lines that end it.
+        qsizetype at = end;
+        while (at > 1 && lines[at - 1].isEmpty())
+            --at;
+        lines.insert(at, MimeTypeLine(schemes).chopped(1));
+    }
+    return lines.join(u'\n').toUtf8();
+}
+
+bool InstalledEntryForLinks(const QString& entryPath, const QStringList& schemes, QString* error) {
+    QFile file(entryPath);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray entry = file.read(1 << 20);
+    file.close();
+    const QByteArray changed = EntryForLinks(entry, schemes);
+    if (changed == entry)
+        return true;
+    LauncherResult result;
+    if (!Write(entryPath, changed, result)) {
+        *error = result.error;
+        return false;
+    }
+    return true;
+}
+
+QByteArray DefaultsWithout(const QByteArray& mimeApps, const QString& desktopId,
+                           QStringList* schemes) {
+    QStringList lines = QString::fromUtf8(mimeApps).split(u'\n');
+    bool inDefaults = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.startsWith(u'[')) {
+            inDefaults = line == u"[Default Applications]" || line == u"[Added Associations]";
+            continue;
+        }
+        const QString prefix = u"x-scheme-handler/"_s;
+        const qsizetype equals = line.indexOf(u'=');
+        if (!inDefaults || !line.startsWith(prefix) || equals < 0)
+            continue;
+        QStringList ids = line.mid(equals + 1).split(u';', Qt::SkipEmptyParts);
+        if (ids.removeAll(desktopId) == 0)
+            continue;
+        const QString scheme = line.mid(prefix.size(), equals - prefix.size()).trimmed();
+        if (!schemes->contains(scheme))
+            *schemes << scheme;
+        if (ids.isEmpty())
+            lines.removeAt(i--);
+        else
+            lines[i] = line.left(equals + 1) + ids.join(u';') + u';';
+    }
+    return lines.join(u'\n').toUtf8();
+}
+
+QStringList RemoveLinkDefaults(const QString& configHome, const QString& appName, QString* error) {
+    const QString path = configHome + u"/mimeapps.list"_s;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray text = file.read(1 << 20);
+    file.close();
+    QStringList schemes;
+    const QByteArray changed = DefaultsWithout(text, appName + u".desktop"_s, &schemes);
+    LauncherResult result;
+    if (!schemes.isEmpty() && !Write(path, changed, result)) {
+        *error = result.error;
+        return {};
+    }
+    return schemes;
 }

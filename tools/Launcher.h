@@ -33,6 +33,10 @@ struct LauncherPlan {
     QString iconsRoot; // the user's hicolor theme folder
     QString dataHome, configHome;
     QList<LauncherAction> actions; // the menu entry's, in order
+    // The schemes whose links the user let the deployment's site handle (mailto, web+...):
+    // the entry is the desktop's program for them ("x-scheme-handler/<scheme>"), and the
+    // launcher hands it the link ("--open-link %u").
+    QStringList schemes;
 };
 
 // Where everything goes for the deployment in `canonicalFolder`, under the user's XDG data and
@@ -76,3 +80,20 @@ LauncherResult InstallLauncher(const LauncherPlan& plan, const QString& iconFile
 // Removes what InstallLauncher wrote for the deployment, and the folders left empty above those
 // files (see the top); returns the files removed.
 QStringList UninstallLauncher(const LauncherPlan& plan);
+
+// The text of the menu entry `entry` as the program for the links of `schemes`: its first
+// group's MimeType (x-scheme-handler/<scheme>; for each) and its Exec ending in "--open-link
+// %u", or, with no schemes, neither; the rest of the entry as it was.
+QByteArray EntryForLinks(const QByteArray& entry, const QStringList& schemes);
+// Makes the installed menu entry `entryPath` the program for the links of `schemes`, as
+// EntryForLinks writes it, and writes nothing else. Not installed: false and no `error`.
+bool InstalledEntryForLinks(const QString& entryPath, const QStringList& schemes, QString* error);
+// The desktop's default programs (a mimeapps.list's text) without the entry named
+// `desktopId` ("corvella-<id>.desktop") as the program of any scheme's links; `schemes` gets
+// the schemes it was taken from.
+QByteArray DefaultsWithout(const QByteArray& mimeApps, const QString& desktopId,
+                           QStringList* schemes);
+// Takes the deployment named `appName` out of the user's default programs for links
+// (<configHome>/mimeapps.list, where "xdg-mime default" wrote it); returns the schemes it was
+// the default of, or an error.
+QStringList RemoveLinkDefaults(const QString& configHome, const QString& appName, QString* error);

@@ -238,6 +238,33 @@
     </message>
 </context>
 <context>
+    <name>LinkHandlers</name>
+    <message>
+        <source>Let %1 open %2: links?</source>
+        <translation>允许 %1 打开 %2: 链接吗？</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>链接</translation>
+    </message>
+    <message>
+        <source>%1 asks for it: the %2: links of other programs would open its page here.</source>
+        <translation>%1 请求此权限：其他程序中的 %2: 链接将在此处打开它的页面。</translation>
+    </message>
+    <message>
+        <source>&amp;Make it the desktop&apos;s program for %1: links</source>
+        <translation>设为桌面打开 %1: 链接的默认程序(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>是(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>否(&amp;N)</translation>
+    </message>
+</context>
+<context>
     <name>LoadRetry</name>
     <message>
         <source>The server&apos;s name could not be found.</source>

@@ -238,6 +238,33 @@
     </message>
 </context>
 <context>
+    <name>LinkHandlers</name>
+    <message>
+        <source>Let %1 open %2: links?</source>
+        <translation>允許 %1 開啟 %2: 連結嗎？</translation>
+    </message>
+    <message>
+        <source>Links</source>
+        <translation>連結</translation>
+    </message>
+    <message>
+        <source>%1 asks for it: the %2: links of other programs would open its page here.</source>
+        <translation>%1 請求此權限：其他程式中的 %2: 連結將在此處開啟它的頁面。</translation>
+    </message>
+    <message>
+        <source>&amp;Make it the desktop&apos;s program for %1: links</source>
+        <translation>設為桌面開啟 %1: 連結的預設程式(&amp;M)</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>是(&amp;Y)</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>否(&amp;N)</translation>
+    </message>
+</context>
+<context>
     <name>LoadRetry</name>
     <message>
         <source>The server&apos;s name could not be found.</source>

@@ -15,6 +15,7 @@
 #include "platform/browser/services/ColorPreference.h"
 #include "platform/browser/services/DesktopNotifications.h"
 #include "platform/browser/services/Downloads.h"
+#include "platform/browser/services/LinkHandlers.h"
 #include "platform/browser/services/NetworkReturn.h"
 #include "platform/browser/services/OtherSchemes.h"
 #include "platform/browser/services/SavedPasswords.h"
@@ -71,7 +72,9 @@ Browser::Browser(const ProxySetting& proxy, const ProgramSettings& settings, QOb
       windows_(std::make_unique<WindowRequests>(
           main_, settings.sites, [this](QWidget* parent) { return View(parent); }, nullptr)),
       otherSchemes_(
-          std::make_unique<OtherSchemes>(address_, settings.sites, settings.schemes, nullptr)) {
+          std::make_unique<OtherSchemes>(address_, settings.sites, settings.schemes, nullptr)),
+      links_(std::make_unique<LinkHandlers>(address_, settings.sites,
+                                            QCoreApplication::applicationName(), main_, nullptr)) {
     profile_->setNotificationPresenter([this](std::unique_ptr<QWebEngineNotification> n) {
         notifications_->SetIcon(main_.Icon());
         notifications_->Present(std::move(n));
@@ -144,6 +147,7 @@ PageView* Browser::View(QWidget* parent, const QUrl& first) {
     connect(network_.get(), &NetworkReturn::Back, &page->Retries(), &PageRetries::TryNow);
     windows_->Watch(page);
     otherSchemes_->Watch(page);
+    links_->Watch(page);
     // A site's sign-in box filled with what the user kept, and offering to keep it.
     if (passwords_)
         passwords_->Watch(page);

@@ -2,7 +2,8 @@
 // shows the configured page. It only makes things and hands them over: the parts every page of
 // the program shares (services/: the deployment's profile, the windows pages open, downloads,
 // notifications, the permission answers of this run, the network's return, the deployment's
-// client certificates, kept passwords, the addresses of other schemes), and every page view
+// client certificates, kept passwords, the addresses of other schemes, the links a site asks to
+// handle), and every page view
 // (page/PageView: the main view's and those of the windows pages open), each made in one place
 // with what every page needs and given its share of what pages share; the main page gets its
 // own parts besides (its first request, its unread count, its sleep while hidden in the tray).
@@ -25,6 +26,7 @@
 class ClientCertificates;
 class DesktopNotifications;
 class Downloads;
+class LinkHandlers;
 class NetworkReturn;
 class OtherSchemes;
 class QWebEngineProfile;
@@ -88,4 +90,5 @@ class Browser : public QObject {
     std::unique_ptr<Downloads> downloads_;
     std::unique_ptr<WindowRequests> windows_;
     std::unique_ptr<OtherSchemes> otherSchemes_;
+    std::unique_ptr<LinkHandlers> links_;
 };

@@ -24,4 +24,19 @@ QString Refusal(const QUrl& address, const QUrl& first, const QStringList& sites
     return QString();
 }
 
+Opened Resolve(const QUrl& address, const QUrl& first, const QStringList& sites,
+               const QList<LinkHandler>& handlers) {
+    if (!LinkHandler::SchemeAllowed(address.scheme()))
+        return {address, Refusal(address, first, sites)};
+    const QString shown = QString::fromLatin1(address.toEncoded().left(300));
+    const LinkHandler handler = LinkHandler::Of(handlers, address);
+    if (handler.scheme.isEmpty())
+        return {QUrl(), u"%1 is refused: this deployment handles no %2: links"_s.arg(
+                            shown, address.scheme())};
+    const QUrl page = LinkHandler::Fill(handler.pattern, address);
+    if (const QString why = Refusal(page, first, sites); !why.isEmpty())
+        return {QUrl(), u"%1 is refused: its page %2"_s.arg(shown, why)};
+    return {page, QString()};
+}
+
 } // namespace OutsideAddress

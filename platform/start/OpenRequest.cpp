@@ -1,6 +1,7 @@
 #include "platform/start/OpenRequest.h"
 
 #include "platform/literals/StringLiterals.h"
+#include "platform/start/LinkHandler.h"
 
 #include <cstring>
 
@@ -13,7 +14,8 @@ QString Shown(const char* argument) {
     return QString::fromLatin1(QByteArray(text).toPercentEncoding(":/?#[]@!$&'()*+,;=~"));
 }
 
-// Why `text` is not a web address to open, empty when it is one.
+// Why `text` is not an address to open, empty when it is one: a web address, or a link of a
+// scheme a site may handle (mailto:, web+...:).
 QString NotAnAddress(const char* text, QUrl* address) {
     const QByteArray raw(text);
     for (const char c : raw)
@@ -21,9 +23,11 @@ QString NotAnAddress(const char* text, QUrl* address) {
             return u"--open %1 is refused: an address holds no spaces or control characters"_s.arg(
                 Shown(text));
     const QUrl url = QUrl::fromEncoded(raw, QUrl::StrictMode);
-    if (!url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http") ||
-        url.host().isEmpty())
-        return u"--open %1 is refused: it is not a web address (http or https)"_s.arg(Shown(text));
+    const bool web = (url.scheme() == u"https" || url.scheme() == u"http") && !url.host().isEmpty();
+    const bool link = LinkHandler::SchemeAllowed(url.scheme()) && !url.path().isEmpty();
+    if (!url.isValid() || (!web && !link))
+        return u"--open %1 is refused: it is not a web address (http or https), nor a mailto: "
+               u"or web+ link"_s.arg(Shown(text));
     if (url.toEncoded().size() > OpenRequest::Longest)
         return u"--open is refused: its address is longer than %1 characters"_s.arg(
             OpenRequest::Longest);
@@ -35,15 +39,21 @@ QString NotAnAddress(const char* text, QUrl* address) {
 
 OpenRequest OpenRequest::FromArguments(int argc, char** argv) {
     OpenRequest request;
+    bool given = false;
     for (int i = 0; i < argc; ++i) {
-        if (i == 0 || std::strcmp(argv[i], "--open") != 0) {
+        const bool link = i > 0 && std::strcmp(argv[i], "--open-link") == 0;
+        if (i == 0 || (!link && std::strcmp(argv[i], "--open") != 0)) {
             request.rest.push_back(argv[i]);
             continue;
         }
-        if (!request.address.isEmpty() || !request.refusal.isEmpty()) {
+        if (given) {
             request.refusal = u"--open is refused: it is given once, with one address"_s;
             break;
         }
+        given = true;
+        // A launcher started with no link to hand over leaves its "%u" out.
+        if (link && i + 1 == argc)
+            break;
         if (i + 1 == argc) {
             request.refusal = u"--open is refused: it takes an address"_s;
             break;

@@ -18,8 +18,12 @@ extern const QByteArray ChildPage;
 
 class BrowserSession {
   public:
+    BrowserSession() : run(desktop) {}
+    // The program's folder made in `parent` (a PrivateFolder, for a deployment a test installs).
+    explicit BrowserSession(const QString& parent) : run(desktop, parent) {}
+
     Desktop desktop;
-    ProgramRun run{desktop};
+    ProgramRun run;
     PageServer server;
     QString window;
     // The host the main page is asked from.

@@ -1,4 +1,5 @@
-// list and forget: the deployments the user ran, what is left of them, and what goes.
+// list and forget: the deployments the user ran, what is left of them (the links their sites
+// handle among it), and what goes.
 #include "ToolRun.h"
 
 #include "platform/literals/StringLiterals.h"
@@ -47,6 +48,17 @@ void TestIniList::listAndForget() {
     const QString dataHome = home + u"/.local/share"_s;
     QVERIFY(Deployment::RecordFolder(mailName, dataHome, mail));
     QVERIFY(Deployment::RecordFolder(crmName, dataHome, crm));
+    // crm's site handled mailto: links, and it was the desktop's default for them.
+    QVERIFY(Deployment::RecordHandledLink(crmName, dataHome,
+                                          {u"mailto"_s, u"https://crm.example.org/?to=%s"_s}));
+    const QString defaults = home + u"/.config/mimeapps.list"_s;
+    const QByteArray others = "[Default Applications]\ntext/html=other.desktop\n";
+    QDir().mkpath(home + u"/.config"_s);
+    QFile mimeApps(defaults);
+    QVERIFY(mimeApps.open(QIODevice::WriteOnly));
+    mimeApps.write("[Default Applications]\nx-scheme-handler/mailto=" + crmName.toUtf8() +
+                   ".desktop\ntext/html=other.desktop\n");
+    mimeApps.close();
     QDir().mkpath(home + u"/.cache/corvella/"_s + crmName);
     QLockFile running(runtime + u'/' + mailName + u".lock"_s);
     QVERIFY(running.tryLock(0));
@@ -90,11 +102,17 @@ void TestIniList::listAndForget() {
     QCOMPARE(crmJson[u"folderGone"_s].toBool(), true);
     QVERIFY(crmJson[u"launcher"_s].isNull());
     QCOMPARE(crmJson[u"running"_s].toBool(), false);
+    QCOMPARE(crmJson[u"handles"_s].toArray(), QJsonArray{u"mailto"_s});
+    QCOMPARE(mailJson[u"handles"_s].toArray(), QJsonArray());
 
     // What is left of crm goes; mail's folder is there and it runs: it stays.
     QCOMPARE(RunTool({u"forget"_s, crmName}, &output, home, runtime), 0);
     QVERIFY(!QFileInfo::exists(Deployment::DataFolderOf(crmName, dataHome)));
     QVERIFY(!QFileInfo::exists(home + u"/.cache/corvella/"_s + crmName));
+    QVERIFY2(output.contains(defaults + u": x-scheme-handler/mailto"_s), qPrintable(output));
+    QVERIFY(mimeApps.open(QIODevice::ReadOnly));
+    QCOMPARE(mimeApps.readAll(), others);
+    mimeApps.close();
     QCOMPARE(RunTool({u"forget"_s, mailName}, &output, home, runtime), 1);
     QVERIFY2(output.contains(u"is running"_s), qPrintable(output));
     running.unlock();

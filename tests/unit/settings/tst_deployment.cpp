@@ -1,5 +1,6 @@
-// What tells deployments apart, where each keeps its browser storage, how the storage an
-// earlier version shared is taken over, and how a launcher names the program.
+// What tells deployments apart, where each keeps its browser storage and the links its site
+// handles, how the storage an earlier version shared is taken over, and how a launcher names
+// the program and makes it the desktop's program for links.
 #include "platform/literals/StringLiterals.h"
 #include "settings/DeploymentStorage.h"
 #include "tools/Launcher.h"
@@ -31,6 +32,10 @@ class TestDeployment : public QObject {
     void execArgument_data();
     void execArgument();
     void entryNamesTheDeployment();
+    void handledLinksAreKept();
+    void entryForLinks();
+    void defaultsWithout_data();
+    void defaultsWithout();
 };
 
 void TestDeployment::id_data() {
@@ -180,6 +185,89 @@ void TestDeployment::entryNamesTheDeployment() {
     const QStringList login = QString::fromUtf8(DesktopEntry(plan, true)).split(u'\n');
     QVERIFY(login.contains(u"Exec=env CORVELLA_SHOW=tray \""_s + folder.path() + u"/corvella\""_s));
     QVERIFY(login.contains(u"StartupNotify=false"_s));
+}
+
+// What the user let the site handle, in the order let; a second answer for a scheme takes its
+// first's place, and a line that is not a scheme and template a site may ask for is left out.
+// An install of the deployment finds them.
+void TestDeployment::handledLinksAreKept() {
+    QTemporaryDir home, folder;
+    const QString app = Deployment::AppName(Deployment::Id(folder.path()));
+    QVERIFY(Deployment::HandledLinks(app, home.path()).isEmpty());
+    const LinkHandler mail{u"mailto"_s, u"https://mail.example.org/?to=%s"_s};
+    const LinkHandler ticket{u"web+ticket"_s, u"https://desk.example.org/t/%s"_s};
+    const LinkHandler mailAgain{u"mailto"_s, u"https://mail.example.org/compose?to=%s"_s};
+    for (const LinkHandler& handler : {mail, ticket, mailAgain})
+        QVERIFY(Deployment::RecordHandledLink(app, home.path(), handler));
+    QCOMPARE(Deployment::HandledLinks(app, home.path()), (QList<LinkHandler>{mailAgain, ticket}));
+
+    QFile kept(Deployment::DataFolderOf(app, home.path()) + u"/link-handlers"_s);
+    QVERIFY(kept.open(QIODevice::Append));
+    kept.write("tel https://mail.example.org/?%s\nweb+news https://news.example.org/\n"
+               "web+ticket https://other.example.org/%s\n");
+    kept.close();
+    QCOMPARE(Deployment::HandledLinks(app, home.path()), (QList<LinkHandler>{mailAgain, ticket}));
+    // Installed again, its menu entry is the program for them again.
+    QCOMPARE(PlanLauncher(folder.path(), home.path(), u"/h/config"_s).schemes,
+             (QStringList{u"mailto"_s, u"web+ticket"_s}));
+}
+
+// The program's change of an installed menu entry gives the entry install writes for a
+// deployment that handles those links, and taking the schemes away gives the entry back.
+void TestDeployment::entryForLinks() {
+    LauncherPlan plan =
+        PlanLauncherNamed(u"corvella-mail-0123abcd"_s, u"/h/data"_s, u"/h/config"_s);
+    plan.folder = u"/home/u/sites/mail"_s;
+    plan.name = u"Mail"_s;
+    plan.actions << LauncherAction{u"Compose"_s, QUrl(u"https://mail.example.org/c"_s), {}};
+    const QByteArray plain = DesktopEntry(plan, false);
+    plan.schemes = QStringList{u"mailto"_s, u"web+ticket"_s};
+    const QByteArray handling = DesktopEntry(plan, false);
+    QVERIFY2(handling.contains("\nExec=\"/home/u/sites/mail/corvella\" --open-link %u\n"
+                               "TryExec="),
+             handling.constData());
+    QVERIFY(handling.contains("\nMimeType=x-scheme-handler/mailto;x-scheme-handler/web+ticket;\n"
+                              "\n[Desktop Action shortcut1]\n"));
+    // The action's own Exec is left as it was.
+    QVERIFY(handling.contains(" --open \"https://mail.example.org/c\"\n"));
+    QCOMPARE(EntryForLinks(plain, plan.schemes), handling);
+    QCOMPARE(EntryForLinks(handling, {}), plain);
+    QCOMPARE(EntryForLinks(handling, plan.schemes), handling);
+    // The autostart entry starts in the tray and takes no link.
+    QVERIFY(!DesktopEntry(plan, true).contains("%u"));
+    QVERIFY(!DesktopEntry(plan, true).contains("MimeType"));
+}
+
+void TestDeployment::defaultsWithout_data() {
+    QTest::addColumn<QByteArray>("list");    // a mimeapps.list
+    QTest::addColumn<QByteArray>("without"); // ...without the deployment's entry
+    QTest::addColumn<QStringList>("schemes");
+    const QByteArray ours = "corvella-mail-0123abcd.desktop";
+    QTest::newRow("its own default: the key goes")
+        << "[Default Applications]\nx-scheme-handler/mailto=" + ours + "\ntext/html=b.desktop\n"
+        << QByteArray("[Default Applications]\ntext/html=b.desktop\n") << QStringList{u"mailto"_s};
+    QTest::newRow("among others: they stay")
+        << "[Added Associations]\nx-scheme-handler/mailto=a.desktop;" + ours +
+               ";b.desktop;\n[Default Applications]\nx-scheme-handler/web+ticket=" + ours + "\n"
+        << QByteArray("[Added Associations]\nx-scheme-handler/mailto=a.desktop;b.desktop;\n"
+                      "[Default Applications]\n")
+        << QStringList{u"mailto"_s, u"web+ticket"_s};
+    QTest::newRow("another group, another type, a longer name: untouched")
+        << "[Removed Associations]\nx-scheme-handler/mailto=" + ours +
+               "\n[Default Applications]\ntext/html=" + ours +
+               "\nx-scheme-handler/mailto=corvella-mail-0123abcd.desktop.old\n"
+        << QByteArray() << QStringList();
+}
+
+// The desktop's defaults without the deployment as the program of any scheme's links.
+void TestDeployment::defaultsWithout() {
+    QFETCH(QByteArray, list);
+    QFETCH(QByteArray, without);
+    QFETCH(QStringList, schemes);
+    QStringList taken;
+    const QByteArray result = DefaultsWithout(list, u"corvella-mail-0123abcd.desktop"_s, &taken);
+    QCOMPARE(result, without.isEmpty() ? list : without);
+    QCOMPARE(taken, schemes);
 }
 
 QTEST_GUILESS_MAIN(TestDeployment)

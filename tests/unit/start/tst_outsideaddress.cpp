@@ -1,8 +1,9 @@
 // The program's one way in from outside: the form of "--open ADDRESS" on the command line,
-// judged before the deployment is known, and whether the address is of the deployment's own
-// sites, judged with its settings.
+// judged before the deployment is known, whether the address is of the deployment's own
+// sites, judged with its settings, and the page a link of a scheme its site handles opens.
 #include "platform/literals/StringLiterals.h"
 #include "platform/network/OutsideAddress.h"
+#include "platform/start/LinkHandler.h"
 #include "platform/start/OpenRequest.h"
 
 #include <QTest>
@@ -16,6 +17,10 @@ class TestOutsideAddress : public QObject {
     void commandLine();
     void ownSites_data();
     void ownSites();
+    void handlerForm_data();
+    void handlerForm();
+    void links_data();
+    void links();
 };
 
 void TestOutsideAddress::commandLine_data() {
@@ -48,6 +53,23 @@ void TestOutsideAddress::commandLine_data() {
         << "https://a.example/%0A%1B]0;x is refused" << QStringList();
     QTest::newRow("no host") << QStringList{u"--open"_s, u"https:///x"_s} << QString()
                              << "not a web address" << QStringList();
+    QTest::newRow("a mail link") << QStringList{u"--open"_s, u"mailto:a@example.org"_s}
+                                 << "mailto:a@example.org" << QString() << QStringList();
+    QTest::newRow("the launcher's, with a link of a site's scheme")
+        << QStringList{u"--open-link"_s, u"web+ticket:42"_s} << "web+ticket:42" << QString()
+        << QStringList();
+    QTest::newRow("the launcher's, started with no link")
+        << QStringList{u"--webEngineArgs"_s, u"--open-link"_s} << QString() << QString()
+        << QStringList{u"--webEngineArgs"_s};
+    QTest::newRow("the launcher's and another")
+        << QStringList{u"--open-link"_s, u"mailto:a@b.org"_s, u"--open"_s, u"https://a.example/"_s}
+        << QString() << "once" << QStringList();
+    QTest::newRow("a scheme no site handles here")
+        << QStringList{u"--open"_s, u"tel:+4930123"_s} << QString() << "not a web address"
+        << QStringList();
+    QTest::newRow("a mail link with nothing in it")
+        << QStringList{u"--open-link"_s, u"mailto:"_s} << QString() << "not a web address"
+        << QStringList();
     QTest::newRow("too long") << QStringList{u"--open"_s,
                                              u"https://a.example/"_s + QString(9000, u'a')}
                               << QString() << "longer than" << QStringList();
@@ -133,6 +155,102 @@ void TestOutsideAddress::ownSites() {
         QCOMPARE(why, QString());
     else
         QVERIFY2(why.contains(refusal) && why.contains(QUrl(address).toString()), qPrintable(why));
+}
+
+void TestOutsideAddress::handlerForm_data() {
+    QTest::addColumn<QString>("scheme");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("schemeAllowed");
+    QTest::addColumn<bool>("patternAllowed");
+    const QString page = u"https://mail.example.org/?to=%s"_s;
+    QTest::newRow("mail") << "mailto" << page << true << true;
+    QTest::newRow("a site's own scheme, %s in the path")
+        << "web+ticket"
+        << "https://desk.example.org/t/%s/open" << true << true;
+    QTest::newRow("web+ alone") << "web+" << page << false << true;
+    QTest::newRow("web+ with a digit") << "web+t1" << page << false << true;
+    QTest::newRow("web+ in capitals") << "web+Ticket" << page << false << true;
+    QTest::newRow("a scheme the engine allows, this program not")
+        << "irc"
+        << "http://intranet/irc?%s" << false << true;
+    QTest::newRow("no %s") << "mailto"
+                           << "https://mail.example.org/" << true << false;
+    QTest::newRow("not a web address") << "mailto"
+                                       << "javascript:%s" << true << false;
+    QTest::newRow("another scheme's address") << "mailto"
+                                              << "ftp://mail.example.org/%s" << true << false;
+    QTest::newRow("a user in it") << "mailto"
+                                  << "https://me@mail.example.org/?%s" << true << false;
+    QTest::newRow("no host") << "mailto"
+                             << "https:///?%s" << true << false;
+}
+
+// Which schemes and templates a site may ask for.
+void TestOutsideAddress::handlerForm() {
+    QFETCH(QString, scheme);
+    QFETCH(QString, pattern);
+    QFETCH(bool, schemeAllowed);
+    QFETCH(bool, patternAllowed);
+    QCOMPARE(LinkHandler::SchemeAllowed(scheme), schemeAllowed);
+    QCOMPARE(LinkHandler::PatternAllowed(pattern), patternAllowed);
+}
+
+void TestOutsideAddress::links_data() {
+    QTest::addColumn<QString>("link");    // what reaches the deployment from outside
+    QTest::addColumn<QString>("pattern"); // the template its site's handler for mailto: keeps
+    QTest::addColumn<QString>("opened");  // the address it opens, encoded; empty: none
+    QTest::addColumn<QString>("refusal"); // part of the line; empty: opened
+    const QString compose = u"https://mail.example.org/?compose=%s"_s;
+    QTest::newRow("a mail address: the whole link, escaped")
+        << "mailto:someone@example.org" << compose
+        << "https://mail.example.org/?compose=mailto%3Asomeone%40example.org"
+        << "";
+    QTest::newRow("its subject and body: their escapes escaped again")
+        << "mailto:a@example.org?subject=Hi%20there&body=1+1%3D2" << compose
+        << "https://mail.example.org/?compose=mailto%3Aa%40example.org%3Fsubject%3DHi%2520there"
+           "%26body%3D1%2B1%253D2"
+        << "";
+    QTest::newRow("a name in another script")
+        << u"mailto:%C3%A9mile@example.org"_s << compose
+        << "https://mail.example.org/?compose=mailto%3A%25C3%25A9mile%40example.org"
+        << "";
+    QTest::newRow("what escapes nothing") << "mailto:a.b-c_d~e!f*g'h(i)j@example.org" << compose
+                                          << "https://mail.example.org/"
+                                             "?compose=mailto%3Aa.b-c_d~e!f*g'h(i)j%40example.org"
+                                          << "";
+    QTest::newRow("where the template has it in its path")
+        << "mailto:a@example.org"
+        << "https://mail.example.org/to/%s/new"
+        << "https://mail.example.org/to/mailto%3Aa%40example.org/new"
+        << "";
+    QTest::newRow("a scheme it does not handle") << "web+ticket:42" << compose << ""
+                                                 << "this deployment handles no web+ticket: links";
+    QTest::newRow("a template of another site, kept by hand") << "mailto:a@example.org"
+                                                              << "https://evil.example.com/?%s"
+                                                              << ""
+                                                              << "not of this deployment's sites";
+    QTest::newRow("a web address, judged as before")
+        << "https://mail.example.org/inbox" << compose << "https://mail.example.org/inbox"
+        << "";
+}
+
+// What a link from outside opens: the template of its scheme's handler, the link escaped into
+// it, and only on the deployment's own sites.
+void TestOutsideAddress::links() {
+    QFETCH(QString, link);
+    QFETCH(QString, pattern);
+    QFETCH(QString, opened);
+    QFETCH(QString, refusal);
+    const QList<LinkHandler> handlers{{u"mailto"_s, pattern}};
+    const OutsideAddress::Opened result =
+        OutsideAddress::Resolve(QUrl::fromEncoded(link.toUtf8(), QUrl::StrictMode),
+                                QUrl(u"https://mail.example.org/"_s), {}, handlers);
+    QCOMPARE(QString::fromUtf8(result.address.toEncoded()), opened);
+    if (refusal.isEmpty())
+        QCOMPARE(result.refusal, QString());
+    else
+        QVERIFY2(result.refusal.contains(refusal) && result.refusal.startsWith(link),
+                 qPrintable(result.refusal));
 }
 
 QTEST_GUILESS_MAIN(TestOutsideAddress)
