@@ -14,9 +14,10 @@
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
-#include <QTimer>
+#include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineRegisterProtocolHandlerRequest>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <QWidget>
 
@@ -66,21 +67,26 @@ QString LinkHandlers::Refusal(const QUrl& document, const QString& scheme,
 void LinkHandlers::Watch(QWebEnginePage* page) {
     connect(page, &QWebEnginePage::registerProtocolHandlerRequested, this,
             [this, page](QWebEngineRegisterProtocolHandlerRequest request) {
-                QPointer<QWebEnginePage> guard(page);
-                QTimer::singleShot(0, this, [this, guard, request] {
-                    if (guard)
-                        Request(guard, request);
-                });
+                // The engine hands a page's request over whether or not the user did anything:
+                // whether the user's click or key came just before it is the page's transient
+                // activation, read in the program's own script world, which no page script sets.
+                page->runJavaScript(
+                    u"navigator.userActivation.isActive"_s, QWebEngineScript::ApplicationWorld,
+                    [self = QPointer(this), guard = QPointer(page), request](const QVariant& on) {
+                        if (self && guard)
+                            self->Request(guard, request, on.toBool());
+                    });
             });
 }
 
-void LinkHandlers::Request(QWebEnginePage* page, QWebEngineRegisterProtocolHandlerRequest request) {
+void LinkHandlers::Request(QWebEnginePage* page, QWebEngineRegisterProtocolHandlerRequest request,
+                           bool userActed) {
     const QString scheme = request.scheme();
     const QString pattern = PatternOf(request.origin());
     const QUrl document = page->url();
+    const QString asked = u"%1 asked to handle %2: links, "_s.arg(SiteOf(document), scheme);
     if (const QString why = Refusal(document, scheme, pattern); !why.isEmpty()) {
-        qCInfo(lcBrowser).noquote()
-            << u"%1 asked to handle %2: links, refused: %3"_s.arg(SiteOf(document), scheme, why);
+        qCInfo(lcBrowser).noquote() << asked + u"refused: "_s + why;
         request.reject();
         return;
     }
@@ -89,12 +95,25 @@ void LinkHandlers::Request(QWebEnginePage* page, QWebEngineRegisterProtocolHandl
         request.accept();
         return;
     }
+    // Left unanswered, and held: after a request it saw dropped (or rejected) the engine hands
+    // the same one over no more, and the site may ask on the user's next click or key.
+    const QString said = SiteOf(document) + u' ' + scheme;
+    if (!userActed || declined_.contains(said)) {
+        qCInfo(lcBrowser).noquote()
+            << asked + (userActed ? u"not asked: the user said No to it in this run"_s
+                                  : u"not asked: not on the user's click or key"_s);
+        unasked_ << request;
+        if (unasked_.size() > 16)
+            unasked_.removeFirst();
+        return;
+    }
     const QString entry =
         PlanLauncherNamed(appName_, Deployment::DataHome(), Deployment::ConfigHome()).entry;
     const QWebEngineView* view = QWebEngineView::forPage(page);
     const Answer answer =
         Ask(view ? view->window() : main_.Window(), document, scheme, QFileInfo::exists(entry));
     if (!answer.yes) {
+        declined_.insert(said);
         qCInfo(lcBrowser).noquote() << u"%1: links stay as they were"_s.arg(scheme);
         request.reject();
         return;

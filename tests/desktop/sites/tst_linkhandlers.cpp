@@ -3,7 +3,8 @@
 // for those links, and the desktop's own opener (xdg-open, through GLib's launcher) then opens
 // a mail address in the running deployment, at the site's page for it; a stopped deployment
 // starts there; uninstall takes it all back. No changes nothing, and the deployment refuses a
-// mail address from outside as one it does not handle.
+// mail address from outside as one it does not handle. A page's request without the user's
+// click or key, or after the user's No, asks nothing.
 #include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
 #include "support/PrivateFolder.h"
@@ -66,6 +67,8 @@ class TestLinkHandlers : public QObject {
     void mailLinks();
     void framesAreNotAsked_data();
     void framesAreNotAsked();
+    void askedOnlyOnTheUsersAction_data();
+    void askedOnlyOnTheUsersAction();
 };
 
 void TestLinkHandlers::mailLinks_data() {
@@ -215,6 +218,42 @@ void TestLinkHandlers::framesAreNotAsked() {
     QVERIFY(s.ClickControl());
     QVERIFY2(s.Answer(u"^Links$"_s, {u"alt+n"_s}), qPrintable(s.run.ErrorOutput()));
     QVERIFY(s.run.WaitForErrorOutput(u"mailto: links stay as they were"_s));
+    QCOMPARE(s.run.ErrorOutput().count(u"[Links]"_s), 1);
+}
+
+void TestLinkHandlers::askedOnlyOnTheUsersAction_data() {
+    QTest::addColumn<QByteArray>("atLoad");  // the page's script, with no input of the user's
+    QTest::addColumn<QByteArray>("onClick"); // its control's, on the user's click
+    QTest::addColumn<int>("requests");       // how many the page makes in all
+    const QByteArray once = "navigator.registerProtocolHandler('mailto', '/compose?to=%s');";
+    const QByteArray thrice = "for (let i = 0; i < 3; ++i) navigator.registerProtocolHandler("
+                              "'mailto', '/compose?n=' + i + '&to=%s');";
+    QTest::newRow("the page's script at load, then the same on the click") << once << once << 2;
+    QTest::newRow("another template each time at load") << thrice << once << 4;
+    QTest::newRow("three on one click") << QByteArray() << thrice << 3;
+}
+
+// A request without the user's click or key asks nothing, and leaves the page free to ask on
+// one; after the user's No the site asks nothing more for the scheme in the run.
+void TestLinkHandlers::askedOnlyOnTheUsersAction() {
+    QFETCH(QByteArray, atLoad);
+    QFETCH(QByteArray, onClick);
+    QFETCH(int, requests);
+    BrowserSession s;
+    const QByteArray page = PageWith("<button onclick=\"" + onClick + "\">handle</button><script>" +
+                                     atLoad + "fetch('/loaded');</script>");
+    QVERIFY2(s.Start(page, u"Mail"_s), qPrintable(s.run.ErrorOutput()));
+    QVERIFY(QTest::qWaitFor([&] { return s.server.Requested(u"/loaded"_s); }, 20000));
+    QVERIFY2(s.ClickControl(), qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(s.Answer(u"^Links$"_s, {u"alt+n"_s}), qPrintable(s.run.ErrorOutput()));
+    QVERIFY(s.run.WaitForErrorOutput(u"mailto: links stay as they were"_s));
+    // Every request answered or left, and the user asked once.
+    const auto told = [&] {
+        const QString said = s.run.ErrorOutput();
+        return said.count(u"[Links]"_s) + said.count(u"asked to handle mailto: links, "_s);
+    };
+    QVERIFY2(QTest::qWaitFor([&] { return told() >= requests; }, 20000),
+             qPrintable(s.run.ErrorOutput()));
     QCOMPARE(s.run.ErrorOutput().count(u"[Links]"_s), 1);
 }
 
