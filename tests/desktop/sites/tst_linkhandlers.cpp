@@ -72,14 +72,17 @@ class TestLinkHandlers : public QObject {
 };
 
 void TestLinkHandlers::mailLinks_data() {
-    QTest::addColumn<QString>("answer"); // the key the user gives the question
-    QTest::newRow("Yes") << u"alt+y"_s;
-    QTest::newRow("No") << u"alt+n"_s;
+    QTest::addColumn<QStringList>("keys"); // what the user types into the question
+    QTest::addColumn<bool>("yes");         // whether that lets the site handle the links
+    QTest::newRow("Yes") << QStringList{u"alt+y"_s} << true;
+    QTest::newRow("No") << QStringList{u"alt+n"_s} << false;
+    // Typing on, as in the page the question came up over: a letter answers nothing.
+    QTest::newRow("typing on: y, then Esc") << QStringList{u"y"_s, u"Escape"_s} << false;
 }
 
 void TestLinkHandlers::mailLinks() {
-    QFETCH(QString, answer);
-    const bool yes = answer == u"alt+y";
+    QFETCH(QStringList, keys);
+    QFETCH(bool, yes);
     QVERIFY(!PrivateFolder::Path().isEmpty());
     BrowserSession s(PrivateFolder::Path());
     QVERIFY(s.desktop.Ready());
@@ -98,7 +101,7 @@ void TestLinkHandlers::mailLinks() {
 
     QVERIFY2(s.Start(Registering, u"Mail"_s), qPrintable(s.run.ErrorOutput()));
     QVERIFY(s.ClickControl());
-    QVERIFY2(s.Answer(u"^Links$"_s, {answer}), qPrintable(s.run.ErrorOutput()));
+    QVERIFY2(s.Answer(u"^Links$"_s, keys), qPrintable(s.run.ErrorOutput()));
     QVERIFY(s.run.WaitForErrorOutput(u"[Links] Let Mail open mailto: links?"_s));
     const QByteArray link = "mailto:someone@example.org";
     const QString compose = u"/compose?to=mailto%3Asomeone%40example.org"_s;
