@@ -3,6 +3,8 @@
 #include "platform/literals/StringLiterals.h"
 #include "platform/start/LinkHandler.h"
 
+#include <QStringDecoder>
+
 #include <cstring>
 
 namespace {
@@ -22,7 +24,12 @@ QString NotAnAddress(const char* text, QUrl* address) {
         if (static_cast<unsigned char>(c) <= 0x20 || c == 0x7f)
             return u"--open %1 is refused: an address holds no spaces or control characters"_s.arg(
                 Shown(text));
-    const QUrl url = QUrl::fromEncoded(raw, QUrl::StrictMode);
+    // Bytes that are no UTF-8 would become other characters (U+FFFD) of another address.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8(raw);
+    if (utf8.hasError())
+        return u"--open %1 is refused: it is not UTF-8"_s.arg(Shown(text));
+    const QUrl url(decoded, QUrl::StrictMode);
     const bool web = (url.scheme() == u"https" || url.scheme() == u"http") && !url.host().isEmpty();
     const bool link = LinkHandler::SchemeAllowed(url.scheme()) && !url.path().isEmpty();
     if (!url.isValid() || (!web && !link))

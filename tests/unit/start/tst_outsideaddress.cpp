@@ -15,6 +15,8 @@ class TestOutsideAddress : public QObject {
   private slots:
     void commandLine_data();
     void commandLine();
+    void notUtf8_data();
+    void notUtf8();
     void ownSites_data();
     void ownSites();
     void handlerForm_data();
@@ -104,6 +106,22 @@ void TestOutsideAddress::commandLine() {
         for (const QChar c : request.refusal)
             QVERIFY(c.category() != QChar::Other_Control);
     }
+}
+
+void TestOutsideAddress::notUtf8_data() {
+    QTest::addColumn<QByteArray>("argument"); // after --open-link
+    QTest::newRow("a mail link") << QByteArray("mailto:boss\xff@example.org");
+    QTest::newRow("a web address") << QByteArray("https://mail.example.org/\xc3(");
+}
+
+// Bytes that are no UTF-8 are refused, never read as other characters of another address.
+void TestOutsideAddress::notUtf8() {
+    QFETCH(QByteArray, argument);
+    QByteArray program("corvella"), option("--open-link");
+    char* argv[] = {program.data(), option.data(), argument.data(), nullptr};
+    const OpenRequest request = OpenRequest::FromArguments(3, argv);
+    QCOMPARE(request.address, QUrl());
+    QVERIFY2(request.refusal.contains(u"is not UTF-8"_s), qPrintable(request.refusal));
 }
 
 void TestOutsideAddress::ownSites_data() {
