@@ -31,7 +31,9 @@ QString NotAnAddress(const char* text, QUrl* address) {
         return u"--open %1 is refused: it is not UTF-8"_s.arg(Shown(text));
     const QUrl url(decoded, QUrl::StrictMode);
     const bool web = (url.scheme() == u"https" || url.scheme() == u"http") && !url.host().isEmpty();
-    const bool link = LinkHandler::SchemeAllowed(url.scheme()) && !url.path().isEmpty();
+    // A link holds something: "mailto:a@example.org", or its fields alone ("mailto:?to=...").
+    const bool link = LinkHandler::SchemeAllowed(url.scheme()) &&
+                      (!url.path().isEmpty() || !url.query().isEmpty());
     if (!url.isValid() || (!web && !link))
         return u"--open %1 is refused: it is not a web address (http or https), nor a mailto: "
                u"or web+ link"_s.arg(Shown(text));

@@ -72,6 +72,9 @@ void TestOutsideAddress::commandLine_data() {
     QTest::newRow("a mail link with nothing in it")
         << QStringList{u"--open-link"_s, u"mailto:"_s} << QString() << "not a web address"
         << QStringList();
+    QTest::newRow("a mail link with its address in the query")
+        << QStringList{u"--open-link"_s, u"mailto:?to=a@example.org&subject=Hi"_s}
+        << "mailto:?to=a@example.org&subject=Hi" << QString() << QStringList();
     QTest::newRow("too long") << QStringList{u"--open"_s,
                                              u"https://a.example/"_s + QString(9000, u'a')}
                               << QString() << "longer than" << QStringList();
