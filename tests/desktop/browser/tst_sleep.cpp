@@ -10,6 +10,7 @@
 // scroll position), unless it holds text the engine would not put back or counts its messages.
 #include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
+#include "support/NotificationService.h"
 #include "support/SessionBus.h"
 #include "support/StatusNotifierWatcher.h"
 
@@ -89,28 +90,6 @@ void WritePressure(const QString& file, const char* some) {
                   " avg60=0.00 avg300=0.00 total=10\nfull avg10=0.00 avg60=0.00 "
                   "avg300=0.00 total=0\n");
 }
-
-// The desktop's notification service on the test's bus: the body of each notification shown.
-class Notifications : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-  public:
-    explicit Notifications(QDBusConnection bus) {
-        bus.registerObject(u"/org/freedesktop/Notifications"_s, this,
-                           QDBusConnection::ExportAllSlots);
-        bus.registerService(u"org.freedesktop.Notifications"_s);
-    }
-    QStringList bodies;
-
-  public slots:
-    uint Notify(const QString&, uint, const QString&, const QString&, const QString& body,
-                const QStringList&, const QVariantMap&, int) {
-        bodies << body;
-        return static_cast<uint>(bodies.size());
-    }
-    void CloseNotification(uint) {}
-    QStringList GetCapabilities() { return {u"body"_s}; }
-};
 
 } // namespace
 
@@ -217,7 +196,7 @@ void TestSleep::messageWhileAsleep() {
     SessionBus bus;
     QDBusConnection connection = bus.Connect(u"dock"_s);
     StatusNotifierWatcher watcher{connection};
-    Notifications notifications(connection);
+    NotificationService notifications(connection);
     QVERIFY(bus.Ready() && watcher.Serve());
     QVERIFY(connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_s,
                                u"Update"_s, this, SLOT(launcherUpdate(QString, QVariantMap))));
@@ -257,7 +236,8 @@ void TestSleep::messageWhileAsleep() {
     QVERIFY2(QTest::qWaitFor(
                  [&] {
                      return counter ? counts_.contains(4)
-                                    : notifications.bodies.contains(u"4 new"_s);
+                                    : !notifications.shown.isEmpty() &&
+                                          notifications.shown.constLast().body == u"4 new"_s;
                  },
                  15000),
              qPrintable(s.run.ErrorOutput()));
