@@ -17,6 +17,7 @@
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,6 +148,9 @@ void TestSleep::timersStopWhileAsleep() {
         QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/playing?running"_s); }, 10000),
                  qPrintable(s.server.Requests().join(u' ')));
     }
+    // The window as the desktop showed it, its page painted.
+    const auto picture = [&] { return s.desktop.Screenshot().copy(s.desktop.Geometry(s.window)); };
+    const QImage shownBefore = picture();
     QVERIFY(s.desktop.HideToTray(s.window));
     const int atHide = LastTick(s.server);
     if (sleeps) {
@@ -169,6 +173,8 @@ void TestSleep::timersStopWhileAsleep() {
         qInfo("the frozen page's first frame %lld ms after the tray click (the window on "
               "screen after %lld ms)",
               restoring.elapsed(), onScreen);
+        // Shown again as it was: what the hidden window gave back is made again, all of it.
+        QVERIFY(QTest::qWaitFor([&] { return picture() == shownBefore; }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return LastTick(s.server) > last; }, 10000));
         // The next count of the same document.
         QCOMPARE(s.server.Requests().filter(u"/tick?%1&"_s.arg(last + 1)).size(), 1);
