@@ -2,11 +2,14 @@
 
 #include "platform/browser/logic/BrowserLog.h"
 
+#include <QBackingStore>
 #include <QPixmapCache>
 #include <QQuickWidget>
 #include <QQuickWindow>
+#include <QSize>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+#include <QWidget>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -29,13 +32,26 @@ Heap HeapNow() {
     return heap;
 }
 
+// What a hidden window's backing store is made: it cannot be empty.
+constexpr QSize Tiny(1, 1);
+
 } // namespace
 
 void PageMemory::Release(QWebEnginePage* page) {
-    if (QWebEngineView* view = QWebEngineView::forPage(page))
+    if (QWebEngineView* view = QWebEngineView::forPage(page)) {
         for (QQuickWidget* quick : view->findChildren<QQuickWidget*>())
             if (QQuickWindow* window = quick->quickWindow())
                 window->releaseResources();
+        // The picture of the whole window the desktop is shown: a hidden window shows none.
+        // The window's next paint makes it again at the window's size, and paints all of it.
+        if (QWidget* window = view->window(); !window->isVisible())
+            if (QBackingStore* store = window->backingStore(); store && store->size() != Tiny) {
+                qCDebug(lcBrowser).nospace()
+                    << "hidden and asleep: the window's picture of " << store->size().width() << "x"
+                    << store->size().height() << " given back";
+                store->resize(Tiny);
+            }
+    }
     QPixmapCache::clear();
     const Heap before = HeapNow();
 #if defined(__GLIBC__)

@@ -5,12 +5,10 @@
 #include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
 #include "support/NotificationService.h"
+#include "support/PolicyFolder.h"
 #include "support/SessionBus.h"
 
 #include <QDBusConnection>
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -33,20 +31,6 @@ QByteArray Asking(const QByteArray& what) {
 // program keeps only while the organisation manages nothing. The engine refuses a camera it
 // does not have before it asks, so the managed cases ask for the screen.
 const QString FakeCamera = u"--use-fake-device-for-media-stream"_s;
-
-// An /etc as the program sees it, with the organisation's policy files.
-struct Etc {
-    QTemporaryDir folder;
-
-    bool Write(const QString& level, const QByteArray& lines) {
-        if (!folder.isValid() ||
-            !QFile::setPermissions(folder.path(), QFile::permissions(u"/etc"_s)) ||
-            !QDir(folder.path()).mkpath(u"corvella/"_s + level))
-            return false;
-        QFile policy(folder.filePath(u"corvella/%1/10-corp.ini"_s.arg(level)));
-        return policy.open(QIODevice::WriteOnly) && policy.write(lines) == lines.size();
-    }
-};
 
 } // namespace
 
@@ -100,9 +84,9 @@ void TestPermissions::organisationsWord() {
     s.run.SetEnvironment(u"DBUS_SESSION_BUS_ADDRESS"_s, bus.Address());
     if (what == "camera")
         s.run.SetEnvironment(u"QTWEBENGINE_CHROMIUM_FLAGS"_s, FakeCamera);
-    Etc etc;
+    PolicyFolder etc;
     QVERIFY(etc.Write(level, policy));
-    s.run.LayOverEtc(etc.folder.path());
+    s.run.LayOverEtc(etc.Path());
     if (!datIni.isEmpty())
         s.run.AddSetting(datIni.section(u'=', 0, 0), datIni.section(u'=', 1));
     s.server.SetPage(u"/asked"_s, "");
@@ -154,9 +138,9 @@ void TestPermissions::managedBlockHoldsOverAnEarlierAllow() {
     s.run.Process().terminate();
     QVERIFY(s.run.Process().waitForFinished(20000));
 
-    Etc etc;
+    PolicyFolder etc;
     QVERIFY(etc.Write(u"managed"_s, what + "=block\n"));
-    s.run.LayOverEtc(etc.folder.path());
+    s.run.LayOverEtc(etc.Path());
     const int asked = s.server.Requests().count(u"/asked?granted"_s);
     const qsizetype shown = service.shown.size();
     QVERIFY2(s.Start(Asking(what)), qPrintable(s.run.ErrorOutput()));

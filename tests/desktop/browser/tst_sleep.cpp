@@ -10,12 +10,14 @@
 // scroll position), unless it holds text the engine would not put back or counts its messages.
 #include "platform/literals/StringLiterals.h"
 #include "support/BrowserSession.h"
+#include "support/NotificationService.h"
 #include "support/SessionBus.h"
 #include "support/StatusNotifierWatcher.h"
 
 #include <QDBusConnection>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,28 +92,6 @@ void WritePressure(const QString& file, const char* some) {
                   "avg300=0.00 total=0\n");
 }
 
-// The desktop's notification service on the test's bus: the body of each notification shown.
-class Notifications : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
-  public:
-    explicit Notifications(QDBusConnection bus) {
-        bus.registerObject(u"/org/freedesktop/Notifications"_s, this,
-                           QDBusConnection::ExportAllSlots);
-        bus.registerService(u"org.freedesktop.Notifications"_s);
-    }
-    QStringList bodies;
-
-  public slots:
-    uint Notify(const QString&, uint, const QString&, const QString&, const QString& body,
-                const QStringList&, const QVariantMap&, int) {
-        bodies << body;
-        return static_cast<uint>(bodies.size());
-    }
-    void CloseNotification(uint) {}
-    QStringList GetCapabilities() { return {u"body"_s}; }
-};
-
 } // namespace
 
 class TestSleep : public QObject {
@@ -168,6 +148,9 @@ void TestSleep::timersStopWhileAsleep() {
         QVERIFY2(QTest::qWaitFor([&] { return s.server.Requested(u"/playing?running"_s); }, 10000),
                  qPrintable(s.server.Requests().join(u' ')));
     }
+    // The window as the desktop showed it, its page painted.
+    const auto picture = [&] { return s.desktop.Screenshot().copy(s.desktop.Geometry(s.window)); };
+    const QImage shownBefore = picture();
     QVERIFY(s.desktop.HideToTray(s.window));
     const int atHide = LastTick(s.server);
     if (sleeps) {
@@ -190,6 +173,8 @@ void TestSleep::timersStopWhileAsleep() {
         qInfo("the frozen page's first frame %lld ms after the tray click (the window on "
               "screen after %lld ms)",
               restoring.elapsed(), onScreen);
+        // Shown again as it was: what the hidden window gave back is made again, all of it.
+        QVERIFY(QTest::qWaitFor([&] { return picture() == shownBefore; }, 10000));
         QVERIFY(QTest::qWaitFor([&] { return LastTick(s.server) > last; }, 10000));
         // The next count of the same document.
         QCOMPARE(s.server.Requests().filter(u"/tick?%1&"_s.arg(last + 1)).size(), 1);
@@ -217,7 +202,7 @@ void TestSleep::messageWhileAsleep() {
     SessionBus bus;
     QDBusConnection connection = bus.Connect(u"dock"_s);
     StatusNotifierWatcher watcher{connection};
-    Notifications notifications(connection);
+    NotificationService notifications(connection);
     QVERIFY(bus.Ready() && watcher.Serve());
     QVERIFY(connection.connect(QString(), QString(), u"com.canonical.Unity.LauncherEntry"_s,
                                u"Update"_s, this, SLOT(launcherUpdate(QString, QVariantMap))));
@@ -257,7 +242,8 @@ void TestSleep::messageWhileAsleep() {
     QVERIFY2(QTest::qWaitFor(
                  [&] {
                      return counter ? counts_.contains(4)
-                                    : notifications.bodies.contains(u"4 new"_s);
+                                    : !notifications.shown.isEmpty() &&
+                                          notifications.shown.constLast().body == u"4 new"_s;
                  },
                  15000),
              qPrintable(s.run.ErrorOutput()));
