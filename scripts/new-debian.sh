@@ -121,6 +121,28 @@ mount --bind /dev "$root/dev"
 mount --make-slave "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+# The security suite as the archive serves it now, for this architecture: a mirror may carry a
+# suite's security updates for some architectures only (404 for the others), which would fail
+# every "apt update" of the command. apt of the new system asks (its lists stay for the
+# command); where only that suite fails, the system goes without it, and says so.
+security_served() {
+    local sources=$root/etc/apt/sources.list.d/debian.sources log=$root/var/tmp/new-debian-apt.log
+    [ -f "$sources" ] && grep -q '^Suites:.*-security' "$sources" || return 0
+    chroot "$root" /usr/bin/env -i LANG=C PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+        apt-get update -q >"$log" 2>&1 && { rm -f "$log"; return 0; }
+    local failed why
+    failed=$(grep -E '^(Err|E):' "$log" || true)
+    if [ -n "$failed" ] && ! grep -v -- '-security' <<<"$failed" | grep -q .; then
+        # apt names why under the address it could not fetch ("404  Not Found").
+        why=$(grep -A1 '^Err:.*-security' "$log" | sed -n 's/^ \+//p' | head -n1)
+        echo "new-debian: the archive does not serve $suite-security for $arch (${why:-refused}):" \
+            "this system goes without its security updates" >&2
+        awk -v RS= -v ORS='\n\n' '!/\nSuites:[^\n]*-security/' "$sources" >"$sources.new"
+        mv "$sources.new" "$sources"
+    fi
+    rm -f "$log"
+}
+security_served
 git clone -q "$top" "$root/root/project"
 mkdir -p "$root/root/in"
 for f in "${puts[@]}"; do cp "$f" "$root/root/in/"; done
