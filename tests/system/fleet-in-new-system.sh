@@ -10,6 +10,7 @@
 #   - two normal users start the site from its menu entry's Exec line at the same time, with
 #     the engine's sandbox (their renderers in seccomp mode 2), under the organisation's
 #     managed proxy, which the site's own "direct" does not undo;
+#   - its AppArmor profile attaches to the file the site's start executes;
 #   - "corvella-ini list --json" reports the packaged site, its program and its engine;
 #   - the bundled package upgraded through the repository reaches the site at its next start;
 #   - the packages removed, both users' storage stays.
@@ -85,6 +86,12 @@ corvella-ini site /root/sites/portal title=Portal u=http://portal.corp.test/port
     proxy=direct >/dev/null
 [ "$(readlink /root/sites/portal/corvella)" = /usr/lib/corvella/corvella ] ||
     fail "the site links to $(readlink /root/sites/portal/corvella)"
+# The package's AppArmor profile attaches to the file the site's start executes, which the
+# kernel attaches by (the launcher: the loader it starts keeps the profile).
+attachment=$(sed -n 's/^profile corvella \([^ ]*\) flags=(unconfined) {$/\1/p' \
+    /usr/share/corvella/apparmor/corvella 2>/dev/null || true)
+[ -n "$attachment" ] && [ "$attachment" = "$(readlink -f /root/sites/portal/corvella)" ] ||
+    fail "the AppArmor profile attaches to '$attachment', the site starts $(readlink -f /root/sites/portal/corvella)"
 site_deb=$(corvella-ini package /root/sites/portal --output "$repo" | tail -n1)
 echo "site package: $(basename "$site_deb"), Depends: $(dpkg-deb -f "$site_deb" Depends)"
 publish
@@ -201,8 +208,8 @@ stop_all
 apt remove corvella-bundled
 ! dpkg -s corvella-site-portal 2>/dev/null | grep -q '^Status: install ok installed' ||
     fail "the site's package stayed without its program"
-[ ! -e /usr/lib/corvella ] && [ ! -e "/usr/share/applications/$app.desktop" ] &&
-    [ ! -e /usr/bin/corvella-ini ] || fail "the packages left files behind"
+[ ! -e /usr/lib/corvella ] && [ ! -e /usr/share/corvella ] &&
+    [ ! -e "/usr/share/applications/$app.desktop" ] && [ ! -e /usr/bin/corvella-ini ] || fail "the packages left files behind"
 for user in ana ben; do
     [ -d "/home/$user/.local/share/corvella/$app/QtWebEngine" ] && [ "$(stat -c %U "/home/$user/.local/share/corvella/$app")" = "$user" ] ||
         fail "$user's storage went with the packages"
