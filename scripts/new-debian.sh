@@ -122,25 +122,56 @@ mount --make-slave "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
 # The security suite as the archive serves it now, for this architecture: a mirror may carry a
-# suite's security updates for some architectures only (404 for the others), which would fail
-# every "apt update" of the command. apt of the new system asks (its lists stay for the
-# command); where only that suite fails, the system goes without it, and says so.
+# suite's security updates for some architectures only, which would fail every "apt update" of
+# the command (no index: 404) or every install that takes one of its updates (an index, but
+# not the packages: 404). apt of the new system asks for the index (its lists stay for the
+# command), then for the updates of this system's own packages built for its architecture,
+# the first an "apt upgrade" or an install that needs one of them fetches: where only the
+# suite's index fails, or none of those updates is served, the system goes without the suite,
+# and says so.
+without_security() {
+    local sources=$root/etc/apt/sources.list.d/debian.sources
+    echo "new-debian: the archive does not serve $suite-security for $arch ($1):" \
+        "this system goes without its security updates" >&2
+    awk -v RS= -v ORS='\n\n' '!/\nSuites:[^\n]*-security/' "$sources" >"$sources.new"
+    mv "$sources.new" "$sources"
+}
 security_served() {
     local sources=$root/etc/apt/sources.list.d/debian.sources log=$root/var/tmp/new-debian-apt.log
     [ -f "$sources" ] && grep -q '^Suites:.*-security' "$sources" || return 0
-    chroot "$root" /usr/bin/env -i LANG=C PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-        apt-get update -q >"$log" 2>&1 && { rm -f "$log"; return 0; }
-    local failed why
-    failed=$(grep -E '^(Err|E):' "$log" || true)
-    if [ -n "$failed" ] && ! grep -v -- '-security' <<<"$failed" | grep -q .; then
-        # apt names why under the address it could not fetch ("404  Not Found").
-        why=$(grep -A1 '^Err:.*-security' "$log" | sed -n 's/^ \+//p' | head -n1)
-        echo "new-debian: the archive does not serve $suite-security for $arch (${why:-refused}):" \
-            "this system goes without its security updates" >&2
-        awk -v RS= -v ORS='\n\n' '!/\nSuites:[^\n]*-security/' "$sources" >"$sources.new"
-        mv "$sources.new" "$sources"
+    local in_root=(chroot "$root" /usr/bin/env -i LANG=C PATH=/usr/sbin:/usr/bin:/sbin:/bin)
+    if ! "${in_root[@]}" apt-get update -q >"$log" 2>&1; then
+        local failed why
+        failed=$(grep -E '^(Err|E):' "$log" || true)
+        if [ -n "$failed" ] && ! grep -v -- '-security' <<<"$failed" | grep -q .; then
+            # apt names why under the address it could not fetch ("404  Not Found").
+            why=$(grep -A1 '^Err:.*-security' "$log" | sed -n 's/^ \+//p' | head -n1)
+            without_security "its index: ${why:-refused}"
+        fi
+        rm -f "$log"
+        return 0
     fi
     rm -f "$log"
+    local address updates
+    address=$(awk -v RS= '/\nSuites:[^\n]*-security/' "$sources" | sed -n 's/^URIs: *//p' | head -n1)
+    [ -n "$address" ] || return 0
+    # This architecture's own (the suite's packages for all architectures are another matter).
+    updates=$("${in_root[@]}" apt-get -qq --print-uris upgrade 2>/dev/null |
+        sed -n "s|^'\(${address%/}/[^']*_${arch}\.deb\)'.*|\1|p")
+    [ -n "$updates" ] || return 0
+    # Asked as apt would (HEAD), until one is served.
+    # shellcheck disable=SC2086
+    python3 - $updates <<'PY' && return 0
+import sys, urllib.request
+def served(address):
+    try:
+        urllib.request.urlopen(urllib.request.Request(address, method="HEAD"), timeout=30)
+        return True
+    except Exception:
+        return False
+sys.exit(0 if any(served(a) for a in sys.argv[1:]) else 1)
+PY
+    without_security "none of the $(wc -l <<<"$updates") $arch updates of this system's packages"
 }
 security_served
 git clone -q "$top" "$root/root/project"
