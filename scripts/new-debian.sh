@@ -186,24 +186,36 @@ rc=0
 # Its processes are told by that namespace (cleanup). Where this machine is itself a chroot
 # (its root no mount point, so no namespace can take another root), the new system is a
 # chroot too, and says so in CORVELLA_NEW_SYSTEM_CHROOT=1: checks of the sandbox skip there.
+# Emulated (another architecture), the system runs where qemu's user emulator lacks two things
+# of the kernel's: it refuses clone with new namespaces, so the engine's sandbox cannot start
+# (CORVELLA_NEW_SYSTEM_EMULATED=1 tells the checks), and clone with CLONE_PIDFD, which Qt
+# programs use to start any process where the kernel answers for pidfds (without-pidfds.py
+# tells them the kernel has none).
+emulated=()
+if [ "$arch" != "$native" ]; then
+    emulated=(python3 "$top/scripts/without-pidfds.py")
+    echo "new-debian: emulated: no user namespaces, no pidfds" >&2
+fi
 if ! mountpoint -q /; then
     echo "new-debian: this machine is a chroot: so is the new system (no user namespaces)" >&2
-    chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 CORVELLA_NEW_SYSTEM_CHROOT=1 \
+    "${emulated[@]}" chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 CORVELLA_NEW_SYSTEM_CHROOT=1 \
+        ${emulated:+CORVELLA_NEW_SYSTEM_EMULATED=1} \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         /bin/bash -c 'cd /root/project && "$@"' new-debian "$@" || rc=$?
 else
-    unshare --mount --propagation private -- /bin/bash -c '
+    "${emulated[@]}" unshare --mount --propagation private -- /bin/bash -c '
         set -e
+        emulated=$2
         readlink /proc/self/ns/mnt >"$1/run/new-debian-namespace"
         cd "$1"
         mkdir -p .old-root
         pivot_root . .old-root
         umount -l /.old-root
         rmdir /.old-root
-        shift
-        exec /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+        shift 2
+        exec /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 ${emulated:+CORVELLA_NEW_SYSTEM_EMULATED=1} \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-            /bin/bash -c "cd /root/project && \"\$@\"" new-debian "$@"' enter "$root" "$@" || rc=$?
+            /bin/bash -c "cd /root/project && \"\$@\"" new-debian "$@"' enter "$root" "${emulated:+1}" "$@" || rc=$?
 fi
 echo "new-debian: exit code $rc after $(($(date +%s) - start)) s" >&2
 set -- "${takes[@]}"

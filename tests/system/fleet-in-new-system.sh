@@ -158,11 +158,9 @@ for user in ana ben; do
     read -r _ inode path <<<"$(mapped_library "$pid")"
     [ "$path" = /usr/lib/corvella/lib/corvella-program.so ] || fail "$user's site mapped $path"
     [ -z "${CORVELLA_NEW_SYSTEM_CHROOT:-}" ] || { echo "sandbox not checked: a chroot"; continue; }
-    # Emulated (an arm64 system here), the process is the emulator's, which installs no
-    # seccomp filter its guest asks for.
-    case $(readlink "/proc/$pid/exe") in
-    *qemu*) echo "$user: pid $pid, library $path; seccomp not checked: emulated"; continue ;;
-    esac
+    # Emulated (an arm64 system here), the emulator can make no sandbox (new-debian.sh).
+    [ -z "${CORVELLA_NEW_SYSTEM_EMULATED:-}" ] ||
+        { echo "$user: pid $pid, library $path; sandbox not checked: emulated"; continue; }
     modes=$(renderer_seccomp_modes "$user")
     grep -qw 2 <<<"$modes" || fail "$user's renderers are not sandboxed ($modes)"
     echo "$user: pid $pid runs $(readlink "/proc/$pid/exe"), library $path (inode $inode), renderers' seccomp modes: $modes"
