@@ -111,11 +111,13 @@ grep -q 'proxy: "http://127.0.0.1:'"$port"'" (managed' "$work/check" || fail "ch
 # Emulated, the engine's sandbox cannot start (new-debian.sh), and under the organisation's
 # management the program runs no page without it (a user's QTWEBENGINE_DISABLE_SANDBOX is
 # left out): there the users' starts run unmanaged, the page from the same server at the
-# site's own address (port 80).
+# site's own address (port 80; the host named in this system's /etc/hosts, as the engine's
+# switches cannot hold a rule with spaces).
 managed='["proxy"]' request='GET http://portal.corp.test/portal.html '
 if [ -n "${CORVELLA_NEW_SYSTEM_EMULATED:-}" ]; then
     rm /etc/corvella/managed/10-corp.ini
     managed='[]' request='GET /portal.html '
+    echo "127.0.0.1 portal.corp.test" >>/etc/hosts
     python3 "$work/proxy.py" 80 "$work/proxy.log" &
     direct=$!
     trap 'kill $proxy $direct 2>/dev/null; corvella_stop_desktop' EXIT
