@@ -10,6 +10,8 @@
 #                               sample settings, corvella-version, and corvella-launch
 #   /usr/bin/corvella-ini       a link to the folder's corvella-ini
 #   /usr/share/applications/corvella.desktop, /usr/share/icons/hicolor/*/apps/corvella.png
+#   /usr/share/corvella/apparmor/corvella   the AppArmor profile (postinst and postrm as the
+#                               package on the system's Qt has them)
 #   /usr/share/doc/corvella-bundled/   copyright (with the copyright file of every Debian
 #                               package the folder took a file from, in bundled/), changelog
 # It depends only on what the folder leaves to the system (the fontconfig settings, which
@@ -115,6 +117,12 @@ mkdir -p "$stage/usr/share/man/man1"
     "$folder/corvella-ini" --help | sed 's/\\/\\e/g; s/^[.'"'"']/\\\&&/'
     echo ".fi"
 } | gzip -9n >"$stage/usr/share/man/man1/corvella-ini.1.gz"
+# The AppArmor profile that lets the program make the engine's sandbox where AppArmor restricts
+# user namespaces, and the maintainer scripts that install it, as the package on the system's
+# Qt has them. The profile names the launcher, the file a start runs and the kernel attaches it
+# by; the loader the launcher starts, and the engine's processes, keep it.
+install -D -m 0644 "$build/apparmor/corvella" "$stage/usr/share/corvella/apparmor/corvella"
+install -m 0755 "$top/packaging/postinst" "$top/packaging/postrm" "$stage/DEBIAN/"
 install -D -m 0644 "$top/packaging/corvella-bundled.lintian-overrides" \
     "$stage/usr/share/lintian/overrides/$name"
 

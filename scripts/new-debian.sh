@@ -121,6 +121,59 @@ mount --bind /dev "$root/dev"
 mount --make-slave "$root/dev"
 mount --bind /dev/pts "$root/dev/pts"
 mount -t tmpfs -o mode=1777 tmpfs "$root/dev/shm"
+# The security suite as the archive serves it now, for this architecture: a mirror may carry a
+# suite's security updates for some architectures only, which would fail every "apt update" of
+# the command (no index: 404) or every install that takes one of its updates (an index, but
+# not the packages: 404). apt of the new system asks for the index (its lists stay for the
+# command), then for the updates of this system's own packages built for its architecture,
+# the first an "apt upgrade" or an install that needs one of them fetches: where only the
+# suite's index fails, or none of those updates is served, the system goes without the suite,
+# and says so.
+without_security() {
+    local sources=$root/etc/apt/sources.list.d/debian.sources
+    echo "new-debian: the archive does not serve $suite-security for $arch ($1):" \
+        "this system goes without its security updates" >&2
+    awk -v RS= -v ORS='\n\n' '!/\nSuites:[^\n]*-security/' "$sources" >"$sources.new"
+    mv "$sources.new" "$sources"
+}
+security_served() {
+    local sources=$root/etc/apt/sources.list.d/debian.sources log=$root/var/tmp/new-debian-apt.log
+    [ -f "$sources" ] && grep -q '^Suites:.*-security' "$sources" || return 0
+    local in_root=(chroot "$root" /usr/bin/env -i LANG=C PATH=/usr/sbin:/usr/bin:/sbin:/bin)
+    if ! "${in_root[@]}" apt-get update -q >"$log" 2>&1; then
+        local failed why
+        failed=$(grep -E '^(Err|E):' "$log" || true)
+        if [ -n "$failed" ] && ! grep -v -- '-security' <<<"$failed" | grep -q .; then
+            # apt names why under the address it could not fetch ("404  Not Found").
+            why=$(grep -A1 '^Err:.*-security' "$log" | sed -n 's/^ \+//p' | head -n1)
+            without_security "its index: ${why:-refused}"
+        fi
+        rm -f "$log"
+        return 0
+    fi
+    rm -f "$log"
+    local address updates
+    address=$(awk -v RS= '/\nSuites:[^\n]*-security/' "$sources" | sed -n 's/^URIs: *//p' | head -n1)
+    [ -n "$address" ] || return 0
+    # This architecture's own (the suite's packages for all architectures are another matter).
+    updates=$("${in_root[@]}" apt-get -qq --print-uris upgrade 2>/dev/null |
+        sed -n "s|^'\(${address%/}/[^']*_${arch}\.deb\)'.*|\1|p")
+    [ -n "$updates" ] || return 0
+    # Asked as apt would (HEAD), until one is served.
+    # shellcheck disable=SC2086
+    python3 - $updates <<'PY' && return 0
+import sys, urllib.request
+def served(address):
+    try:
+        urllib.request.urlopen(urllib.request.Request(address, method="HEAD"), timeout=30)
+        return True
+    except Exception:
+        return False
+sys.exit(0 if any(served(a) for a in sys.argv[1:]) else 1)
+PY
+    without_security "none of the $(wc -l <<<"$updates") $arch updates of this system's packages"
+}
+security_served
 git clone -q "$top" "$root/root/project"
 mkdir -p "$root/root/in"
 for f in "${puts[@]}"; do cp "$f" "$root/root/in/"; done
@@ -133,24 +186,36 @@ rc=0
 # Its processes are told by that namespace (cleanup). Where this machine is itself a chroot
 # (its root no mount point, so no namespace can take another root), the new system is a
 # chroot too, and says so in CORVELLA_NEW_SYSTEM_CHROOT=1: checks of the sandbox skip there.
+# Emulated (another architecture), the system runs where qemu's user emulator lacks two things
+# of the kernel's: it refuses clone with new namespaces, so the engine's sandbox cannot start
+# (CORVELLA_NEW_SYSTEM_EMULATED=1 tells the checks), and clone with CLONE_PIDFD, which Qt
+# programs use to start any process where the kernel answers for pidfds (without-pidfds.py
+# tells them the kernel has none).
+emulated=()
+if [ "$arch" != "$native" ]; then
+    emulated=(python3 "$top/scripts/without-pidfds.py")
+    echo "new-debian: emulated: no user namespaces, no pidfds" >&2
+fi
 if ! mountpoint -q /; then
     echo "new-debian: this machine is a chroot: so is the new system (no user namespaces)" >&2
-    chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 CORVELLA_NEW_SYSTEM_CHROOT=1 \
+    "${emulated[@]}" chroot "$root" /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 CORVELLA_NEW_SYSTEM_CHROOT=1 \
+        ${emulated:+CORVELLA_NEW_SYSTEM_EMULATED=1} \
         PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
         /bin/bash -c 'cd /root/project && "$@"' new-debian "$@" || rc=$?
 else
-    unshare --mount --propagation private -- /bin/bash -c '
+    "${emulated[@]}" unshare --mount --propagation private -- /bin/bash -c '
         set -e
+        emulated=$2
         readlink /proc/self/ns/mnt >"$1/run/new-debian-namespace"
         cd "$1"
         mkdir -p .old-root
         pivot_root . .old-root
         umount -l /.old-root
         rmdir /.old-root
-        shift
-        exec /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 \
+        shift 2
+        exec /usr/bin/env -i HOME=/root TERM=dumb LANG=C.UTF-8 ${emulated:+CORVELLA_NEW_SYSTEM_EMULATED=1} \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
-            /bin/bash -c "cd /root/project && \"\$@\"" new-debian "$@"' enter "$root" "$@" || rc=$?
+            /bin/bash -c "cd /root/project && \"\$@\"" new-debian "$@"' enter "$root" "${emulated:+1}" "$@" || rc=$?
 fi
 echo "new-debian: exit code $rc after $(($(date +%s) - start)) s" >&2
 set -- "${takes[@]}"

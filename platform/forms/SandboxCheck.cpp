@@ -2,6 +2,7 @@
 
 #include "platform/forms/Dialogs.h"
 #include "platform/literals/StringLiterals.h"
+#include "platform/start/ProgramFile.h"
 #include "platform/start/StartupTimeline.h"
 
 #include <QCoreApplication>
@@ -121,8 +122,7 @@ bool EngineSandboxStarts(int argc, char** argv, const QString& caption) {
     const UserNamespaces::KernelSettings settings = UserNamespaces::ReadKernelSettings();
     MessageBox(nullptr,
                Message(UserNamespaces::CauseOf(*refusal, settings), settings, *refusal,
-                       UserNamespaces::ProcessExecutable(),
-                       QFileInfo::exists(QString::fromLatin1(ProfilePath))),
+                       ProgramFile::Starter(), QFileInfo::exists(QString::fromLatin1(ProfilePath))),
                caption, QMessageBox::Critical);
     return false;
 }

@@ -22,7 +22,9 @@ bool SandboxOff(const QByteArrayList& arguments, bool disableVariableSet,
                 const std::optional<QByteArray>& flagsVariable);
 
 // The box's text for a refusal: the cause and the administrator's remedy, in the user's
-// language. `program` is the executable's path (an AppArmor profile names it); `profile`
+// language. `program` is the path an AppArmor profile must name: the file a start runs, which
+// the kernel attaches a profile by (where a launcher starts a folder's own dynamic loader, the
+// launcher: the loader and what it runs keep the profile the launcher was given); `profile`
 // whether the package's AppArmor profile is installed.
 QString Message(UserNamespaces::Cause cause, const UserNamespaces::KernelSettings& settings,
                 int error, const QString& program, bool profile);

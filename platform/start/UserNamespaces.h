@@ -42,8 +42,5 @@ Cause CauseOf(int error, const KernelSettings& settings);
 std::optional<int> Refusal();
 // Each platform's file: the kernel's settings.
 KernelSettings ReadKernelSettings();
-// Each platform's file: the file the kernel ran for this process, which an AppArmor profile
-// names (a self-contained folder's dynamic loader, where its launcher started one).
-QString ProcessExecutable();
 
 } // namespace UserNamespaces

@@ -1,7 +1,6 @@
 #include "platform/start/UserNamespaces.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -83,10 +82,6 @@ KernelSettings ReadKernelSettings() {
     return {ReadNumber("/proc/sys/kernel/unprivileged_userns_clone"),
             ReadNumber("/proc/sys/user/max_user_namespaces"),
             ReadNumber("/proc/sys/kernel/apparmor_restrict_unprivileged_userns")};
-}
-
-QString ProcessExecutable() {
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
 }
 
 } // namespace UserNamespaces

@@ -9,7 +9,9 @@
 #     through the same repository;
 #   - two normal users start the site from its menu entry's Exec line at the same time, with
 #     the engine's sandbox (their renderers in seccomp mode 2), under the organisation's
-#     managed proxy, which the site's own "direct" does not undo;
+#     managed proxy, which the site's own "direct" does not undo (emulated, where no sandbox
+#     can start, unmanaged: the program runs no page without it under management);
+#   - its AppArmor profile attaches to the file the site's start executes;
 #   - "corvella-ini list --json" reports the packaged site, its program and its engine;
 #   - the bundled package upgraded through the repository reaches the site at its next start;
 #   - the packages removed, both users' storage stays.
@@ -85,6 +87,12 @@ corvella-ini site /root/sites/portal title=Portal u=http://portal.corp.test/port
     proxy=direct >/dev/null
 [ "$(readlink /root/sites/portal/corvella)" = /usr/lib/corvella/corvella ] ||
     fail "the site links to $(readlink /root/sites/portal/corvella)"
+# The package's AppArmor profile attaches to the file the site's start executes, which the
+# kernel attaches by (the launcher: the loader it starts keeps the profile).
+attachment=$(sed -n 's/^profile corvella \([^ ]*\) flags=(unconfined) {$/\1/p' \
+    /usr/share/corvella/apparmor/corvella 2>/dev/null || true)
+[ -n "$attachment" ] && [ "$attachment" = "$(readlink -f /root/sites/portal/corvella)" ] ||
+    fail "the AppArmor profile attaches to '$attachment', the site starts $(readlink -f /root/sites/portal/corvella)"
 site_deb=$(corvella-ini package /root/sites/portal --output "$repo" | tail -n1)
 echo "site package: $(basename "$site_deb"), Depends: $(dpkg-deb -f "$site_deb" Depends)"
 publish
@@ -100,6 +108,21 @@ printf 'proxy=http://127.0.0.1:%s\n' "$port" >/etc/corvella/managed/10-corp.ini
 corvella-ini check /usr/lib/corvella-sites/portal >"$work/check" 2>&1 || true
 grep "proxy:" "$work/check"
 grep -q 'proxy: "http://127.0.0.1:'"$port"'" (managed' "$work/check" || fail "check: the proxy is not managed"
+# Emulated, the engine's sandbox cannot start (new-debian.sh), and under the organisation's
+# management the program runs no page without it (a user's QTWEBENGINE_DISABLE_SANDBOX is
+# left out): there the users' starts run unmanaged, the page from the same server at the
+# site's own address (port 80; the host named in this system's /etc/hosts, as the engine's
+# switches cannot hold a rule with spaces).
+managed='["proxy"]' request='GET http://portal.corp.test/portal.html '
+if [ -n "${CORVELLA_NEW_SYSTEM_EMULATED:-}" ]; then
+    rm /etc/corvella/managed/10-corp.ini
+    managed='[]' request='GET /portal.html '
+    echo "127.0.0.1 portal.corp.test" >>/etc/hosts
+    python3 "$work/proxy.py" 80 "$work/proxy.log" &
+    direct=$!
+    trap 'kill $proxy $direct 2>/dev/null; corvella_stop_desktop' EXIT
+    echo "emulated: no sandbox can start, so the users' starts run without the managed proxy"
+fi
 
 # Two new users start it from the menu entry at the same time, with the engine's sandbox.
 add_users ana ben
@@ -143,19 +166,16 @@ for user in ana ben; do
     (cd /usr/lib/corvella-sites/portal && run_as "$user" "$exec_line") >"$work/$user.out" 2>&1 &
 done
 wait_for_windows 2 2
-grep -q 'GET http://portal.corp.test/portal.html ' "$work/proxy.log" ||
-    fail "the page did not come through the managed proxy"
+grep -q "$request" "$work/proxy.log" || fail "the page was not asked for as $request"
 for user in ana ben; do
     said=$work/$user.out
     pid=$(window_pid "$user") || fail "$user has no window of their own"
     read -r _ inode path <<<"$(mapped_library "$pid")"
     [ "$path" = /usr/lib/corvella/lib/corvella-program.so ] || fail "$user's site mapped $path"
     [ -z "${CORVELLA_NEW_SYSTEM_CHROOT:-}" ] || { echo "sandbox not checked: a chroot"; continue; }
-    # Emulated (an arm64 system here), the process is the emulator's, which installs no
-    # seccomp filter its guest asks for.
-    case $(readlink "/proc/$pid/exe") in
-    *qemu*) echo "$user: pid $pid, library $path; seccomp not checked: emulated"; continue ;;
-    esac
+    # Emulated (an arm64 system here), the emulator can make no sandbox (new-debian.sh).
+    [ -z "${CORVELLA_NEW_SYSTEM_EMULATED:-}" ] ||
+        { echo "$user: pid $pid, library $path; sandbox not checked: emulated"; continue; }
     modes=$(renderer_seccomp_modes "$user")
     grep -qw 2 <<<"$modes" || fail "$user's renderers are not sandboxed ($modes)"
     echo "$user: pid $pid runs $(readlink "/proc/$pid/exe"), library $path (inode $inode), renderers' seccomp modes: $modes"
@@ -163,7 +183,7 @@ done
 said=
 before=$(mapped_library "$(window_pid ana)")
 run_as ana corvella-ini list --json >"$work/list.json"
-python3 - "$work/list.json" "$app" "$first_version" <<'PY'
+python3 - "$work/list.json" "$app" "$first_version" "$managed" <<'PY'
 import json, sys
 entries = {e["name"]: e for e in json.load(open(sys.argv[1]))}
 site = entries[sys.argv[2]]
@@ -171,7 +191,7 @@ assert site["packaged"] and site["folder"] == "/usr/lib/corvella-sites/portal", 
 assert site["running"] and site["program"] == "/usr/lib/corvella/corvella", site
 assert site["programVersion"] == sys.argv[3], site
 assert site["engineVersion"].startswith("6."), site
-assert site["managed"] == ["proxy"], site
+assert site["managed"] == json.loads(sys.argv[4]), site
 print("list --json:", json.dumps(site))
 PY
 stop_all
@@ -201,8 +221,8 @@ stop_all
 apt remove corvella-bundled
 ! dpkg -s corvella-site-portal 2>/dev/null | grep -q '^Status: install ok installed' ||
     fail "the site's package stayed without its program"
-[ ! -e /usr/lib/corvella ] && [ ! -e "/usr/share/applications/$app.desktop" ] &&
-    [ ! -e /usr/bin/corvella-ini ] || fail "the packages left files behind"
+[ ! -e /usr/lib/corvella ] && [ ! -e /usr/share/corvella ] &&
+    [ ! -e "/usr/share/applications/$app.desktop" ] && [ ! -e /usr/bin/corvella-ini ] || fail "the packages left files behind"
 for user in ana ben; do
     [ -d "/home/$user/.local/share/corvella/$app/QtWebEngine" ] && [ "$(stat -c %U "/home/$user/.local/share/corvella/$app")" = "$user" ] ||
         fail "$user's storage went with the packages"

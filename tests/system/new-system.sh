@@ -19,13 +19,14 @@ add_users() {
     done
 }
 # Runs a command as `user` (add_users), as on any desktop: the engine's renderers in their
-# sandbox (which a chroot cannot give them: new-debian.sh says when the system is one), the
-# test's host names mapped by the engine.
+# sandbox (which a chroot or an emulator cannot give them: new-debian.sh says when the system
+# is one or runs under one), the test's host names mapped by the engine.
 run_as() {
     local user=$1
     shift
     runuser -u "$user" -- env -i HOME="/home/$user" USER="$user" DISPLAY="$DISPLAY" \
         PATH=/usr/bin:/bin XDG_RUNTIME_DIR="/run/user-$user" LANG=C.UTF-8 \
         ${CORVELLA_NEW_SYSTEM_CHROOT:+QTWEBENGINE_DISABLE_SANDBOX=1} \
+        ${CORVELLA_NEW_SYSTEM_EMULATED:+QTWEBENGINE_DISABLE_SANDBOX=1} \
         QTWEBENGINE_CHROMIUM_FLAGS="--host-resolver-rules=MAP *.corp.test 127.0.0.1" "$@"
 }
