@@ -56,6 +56,9 @@ bus = os.environ["DBUS_SESSION_BUS_ADDRESS"]
 
 def lost(what):
     print(f"LOST: {what}", flush=True)
+    for w in x("xdotool", "search", "--classname", "^corvella$", check=False).split():
+        print("window", w, x("xprop", "-id", w, "WM_CLASS", "WM_NAME", check=False).replace("\n", " "),
+              re.findall(r"(Width|Height|Map State): (\S+)", x("xwininfo", "-id", w, check=False)))
     for d in deployments:
         with open(d.log, errors="replace") as f:
             print(f"Site {d.k} said, last:", *f.read().splitlines()[-15:], sep="\n  ",
@@ -223,15 +226,33 @@ FIGURES = [("PSS", "MB"), ("private", "MB"), ("heap", "MB"), ("fds", ""), ("proc
 samples = {"click": [], "released": [], "count": []}
 
 
+def role(p, d, cmdlines, parents):
+    """The program, or the engine's kind of process (a zygote's grandchild: a renderer)."""
+    if p == d.process.pid:
+        return "program"
+    kind = (re.findall(r"--type=(\S+)", cmdlines.get(p, "")) + ["other"])[0]
+    if kind == "zygote" and "--type=zygote" in cmdlines.get(parents.get(parents.get(p)), ""):
+        return "renderer"
+    return kind
+
+
+kinds_by_row = []  # PSS in kB by kind of process, at each measure
+
+
 def measure(deployments):
-    children, _ = process_table()
+    children, cmdlines = process_table()
+    parents = {c: p for p, cs in children.items() for c in cs}
     pss = private = fds = processes = threads = 0
+    kinds = {}
     for d in deployments:
         for p in d.tree(children):
             try:
                 with open(f"/proc/{p}/smaps_rollup") as f:
                     rollup = f.read()
-                pss += int(re.search(r"^Pss:\s+(\d+)", rollup, re.M)[1])
+                one = int(re.search(r"^Pss:\s+(\d+)", rollup, re.M)[1])
+                pss += one
+                kind = role(p, d, cmdlines, parents)
+                kinds[kind] = kinds.get(kind, 0) + one
                 private += sum(int(v) for v in re.findall(r"^Private_\w+:\s+(\d+)", rollup, re.M))
                 fds += len(os.listdir(f"/proc/{p}/fd"))
                 with open(f"/proc/{p}/status") as f:
@@ -244,6 +265,7 @@ def measure(deployments):
               processes, threads, median("click"), median("released"), median("count")]
     for key in samples:
         samples[key].clear()
+    kinds_by_row.append(kinds)
     return values
 
 
@@ -368,7 +390,7 @@ while time.monotonic() - start < days * DAY:
     d.hide()
     if cycle % TRAY_EVERY == 0:
         x(desktop, "stop", tray)
-        tray = x(desktop, "tray").strip()
+        tray = x(desktop, "tray", *os.environ["LONGRUN_TRAY_ARGS"].split()).strip()
         with open(f"{work}/tray", "w") as f:
             f.write(tray)
     if cycle % BLANK_EVERY == 0:
@@ -388,6 +410,10 @@ restarts = sum(d.said("renderer ended abnormally") for d in deployments)
 print(f"cycles: {cycle}; deployments still running: "
       f"{sum(d.process.poll() is None for d in deployments)} of {count}; renderer restarts "
       f"{restarts}; nothing lost")
+first, last = kinds_by_row[1 if len(kinds_by_row) > 2 else 0], kinds_by_row[-1]
+print("PSS by kind of process, MB (day 1 → the end): " + ", ".join(
+    f"{k} {first.get(k, 0) / 1024:.1f} → {last.get(k, 0) / 1024:.1f}"
+    for k in sorted(set(first) | set(last))))
 # Growth: the slope over the days from day 1 on (day 0 is before the first use), or from the
 # start when the run was shorter.
 fit = rows[1:] if len(rows) > 2 else rows
