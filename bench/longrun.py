@@ -79,6 +79,9 @@ def wait_for(what, test, seconds=WAIT):
         value = test()
         if value:
             return value
+        for d in deployments:
+            if d.process.poll() is not None:
+                lost(f"Site {d.k} ended (status {d.process.returncode}) while waiting for {what}")
         time.sleep(0.05)
     lost(f"{what} (cycle {cycle}, deployment {current})")
 
