@@ -47,7 +47,10 @@ bool CertificateRule::Matches(const QSslCertificate& certificate) const {
     const bool issuer = name == Name::Issuer;
     const QList<QByteArray> held =
         issuer ? certificate.issuerInfoAttributes() : certificate.subjectInfoAttributes();
-    for (const auto& [attribute, value] : attributes) {
+    for (const auto& pair : attributes) {
+        // Named, not bound: a lambda may not capture a structured binding before clang 16.
+        const QString& attribute = pair.first;
+        const QString& value = pair.second;
         bool found = false;
         for (const QByteArray& each : held) {
             if (QString::fromLatin1(each).compare(attribute, Qt::CaseInsensitive) != 0)
