@@ -2,6 +2,7 @@
 
 #include "platform/browser/logic/BrowserLog.h"
 #include "platform/browser/services/MainView.h"
+#include "platform/browser/services/SiteQuestion.h"
 #include "platform/literals/StringLiterals.h"
 #include "platform/network/OutsideAddress.h"
 #include "platform/start/LinkHandler.h"
@@ -13,7 +14,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
-#include <QPushButton>
 #include <QVariant>
 #include <QWebEnginePage>
 #include <QWebEngineRegisterProtocolHandlerRequest>
@@ -126,13 +126,10 @@ void LinkHandlers::Request(QWebEnginePage* page, QWebEngineRegisterProtocolHandl
 
 LinkHandlers::Answer LinkHandlers::Ask(QWidget* owner, const QUrl& document, const QString& scheme,
                                        bool installed) const {
-    QMessageBox box(owner);
-    box.setIcon(QMessageBox::Question);
-    box.setWindowTitle(tr("Links"));
-    // The site's address is the page's to choose: never read as markup.
-    box.setTextFormat(Qt::PlainText);
     const QWidget* window = main_.Window();
-    box.setText(Question(window ? window->windowTitle() : appName_, scheme));
+    SiteQuestion question(owner, tr("Links"),
+                          Question(window ? window->windowTitle() : appName_, scheme));
+    QMessageBox& box = question.Box();
     box.setInformativeText(
         tr("%1 asks for it: the %2: links of other programs would open its page here.")
             .arg(SiteOf(document), scheme));
@@ -143,13 +140,8 @@ LinkHandlers::Answer LinkHandlers::Ask(QWidget* owner, const QUrl& document, con
         makeDefault->setChecked(true);
         box.setCheckBox(makeDefault);
     }
-    qCInfo(lcBrowser).noquote() << u"[%1] %2"_s.arg(box.windowTitle(), box.text());
-    QPushButton* yes = box.addButton(tr("&Yes"), QMessageBox::AcceptRole);
-    QPushButton* no = box.addButton(tr("&No"), QMessageBox::RejectRole);
-    box.setDefaultButton(no);
-    box.setEscapeButton(no);
-    box.exec();
-    return {box.clickedButton() == yes, makeDefault && makeDefault->isChecked()};
+    const bool yes = question.Ask(tr("&Yes"), tr("&No"));
+    return {yes, makeDefault && makeDefault->isChecked()};
 }
 
 bool LinkHandlers::Keep(const QString& scheme, const QString& pattern, bool makeDefault) {

@@ -1,13 +1,12 @@
 #include "platform/browser/services/SitePermissions.h"
 
 #include "platform/browser/logic/BrowserLog.h"
+#include "platform/browser/services/SiteQuestion.h"
 #include "platform/literals/StringLiterals.h"
 #include "platform/network/SiteRule.h"
 
 #include <QEvent>
-#include <QMessageBox>
 #include <QPointer>
-#include <QPushButton>
 #include <QTimer>
 #include <QWebEngineView>
 #include <QWidget>
@@ -235,17 +234,6 @@ void SitePermissions::AskWaiting() {
 }
 
 bool SitePermissions::Ask(QWidget* owner, const QString& site, Feature feature) const {
-    QMessageBox box(owner);
-    box.setIcon(QMessageBox::Question);
-    box.setWindowTitle(tr("Permission"));
-    // The site's name is the page's to choose: never read as markup.
-    box.setTextFormat(Qt::PlainText);
-    box.setText(Question(site, feature));
-    qCInfo(lcBrowser).noquote() << u"[%1] %2"_s.arg(box.windowTitle(), box.text());
-    QPushButton* allow = box.addButton(tr("&Allow"), QMessageBox::AcceptRole);
-    QPushButton* deny = box.addButton(tr("&Deny"), QMessageBox::RejectRole);
-    box.setDefaultButton(deny);
-    box.setEscapeButton(deny);
-    box.exec();
-    return box.clickedButton() == allow;
+    return SiteQuestion(owner, tr("Permission"), Question(site, feature))
+        .Ask(tr("&Allow"), tr("&Deny"));
 }
